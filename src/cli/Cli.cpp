@@ -1,0 +1,84 @@
+#include "Cli.h"
+
+#include "shell/Startup.h"
+#include "store/Error.h"
+
+#include <cstdio>
+
+namespace velda::cli {
+
+Context::Context(QString appDir, QString cuit)
+    : out(stdout), err(stderr), paths_(appDir), settings_(paths_.appDir), cuit_(std::move(cuit))
+{
+}
+
+Connections& Context::start()
+{
+    if (!started_) {
+        if (cuit_.isEmpty())
+            throw Error(err::Rule, kNoCommandLine);
+        connections_ = std::make_unique<Connections>();
+        created_ = runStartup(obtenerLineaComando({cuit_}), paths_, settings_.databasePassword(), *connections_, agent_,
+                              StartupHooks{.progress = {}, .info = [this](const QString& m) { err << m << "\n"; }});
+        // The agent's stored activity, as the agent screen reads it at start.
+        const Rows r = connections_->aplicacion.query(QStringLiteral("SELECT Actividad FROM DatosFormales WHERE Cuit = ?"), {agent_.cuit});
+        agent_.actividad = r.empty() ? QString() : r.front().text(u"Actividad");
+        started_ = true;
+    }
+    return *connections_;
+}
+
+void Context::finish()
+{
+    out.flush();
+    err.flush();
+    if (connections_) {
+        connections_->aplicacion.close();
+        connections_->sistema.close();
+        connections_->contribuyentes.close();
+    }
+}
+
+Options::Options(const QStringList& args, const QStringList& flags)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (!a.startsWith(QStringLiteral("--"))) {
+            positional_ << a;
+            continue;
+        }
+        const QString name = a.mid(2);
+        if (flags.contains(name)) {
+            values_[name] = QString();
+        } else if (i + 1 < args.size()) {
+            values_[name] = args[++i];
+        } else {
+            throw Error(err::Rule, QStringLiteral("Falta el valor de --%1").arg(name));
+        }
+    }
+}
+
+QString Options::value(const QString& name) const
+{
+    const auto it = values_.find(name);
+    if (it == values_.end())
+        throw Error(err::Rule, QStringLiteral("Falta la opción --%1").arg(name));
+    return it->second;
+}
+
+QString Options::value(const QString& name, const QString& fallback) const
+{
+    const auto it = values_.find(name);
+    return it == values_.end() ? fallback : it->second;
+}
+
+int Options::integer(const QString& name) const
+{
+    bool ok = false;
+    const int v = value(name).toInt(&ok);
+    if (!ok)
+        throw Error(err::Rule, QStringLiteral("El valor de --%1 debe ser un número entero.").arg(name));
+    return v;
+}
+
+} // namespace velda::cli

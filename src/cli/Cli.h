@@ -1,0 +1,73 @@
+#pragma once
+
+#include "store/Lifecycle.h"
+#include "store/Settings.h"
+#include "store/SharedTypes.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace velda::cli {
+
+// What every subcommand gets: the installation, and on demand the started system.
+class Context {
+public:
+    Context(QString appDir, QString cuit);
+    const AppPaths& paths() const { return paths_; }
+    const Settings& settings() const { return settings_; }
+    const QString& cuitArgument() const { return cuit_; }
+    // Runs the data steps of start-up once (needs --cuit); throws Error.
+    Connections& start();
+    AgentContext& agent() { return agent_; }
+    bool started() const { return started_; }
+    bool created() const { return created_; }
+    void finish(); // closes the connections
+
+    QTextStream out;
+    QTextStream err;
+
+private:
+    AppPaths paths_;
+    Settings settings_;
+    QString cuit_;
+    std::unique_ptr<Connections> connections_;
+    AgentContext agent_;
+    bool started_ = false;
+    bool created_ = false;
+};
+
+struct Command {
+    QString summary;
+    QString usage; // shown by --help
+    std::function<int(Context&, const QStringList&)> run;
+};
+
+using Commands = std::map<QString, Command>;
+
+// Options of the form --name value; flags without a value map to "".
+class Options {
+public:
+    Options(const QStringList& args, const QStringList& flags = {});
+    bool has(const QString& name) const { return values_.count(name) > 0; }
+    QString value(const QString& name) const;          // throws Error when missing
+    QString value(const QString& name, const QString& fallback) const;
+    int integer(const QString& name) const;             // throws Error when missing or not a number
+    const QStringList& positional() const { return positional_; }
+
+private:
+    std::map<QString, QString> values_;
+    QStringList positional_;
+};
+
+// One registration function per subsystem, each in its own file.
+void registerStoreCommands(Commands& commands);
+void registerDeclarationCommands(Commands& commands);
+void registerDetailCommands(Commands& commands);
+void registerGenerationCommands(Commands& commands);
+
+} // namespace velda::cli

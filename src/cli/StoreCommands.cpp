@@ -1,0 +1,107 @@
+#include "Cli.h"
+
+#include "store/Error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace velda::cli {
+
+namespace {
+
+int runInit(Context& ctx, const QStringList&)
+{
+    ctx.start();
+    ctx.out << ctx.agent().razonSocial << "\n";
+    return 0;
+}
+
+QString defaultDataDir()
+{
+    // The binaries live in <build>/bin; the reference data beside the sources.
+    const QDir exe(QCoreApplication::applicationDirPath());
+    for (const QString& candidate : {exe.filePath(QStringLiteral("../../data")), exe.filePath(QStringLiteral("../data")),
+                                     exe.filePath(QStringLiteral("../share/velda/data"))})
+        if (QFileInfo::exists(QDir(candidate).filePath(QStringLiteral("sistema.sql"))))
+            return QDir(candidate).absolutePath();
+    return QDir::current().filePath(QStringLiteral("data"));
+}
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Error(err::FileNotFound, QStringLiteral("No se encontró el archivo '%1'.").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+void buildFromSql(const QString& target, const QString& sqlFile, const QString& password)
+{
+    const QString building = target + QStringLiteral(".nuevo");
+    QFile::remove(building);
+    try {
+        {
+            Database db;
+            db.open(building, OpenOptions{.exclusive = true, .readOnly = false, .create = true, .password = {}});
+            Transaction tx(db);
+            db.execute(readText(sqlFile));
+            tx.commit();
+            if (!password.isEmpty())
+                db.protect(password);
+        }
+        QFile::remove(target);
+        if (!QFile::rename(building, target))
+            throw Error(err::Io, QStringLiteral("No se pudo crear '%1'.").arg(target));
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+}
+
+int runDemoHost(Context& ctx, const QStringList& args)
+{
+    const Options opt(args, {QStringLiteral("force")});
+    if (opt.positional().size() != 1)
+        throw Error(err::Rule, QStringLiteral("Indique la carpeta del host."));
+    const QDir host(opt.positional().front());
+    const QString data = opt.value(QStringLiteral("data"), defaultDataDir());
+    if (!QDir().mkpath(host.filePath(QStringLiteral("app"))))
+        throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta '%1'.").arg(host.path()));
+    const AppPaths paths(host.filePath(QStringLiteral("app")));
+    const QString ini = QDir(paths.appDir).filePath(Settings::fileName());
+    if (!QFileInfo::exists(ini) && !QFile::copy(QDir(data).filePath(Settings::fileName()), ini))
+        throw Error(err::Io, QStringLiteral("No se pudo copiar la configuración a '%1'.").arg(ini));
+    const bool force = opt.has(QStringLiteral("force"));
+    if (force || !QFileInfo::exists(paths.meron()))
+        buildFromSql(paths.meron(), QDir(data).filePath(QStringLiteral("meron.sql")), {});
+    if (force || !QFileInfo::exists(paths.sistema()))
+        buildFromSql(paths.sistema(), QDir(data).filePath(QStringLiteral("sistema.sql")), Settings(paths.appDir).databasePassword());
+    ctx.out << paths.appDir << "\n";
+    return 0;
+}
+
+int runCompact(Context& ctx, const QStringList&)
+{
+    const QString password = ctx.settings().databasePassword();
+    Connections c;
+    cierroYCompacto(c, ctx.paths(), password);
+    return 0;
+}
+
+} // namespace
+
+void registerStoreCommands(Commands& commands)
+{
+    commands[QStringLiteral("init")] = {
+        QStringLiteral("Inicia el sistema sin pantallas: busca al contribuyente, crea, abre y vincula las bases; muestra la razón social."),
+        QStringLiteral("init"), runInit};
+    commands[QStringLiteral("demo-host")] = {
+        QStringLiteral("Crea una carpeta de host de demostración: meron.db y app/Sistema.db con los datos de referencia."),
+        QStringLiteral("demo-host CARPETA [--data CARPETA_DATOS] [--force]"), runDemoHost};
+    commands[QStringLiteral("compact")] = {QStringLiteral("Compacta VELDA.db y Sistema.db (el sistema debe estar cerrado)."),
+                                           QStringLiteral("compact"), runCompact};
+}
+
+} // namespace velda::cli

@@ -1,0 +1,80 @@
+#include "Cli.h"
+
+#include "store/Error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+using namespace velda;
+
+namespace {
+const char* kUsage =
+    "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ORDEN [opciones]\n"
+    "  --app-dir  carpeta de la aplicación (VELDA.db, Sistema.db; meron.db en la carpeta superior);\n"
+    "             por omisión la carpeta actual\n"
+    "  --cuit     la línea de comando con que el host inicia el sistema (la C.U.I.T. del agente)\n"
+    "Cada orden acepta --help.\n\nÓrdenes:\n";
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+
+    cli::Commands commands;
+    cli::registerStoreCommands(commands);
+    cli::registerDeclarationCommands(commands);
+    cli::registerDetailCommands(commands);
+    cli::registerGenerationCommands(commands);
+
+    QString appDir = QDir::currentPath();
+    QString cuit;
+    while (!args.isEmpty() && args.front().startsWith(QStringLiteral("--"))) {
+        const QString opt = args.takeFirst();
+        if (opt == u"--help" || opt == u"-h") {
+            args.clear();
+            break;
+        }
+        if (args.isEmpty()) {
+            QTextStream(stderr) << "Falta el valor de " << opt << "\n";
+            return 2;
+        }
+        if (opt == u"--app-dir")
+            appDir = args.takeFirst();
+        else if (opt == u"--cuit")
+            cuit = args.takeFirst();
+        else {
+            QTextStream(stderr) << "Opción desconocida: " << opt << "\n";
+            return 2;
+        }
+    }
+    if (args.isEmpty() || !commands.count(args.front())) {
+        QTextStream out(args.isEmpty() ? stdout : stderr);
+        if (!args.isEmpty())
+            out << "Orden desconocida: " << args.front() << "\n";
+        out << QString::fromUtf8(kUsage);
+        for (const auto& [name, command] : commands)
+            out << "  " << name.leftJustified(12) << command.summary << "\n";
+        return args.isEmpty() ? 0 : 2;
+    }
+
+    const QString name = args.takeFirst();
+    const cli::Command& command = commands.at(name);
+    if (args.contains(QStringLiteral("--help"))) {
+        QTextStream(stdout) << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n"
+                            << command.summary << "\n";
+        return 0;
+    }
+    cli::Context ctx(appDir, cuit);
+    try {
+        const int rc = command.run(ctx, args);
+        ctx.finish();
+        return rc;
+    } catch (const Error& e) {
+        ctx.out.flush();
+        ctx.err << e.message() << "\n";
+        ctx.err.flush();
+        ctx.finish();
+        return 1;
+    }
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/SharedTypes.h"
+
+#include <QRect>
+#include <QString>
+
+namespace velda {
+
+// The characters "0" to "9" of the text, in order.
+QString soloDigitos(const QString& text);
+
+// Key filter of name fields: the upper-case form of the key (code page 1252)
+// when it is allowed in a name, else 0.
+int filtroNombre(int keyCode);
+// True when every character of the text passes filtroNombre.
+bool nombreValido(const QString& text, QChar* firstBad = nullptr);
+
+// The declaration condition as text, "cuit='…' and Actividad='…' and Dj_Anio=…",
+// optionally prefixed with a table name. The key's texts are ours (digits and C/E),
+// but they are written as quoted constants with inner quotes doubled all the same.
+QString armoCondicion(const DeclarationKey& key, const QString& tabla = {});
+// The same condition with bound values; use it for every query that runs.
+Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla = {});
+
+// The condition that finds a row again: every column equal to its value (Null as
+// "Is Null"), values bound. Empty when the row is empty.
+Condition condicionRegistro(const Row& row, const QStringList& keyColumns = {});
+
+// Writes the six declaration columns into a record being added.
+void escriboClave(Recordset& rs, const DeclarationKey& key);
+
+// Window placement: (screen − window) / divisors.
+QPoint centroVentana(const QRect& screen, const QSize& window, int horizontal, int vertical);
+
+// The folder where the desktop keeps the application's own data (in place of the
+// Windows folder), ending with exactly one separator.
+QString carpetaWindows();
+
+} // namespace velda

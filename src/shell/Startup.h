@@ -1,0 +1,33 @@
+#pragma once
+
+#include "forms/General.h"
+#include "store/Lifecycle.h"
+#include "store/SharedTypes.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace velda {
+
+inline const QString kNoCommandLine = QStringLiteral("El ingreso al sistema se debe realizar por medio del módulo TORSA");
+inline const QString kMainCaption =
+    QStringLiteral("Agentes de Información - Sistema de declaración de Empresas Constructoras y Corralones");
+
+// The command line as one text, not split into words; throws when it is empty.
+QString obtenerLineaComando(const QStringList& arguments);
+
+// Fills razonSocial from the host's taxpayer table; the command line goes in as a value.
+void cargoContribuyente(Connections& c, const AppPaths& paths, AgentContext& agent);
+
+struct StartupHooks {
+    std::function<void(const QString&)> progress; // "Inicializando Sistema..." and the rest
+    std::function<void(const QString&)> info;     // non-fatal notices (report queries)
+};
+
+// The data steps of start-up, in order: taxpayer lookup, creation on the first
+// run, exclusive opening, links and report queries. Throws Error with the
+// system's message; returns true when the application database was created.
+bool runStartup(const QString& commandLine, const AppPaths& paths, const QString& password, Connections& c, AgentContext& agent,
+                const StartupHooks& hooks = {});
+
+} // namespace velda

@@ -1,0 +1,768 @@
+#include "Database.h"
+
+#include "JetSql.h"
+#include "Password.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace velda {
+
+namespace {
+const char* kVerifierTable = "velda_clave";
+constexpr int kIterations = 20000;
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QVariant columnValue(sqlite3_stmt* stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(stmt, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, i));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
+    default: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
+                                               sqlite3_column_bytes(stmt, i));
+        const char* decl = sqlite3_column_decltype(stmt, i);
+        if (decl && qstricmp(decl, "DATETIME") == 0) {
+            const QDateTime dt = parseDbDateTime(text);
+            if (dt.isValid())
+                return dt;
+        }
+        return text;
+    }
+    }
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
+{
+    if (v.isNull() || !v.isValid()) {
+        sqlite3_bind_null(stmt, index);
+        return;
+    }
+    auto bindText = [&](const QString& s) {
+        const QByteArray utf8 = s.toUtf8();
+        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    };
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        sqlite3_bind_int64(stmt, index, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::Char:
+        sqlite3_bind_int64(stmt, index, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(stmt, index, v.toDouble());
+        break;
+    case QMetaType::QDate:
+        bindText(dbDate(v.toDate()));
+        break;
+    case QMetaType::QDateTime:
+        bindText(dbDateTime(v.toDateTime()));
+        break;
+    case QMetaType::QTime:
+        bindText(dbTime(v.toTime()));
+        break;
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default:
+        bindText(v.toString());
+    }
+}
+
+Error mapEngineError(int rc, const QString& engineText)
+{
+    const int primary = rc & 0xff;
+    if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
+        return Error(err::DuplicateKey,
+                     QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
+                                    "valores duplicados en el índice, clave principal o relación."));
+    if (rc == SQLITE_CONSTRAINT_NOTNULL)
+        return Error(err::NullInKey, QStringLiteral("El índice o la clave principal no puede contener un valor Nulo."));
+    if (rc == SQLITE_CONSTRAINT_CHECK) {
+        static const QRegularExpression re(QStringLiteral("(vacio|largo):([^\\s]+)"));
+        const auto m = re.match(engineText);
+        if (m.hasMatch() && m.captured(1) == u"vacio")
+            return Error(err::ZeroLength, QStringLiteral("El campo '%1' no puede ser una cadena de longitud cero.").arg(m.captured(2)));
+        if (m.hasMatch())
+            return Error(err::FieldTooSmall,
+                         QStringLiteral("El campo '%1' es demasiado pequeño para aceptar la cantidad de datos que intentó agregar.")
+                             .arg(m.captured(2)));
+    }
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Error(err::InUse, QStringLiteral("La base de datos está siendo utilizada por otro usuario o programa."));
+    case SQLITE_NOTADB:
+        return Error(err::NotADatabase, QStringLiteral("No se reconoce el formato de la base de datos."));
+    case SQLITE_CANTOPEN:
+        return Error(err::FileNotFound, QStringLiteral("No se pudo abrir el archivo de la base de datos."));
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+        return Error(err::Io, QStringLiteral("Error de disco o de red al escribir la base de datos: %1").arg(engineText));
+    case SQLITE_READONLY:
+        return Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+    default:
+        return Error(err::Generic, engineText);
+    }
+}
+} // namespace
+
+// ---- Columns / Row ---------------------------------------------------------
+
+Columns::Columns(QStringList names) : names_(std::move(names)) {}
+
+int Columns::indexOf(QStringView name) const
+{
+    for (int i = 0; i < names_.size(); ++i)
+        if (QStringView(names_[i]).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    // "Table.column" asked of a result that names the column alone.
+    const auto dot = name.lastIndexOf(u'.');
+    if (dot >= 0)
+        return indexOf(name.mid(dot + 1));
+    return -1;
+}
+
+QVariant Row::value(QStringView column) const
+{
+    const int i = columns_ ? columns_->indexOf(column) : -1;
+    if (i < 0)
+        throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+    return values_.value(i);
+}
+
+// ---- Cursor ----------------------------------------------------------------
+
+namespace {
+std::shared_ptr<const Columns> statementColumns(sqlite3_stmt* stmt, int skip = 0)
+{
+    QStringList names;
+    const int n = sqlite3_column_count(stmt);
+    for (int i = skip; i < n; ++i)
+        names << QString::fromUtf8(sqlite3_column_name(stmt, i));
+    return std::make_shared<const Columns>(names);
+}
+} // namespace
+
+Cursor::Cursor(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt), columns_(statementColumns(stmt)) {}
+Cursor::Cursor(Cursor&& o) noexcept : db_(o.db_), stmt_(o.stmt_), columns_(std::move(o.columns_)) { o.stmt_ = nullptr; }
+Cursor::~Cursor()
+{
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+bool Cursor::next()
+{
+    if (!stmt_)
+        return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw mapEngineError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+QVariant Cursor::value(int index) const { return columnValue(stmt_, index); }
+QVariant Cursor::value(QStringView column) const
+{
+    const int i = columns_->indexOf(column);
+    if (i < 0)
+        throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+    return columnValue(stmt_, i);
+}
+
+Row Cursor::row() const
+{
+    QVariantList values;
+    values.reserve(columns_->size());
+    for (int i = 0; i < columns_->size(); ++i)
+        values << columnValue(stmt_, i);
+    return Row(columns_, std::move(values));
+}
+
+// ---- Database --------------------------------------------------------------
+
+Database::Database() = default;
+Database::~Database()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+}
+
+void Database::lockFile(const QString& path, const OpenOptions& options)
+{
+    const QByteArray native = QFile::encodeName(path);
+    lockFd_ = ::open(native.constData(), options.readOnly ? O_RDONLY | O_CLOEXEC : O_RDWR | O_CLOEXEC);
+    if (lockFd_ < 0)
+        throw Error(err::FileNotFound, QStringLiteral("No se pudo abrir el archivo '%1'.").arg(fileName(path)));
+    if (::flock(lockFd_, (options.exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(lockFd_);
+        lockFd_ = -1;
+        if (e == EWOULDBLOCK) {
+            if (options.exclusive)
+                throw Error(err::InUse,
+                            QStringLiteral("El archivo '%1' ya está en uso por otro usuario o programa.").arg(fileName(path)));
+            throw Error(err::ExclusiveInUse,
+                        QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso exclusivo por otro usuario.").arg(fileName(path)));
+        }
+        throw Error(err::Io, QStringLiteral("No se pudo bloquear el archivo '%1'.").arg(fileName(path)));
+    }
+}
+
+void Database::open(const QString& path, const OpenOptions& options)
+{
+    close();
+    lastError_.clear();
+    const bool existed = QFileInfo::exists(path);
+    if (!existed && !options.create)
+        throw Error(err::FileNotFound, QStringLiteral("No se encontró el archivo '%1'.").arg(QDir::toNativeSeparators(path)));
+    if (!existed) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            throw Error(err::Io, QStringLiteral("No se pudo crear el archivo '%1'.").arg(fileName(path)));
+    }
+    lockFile(path, options);
+    const QByteArray native = QFile::encodeName(path);
+    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    int rc = sqlite3_open_v2(native.constData(), &db_, flags, nullptr);
+    try {
+        if (rc != SQLITE_OK)
+            throw engineError(rc);
+        sqlite3_extended_result_codes(db_, 1);
+        rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            if ((rc & 0xff) == SQLITE_NOTADB)
+                throw Error(err::NotADatabase,
+                            QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(fileName(path)));
+            throw engineError(rc);
+        }
+        path_ = path;
+        checkPassword(options.password);
+    } catch (const Error& e) {
+        lastError_ = e.message();
+        close();
+        throw;
+    }
+    password_ = options.password;
+}
+
+int Database::openDatabase(const QString& path, const OpenOptions& options, QString* errorText)
+{
+    try {
+        open(path, options);
+        return 0;
+    } catch (const Error& e) {
+        if (errorText)
+            *errorText = e.message();
+        return e.code();
+    }
+}
+
+void Database::close()
+{
+    if (db_) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+    if (lockFd_ >= 0) {
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+    transactionDepth_ = 0;
+    linked_.clear();
+    attached_.clear();
+    password_.clear();
+}
+
+Error Database::engineError(int rc, const QString& context) const
+{
+    const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
+    Error e = mapEngineError(code, context.isEmpty() ? text : text + QStringLiteral(" (") + context + u')');
+    return e;
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) const
+{
+    if (!db_)
+        throw Error(3420, QStringLiteral("El objeto no es válido o no está definido: la base de datos no está abierta."));
+    const QByteArray utf8 = translateJet(sql).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        throw engineError(rc);
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != params.size()) {
+        sqlite3_finalize(stmt);
+        throw Error(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(expected));
+    }
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(stmt, i + 1, params[i]);
+    return stmt;
+}
+
+int Database::execute(const QString& sql, const QVariantList& params)
+{
+    if (!params.isEmpty()) {
+        sqlite3_stmt* stmt = prepare(sql, params);
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw engineError(rc);
+        return sqlite3_changes(db_);
+    }
+    // Several statements without parameters run one after the other.
+    if (!db_)
+        throw Error(3420, QStringLiteral("El objeto no es válido o no está definido: la base de datos no está abierta."));
+    const QByteArray utf8 = translateJet(sql).toUtf8();
+    const char* tail = utf8.constData();
+    int changes = 0;
+    while (tail && *tail) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(db_, tail, -1, &stmt, &tail);
+        if (rc != SQLITE_OK)
+            throw engineError(rc);
+        if (!stmt)
+            continue; // blank or comment
+        const int step = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        if (step != SQLITE_DONE && step != SQLITE_ROW)
+            throw engineError(step);
+        changes += sqlite3_changes(db_);
+    }
+    return changes;
+}
+
+Cursor Database::cursor(const QString& sql, const QVariantList& params) const { return Cursor(db_, prepare(sql, params)); }
+
+Rows Database::query(const QString& sql, const QVariantList& params) const
+{
+    Cursor c = cursor(sql, params);
+    Rows rows;
+    while (c.next())
+        rows.push_back(c.row());
+    return rows;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params) const
+{
+    Cursor c = cursor(sql, params);
+    return c.next() ? c.value(0) : QVariant();
+}
+
+bool Database::exists(const QString& sql, const QVariantList& params) const
+{
+    Cursor c = cursor(sql, params);
+    return c.next();
+}
+
+qlonglong Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+void Database::beginTrans()
+{
+    execute(transactionDepth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT t%1").arg(transactionDepth_));
+    ++transactionDepth_;
+}
+
+void Database::commitTrans()
+{
+    if (transactionDepth_ == 0)
+        throw Error(3034, QStringLiteral("Intentó confirmar o deshacer una transacción sin haber iniciado una transacción."));
+    --transactionDepth_;
+    try {
+        execute(transactionDepth_ == 0 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE t%1").arg(transactionDepth_));
+    } catch (...) {
+        // A failed COMMIT leaves the transaction open: undo it so the file stays as it was.
+        if (transactionDepth_ == 0 && db_ && !sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Database::rollback()
+{
+    if (transactionDepth_ == 0)
+        throw Error(3034, QStringLiteral("Intentó confirmar o deshacer una transacción sin haber iniciado una transacción."));
+    --transactionDepth_;
+    if (transactionDepth_ == 0) {
+        if (db_ && !sqlite3_get_autocommit(db_))
+            execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO t%1; RELEASE t%1").arg(transactionDepth_));
+    }
+}
+
+QStringList Database::tables() const
+{
+    QStringList names;
+    for (const Row& r : query(QStringLiteral("SELECT name FROM main.sqlite_master WHERE type='table' "
+                                             "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND name <> ?"),
+                              {QString::fromLatin1(kVerifierTable)}))
+        names << r.text(u"name");
+    for (const QString& l : linked_)
+        if (!names.contains(l, Qt::CaseInsensitive))
+            names << l;
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+QStringList Database::columns(const QString& table) const
+{
+    QStringList names;
+    for (const Row& r : query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table}))
+        names << r.text(u"name");
+    return names;
+}
+
+bool Database::fieldExists(const QString& field, const QString& table) const
+{
+    return columns(table).contains(field, Qt::CaseInsensitive);
+}
+
+void Database::createQuery(const QString& name, const QString& sql)
+{
+    static const QRegularExpression ident(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!ident.match(name).hasMatch())
+        throw Error(3125, QStringLiteral("'%1' no es un nombre válido.").arg(name));
+    execute(QStringLiteral("DROP VIEW IF EXISTS temp.\"%1\"").arg(name));
+    execute(QStringLiteral("CREATE TEMP VIEW \"%1\" AS %2").arg(name, sql));
+}
+
+bool Database::queryExists(const QString& name) const
+{
+    return exists(QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type='view' AND name=? COLLATE NOCASE"), {name});
+}
+
+void Database::linkTable(const QString& sourcePath, const QString& table)
+{
+    const QString canonical = QFileInfo(sourcePath).absoluteFilePath();
+    if (!QFileInfo::exists(canonical))
+        throw Error(err::FileNotFound, QStringLiteral("No se encontró el archivo '%1'.").arg(QDir::toNativeSeparators(sourcePath)));
+    int index = int(attached_.indexOf(canonical));
+    if (index < 0) {
+        index = int(attached_.size());
+        execute(QStringLiteral("ATTACH DATABASE ? AS lnk%1").arg(index), {canonical});
+        attached_ << canonical;
+        // A protected source opens only with this connection's password, as a link would.
+        const QString schema = QStringLiteral("lnk%1").arg(index);
+        if (exists(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name=?").arg(schema), {QString::fromLatin1(kVerifierTable)})) {
+            const Row v = query(QStringLiteral("SELECT sal, iteraciones, verificador FROM %1.%2").arg(schema, QString::fromLatin1(kVerifierTable))).front();
+            const QByteArray got = pbkdf2Sha256(password_.toUtf8(), v.value(0).toByteArray(), int(v.value(1).toLongLong()), 32);
+            if (got != v.value(2).toByteArray()) {
+                execute(QStringLiteral("DETACH DATABASE %1").arg(schema));
+                attached_.removeLast();
+                throw Error(err::WrongPassword, QStringLiteral("La contraseña de la base de datos '%1' no es válida.").arg(fileName(sourcePath)));
+            }
+        }
+    }
+    const QString schema = QStringLiteral("lnk%1").arg(index);
+    if (!exists(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name=? COLLATE NOCASE").arg(schema), {table}))
+        throw Error(3011, QStringLiteral("El motor de base de datos no encontró el objeto '%1'.").arg(table));
+    if (!linked_.contains(table, Qt::CaseInsensitive))
+        linked_ << table;
+}
+
+void Database::checkPassword(const QString& password)
+{
+    if (!exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {QString::fromLatin1(kVerifierTable)}))
+        return; // an unprotected file
+    const Rows r = query(QStringLiteral("SELECT sal, iteraciones, verificador FROM %1").arg(QString::fromLatin1(kVerifierTable)));
+    if (r.empty())
+        return;
+    const QByteArray expected = r.front().value(2).toByteArray();
+    const QByteArray got = pbkdf2Sha256(password.toUtf8(), r.front().value(0).toByteArray(), int(r.front().value(1).toLongLong()),
+                                        int(expected.size()));
+    // Compare every byte so the time taken tells nothing.
+    unsigned char diff = expected.size() == got.size() ? 0 : 1;
+    for (qsizetype i = 0; i < std::min(expected.size(), got.size()); ++i)
+        diff |= static_cast<unsigned char>(expected[i] ^ got[i]);
+    if (diff != 0)
+        throw Error(err::WrongPassword, QStringLiteral("La contraseña de la base de datos '%1' no es válida.").arg(fileName(path_)));
+}
+
+void Database::protect(const QString& password)
+{
+    QByteArray salt(16, '\0');
+    QRandomGenerator::system()->generate(salt.begin(), salt.end());
+    const QByteArray verifier = pbkdf2Sha256(password.toUtf8(), salt, kIterations, 32);
+    execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (sal BLOB, iteraciones INTEGER, verificador BLOB)").arg(QString::fromLatin1(kVerifierTable)));
+    execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kVerifierTable)));
+    execute(QStringLiteral("INSERT INTO %1 (sal, iteraciones, verificador) VALUES (?, ?, ?)").arg(QString::fromLatin1(kVerifierTable)),
+            {salt, kIterations, verifier});
+    password_ = password;
+}
+
+namespace {
+void syncPath(const QString& path, bool directory)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        throw Error(err::Io, QStringLiteral("No se pudo abrir '%1'.").arg(fileName(path)));
+    const int rc = ::fsync(fd);
+    ::close(fd);
+    if (rc != 0)
+        throw Error(err::Io, QStringLiteral("No se pudo grabar '%1' en el disco.").arg(fileName(path)));
+}
+} // namespace
+
+void Database::compact(const QString& path, const QString& tempPath, const QString& password)
+{
+    if (QFileInfo::exists(tempPath) && !QFile::remove(tempPath))
+        throw Error(err::Io, QStringLiteral("No se pudo eliminar el archivo '%1'.").arg(fileName(tempPath)));
+    {
+        Database db;
+        db.open(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password});
+        db.execute(QStringLiteral("VACUUM INTO ?"), {QFileInfo(tempPath).absoluteFilePath()});
+    }
+    try {
+        syncPath(tempPath, false);
+        if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0)
+            throw Error(err::Io, QStringLiteral("No se pudo reemplazar '%1'.").arg(fileName(path)));
+        syncPath(QFileInfo(path).absolutePath(), true);
+    } catch (...) {
+        QFile::remove(tempPath);
+        throw;
+    }
+}
+
+Recordset Database::openRecordset(const QString& sql, const QVariantList& params) { return Recordset(*this, sql, params); }
+
+// ---- Recordset -------------------------------------------------------------
+
+Recordset::Recordset(Database& db, QString sql, QVariantList params) : db_(&db), sql_(std::move(sql)), params_(std::move(params))
+{
+    // Only "SELECT * FROM table ..." is written back, as with the engine's table recordsets.
+    static const QRegularExpression updatable(QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\b(.*)$)"),
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto m = updatable.match(sql_);
+    if (m.hasMatch()) {
+        const QString rest = m.captured(2).trimmed();
+        const bool simpleTail = rest.isEmpty() || rest.startsWith(QStringLiteral("where"), Qt::CaseInsensitive)
+                             || rest.startsWith(QStringLiteral("order"), Qt::CaseInsensitive);
+        if (simpleTail && !rest.contains(QStringLiteral(" join "), Qt::CaseInsensitive))
+            table_ = m.captured(1);
+    }
+    load();
+}
+
+void Recordset::load()
+{
+    rows_.clear();
+    rowIds_.clear();
+    QString sql = sql_;
+    if (!table_.isEmpty()) {
+        static const QRegularExpression star(QStringLiteral(R"(^\s*select\s+\*)"), QRegularExpression::CaseInsensitiveOption);
+        sql.replace(star, QStringLiteral("SELECT rowid AS velda_rowid, *"));
+    }
+    sqlite3_stmt* stmt = db_->prepare(sql, params_);
+    Cursor c(db_->handle(), stmt);
+    const int skip = table_.isEmpty() ? 0 : 1;
+    columns_ = statementColumns(stmt, skip);
+    while (c.next()) {
+        QVariantList values;
+        values.reserve(columns_->size());
+        for (int i = 0; i < columns_->size(); ++i)
+            values << columnValue(stmt, i + skip);
+        rows_.push_back(std::move(values));
+        rowIds_.push_back(skip ? sqlite3_column_int64(stmt, 0) : qlonglong(rowIds_.size()));
+    }
+    pos_ = 0;
+    mode_ = EditMode::None;
+}
+
+void Recordset::move(int offset)
+{
+    pos_ = std::clamp(pos_ + offset, -1, int(rows_.size()));
+}
+
+Recordset::Bookmark Recordset::bookmark() const
+{
+    if (bof() || eof())
+        throw Error(3021, QStringLiteral("No hay registro activo."));
+    return rowIds_[pos_];
+}
+
+void Recordset::setBookmark(Bookmark mark)
+{
+    for (size_t i = 0; i < rowIds_.size(); ++i)
+        if (rowIds_[i] == mark) {
+            pos_ = int(i);
+            return;
+        }
+    throw Error(3159, QStringLiteral("No es un marcador válido."));
+}
+
+bool Recordset::findFirst(const QStringList& columns, const QVariantList& values)
+{
+    QList<int> idx;
+    for (const QString& c : columns) {
+        const int i = columns_->indexOf(c);
+        if (i < 0)
+            throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(c));
+        idx << i;
+    }
+    for (size_t r = 0; r < rows_.size(); ++r) {
+        bool all = true;
+        for (int k = 0; k < idx.size() && all; ++k) {
+            const QVariant& a = rows_[r][idx[k]];
+            const QVariant& b = values[k];
+            if (a.isNull() || b.isNull())
+                all = a.isNull() && b.isNull();
+            else if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
+                all = a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+            else if (a.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDateTime)
+                all = a.toDateTime() == b.toDateTime();
+            else
+                all = a.toDouble() == b.toDouble();
+        }
+        if (all) {
+            pos_ = int(r);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Recordset::requery() { load(); }
+
+const QVariantList& Recordset::current() const
+{
+    if (bof() || eof())
+        throw Error(3021, QStringLiteral("No hay registro activo."));
+    return rows_[pos_];
+}
+
+QVariant Recordset::value(QStringView column) const
+{
+    const int i = columns_->indexOf(column);
+    if (i < 0)
+        throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+    if (mode_ != EditMode::None)
+        return buffer_.value(i);
+    return current().value(i);
+}
+
+Row Recordset::row() const { return Row(columns_, current()); }
+
+void Recordset::addNew()
+{
+    if (table_.isEmpty())
+        throw Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+    buffer_ = QVariantList(columns_->size());
+    dirty_.assign(columns_->size(), false);
+    mode_ = EditMode::Add;
+}
+
+void Recordset::edit()
+{
+    if (table_.isEmpty())
+        throw Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+    buffer_ = current();
+    dirty_.assign(columns_->size(), false);
+    mode_ = EditMode::Edit;
+}
+
+void Recordset::setValue(QStringView column, const QVariant& value)
+{
+    if (mode_ == EditMode::None)
+        throw Error(3020, QStringLiteral("Update o CancelUpdate sin AddNew o Edit."));
+    const int i = columns_->indexOf(column);
+    if (i < 0)
+        throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+    buffer_[i] = value;
+    dirty_[i] = true;
+}
+
+void Recordset::update()
+{
+    if (mode_ == EditMode::None)
+        throw Error(3020, QStringLiteral("Update o CancelUpdate sin AddNew o Edit."));
+    QStringList names;
+    QVariantList values;
+    for (int i = 0; i < columns_->size(); ++i)
+        if (dirty_[i]) {
+            names << u'"' + columns_->names()[i] + u'"';
+            values << buffer_[i];
+        }
+    qlonglong rowid;
+    if (mode_ == EditMode::Add) {
+        const QString sql = names.isEmpty()
+            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table_)
+            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                  .arg(table_, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
+        db_->execute(sql, values);
+        rowid = db_->lastInsertRowId();
+    } else {
+        rowid = rowIds_[pos_];
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString& n : names)
+                sets << n + QStringLiteral("=?");
+            values << rowid;
+            db_->execute(QStringLiteral("UPDATE \"%1\" SET %2 WHERE rowid=?").arg(table_, sets.join(u',')), values);
+        }
+    }
+    // Read the row back so defaults and conversions show as the table holds them.
+    const Rows fresh = db_->query(QStringLiteral("SELECT * FROM \"%1\" WHERE rowid=?").arg(table_), {rowid});
+    QVariantList stored = fresh.empty() ? buffer_ : fresh.front().values();
+    if (mode_ == EditMode::Add) {
+        rows_.push_back(std::move(stored));
+        rowIds_.push_back(rowid);
+    } else {
+        rows_[pos_] = std::move(stored);
+    }
+    lastModified_ = rowid;
+    mode_ = EditMode::None;
+}
+
+void Recordset::cancelUpdate()
+{
+    mode_ = EditMode::None;
+    buffer_.clear();
+}
+
+void Recordset::deleteCurrent()
+{
+    if (table_.isEmpty())
+        throw Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+    current();
+    db_->execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(table_), {rowIds_[pos_]});
+    rows_.erase(rows_.begin() + pos_);
+    rowIds_.erase(rowIds_.begin() + pos_);
+}
+
+} // namespace velda

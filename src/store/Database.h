@@ -1,0 +1,232 @@
+#pragma once
+
+#include "Error.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velda {
+
+struct OpenOptions {
+    bool exclusive = false; // no other process may open the file while we hold it
+    bool readOnly = false;
+    bool create = false;    // make the file when it is missing
+    QString password;       // checked against the file's verifier, if it has one
+};
+
+// The columns of a result, shared by all its rows so that a row costs its values only.
+class Columns {
+public:
+    Columns() = default;
+    explicit Columns(QStringList names);
+    const QStringList& names() const { return names_; }
+    int indexOf(QStringView name) const; // case-insensitive; -1 when absent
+    int size() const { return int(names_.size()); }
+
+private:
+    QStringList names_;
+};
+
+// One row of a result. Null is an invalid QVariant, distinct from 0 and "".
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const Columns> columns, QVariantList values)
+        : columns_(std::move(columns)), values_(std::move(values)) {}
+    QVariant value(QStringView column) const; // throws when the column is unknown
+    QVariant value(int index) const { return values_.value(index); }
+    bool isNull(QStringView column) const { return value(column).isNull(); }
+    QString text(QStringView column) const { return value(column).toString(); }
+    qlonglong integer(QStringView column) const { return value(column).toLongLong(); }
+    double number(QStringView column) const { return value(column).toDouble(); }
+    bool has(QStringView column) const { return columns_ && columns_->indexOf(column) >= 0; }
+    const QVariantList& values() const { return values_; }
+    const Columns& columns() const { return *columns_; }
+
+private:
+    std::shared_ptr<const Columns> columns_;
+    QVariantList values_;
+};
+
+using Rows = std::vector<Row>;
+
+// A forward cursor over a statement, for results too large to hold at once.
+class Cursor {
+public:
+    Cursor(Cursor&&) noexcept;
+    ~Cursor();
+    bool next(); // false after the last row
+    QVariant value(int index) const;
+    QVariant value(QStringView column) const;
+    Row row() const;
+    const Columns& columns() const { return *columns_; }
+
+private:
+    friend class Database;
+    friend class Recordset;
+    Cursor(sqlite3* db, sqlite3_stmt* stmt);
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    std::shared_ptr<const Columns> columns_;
+};
+
+class Recordset;
+
+// One connection to one database file: the engine layer every core talks to.
+// SQL texts may use the Jet forms (see translateJet); values from outside go in
+// as bound parameters ("?" in the text, in order).
+class Database {
+    friend class Recordset;
+public:
+    Database();
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void open(const QString& path, const OpenOptions& options); // throws Error
+    // The library's form: 0 on success or the error number; the text goes to errorText.
+    int openDatabase(const QString& path, const OpenOptions& options, QString* errorText = nullptr);
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+    const QString& path() const { return path_; }
+    QString lastErrorText() const { return lastError_; }
+
+    // Fails on any error (the engine's "fail on error" option is the only mode).
+    int execute(const QString& sql, const QVariantList& params = {});
+    Rows query(const QString& sql, const QVariantList& params = {}) const;
+    QVariant scalar(const QString& sql, const QVariantList& params = {}) const; // Null when no row
+    bool exists(const QString& sql, const QVariantList& params = {}) const;
+    Cursor cursor(const QString& sql, const QVariantList& params = {}) const;
+    Recordset openRecordset(const QString& sql, const QVariantList& params = {});
+    qlonglong lastInsertRowId() const;
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
+    // Tables of the file plus the linked ones, sorted by name as the engine lists them.
+    QStringList tables() const;
+    QStringList columns(const QString& table) const;
+    bool fieldExists(const QString& field, const QString& table) const;
+    // Named SELECT kept for this connection's run (recreated at every start).
+    void createQuery(const QString& name, const QString& sql);
+    bool queryExists(const QString& name) const;
+    // Makes the same-named table of another file usable here, read and written in that file.
+    void linkTable(const QString& sourcePath, const QString& table);
+
+    // Writes the password verifier into a file this connection opened read-write.
+    void protect(const QString& password);
+
+    // Compacts a closed file into tempPath, then replaces the original atomically.
+    static void compact(const QString& path, const QString& tempPath, const QString& password);
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    sqlite3_stmt* prepare(const QString& sql, const QVariantList& params) const;
+    Error engineError(int rc, const QString& context = {}) const;
+    void lockFile(const QString& path, const OpenOptions& options);
+    void checkPassword(const QString& password);
+
+    sqlite3* db_ = nullptr;
+    int lockFd_ = -1;
+    QString path_;
+    QString lastError_;
+    int transactionDepth_ = 0;
+    QStringList linked_;
+    QStringList attached_;
+    QString password_; // kept for links to protected files; never shown
+};
+
+// Rolls back unless commit() is reached.
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) { db_.beginTrans(); }
+    ~Transaction()
+    {
+        if (!done_) {
+            try {
+                db_.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit()
+    {
+        db_.commitTrans();
+        done_ = true;
+    }
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
+// A snapshot of a query's rows with the recordset moves, and, over one table,
+// AddNew/Edit/Update/CancelUpdate/Delete written through to that table.
+class Recordset {
+public:
+    enum class EditMode { None, Edit, Add };
+
+    int recordCount() const { return int(rows_.size()); }
+    bool bof() const { return pos_ < 0 || rows_.empty(); }
+    bool eof() const { return pos_ >= int(rows_.size()) || rows_.empty(); }
+    int absolutePosition() const { return (bof() || eof()) ? -1 : pos_; }
+    void moveFirst() { pos_ = rows_.empty() ? 0 : 0; }
+    void moveLast() { pos_ = rows_.empty() ? 0 : int(rows_.size()) - 1; }
+    void moveNext() { if (pos_ < int(rows_.size())) ++pos_; }
+    void movePrevious() { if (pos_ >= 0) --pos_; }
+    void move(int offset);
+    using Bookmark = qlonglong;
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark mark);
+    Bookmark lastModified() const { return lastModified_; }
+    // First row, from the top, whose columns equal the given values (text compared without case).
+    bool findFirst(const QStringList& columns, const QVariantList& values);
+    void requery();
+
+    const Columns& columns() const { return *columns_; }
+    QVariant value(QStringView column) const;
+    Row row() const;
+
+    void addNew();
+    void edit();
+    void setValue(QStringView column, const QVariant& value);
+    void update();
+    void cancelUpdate();
+    void deleteCurrent();
+    EditMode editMode() const { return mode_; }
+
+private:
+    friend class Database;
+    Recordset(Database& db, QString sql, QVariantList params);
+    void load();
+    const QVariantList& current() const;
+
+    Database* db_;
+    QString sql_;
+    QVariantList params_;
+    QString table_; // the one table rows are written to; empty when read-only
+    std::shared_ptr<const Columns> columns_;
+    std::vector<QVariantList> rows_;
+    std::vector<qlonglong> rowIds_;
+    int pos_ = 0;
+    EditMode mode_ = EditMode::None;
+    QVariantList buffer_;
+    std::vector<bool> dirty_;
+    qlonglong lastModified_ = -1;
+};
+
+} // namespace velda

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+namespace velda {
+
+// One storage form for every Date/Time column: "yyyy-MM-dd hh:mm:ss". A time
+// alone sits on the engine's day zero (30/12/1899), as the stored files expect.
+QString dbDateTime(const QDateTime& value);
+QString dbDate(const QDate& value);
+QString dbTime(const QTime& value);
+// Reads the storage form (or a bare "yyyy-MM-dd"); invalid when it is neither.
+QDateTime parseDbDateTime(const QString& text);
+QDate dayZero();
+
+// Rewrites the Jet SQL forms our SQL texts use into SQLite's dialect:
+// #mm/dd/yyyy[ hh:mm:ss]# date constants, "DELETE * FROM", CDate('dd/mm/yyyy').
+// Text inside quoted literals is never touched.
+QString translateJet(const QString& sql);
+
+// A text constant for SQL built from our own values: single quotes, inner ones doubled.
+QString sqlQuote(const QString& text);
+
+} // namespace velda

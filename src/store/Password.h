@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace velda {
+
+// PBKDF2 with HMAC-SHA256, for the database password's verifier.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
+
+} // namespace velda

@@ -1,0 +1,55 @@
+#include "Settings.h"
+
+#include "Error.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace velda {
+
+Settings::Settings(QString appDir) : appDir_(std::move(appDir)) {}
+
+QString Settings::read(const QString& key) const
+{
+    const QString path = QDir(appDir_).filePath(fileName());
+    if (!QFile::exists(path))
+        return {};
+    QSettings ini(path, QSettings::IniFormat);
+    return ini.value(key).toString();
+}
+
+QString Settings::databasePassword() const
+{
+    const QString env = qEnvironmentVariable("VELDA_DB_PASSWORD");
+    if (!env.isEmpty())
+        return env;
+    const QString value = read(QStringLiteral("base/clave"));
+    if (value.isEmpty())
+        throw Error(err::WrongPassword,
+                    QStringLiteral("No está configurada la contraseña de la base de datos (archivo %1 de la carpeta de la "
+                                   "aplicación o variable VELDA_DB_PASSWORD).")
+                        .arg(fileName()));
+    return value;
+}
+
+QString Settings::zipProgram() const
+{
+    const QString value = read(QStringLiteral("programas/zip"));
+    return value.isEmpty() ? QStringLiteral("zip") : value;
+}
+
+QString Settings::calculator() const
+{
+    const QString value = read(QStringLiteral("programas/calculadora"));
+    if (!value.isEmpty())
+        return value;
+    for (const char* candidate : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+} // namespace velda

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+namespace velda {
+
+// Filled once at start-up; `actividad` is written only by the agent data screen.
+struct AgentContext {
+    QString lineaComando; // the command line exactly as the host passed it
+    QString cuit;         // its digits: the value of every `cuit` column
+    QString razonSocial;
+    QString actividad;    // "C" or "E"; empty until the agent row is read or saved
+};
+
+// The declaration every detail, presentation and fine screen works on.
+struct DeclarationKey {
+    QString cuit;
+    QString actividad;
+    int tipo = 0;    // Dj_TipoDJ
+    int rectif = 0;  // Dj_NroRectif
+    int anio = 0;    // Dj_Anio
+    int periodo = 0; // Dj_Periodo
+
+    bool operator==(const DeclarationKey&) const = default;
+};
+
+// A WHERE condition with its bound values, so outside text never becomes SQL.
+struct Condition {
+    QString sql;
+    QVariantList params;
+
+    Condition operator&&(const Condition& o) const
+    {
+        if (sql.isEmpty())
+            return o;
+        if (o.sql.isEmpty())
+            return *this;
+        Condition c{sql + QStringLiteral(" and ") + o.sql, params};
+        c.params += o.params;
+        return c;
+    }
+};
+
+} // namespace velda
