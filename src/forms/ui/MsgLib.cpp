@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace velda::msg {
@@ -50,9 +51,9 @@ bool show(Kind kind, QWidget* parent, const QString& text, const QString& title,
             auto* yes = box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
             auto* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
             box.setDefaultButton(defaultYes ? yes : no);
-            box.setEscapeButton(static_cast<QAbstractButton*>(no));
+            box.setEscapeButton(no);
             box.exec();
-            answer = box.clickedButton() == static_cast<QAbstractButton*>(yes);
+            answer = box.clickedButton() == yes;
         } else {
             box.addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
             box.exec();
