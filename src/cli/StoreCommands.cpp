@@ -37,29 +37,6 @@ QString readText(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-void buildFromSql(const QString& target, const QString& sqlFile, const QString& password)
-{
-    const QString building = target + QStringLiteral(".nuevo");
-    QFile::remove(building);
-    try {
-        {
-            Database db;
-            db.open(building, OpenOptions{.exclusive = true, .readOnly = false, .create = true, .password = {}});
-            Transaction tx(db);
-            db.execute(readText(sqlFile));
-            tx.commit();
-            if (!password.isEmpty())
-                db.protect(password);
-        }
-        QFile::remove(target);
-        if (!QFile::rename(building, target))
-            throw Error(err::Io, QStringLiteral("No se pudo crear '%1'.").arg(target));
-    } catch (...) {
-        QFile::remove(building);
-        throw;
-    }
-}
-
 int runDemoHost(Context& ctx, const QStringList& args)
 {
     const Options opt(args, {QStringLiteral("force")});
@@ -75,9 +52,9 @@ int runDemoHost(Context& ctx, const QStringList& args)
         throw Error(err::Io, QStringLiteral("No se pudo copiar la configuración a '%1'.").arg(ini));
     const bool force = opt.has(QStringLiteral("force"));
     if (force || !QFileInfo::exists(paths.meron()))
-        buildFromSql(paths.meron(), QDir(data).filePath(QStringLiteral("meron.sql")), {});
+        buildDatabaseFromSql(paths.meron(), readText(QDir(data).filePath(QStringLiteral("meron.sql"))), {});
     if (force || !QFileInfo::exists(paths.sistema()))
-        buildFromSql(paths.sistema(), QDir(data).filePath(QStringLiteral("sistema.sql")), Settings(paths.appDir).databasePassword());
+        buildDatabaseFromSql(paths.sistema(), readText(QDir(data).filePath(QStringLiteral("sistema.sql"))), Settings(paths.appDir).databasePassword());
     ctx.out << paths.appDir << "\n";
     return 0;
 }

@@ -112,4 +112,27 @@ void cierroYCompacto(Connections& c, const AppPaths& paths, const QString& passw
     }
 }
 
+void buildDatabaseFromSql(const QString& target, const QString& sql, const QString& password)
+{
+    const QString building = target + QStringLiteral(".nuevo");
+    QFile::remove(building);
+    try {
+        {
+            Database db;
+            db.open(building, OpenOptions{.exclusive = true, .readOnly = false, .create = true, .password = {}});
+            Transaction tx(db);
+            db.execute(sql);
+            tx.commit();
+            if (!password.isEmpty())
+                db.protect(password);
+        }
+        QFile::remove(target);
+        if (!QFile::rename(building, target))
+            throw Error(err::Io, QStringLiteral("No se pudo crear '%1'.").arg(target));
+    } catch (...) {
+        QFile::remove(building);
+        throw;
+    }
+}
+
 } // namespace velda

@@ -55,4 +55,8 @@ void eliminoCompactacionesPendientes(const AppPaths& paths);
 // with "No se pudo compactar la base" when a compaction fails.
 void cierroYCompacto(Connections& c, const AppPaths& paths, const QString& password);
 
+// Builds a database file from SQL text into a temporary file renamed into place
+// when complete; protected with the password when one is given.
+void buildDatabaseFromSql(const QString& target, const QString& sql, const QString& password);
+
 } // namespace velda
