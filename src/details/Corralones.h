@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Detalle.h"
+
+#include "forms/Formats.h"
+
+namespace velda::detalle {
+
+// A yard sale (one invoice) as entered: the values of the screen's fields.
+struct Venta {
+    QString apellidoNombre;
+    std::optional<int> tipoDocume; // nullopt: no document type chosen
+    bool controlCUIT = false;      // of the chosen type: the number is a CUIT
+    QString documento;             // CUIT as the entry shows it (99-99999999-9) or the number as typed
+    QDate fechaEmision;            // invalid when empty
+    std::optional<qint64> sucursal;
+    std::optional<qint64> nroEmision;
+    std::optional<qint64> remito1; // delivery note, both parts optional
+    std::optional<qint64> remito2;
+    std::optional<Cents> importe;
+};
+
+// Names of the controls a failure puts the focus on.
+namespace campo {
+inline const QString nombre = QStringLiteral("txtCom_ApellidoNombre");
+inline const QString tipoDoc = QStringLiteral("cboTipoDoc");
+inline const QString cuit = QStringLiteral("txtDocCUIT");
+inline const QString nroDoc = QStringLiteral("txtNroDoc");
+inline const QString fechaEmision = QStringLiteral("txtCom_FechaEmision");
+inline const QString sucursal = QStringLiteral("txtCom_NroSucursal");
+inline const QString nroEmision = QStringLiteral("txtCom_NroEmision");
+inline const QString importe = QStringLiteral("txtCom_Importe");
+inline const QString remito1 = QStringLiteral("txtCom_NroRemito1");
+inline const QString remito2 = QStringLiteral("txtCom_NroRemito2");
+} // namespace campo
+
+// Required fields (the entry screens leave this to their frames' Tags; the
+// command line and the import rely on it): name, issue date, branch, emission number.
+Resultado requeridosVenta(const Venta& v);
+
+// The checks of a sale after the required fields, in their order: document,
+// issue date within the period, emission number, amount, duplicate branch and
+// emission number in the declaration (comCodigo: the record being changed,
+// which does not count; nullopt when adding).
+Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::optional<int> comCodigo);
+// The pure part of the checks (all but the duplicate).
+Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v);
+bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo);
+
+// "0001-00000023" when the second part is given, else Null.
+QVariant nroRemito(std::optional<qint64> parte1, std::optional<qint64> parte2);
+// Com_CUIT: the shown entry's text, Null when empty or when no type is chosen.
+QVariant documentoGuardado(const std::optional<int>& tipoDocume, const QString& documento);
+
+// Checks and saves in one transaction: adds when comCodigo is nullopt (returns the
+// new Com_Codigo) or changes that record (returns it). Throws ReglaError when a
+// check refuses the sale and Error when the engine fails; nothing is written then.
+int guardoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::optional<int> comCodigo = std::nullopt);
+
+// The stored record, as the screen shows it; nullopt when there is none.
+std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCodigo);
+
+} // namespace velda::detalle

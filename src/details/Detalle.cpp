@@ -1,0 +1,176 @@
+#include "Detalle.h"
+
+#include "forms/Formats.h"
+#include "forms/General.h"
+
+namespace velda::detalle {
+
+QString tabla(Tipo tipo)
+{
+    return tipo == Tipo::Corralones ? QStringLiteral("DatosCorralones") : QStringLiteral("DatosEmpConstructoras");
+}
+
+int tipoDomicilio(Tipo tipo) { return tipo == Tipo::Corralones ? 1 : 2; }
+
+Tipo tipoPorActividad(const QString& actividad)
+{
+    return actividad.trimmed().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 ? Tipo::Corralones : Tipo::Obras;
+}
+
+Condition condicionDetalle(const DeclarationKey& key, const QString& t)
+{
+    const QString p = t.isEmpty() ? QString() : t + u'.';
+    return condicionDeclaracion(key, t) && Condition{p + QStringLiteral("Dj_Secuencia=0"), {}};
+}
+
+int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo)
+{
+    const Condition c = condicionDetalle(key);
+    const QVariant max = db.scalar(QStringLiteral("SELECT Max(Com_Codigo) AS Max_Codigo FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
+    if (max.isNull())
+        return 1;
+    const qlonglong m = max.toLongLong();
+    if (m >= kMaxCodigo)
+        throw Error(kErrDesbordamiento,
+                    QStringLiteral("Desbordamiento: la declaración ya tiene el registro número %1, el mayor posible. "
+                                   "No se pueden agregar más registros.")
+                        .arg(kMaxCodigo));
+    return int(m) + 1;
+}
+
+void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo)
+{
+    const Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {comCodigo}};
+    Transaction tx(db);
+    db.execute(QStringLiteral("DELETE FROM Domicilio WHERE ") + c.sql, c.params);
+    db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
+    tx.commit();
+}
+
+std::optional<QString> registroSinDomicilio(Database& db, const DeclarationKey& key, Tipo tipo)
+{
+    const QString t = tabla(tipo);
+    QStringList join;
+    for (const char* k : {"Com_Codigo", "Dj_Periodo", "Dj_Anio", "Dj_Secuencia", "Dj_NroRectif", "Dj_TipoDJ", "Actividad", "Cuit"})
+        join << QStringLiteral("(%1.%2 = Domicilio.%2)").arg(t, QString::fromLatin1(k));
+    const Condition c = condicionDeclaracion(key, t);
+    const Rows r = db.query(QStringLiteral("SELECT %1.Com_ApellidoNombre FROM %1 LEFT JOIN Domicilio ON %2 "
+                                           "WHERE Domicilio.Djd_TipoDomicilio Is Null AND %3 ORDER BY %1.Com_Codigo LIMIT 1")
+                                .arg(t, join.join(QStringLiteral(" AND ")), c.sql),
+                            c.params);
+    if (r.empty())
+        return std::nullopt;
+    return r.front().text(u"Com_ApellidoNombre");
+}
+
+QString mensajeFaltaDomicilio(Tipo tipo, const QString& nombre)
+{
+    return (tipo == Tipo::Corralones ? QStringLiteral("Falta ingresar el domicilio del comprador ")
+                                     : QStringLiteral("Falta ingresar el domicilio del contratante "))
+         + nombre;
+}
+
+Resultado controloSalida(Database& db, const DeclarationKey& key, Tipo tipo)
+{
+    if (const auto nombre = registroSinDomicilio(db, key, tipo))
+        return Falla{mensajeFaltaDomicilio(tipo, *nombre), {}, Caja::Error};
+    return std::nullopt;
+}
+
+namespace {
+bool flag(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    const QString s = v.toString().trimmed();
+    if (s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || s.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0)
+        return true;
+    return v.toLongLong() != 0;
+}
+
+TipoDoc tipoDeFila(const Row& r)
+{
+    TipoDoc t;
+    t.id = int(r.integer(u"idTipoDoc"));
+    t.descrip = r.text(u"descrip");
+    t.controlCUIT = flag(r.value(u"controlCUIT"));
+    t.soloNumeros = flag(r.value(u"soloNumeros"));
+    t.largoMaximo = int(r.integer(u"largoMaximo"));
+    t.mascara = r.text(u"mascara");
+    t.idTipoClaveDoc = int(r.integer(u"idTipoClaveDoc"));
+    t.extPF = flag(r.value(u"extPF"));
+    t.extPJ = flag(r.value(u"extPJ"));
+    t.nacPF = flag(r.value(u"nacPF"));
+    t.nacPJ = flag(r.value(u"nacPJ"));
+    return t;
+}
+} // namespace
+
+std::vector<TipoDoc> tiposDocumento(Database& db, Tipo tipo)
+{
+    const QString sql = tipo == Tipo::Obras ? QStringLiteral("select * from TipoDocumento Where idTipoClaveDoc = 1 order by descrip")
+                                            : QStringLiteral("select * from TipoDocumento order by descrip");
+    std::vector<TipoDoc> out;
+    for (const Row& r : db.query(sql))
+        out.push_back(tipoDeFila(r));
+    return out;
+}
+
+std::optional<TipoDoc> tipoDocumento(Database& db, int id)
+{
+    const Rows r = db.query(QStringLiteral("select * from TipoDocumento where idTipoDoc=?"), {id});
+    if (r.empty())
+        return std::nullopt;
+    return tipoDeFila(r.front());
+}
+
+double valor(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    QString num;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        num += text[i++];
+    bool punto = false;
+    for (; i < n; ++i) {
+        const QChar ch = text[i];
+        if (ch.isDigit() && ch.unicode() < 128)
+            num += ch;
+        else if (ch == u'.' && !punto) {
+            punto = true;
+            num += ch;
+        } else if (ch == u' ')
+            continue; // the old conversion skipped blanks inside the number
+        else
+            break;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+bool esNumerico(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    return parseNumero(t).has_value();
+}
+
+std::optional<std::pair<QDate, QDate>> rangoPeriodo(int anio, int periodo)
+{
+    switch (periodo) {
+    case 1:
+        return std::make_pair(QDate(anio, 1, 1), QDate(anio, 4, 30));
+    case 2:
+        return std::make_pair(QDate(anio, 5, 1), QDate(anio, 8, 31));
+    case 3:
+        return std::make_pair(QDate(anio, 9, 1), QDate(anio, 12, 31));
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace velda::detalle

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/SharedTypes.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace velda::detalle {
+
+// The two kinds of detail record; the number is also the record's address type.
+enum class Tipo { Corralones = 1, Obras = 2 };
+
+QString tabla(Tipo tipo); // "DatosCorralones" or "DatosEmpConstructoras"
+int tipoDomicilio(Tipo tipo);
+// The activity of an agent chooses the kind: "C" yards, anything else works.
+Tipo tipoPorActividad(const QString& actividad);
+
+// How a refused check is shown.
+enum class Caja { Error, Info };
+
+// The first failing check: the system's message word for word, the control that
+// gets the focus and the kind of box.
+struct Falla {
+    QString mensaje;
+    QString campo;
+    Caja caja = Caja::Error;
+};
+using Resultado = std::optional<Falla>;
+
+// Thrown by the saves when a check refuses the data; carries the box kind too.
+class ReglaError : public Error {
+public:
+    explicit ReglaError(const Falla& f) : Error(err::Rule, f.mensaje, f.campo), caja_(f.caja) {}
+    Caja caja() const { return caja_; }
+
+private:
+    Caja caja_;
+};
+
+// Error number of a record number that no longer fits in 16 bits.
+constexpr int kErrDesbordamiento = 6;
+constexpr int kMaxCodigo = 32767;
+
+// The declaration condition with Dj_Secuencia = 0, so that every detail query
+// runs on the primary key's prefix.
+Condition condicionDetalle(const DeclarationKey& key, const QString& tabla = {});
+
+// Highest Com_Codigo + 1 within the declaration (1 for the first record), as a
+// 16-bit number: throws Error(kErrDesbordamiento) when the highest is 32767.
+int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo);
+
+// Deletes the record and its address rows in one transaction. Throws Error and
+// leaves both untouched when anything fails.
+void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo);
+
+// The name on the first record of the declaration without its address, if any.
+std::optional<QString> registroSinDomicilio(Database& db, const DeclarationKey& key, Tipo tipo);
+// "Falta ingresar el domicilio del comprador " & name (yards) / "... del contratante " (works).
+QString mensajeFaltaDomicilio(Tipo tipo, const QString& nombre);
+// The exit rule of both screens as a check.
+Resultado controloSalida(Database& db, const DeclarationKey& key, Tipo tipo);
+
+// One row of TipoDocumento as the detail screens use it.
+struct TipoDoc {
+    int id = 0;
+    QString descrip;
+    bool controlCUIT = false;
+    bool soloNumeros = false;
+    int largoMaximo = 0;
+    QString mascara;
+    int idTipoClaveDoc = 0;
+    bool extPF = false, extPJ = false, nacPF = false, nacPJ = false;
+};
+// The document types by description; works take only those of class 1.
+std::vector<TipoDoc> tiposDocumento(Database& db, Tipo tipo);
+std::optional<TipoDoc> tipoDocumento(Database& db, int id);
+
+// The number a typed text starts with, as the old numeric conversion read it
+// ("0012" → 12, "35abc" → 35, "" → 0); leading blanks skipped, "." decimals.
+double valor(const QString& text);
+// True when the trimmed text is a whole number or a decimal (comma or point).
+bool esNumerico(const QString& text);
+
+// The issue-date range of a four-month period; nullopt for another period.
+std::optional<std::pair<QDate, QDate>> rangoPeriodo(int anio, int periodo);
+
+} // namespace velda::detalle

@@ -1,0 +1,240 @@
+#include "Domicilios.h"
+
+#include "forms/General.h"
+
+namespace velda::detalle {
+
+namespace {
+Falla info(const QString& m, const QString& c) { return Falla{m, c, Caja::Info}; }
+bool vacio(const QString& s) { return s.trimmed().isEmpty(); }
+QString numeroTexto(double v) { return v == 0 ? QString() : QString::number(qint64(v)); }
+} // namespace
+
+QList<int> codigosPostales(Database& db, int provincia)
+{
+    QList<int> out;
+    const Rows r = db.query(QStringLiteral("Select Distinct n_CPostal From CPostales INNER JOIN CPostal_lnk_Provincia "
+                                           "ON CPostales.n_CPostal = CPostal_Lnk_Provincia.Id_CPostal "
+                                           "Where Id_Provincia = ? Order By n_CPostal"),
+                            {provincia});
+    out.reserve(int(r.size()));
+    for (const Row& x : r)
+        out << int(x.integer(u"n_CPostal"));
+    return out;
+}
+
+std::vector<std::pair<int, QString>> provinciasEditor(Database& db)
+{
+    std::vector<std::pair<int, QString>> out;
+    for (const Row& x : db.query(QStringLiteral("Select * From Provincias where codigo = 2")))
+        out.emplace_back(int(x.integer(u"Codigo")), x.text(u"Provincia"));
+    return out;
+}
+
+int completoCodigo(const QStringList& items, const QString& typed)
+{
+    if (typed.isEmpty())
+        return -1;
+    for (int i = 0; i < items.size(); ++i)
+        if (items[i].startsWith(typed, Qt::CaseInsensitive))
+            return i;
+    return -1;
+}
+
+bool pdoPdaNoInformado(const Domicilio& d) { return valor(d.partido.trimmed() + d.partida.trimmed() + d.digito.trimmed()) == 0; }
+
+Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio)
+{
+    const double km = vacio(d.km) ? 0 : valor(d.km);
+    const QString ruta = d.ruta.trimmed();
+    const bool rutaDada = !ruta.isEmpty();
+    const bool sinRuta = !rutaDada || ruta == u"0"; // "0" counts as no route only in steps 2, 3 and 6
+    const double numero = valor(d.numero);
+    const bool conCalle = !vacio(d.calle);
+
+    if (km == 0 && sinRuta && !conCalle)
+        return info(QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro del domicilio!"), campo::calle);
+    if (!d.sinNumero && numero == 0 && km == 0 && sinRuta)
+        return info(QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N' en el domicilio!"), campo::nroCasa);
+    if (conCalle && (km > 0 || rutaDada))
+        return info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"), campo::calle);
+    if (numero > 0 && (km > 0 || rutaDada))
+        return info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"), campo::calle);
+    if ((km > 0 && !rutaDada) || (km == 0 && rutaDada && ruta != u"0"))
+        return info(QStringLiteral("Debe Ingresar la Ruta y el Kilómetro del domicilio!"), campo::ruta);
+    if (vacio(d.observacion) && (d.sinNumero || (km > 0 && rutaDada && numero == 0)))
+        return info(QStringLiteral("Debe Ingresar Alguna Observación para el domicilio!"), campo::observacion);
+    const QString cp = d.cPostal.trimmed();
+    if (cp.isEmpty())
+        return info(QStringLiteral("Debe Ingresar el Código Postal del domicilio!"), campo::cPostal);
+    bool ok = false;
+    const int codigo = cp.toInt(&ok);
+    if (!ok || !codigosProvincia.contains(codigo))
+        return info(QStringLiteral("Debe Ingresar un Código Postal válido!"), campo::cPostal);
+    if (vacio(d.localidad))
+        return info(QStringLiteral("Debe Ingresar la Localidad del domicilio!"), campo::localidad);
+    if (!vacio(d.email) && !d.email.contains(u'@'))
+        return info(QStringLiteral("Debe Ingresar una Dirección de Mail Válida del domicilio!"), campo::mail);
+
+    const QString pdo = d.partido.trimmed(), pda = d.partida.trimmed(), dig = d.digito.trimmed();
+    if (valor(pdo) != 0 || valor(pda) != 0 || valor(dig) != 0) {
+        if (valor(pdo) == 0)
+            return info(QStringLiteral("Debe Ingresar el número del Partido!"), campo::partido);
+        if (pdo.size() < 3)
+            return info(QStringLiteral("El Partido debe tener tres (3) dígitos!"), campo::partido);
+        if (valor(pda) == 0)
+            return info(QStringLiteral("Debe Ingresar una Partida Válida!"), campo::partida);
+        if (pda.size() < 6)
+            return info(QStringLiteral("La Partida debe tener tres (6) dígitos!"), campo::partida);
+        if (!esNumerico(dig))
+            return info(QStringLiteral("Debe Ingresar el Dígito Verificador!"), campo::digito);
+        return std::nullopt;
+    }
+    if (tipoDomicilio == 1) {
+        if (pdo.isEmpty() && pda.isEmpty() && dig.isEmpty())
+            return info(QStringLiteral("Debe Ingresar el número de Partido-Partida o tildar No Informa Partido-Partida.!"), campo::partido);
+        return std::nullopt;
+    }
+    return info(QStringLiteral("Debe Ingresar el número de Partido-Partida.!"), campo::partido);
+}
+
+Resultado chequeoDomicilio(Database& db, const Domicilio& d, int tipoDomicilio)
+{
+    return chequeoDomicilio(d, d.provincia ? codigosPostales(db, *d.provincia) : QList<int>{}, tipoDomicilio);
+}
+
+int partidoDeProvincia(std::optional<int> provincia)
+{
+    if (provincia == 1)
+        return 0;
+    if (provincia == 2)
+        return 555;
+    return 999;
+}
+
+namespace {
+Condition condicionDomicilio(const DeclarationKey& key, int comCodigo, int tipoDomicilio)
+{
+    return condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=? and Djd_TipoDomicilio=?"), {comCodigo, tipoDomicilio}};
+}
+
+Domicilio domicilioDeFila(const Row& x)
+{
+    Domicilio d;
+    d.calle = x.text(u"t_Calle");
+    d.numero = numeroTexto(x.number(u"n_Numero"));
+    d.sinNumero = x.integer(u"b_Sin_Numero") != 0;
+    d.ruta = numeroTexto(x.number(u"n_Ruta"));
+    d.km = x.text(u"t_Km");
+    d.torre = x.text(u"t_Torre");
+    d.piso = x.text(u"t_Piso");
+    d.depto = x.text(u"t_Depto");
+    d.manzana = x.text(u"t_Manzana");
+    if (!x.isNull(u"n_Provincia"))
+        d.provincia = int(x.integer(u"n_Provincia"));
+    d.cPostal = numeroTexto(x.number(u"n_CPostal"));
+    d.localidad = x.text(u"n_Localidad");
+    const QString telPref = x.text(u"n_TelPref").trimmed();
+    d.telPref = valor(telPref) == 0 ? QString() : telPref;
+    d.telNro = numeroTexto(x.number(u"n_TelNro"));
+    const QString faxPref = x.text(u"n_FaxPref").trimmed();
+    d.faxPref = valor(faxPref) == 0 ? QString() : faxPref;
+    d.faxNro = numeroTexto(x.number(u"n_FaxNro"));
+    d.email = x.text(u"t_Email");
+    d.observacion = x.text(u"t_Observacion");
+    d.partido = x.text(u"n_NroPdo");
+    d.partida = x.text(u"n_NroPda");
+    d.digito = x.isNull(u"n_DigitoV") ? QString() : QString::number(x.integer(u"n_DigitoV"));
+    return d;
+}
+} // namespace
+
+std::optional<Domicilio> leoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio)
+{
+    const Condition c = condicionDomicilio(key, comCodigo, tipoDomicilio);
+    const Rows r = db.query(QStringLiteral("Select * From Domicilio Where ") + c.sql, c.params);
+    if (r.empty())
+        return std::nullopt;
+    return domicilioDeFila(r.front());
+}
+
+void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio, const Domicilio& d)
+{
+    if (auto f = chequeoDomicilio(db, d, tipoDomicilio))
+        throw ReglaError(*f);
+
+    const double numero = valor(d.numero);
+    const double pdo = valor(d.partido), pda = valor(d.partida), dig = valor(d.digito);
+    const QVariantList datos = {
+        d.calle,
+        numero > 0 ? qint64(numero) : 0,
+        d.sinNumero ? 1 : 0,
+        esNumerico(d.ruta) ? qint64(valor(d.ruta)) : 0,
+        d.km,
+        d.torre,
+        d.piso,
+        d.depto,
+        d.manzana,
+        d.localidad,
+        d.cPostal.trimmed().toInt(),
+        d.provincia.value_or(0),
+        partidoDeProvincia(d.provincia),
+        d.telPref.trimmed(),
+        vacio(d.telNro) ? 0.0 : valor(d.telNro),
+        d.faxPref.trimmed(),
+        vacio(d.faxNro) ? 0.0 : valor(d.faxNro),
+        d.email,
+        d.observacion,
+        pdo > 0 ? d.partido.trimmed() : QStringLiteral("000"),
+        pda > 0 ? d.partida.trimmed() : QStringLiteral("000000"),
+        dig > 0 ? qint64(dig) : 0,
+    };
+    const Tipo tipo = tipoDomicilio == 1 ? Tipo::Corralones : Tipo::Obras;
+    const Condition c = condicionDomicilio(key, comCodigo, tipoDomicilio);
+
+    Transaction tx(db);
+    const Condition reg = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {comCodigo}};
+    if (!db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tabla(tipo), reg.sql), reg.params))
+        throw Error(3021, QStringLiteral("No hay un registro activo: el registro del domicilio no existe."));
+    static const QString kColumnas = QStringLiteral(
+        "t_Calle, n_Numero, b_Sin_Numero, n_Ruta, t_Km, t_Torre, t_Piso, t_Depto, t_Manzana, n_Localidad, n_CPostal, n_Provincia, "
+        "n_Partido, n_TelPref, n_TelNro, n_FaxPref, n_FaxNro, t_Email, t_Observacion, n_NroPdo, n_NroPda, n_DigitoV");
+    if (db.exists(QStringLiteral("Select 1 From Domicilio Where ") + c.sql, c.params)) {
+        QStringList sets;
+        for (const QString& col : kColumnas.split(QStringLiteral(", ")))
+            sets << col + QStringLiteral("=?");
+        QVariantList p = datos;
+        p += c.params;
+        db.execute(QStringLiteral("UPDATE Domicilio SET %1 WHERE %2").arg(sets.join(QStringLiteral(", ")), c.sql), p);
+    } else {
+        QVariantList p = {key.cuit, key.actividad, key.tipo, key.rectif, 0, key.anio, key.periodo, comCodigo, tipoDomicilio};
+        p += datos;
+        QStringList marks;
+        for (int i = 0; i < p.size(); ++i)
+            marks << QStringLiteral("?");
+        db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                                  "Com_Codigo, Djd_TipoDomicilio, %1) VALUES (%2)")
+                       .arg(kColumnas, marks.join(u',')),
+                   p);
+    }
+    tx.commit();
+}
+
+int registrosDelComprador(Database& db, const DeclarationKey& key, const QVariant& tipoDocume, const QVariant& cuit)
+{
+    const Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_TipoDocume=? and Com_CUIT=?"), {tipoDocume, cuit}};
+    return int(db.scalar(QStringLiteral("SELECT Count(Com_Codigo) FROM DatosCorralones WHERE ") + c.sql, c.params).toLongLong());
+}
+
+std::optional<Domicilio> ultimoDomicilioComprador(Database& db, const DeclarationKey& key, int tipoDomicilio, const QVariant& tipoDocume,
+                                                  const QVariant& cuit, int comCodigoActual)
+{
+    const Condition c = condicionDetalle(key)
+                     && Condition{QStringLiteral("Com_TipoDocume=? and Com_CUIT=? and Com_Codigo<>?"), {tipoDocume, cuit, comCodigoActual}};
+    const QVariant ultimo = db.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM DatosCorralones WHERE ") + c.sql, c.params);
+    if (ultimo.isNull())
+        return std::nullopt;
+    return leoDomicilio(db, key, int(ultimo.toLongLong()), tipoDomicilio);
+}
+
+} // namespace velda::detalle

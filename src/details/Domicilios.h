@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Detalle.h"
+
+#include <QStringList>
+
+namespace velda::detalle {
+
+// An address as the editor's fields hold it (texts as typed).
+struct Domicilio {
+    QString calle;
+    QString numero;
+    bool sinNumero = false;
+    QString ruta;
+    QString km;
+    QString torre;
+    QString piso;
+    QString depto;
+    QString manzana;
+    std::optional<int> provincia;
+    QString cPostal; // the postal code's text
+    QString localidad;
+    QString telPref;
+    QString telNro;
+    QString faxPref;
+    QString faxNro;
+    QString email;
+    QString observacion;
+    QString partido;
+    QString partida;
+    QString digito;
+};
+
+namespace campo {
+inline const QString calle = QStringLiteral("VTB_Calle");
+inline const QString nroCasa = QStringLiteral("VTB_NroCasa");
+inline const QString ruta = QStringLiteral("VTB_Ruta");
+inline const QString km = QStringLiteral("VTB_Km");
+inline const QString observacion = QStringLiteral("Txt_Observacion");
+inline const QString cPostal = QStringLiteral("Cbo_CPostal");
+inline const QString localidad = QStringLiteral("VTB_Localidad");
+inline const QString mail = QStringLiteral("VTB_Mail");
+inline const QString partido = QStringLiteral("Vtb_Partido");
+inline const QString partida = QStringLiteral("Vtb_Partida");
+inline const QString digito = QStringLiteral("Vtb_Digito");
+} // namespace campo
+
+// Postal codes of a province (CPostal_lnk_Provincia), ascending.
+QList<int> codigosPostales(Database& db, int provincia);
+// Provinces offered by the editor: only the one with code 2.
+std::vector<std::pair<int, QString>> provinciasEditor(Database& db);
+// Completion of the postal code box: the first item, from the top, that begins
+// with the typed text (without regard to case); -1 when the text is empty or none does.
+int completoCodigo(const QStringList& items, const QString& typed);
+
+// The twelve checks of an address in order. codigosProvincia: the postal codes
+// of the chosen province; tipoDomicilio 1 (yard) or 2 (work).
+Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio);
+// The same, reading the province's codes.
+Resultado chequeoDomicilio(Database& db, const Domicilio& d, int tipoDomicilio);
+
+// n_Partido from the province: 0 for 1, 555 for 2, 999 for any other.
+int partidoDeProvincia(std::optional<int> provincia);
+// True when Partido & Partida & check digit read as one number are 0 (not informed).
+bool pdoPdaNoInformado(const Domicilio& d);
+
+// The stored address of a record, shown as the editor shows it; nullopt when none.
+std::optional<Domicilio> leoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio);
+// Checks, then adds or replaces the record's address in one transaction. Throws
+// ReglaError when a check refuses it, Error when the record does not exist or the
+// engine fails; nothing is written then.
+void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio, const Domicilio& d);
+
+// Yard records of the declaration with this buyer's document (type and number bound as values).
+int registrosDelComprador(Database& db, const DeclarationKey& key, const QVariant& tipoDocume, const QVariant& cuit);
+// The address of the same buyer's highest-numbered other record; nullopt when that
+// record has none or there is no such record.
+std::optional<Domicilio> ultimoDomicilioComprador(Database& db, const DeclarationKey& key, int tipoDomicilio,
+                                                  const QVariant& tipoDocume, const QVariant& cuit, int comCodigoActual);
+
+} // namespace velda::detalle

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "Detalle.h"
+
+namespace velda::detalle {
+
+// A construction work as entered.
+struct Obra {
+    QString apellidoNombre;
+    std::optional<int> tipoDocume;
+    bool controlCUIT = false;
+    QString documento;
+    QDate fechaInicio;
+    QDate fechaFin;
+    std::optional<qint64> porcEjecucion;
+    std::optional<qint64> supCub;
+    std::optional<qint64> supSemiCub;
+    bool regimenPH = false;
+    // The municipal file number's three parts as typed: two letters, up to six digits, up to four digits.
+    QString expediente1;
+    QString expediente2;
+    QString expediente3;
+};
+
+namespace campo {
+inline const QString fechaInicio = QStringLiteral("txtCom_FechaInicio");
+inline const QString fechaFin = QStringLiteral("txtCom_FechaFin");
+inline const QString porcEjecucion = QStringLiteral("txtCom_PorcEjecucion");
+inline const QString supCub = QStringLiteral("txtCom_SupCub");
+inline const QString supSemiCub = QStringLiteral("txtCom_SupSemiCub");
+inline const QString regimenPH = QStringLiteral("chkCom_RegimenPH");
+inline const QString expediente1 = QStringLiteral("txtCom_ExpedienteMun1");
+inline const QString expediente2 = QStringLiteral("txtCom_ExpedienteMun2");
+inline const QString expediente3 = QStringLiteral("txtCom_ExpedienteMun3");
+} // namespace campo
+
+// Required fields: name, both dates, percentage and both surfaces.
+Resultado requeridosObra(const Obra& o);
+// Document (no comparison with the agent), dates in order, file number parts.
+Resultado chequeoObraDatos(const Obra& o);
+// The above, then the duplicate file number (only when one is given).
+Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo);
+
+// Com_ExpedienteMun: part 1 as typed, part 2 as "000000", part 3 as "0000" (12
+// characters), or Null when all three parts are blank, so blank never collides.
+QVariant expedienteMun(const QString& p1, const QString& p2, const QString& p3);
+// The three parts of a stored file number (empty when Null).
+void partesExpediente(const QVariant& stored, QString& p1, QString& p2, QString& p3);
+// The key filter of part 1: letters A-z turned to upper case, anything else refused (0).
+int filtroExpediente(int keyCode);
+// The look of parts 2 and 3 on leaving them: "000000" / "0000", empty stays empty.
+QString formatoParte(const QString& typed, int digits);
+bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo);
+
+// As guardoVenta, for works.
+int guardoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo = std::nullopt);
+std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodigo);
+
+} // namespace velda::detalle

@@ -1,0 +1,170 @@
+#include "ListaDetalle.h"
+
+#include "forms/Formats.h"
+#include "forms/General.h"
+
+namespace velda::detalle {
+
+const std::vector<ColumnaLista>& columnasLista(Tipo tipo)
+{
+    static const Qt::Alignment izq = Qt::AlignLeft | Qt::AlignVCenter;
+    static const Qt::Alignment der = Qt::AlignRight | Qt::AlignVCenter;
+    static const Qt::Alignment centro = Qt::AlignCenter;
+    static const std::vector<ColumnaLista> ventas = {
+        {QStringLiteral("Apellido y Nombre / Razón Social"), QStringLiteral("DatosCorralones.Com_ApellidoNombre"), QStringLiteral("Com_ApellidoNombre"), 2800, izq},
+        {QStringLiteral("Tipo de Documento"), QStringLiteral("TipoDocumento.descrip"), QStringLiteral("descrip"), 1500, izq},
+        {QStringLiteral("Documento Nº"), QStringLiteral("DatosCorralones.Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
+        {QStringLiteral("Fecha emisión"), QStringLiteral("DatosCorralones.Com_FechaEmision"), QStringLiteral("Com_FechaEmision"), 1200, centro},
+        {QStringLiteral("Importe"), QStringLiteral("DatosCorralones.Com_Importe"), QStringLiteral("Com_Importe"), 1200, der},
+    };
+    static const std::vector<ColumnaLista> obras = {
+        {QStringLiteral("Apellido y Nombre / Razón Social"), QStringLiteral("DatosEmpConstructoras.Com_ApellidoNombre"), QStringLiteral("Com_ApellidoNombre"), 2800, izq},
+        {QStringLiteral("Tipo de Documento"), QStringLiteral("TipoDocumento.descrip"), QStringLiteral("descrip"), 1500, izq},
+        {QStringLiteral("Documento Nº"), QStringLiteral("DatosEmpConstructoras.Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
+        {QStringLiteral("% Ejecución"), QStringLiteral("DatosEmpConstructoras.Com_PorcEjecucion"), QStringLiteral("Com_PorcEjecucion"), 1200, der},
+        {QStringLiteral("Sup. Cub."), QStringLiteral("DatosEmpConstructoras.Com_SupCub"), QStringLiteral("Com_SupCub"), 1200, der},
+        {QStringLiteral("Sup. Semi. Cub."), QStringLiteral("DatosEmpConstructoras.Com_SupSemiCub"), QStringLiteral("Com_SupSemiCub"), 1200, der},
+        {QStringLiteral("Reg. PH"), QStringLiteral("RegimenPH"), QStringLiteral("RegimenPH"), 1200, izq},
+        {QStringLiteral("Expediente"), QStringLiteral("DatosEmpConstructoras.Com_ExpedienteMun"), QStringLiteral("Com_ExpedienteMun"), 1300, izq},
+    };
+    return tipo == Tipo::Corralones ? ventas : obras;
+}
+
+ListaDetalle::ListaDetalle(Database& db, DeclarationKey key, Tipo tipo, QObject* parent)
+    : QAbstractTableModel(parent), db_(&db), key_(std::move(key)), tipo_(tipo)
+{
+    recargo();
+}
+
+QString ListaDetalle::selectSql() const
+{
+    const QString t = tabla(tipo_);
+    const QString ph = tipo_ == Tipo::Obras
+                         ? QStringLiteral(", CASE WHEN DatosEmpConstructoras.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH")
+                         : QString();
+    return QStringLiteral("SELECT %1.*%2, TipoDocumento.descrip, TipoDocumento.controlCUIT FROM %1 LEFT JOIN TipoDocumento "
+                          "ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE ")
+        .arg(t, ph);
+}
+
+void ListaDetalle::recargo()
+{
+    beginResetModel();
+    const Condition c = condicionDetalle(key_);
+    filas_ = int(db_->scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2").arg(tabla(tipo_), c.sql), c.params).toLongLong());
+    paginas_.clear();
+    usadas_.clear();
+    endResetModel();
+}
+
+int ListaDetalle::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : filas_; }
+int ListaDetalle::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columnasLista(tipo_).size()); }
+
+const std::vector<Row>& ListaDetalle::pagina(int numero) const
+{
+    auto it = paginas_.find(numero);
+    if (it != paginas_.end()) {
+        usadas_.remove(numero);
+        usadas_.push_front(numero);
+        return *it;
+    }
+    const ColumnaLista& col = columnasLista(tipo_)[size_t(columnaOrden_)];
+    const QString dir = sentido_ == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const Condition c = condicionDetalle(key_, tabla(tipo_));
+    QVariantList p = c.params;
+    p << kPagina << qlonglong(numero) * kPagina;
+    Rows r = db_->query(selectSql() + c.sql + QStringLiteral(" ORDER BY %1 %2, %3.Com_Codigo %2 LIMIT ? OFFSET ?").arg(col.orden, dir, tabla(tipo_)), p);
+    ++lecturas_;
+    while (int(usadas_.size()) >= kPaginasGuardadas) {
+        paginas_.remove(usadas_.back());
+        usadas_.pop_back();
+    }
+    usadas_.push_front(numero);
+    return *paginas_.insert(numero, std::move(r));
+}
+
+Row ListaDetalle::registro(int fila) const
+{
+    if (fila < 0 || fila >= filas_)
+        return {};
+    const std::vector<Row>& p = pagina(fila / kPagina);
+    const size_t i = size_t(fila % kPagina);
+    return i < p.size() ? p[i] : Row();
+}
+
+int ListaDetalle::codigo(int fila) const
+{
+    const Row r = registro(fila);
+    return r.values().isEmpty() ? -1 : int(r.integer(u"Com_Codigo"));
+}
+
+QString ListaDetalle::textoCelda(Tipo tipo, int columna, const Row& r)
+{
+    const ColumnaLista& col = columnasLista(tipo)[size_t(columna)];
+    const QVariant v = r.value(col.campo);
+    if (v.isNull())
+        return {};
+    if (col.campo == u"Com_FechaEmision")
+        return formatFecha(v.toDate());
+    if (col.campo == u"Com_Importe")
+        return formatImporte(doubleToCents(v.toDouble()));
+    if (col.campo == u"Com_SupCub" || col.campo == u"Com_SupSemiCub")
+        return QStringLiteral("%1").arg(v.toLongLong(), 7, 10, QChar(u'0'));
+    return v.toString();
+}
+
+QVariant ListaDetalle::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= filas_)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(columnasLista(tipo_)[size_t(index.column())].alineacion);
+    if (role != Qt::DisplayRole && role != CodigoRole)
+        return {};
+    const Row r = registro(index.row());
+    if (r.values().isEmpty())
+        return {};
+    if (role == CodigoRole)
+        return r.integer(u"Com_Codigo");
+    return textoCelda(tipo_, index.column(), r);
+}
+
+QVariant ListaDetalle::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return columnasLista(tipo_)[size_t(section)].titulo;
+    return {};
+}
+
+void ListaDetalle::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columnCount())
+        return;
+    beginResetModel();
+    columnaOrden_ = column;
+    sentido_ = order;
+    paginas_.clear();
+    usadas_.clear();
+    endResetModel();
+}
+
+int ListaDetalle::filaDe(int comCodigo) const
+{
+    const ColumnaLista& col = columnasLista(tipo_)[size_t(columnaOrden_)];
+    const QString dir = sentido_ == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    const Condition c = condicionDetalle(key_, tabla(tipo_));
+    const QString t = tabla(tipo_);
+    const QString ph = tipo_ == Tipo::Obras ? QStringLiteral(", CASE WHEN %1.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH").arg(t) : QString();
+    Cursor cur = db_->cursor(QStringLiteral("SELECT %1.Com_Codigo%2 FROM %1 LEFT JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc "
+                                            "WHERE %3 ORDER BY %4 %5, %1.Com_Codigo %5")
+                                 .arg(t, ph, c.sql, col.orden, dir),
+                             c.params);
+    for (int fila = 0; cur.next(); ++fila)
+        if (cur.value(0).toLongLong() == comCodigo)
+            return fila;
+    return -1;
+}
+
+} // namespace velda::detalle
