@@ -1,0 +1,118 @@
+#include "Validacion.h"
+
+#include "General.h"
+#include "store/Database.h"
+
+namespace velda {
+
+bool validarCuit(const QString& text)
+{
+    const QString t = text.trimmed();
+    static const QStringList prefixes = {QStringLiteral("20"), QStringLiteral("23"), QStringLiteral("24"), QStringLiteral("27"),
+                                         QStringLiteral("30"), QStringLiteral("33"), QStringLiteral("34")};
+    if (!prefixes.contains(t.left(2)) || t.mid(2, 8) == QStringLiteral("0"))
+        return false;
+    static const int weights[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
+    int sum = 0;
+    for (int i = 0; i < 11; ++i) {
+        const QChar c = i < t.size() ? t.at(i) : QChar(u'0');
+        if (c >= u'0' && c <= u'9')
+            sum += weights[i] * (c.unicode() - u'0');
+    }
+    return sum % 11 == 0;
+}
+
+QString formatCuit(const QString& text)
+{
+    const QString d = soloDigitos(text);
+    if (d.size() != 11)
+        return text.trimmed();
+    return d.left(2) + u'-' + d.mid(2, 8) + u'-' + d.right(1);
+}
+
+std::optional<TeclaResult> teclaNumerica(const QString& text, int selStart, int selLength, int key, int maxInt, int maxDec)
+{
+    const int len = int(text.size());
+    const int p = std::clamp(selStart, 0, len);
+    const int l = std::clamp(selLength, 0, len - p);
+    const bool back = key == kBackspace;
+    const QString k = QChar(char16_t(key));
+    QString out;
+    int caret = 0;
+    if (l == len) {
+        out = k;
+        caret = 1;
+    } else {
+        if (p == len) {
+            out = back ? (len < 2 ? QString() : text.left(len - 1)) : text + k;
+        } else if (p > 0) {
+            out = back ? text.left(p - 1) + text.mid(p + l) : text.left(p) + k + text.mid(p + l);
+        } else {
+            // At the start a typed key replaces what is selected there, as inside.
+            out = back ? text.mid(l) : k + text.mid(l);
+        }
+        caret = std::clamp(back ? p - 1 : p + 1, 0, int(out.size()));
+    }
+
+    // The separator is the Argentine comma, whatever the machine says.
+    int intDigits = 0, decDigits = 0, separators = 0;
+    for (QChar c : out) {
+        if (c >= u'0' && c <= u'9')
+            (separators ? decDigits : intDigits)++;
+        else if (c == u',')
+            ++separators;
+        else
+            return std::nullopt;
+    }
+    if (intDigits > maxInt || decDigits > maxDec || separators > 1 || (maxDec == 0 && separators > 0))
+        return std::nullopt;
+    return TeclaResult{out, caret};
+}
+
+bool flagValue(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool();
+    case QMetaType::QString: {
+        const QString s = v.toString().trimmed().toLower();
+        bool ok = false;
+        const double n = s.toDouble(&ok);
+        if (ok)
+            return n != 0;
+        return s == u"true" || s == u"si" || s == u"sí" || s == u"yes" || s == u"verdadero";
+    }
+    default:
+        return v.toDouble() != 0;
+    }
+}
+
+std::optional<DocumentType> loadDocumentType(Database& db, const QString& table, const QVariant& id)
+{
+    if (table != u"TipoDocumento" && table != u"DocumentoFirmante")
+        throw Error(err::Generic, QStringLiteral("Tabla de tipos de documento desconocida: ") + table);
+    if (id.isNull())
+        return std::nullopt;
+    const Rows rows = db.query(QStringLiteral("select * from %1 where idTipoDoc=?").arg(table), {id});
+    if (rows.empty())
+        return std::nullopt;
+    const Row& r = rows.front();
+    auto get = [&](const char* col) { return r.has(QString::fromLatin1(col)) ? r.value(QString::fromLatin1(col)) : QVariant(); };
+    DocumentType t;
+    t.idTipoDoc = get("idTipoDoc").toInt();
+    t.descrip = get("descrip").toString();
+    t.controlCUIT = flagValue(get("controlCUIT"));
+    t.extPF = flagValue(get("extPF"));
+    t.extPJ = flagValue(get("extPJ"));
+    t.nacPF = flagValue(get("nacPF"));
+    t.nacPJ = flagValue(get("nacPJ"));
+    t.soloNumeros = flagValue(get("soloNumeros"));
+    t.largoMaximo = get("largoMaximo").toInt();
+    t.mascara = get("mascara").toString();
+    t.idTipoClaveDoc = get("idTipoClaveDoc").toInt();
+    return t;
+}
+
+} // namespace velda

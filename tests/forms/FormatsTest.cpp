@@ -1,0 +1,114 @@
+#include "forms/Formats.h"
+
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace velda {
+namespace {
+
+TEST(ParseNumero, Table)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const std::vector<Case> cases = {
+        {"1.234,56", 1234.56}, {"1234,5", 1234.5}, {"1234", 1234.0},     {"-1.234", -1234.0}, {",5", 0.5},
+        {" 12 ", 12.0},        {"0", 0.0},         {"1.234.567", 1234567.0},
+        {"1.5", std::nullopt}, {"1,2,3", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt},
+        {"12.34", std::nullopt}, {"1 234", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto v = parseNumero(QString::fromUtf8(c.text));
+        ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text;
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
+        }
+    }
+}
+
+TEST(ParseImporte, Table)
+{
+    struct Case {
+        const char* text;
+        std::optional<Cents> cents;
+    };
+    const std::vector<Case> cases = {
+        {"1.234,56", 123456}, {"1234,5", 123450}, {"0,01", 1}, {"12", 1200}, {"-3,10", -310},
+        {"0,005", 1},         {"0,004", 0},       {"0,999", 100}, {"-0,005", -1}, {"999999999999999", 99999999999999900},
+        {"1234567890123456", std::nullopt}, {"1,2,3", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto v = parseImporte(QString::fromUtf8(c.text));
+        ASSERT_EQ(v.has_value(), c.cents.has_value()) << c.text;
+        if (v) {
+            EXPECT_EQ(*v, *c.cents) << c.text;
+        }
+    }
+}
+
+TEST(FormatImporte, Table)
+{
+    struct Case {
+        Cents cents;
+        int decimals;
+        bool grouping;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {123456, 2, true, "1.234,56"}, {123456, 2, false, "1234,56"}, {123450, 1, true, "1.234,5"}, {123456, 1, true, "1.234,6"},
+        {123444, 1, true, "1.234,4"}, {123449, 1, true, "1.234,5"},  {0, 2, true, "0,00"},          {-310, 2, true, "-3,10"},    {-4, 1, true, "0,0"},
+        {123456789012, 2, true, "1.234.567.890,12"}, {150, 0, true, "2"}, {149, 0, true, "1"}, {100, 3, true, "1,000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatImporte(c.cents, c.decimals, c.grouping), QString::fromUtf8(c.text)) << c.cents;
+}
+
+TEST(FormatNumero, Table)
+{
+    struct Case {
+        double value;
+        int decimals;
+        bool grouping;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {1234.5, 2, true, "1.234,50"}, {1234.5, 2, false, "1234,50"}, {0.0, 1, true, "0,0"}, {1500.5, 1, true, "1.500,5"},
+        {2.675, 2, true, "2,68"},      {-1234.567, 2, true, "-1.234,57"}, {-0.001, 2, true, "0,00"}, {999.995, 2, true, "1.000,00"},
+        {12.0, 0, true, "12"},         {1234567.0, 0, true, "1.234.567"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatNumero(c.value, c.decimals, c.grouping), QString::fromUtf8(c.text)) << c.value;
+}
+
+TEST(DoubleToCents, HalfAwayFromZero)
+{
+    EXPECT_EQ(doubleToCents(0.285), 29);
+    EXPECT_EQ(doubleToCents(-0.285), -29);
+    EXPECT_EQ(doubleToCents(1500.5), 150050);
+    EXPECT_DOUBLE_EQ(centsToDouble(150050), 1500.5);
+}
+
+TEST(ParseFecha, Table)
+{
+    struct Case {
+        const char* text;
+        QDate date;
+    };
+    const std::vector<Case> cases = {
+        {"01/01/2006", QDate(2006, 1, 1)}, {"30/04/2006", QDate(2006, 4, 30)}, {"1/5/2006", QDate(2006, 5, 1)},
+        {"29/02/2008", QDate(2008, 2, 29)}, {"29/02/2006", QDate()},           {"31/04/2006", QDate()},
+        {"2006-01-01", QDate()},           {"01/01/06", QDate()},              {"", QDate()},
+        {"00/01/2006", QDate()},           {"01/13/2006", QDate()},            {"01/01/1900", QDate(1900, 1, 1)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseFecha(QString::fromUtf8(c.text)), c.date) << c.text;
+    EXPECT_EQ(formatFecha(QDate(2006, 5, 2)), QStringLiteral("02/05/2006"));
+    EXPECT_EQ(formatFecha(QDate()), QString());
+}
+
+} // namespace
+} // namespace velda
