@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include <QFileInfo>
+
 namespace velda {
 
 QString obtenerLineaComando(const QStringList& arguments)
@@ -34,6 +36,9 @@ bool runStartup(const QString& commandLine, const AppPaths& paths, const QString
     cargoContribuyente(c, paths, agent);
 
     progress("Creando base de datos...");
+    // Without the host's system file the run cannot go on: end before making anything.
+    if (!QFileInfo::exists(paths.sistema()))
+        throw Error(err::FileNotFound, msg::kCannotOpen);
     eliminoCompactacionesPendientes(paths);
     const bool created = comprueboYCreoBase(paths, password);
 

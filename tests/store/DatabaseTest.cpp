@@ -1,0 +1,268 @@
+#include "store/Database.h"
+#include "store/Schema.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velda;
+
+namespace {
+
+OpenOptions rw(const QString& password = {}, bool exclusive = false)
+{
+    return OpenOptions{.exclusive = exclusive, .readOnly = false, .create = true, .password = password};
+}
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.open(path(), rw());
+        buildSchema(db);
+    }
+    QString path() const { return dir.filePath("VELDA.db"); }
+    void addDeclaration(const QString& cuit, int anio, int periodo = 1)
+    {
+        db.execute("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES (?, 'C', 1, 0, ?, ?, 'No')",
+                   {cuit, anio, periodo});
+    }
+    QTemporaryDir dir;
+    Database db;
+};
+
+TEST_F(DatabaseTest, BoundValuesStayData)
+{
+    const QString hostile = "'; DROP TABLE ddjj; --";
+    db.execute("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, Fir_NroDocume) VALUES ('1', ?, '2')", {hostile});
+    EXPECT_TRUE(db.tables().contains("ddjj"));
+    EXPECT_EQ(db.scalar("SELECT Fir_ApelliyNombre FROM DatosFirmante WHERE Fir_ApelliyNombre = ?", {hostile}).toString(), hostile);
+}
+
+TEST_F(DatabaseTest, NullIsDistinctFromZeroAndEmpty)
+{
+    db.execute("INSERT INTO Tmp_DatosCorralones (Com_ApellidoNombre, Com_Importe, t_Calle) VALUES (NULL, 0, '')");
+    const Row r = db.query("SELECT * FROM Tmp_DatosCorralones").front();
+    EXPECT_TRUE(r.isNull(u"Com_ApellidoNombre"));
+    EXPECT_FALSE(r.isNull(u"Com_Importe"));
+    EXPECT_FALSE(r.isNull(u"t_Calle"));
+    EXPECT_EQ(r.text(u"t_Calle"), "");
+    EXPECT_TRUE(r.isNull(u"Com_CUIT")); // no default
+    EXPECT_EQ(r.text(u"t_Km"), "");     // default empty text
+    EXPECT_TRUE(db.scalar("SELECT Com_ApellidoNombre FROM Tmp_DatosCorralones WHERE 0").isNull());
+}
+
+struct EngineErrorCase {
+    const char* name;
+    const char* sql;
+    int code;
+};
+
+TEST_F(DatabaseTest, EngineRefusalsCarryTheirNumbers)
+{
+    addDeclaration("30712345671", 2006);
+    const EngineErrorCase cases[] = {
+        {"duplicate key", "INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                          "VALUES ('30712345671', 'c', 1, 0, 2006, 1, 'No')", err::DuplicateKey},
+        {"empty text refused", "INSERT INTO DatosFormales (Cuit, Actividad) VALUES ('', 'C')", err::ZeroLength},
+        {"empty doble refused", "INSERT INTO liqMulta (cuit, Actividad, doble) VALUES ('30-71234567-1', 'C', '')", err::ZeroLength},
+        {"text longer than its size", "INSERT INTO DatosFormales (Cuit, Actividad) VALUES ('307123456712', 'C')", err::FieldTooSmall},
+        {"null in key", "INSERT INTO ddjj (Cuit, Actividad, Dj_Generada) VALUES (NULL, 'C', 'No')", err::NullInKey},
+        {"syntax", "SELEC nada", err::Generic},
+    };
+    for (const auto& c : cases) {
+        try {
+            db.execute(c.sql);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), c.code) << c.name << ": " << e.message().toStdString();
+        }
+    }
+    // Null is accepted where only the empty text is refused.
+    EXPECT_NO_THROW(db.execute("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, Fir_NroDocume) VALUES ('1', NULL, NULL)"));
+    // Two rows of DatosFormales for one agent: that table has no key.
+    EXPECT_NO_THROW(db.execute("INSERT INTO DatosFormales VALUES ('1', 'C'), ('1', 'E')"));
+}
+
+TEST_F(DatabaseTest, RecordsetMovesAndWritesThrough)
+{
+    for (int y : {2006, 2007, 2008})
+        addDeclaration("30712345671", y);
+    Recordset rs = db.openRecordset("select * from DDJJ where cuit = ? order by Dj_Anio", {QString("30712345671")});
+    rs.moveLast();
+    EXPECT_EQ(rs.recordCount(), 3);
+    EXPECT_EQ(rs.value(u"Dj_Anio").toInt(), 2008);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    rs.moveFirst();
+    const auto first = rs.bookmark();
+    rs.moveNext();
+    EXPECT_EQ(rs.value(u"Dj_Anio").toInt(), 2007);
+    rs.edit();
+    rs.setValue(u"Dj_Generada", "Si");
+    rs.update();
+    EXPECT_EQ(db.scalar("select Dj_Generada from ddjj where Dj_Anio = 2007").toString(), "Si");
+    rs.setBookmark(first);
+    EXPECT_EQ(rs.value(u"Dj_Anio").toInt(), 2006);
+    ASSERT_TRUE(rs.findFirst({"Dj_Anio", "cuit"}, {2008, "30712345671"}));
+    rs.deleteCurrent();
+    EXPECT_EQ(db.scalar("select count(*) from ddjj").toInt(), 2);
+
+    Recordset empty = db.openRecordset("select * from DDJJ where False");
+    EXPECT_EQ(empty.recordCount(), 0);
+    EXPECT_TRUE(empty.bof() && empty.eof());
+    empty.addNew();
+    empty.setValue(u"cuit", "30712345671");
+    empty.setValue(u"Actividad", "E");
+    empty.setValue(u"Dj_Anio", 2010);
+    empty.setValue(u"Dj_Periodo", 3);
+    empty.setValue(u"Dj_Generada", "No");
+    empty.update();
+    empty.setBookmark(empty.lastModified());
+    EXPECT_EQ(empty.value(u"Dj_TipoDJ").toInt(), 0); // the table's default
+    empty.addNew();
+    empty.setValue(u"cuit", "x");
+    empty.cancelUpdate();
+    empty.requery();
+    EXPECT_EQ(empty.recordCount(), 0); // "where False" again
+    EXPECT_EQ(db.scalar("select count(*) from ddjj").toInt(), 3);
+
+    Recordset joined = db.openRecordset("select d.* from ddjj d");
+    EXPECT_THROW(joined.addNew(), Error);
+}
+
+TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted)
+{
+    {
+        Transaction tx(db);
+        addDeclaration("1", 2006);
+        {
+            Transaction inner(db);
+            addDeclaration("1", 2007);
+        } // inner undone
+        tx.commit();
+    }
+    {
+        Transaction tx(db);
+        addDeclaration("1", 2008);
+    } // all undone
+    EXPECT_EQ(db.scalar("select group_concat(Dj_Anio) from ddjj").toString(), "2006");
+    EXPECT_FALSE(db.inTransaction());
+}
+
+TEST_F(DatabaseTest, TablesAndColumnsAreWalkedByName)
+{
+    const QStringList tables = db.tables();
+    EXPECT_EQ(tables.size(), 9);
+    EXPECT_FALSE(tables.contains("velda_clave"));
+    EXPECT_TRUE(db.fieldExists("dj_anio", "LIQMULTA"));
+    EXPECT_FALSE(db.fieldExists("Dj_Secuencia", "liqMulta"));
+}
+
+TEST_F(DatabaseTest, PasswordVerifierRefusesAWrongPassword)
+{
+    db.protect("correcta");
+    db.close();
+    Database other;
+    QString text;
+    EXPECT_EQ(other.openDatabase(path(), rw("incorrecta"), &text), err::WrongPassword);
+    EXPECT_FALSE(text.contains("correcta")) << "the message must not show any password";
+    EXPECT_EQ(other.openDatabase(path(), rw(""), &text), err::WrongPassword);
+    EXPECT_EQ(other.openDatabase(path(), rw("correcta"), &text), 0);
+}
+
+TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOut)
+{
+    db.close();
+    Database holder;
+    holder.open(path(), rw({}, true));
+    Database second;
+    EXPECT_EQ(second.openDatabase(path(), rw({}, true)), err::InUse);
+    EXPECT_EQ(second.openDatabase(path(), rw({}, false)), err::ExclusiveInUse);
+    holder.close();
+    EXPECT_EQ(second.openDatabase(path(), rw({}, true)), 0);
+}
+
+TEST_F(DatabaseTest, NotADatabaseAndMissingFile)
+{
+    QFile junk(dir.filePath("junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    Database other;
+    EXPECT_EQ(other.openDatabase(dir.filePath("junk.db"), rw()), err::NotADatabase);
+    EXPECT_EQ(other.openDatabase(dir.filePath("none.db"), OpenOptions{}), err::FileNotFound);
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.db")));
+}
+
+TEST_F(DatabaseTest, LinkedTablesReadAndWriteTheSourceFile)
+{
+    {
+        Database host;
+        host.open(dir.filePath("Sistema.db"), rw());
+        host.execute("CREATE TABLE MsgConfig (NombreAplicativo TEXT, Mensaje TEXT, Activo INTEGER); INSERT INTO MsgConfig VALUES ('VELDA', 'Hola', -1)");
+        host.protect("clave");
+    }
+    db.protect("clave");
+    db.close();
+    db.open(path(), rw("clave"));
+    db.linkTable(dir.filePath("Sistema.db"), "MsgConfig");
+    db.linkTable(dir.filePath("Sistema.db"), "MsgConfig"); // renewing a link succeeds
+    EXPECT_TRUE(db.tables().contains("MsgConfig"));
+    EXPECT_NE(db.scalar("SELECT Activo FROM MsgConfig").toInt(), 0);
+    db.execute("UPDATE MsgConfig SET Activo = ?", {false});
+    EXPECT_THROW(db.linkTable(dir.filePath("Sistema.db"), "NoExiste"), Error);
+    db.close();
+    Database host;
+    host.open(dir.filePath("Sistema.db"), rw("clave"));
+    EXPECT_EQ(host.scalar("SELECT Activo FROM MsgConfig").toInt(), 0);
+}
+
+TEST_F(DatabaseTest, CompactionKeepsEveryRowAndLeavesNoTemporaryFile)
+{
+    {
+        Transaction tx(db);
+        for (int y = 2006; y < 2206; ++y)
+            addDeclaration("30712345671", y);
+        tx.commit();
+    }
+    db.execute("DELETE FROM ddjj WHERE Dj_Anio >= 2106");
+    db.protect("clave");
+    db.close();
+    const QString temp = dir.filePath("VELDAcomp.db");
+    QFile stale(temp);
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("restos de una compactación interrumpida");
+    stale.close();
+
+    Database::compact(path(), temp, "clave");
+
+    EXPECT_FALSE(QFile::exists(temp));
+    Database reopened;
+    reopened.open(path(), rw("clave"));
+    EXPECT_EQ(reopened.scalar("select count(*) from ddjj").toInt(), 100);
+    EXPECT_EQ(reopened.tables().size(), 9);
+}
+
+TEST_F(DatabaseTest, FailedCompactionLeavesTheOriginal)
+{
+    addDeclaration("1", 2006);
+    db.protect("clave");
+    db.close();
+    const QByteArray before = [&] {
+        QFile f(path());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    EXPECT_THROW(Database::compact(path(), dir.filePath("no/such/folder/VELDAcomp.db"), "clave"), Error);
+    EXPECT_THROW(Database::compact(path(), dir.filePath("VELDAcomp.db"), "otra"), Error);
+    QFile f(path());
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(QFile::exists(dir.filePath("VELDAcomp.db")));
+}
+
+} // namespace

@@ -1,0 +1,86 @@
+#include "store/Database.h"
+#include "store/JetSql.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velda;
+
+namespace {
+
+struct TranslationCase {
+    const char* name;
+    const char* jet;
+    const char* sqlite;
+};
+
+const TranslationCase kTranslations[] = {
+    {"date constant", "select * from t where d = #01/31/2006#", "select * from t where d = '2006-01-31 00:00:00'"},
+    {"date and time constant", "x = #12/25/2005 13:45:10#", "x = '2005-12-25 13:45:10'"},
+    {"date with short time", "x = #3/4/2007 9:05#", "x = '2007-03-04 09:05:00'"},
+    {"delete star", "DELETE * FROM Domicilio WHERE a=1", "DELETE FROM Domicilio WHERE a=1"},
+    {"delete star lower case", "delete   *   from t", "delete   from t"},
+    {"cdate day first", "SELECT CDate('25/05/2005') AS 'F-VENCIM/'", "SELECT '2005-05-25 00:00:00' AS 'F-VENCIM/'"},
+    {"cdate of a non-date", "SELECT CDate('31/02/2005')", "SELECT NULL"},
+    {"literal left alone", "select 'a #01/01/2006# DELETE * b' from t", "select 'a #01/01/2006# DELETE * b' from t"},
+    {"doubled quote inside literal", "select 'O''Brien #1/1/2006#'", "select 'O''Brien #1/1/2006#'"},
+    {"hash that is not a date", "select '#' || x from t where y = '#'", "select '#' || x from t where y = '#'"},
+    {"invalid date kept", "x = #13/40/2006#", "x = #13/40/2006#"},
+};
+
+class Translation : public ::testing::TestWithParam<TranslationCase> {};
+
+TEST_P(Translation, RewritesIntoSqlite)
+{
+    EXPECT_EQ(translateJet(QString::fromUtf8(GetParam().jet)).toStdString(), GetParam().sqlite);
+}
+
+INSTANTIATE_TEST_SUITE_P(JetForms, Translation, ::testing::ValuesIn(kTranslations),
+                         [](const auto& info) {
+                             std::string n = info.param.name;
+                             for (char& c : n)
+                                 if (!isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return n;
+                         });
+
+class JetExecution : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.open(dir.filePath("t.db"), OpenOptions{.exclusive = false, .readOnly = false, .create = true, .password = {}});
+        db.execute("CREATE TABLE a (k INTEGER, d DATETIME, t TEXT); CREATE TABLE b (k INTEGER, x TEXT); CREATE TABLE c (k INTEGER, y TEXT)");
+        db.execute("INSERT INTO a VALUES (1, '2006-01-31 00:00:00', 'uno'), (2, '2006-05-01 00:00:00', 'dos')");
+        db.execute("INSERT INTO b VALUES (1, 'b1'), (2, 'b2'); INSERT INTO c VALUES (1, 'c1')");
+    }
+    QTemporaryDir dir;
+    Database db;
+};
+
+TEST_F(JetExecution, FormsOfTheStoredSqlRun)
+{
+    EXPECT_EQ(db.query("select * from a where d = #01/31/2006#").size(), 1u);
+    EXPECT_EQ(db.query("select * from a where d Between #01/01/2006# And #04/30/2006#").size(), 1u);
+    EXPECT_EQ(db.query("select * from a where False").size(), 0u);
+    EXPECT_EQ(db.scalar("select iif(k=1, 'Si', 'No') from a where k = 2").toString(), "No");
+    // Parenthesised joins, as the stored queries write them.
+    EXPECT_EQ(db.query("SELECT a.t, b.x, c.y FROM (a INNER JOIN b ON a.k = b.k) INNER JOIN c ON b.k = c.k").size(), 1u);
+    EXPECT_EQ(db.query("SELECT a.t FROM a INNER JOIN (b LEFT JOIN c ON b.k = c.k) ON a.k = b.k").size(), 2u);
+    const Rows r = db.query("SELECT t AS 'C-RAZON-SOCIAL/L50D0', CDate('25/05/2005') AS 'F-VENCIM/' FROM a WHERE k=1");
+    EXPECT_EQ(r.front().columns().names(), (QStringList{"C-RAZON-SOCIAL/L50D0", "F-VENCIM/"}));
+    EXPECT_EQ(db.execute("DELETE * FROM a WHERE d = #05/01/2006#"), 1);
+}
+
+TEST_F(JetExecution, DatesReadBackAsDatesFromDateColumns)
+{
+    const QVariant v = db.scalar("select d from a where k = 1");
+    EXPECT_EQ(v.typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(v.toDateTime(), QDateTime(QDate(2006, 1, 31), QTime(0, 0)));
+    // Bound dates and times share the one storage form.
+    db.execute("INSERT INTO a VALUES (3, ?, 'hora')", {QTime(14, 5, 9)});
+    EXPECT_EQ(db.scalar("select d from a where k = 3").toDateTime(), QDateTime(dayZero(), QTime(14, 5, 9)));
+    db.execute("INSERT INTO a VALUES (4, ?, 'fecha')", {QDate(2007, 2, 28)});
+    EXPECT_EQ(db.query("select * from a where d = #02/28/2007#").size(), 1u);
+}
+
+} // namespace
