@@ -1,0 +1,162 @@
+// The desktop program. The host starts it with the agent's CUIT as its whole
+// command line.
+//
+// Environment:
+//   VELDA_APP_DIR             application folder (default: the program's folder); the
+//                             host's meron.db is looked for in the folder above it
+//   VELDA_DB_PASSWORD         database password (see store/Settings.h)
+//   VELDA_MESSAGES_TO_STDERR  "1": every message goes to stderr, one line each
+//                             ("velda-msg KIND: TEXT", CR/LF and "\" escaped), no boxes
+//   VELDA_DEMO_WELCOME        "0": skip the welcome screen
+//   VELDA_DEMO_SCREEN         name of a registered screen to open once the main window
+//                             is up (see shell/ui/DemoScreens.h)
+//   VELDA_CLOSE_AFTER_START   "1": close the main window as soon as it is up (runs the
+//                             closing banner and the compaction), for scripted runs
+//
+// Exit status: 0 after a normal close, 1 when start-up fails, 2 when another copy runs.
+
+#include "PantallasDemo.h"
+#include "forms/ui/MsgLib.h"
+#include "shell/Session.h"
+#include "shell/MsgIni.h"
+#include "shell/ui/Arranque.h"
+#include "shell/ui/DemoScreens.h"
+#include "shell/ui/FrmAcercaDe.h"
+#include "shell/ui/FrmInicioMensaje.h"
+#include "shell/ui/Icono.h"
+#include "shell/ui/MDI.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLockFile>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace velda;
+
+enum Salida { Normal = 0, FalloInicio = 1, OtraCopia = 2 };
+
+int g_senal[2] = {-1, -1};
+
+void alRecibirSenal(int sig)
+{
+    const char c = char(sig);
+    [[maybe_unused]] const auto n = ::write(g_senal[0], &c, 1);
+}
+
+QString escapo(const QString& texto)
+{
+    QString s = texto;
+    s.replace(u'\\', QStringLiteral("\\\\")).replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    return s;
+}
+
+void mensajesAStderr()
+{
+    msg::setSink([](msg::Kind kind, const QString& text, const QString&) {
+        static const char* nombres[] = {"error", "warning", "info", "question", "plain"};
+        std::fprintf(stderr, "velda-msg %s: %s\n", nombres[int(kind)], escapo(text).toUtf8().constData());
+        std::fflush(stderr);
+        return false;
+    });
+}
+
+QWidget* pantallaProvisoria(QWidget* parent, Session&)
+{
+    auto* l = new QLabel(QStringLiteral("Datos generales — pantalla en construcción"), parent);
+    l->setObjectName(QStringLiteral("frmDatosGenerales"));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    l->setAutoFillBackground(true);
+    l->setMinimumSize(560, 320);
+    return l;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("velda"));
+    // Start-up and welcome screens come and go before the main window shows.
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (qEnvironmentVariable("VELDA_MESSAGES_TO_STDERR") == u"1")
+        mensajesAStderr();
+
+    const QString appDir = qEnvironmentVariableIsEmpty("VELDA_APP_DIR") ? QCoreApplication::applicationDirPath()
+                                                                         : QDir(qEnvironmentVariable("VELDA_APP_DIR")).absolutePath();
+
+    // A second copy is refused before anything else. A lock left by a dead process is taken over.
+    QLockFile lock(QDir(appDir).filePath(QStringLiteral("velda.lock")));
+    lock.setStaleLockTime(0); // age alone never makes a running copy's lock stale
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+        msg::plain(nullptr, kYaAbierta);
+        return OtraCopia;
+    }
+    // Any other lock error (a read-only folder) is left to the exclusive opening of the databases.
+
+    Session session(appDir);
+    MDI mdi(session, pantallaProvisoria);
+
+    FrmAcercaDe inicio(true);
+    inicio.setSecuencia([&](FrmAcercaDe& pantalla) { return ejecutoInicio(pantalla, session, QCoreApplication::arguments().mid(1)); });
+    if (inicio.exec() != QDialog::Accepted)
+        return FalloInicio;
+
+    graboIcono(appDir);
+    mdi.pongoTitulo();
+    if (qEnvironmentVariable("VELDA_DEMO_WELCOME") != u"0") {
+        try {
+            CMsgIni bienvenida(session.db.sistema);
+            if (bienvenida.Activo) {
+                FrmInicioMensaje pantalla(session.db.sistema);
+                pantalla.exec();
+            }
+        } catch (const Error& e) {
+            msg::showError(nullptr, e.message());
+        }
+    }
+    mdi.cargoMenuBienvenida();
+    mdi.abroPantallaAgente();
+
+    // The operating system ending the program closes it the way the user would.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_senal) == 0) {
+        auto* notifier = new QSocketNotifier(g_senal[1], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &mdi, [&mdi] {
+            char c;
+            [[maybe_unused]] const auto n = ::read(g_senal[1], &c, 1);
+            mdi.close();
+        });
+        for (int sig : {SIGTERM, SIGHUP, SIGINT})
+            std::signal(sig, alRecibirSenal);
+    }
+    QObject::connect(&mdi, &MDI::sistemaCerrado, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // Without a window manager "maximised" means nothing: fill the screen ourselves.
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        mdi.setGeometry(pantalla->availableGeometry());
+    mdi.showMaximized();
+
+    registroPantallasDemo();
+    const QString demo = qEnvironmentVariable("VELDA_DEMO_SCREEN");
+    if (!demo.isEmpty())
+        QTimer::singleShot(200, &mdi, [&mdi, demo] {
+            if (!demo::abroPantallaDemo(demo, mdi))
+                std::fprintf(stderr, "velda: pantalla de demostración desconocida '%s' (hay: %s)\n", demo.toUtf8().constData(),
+                             demo::pantallas().join(QStringLiteral(", ")).toUtf8().constData());
+        });
+    if (qEnvironmentVariable("VELDA_CLOSE_AFTER_START") == u"1")
+        QTimer::singleShot(0, &mdi, &QWidget::close);
+
+    return app.exec() == 0 ? Normal : FalloInicio;
+}

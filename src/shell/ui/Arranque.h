@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLocale>
+#include <QStringList>
+
+namespace velda {
+
+class FrmAcercaDe;
+struct Session;
+
+// The start-up sequence the start-up screen runs: regional checks (they only
+// warn), command line, taxpayer, creation, exclusive opening, links and report
+// queries, each under its progress text. On failure its message is shown and
+// false returned; no file has been created or changed then.
+bool ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& argumentos, const QLocale& regional = QLocale::system());
+
+// Texts of the second copy refused at start.
+inline const QString kYaAbierta = QStringLiteral("La aplicación ya está abierta.");
+
+} // namespace velda

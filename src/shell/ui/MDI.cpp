@@ -1,0 +1,238 @@
+#include "MDI.h"
+
+#include "FrmAcercaDe.h"
+#include "FrmAyuda.h"
+#include "FrmCerrando.h"
+#include "Icono.h"
+#include "forms/Formats.h"
+#include "forms/General.h"
+#include "forms/ui/MsgLib.h"
+#include "shell/MsgIni.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace velda {
+
+namespace {
+
+// The central area: the window's colour, its one child placed as the data screens are
+// (centred across, a third of the free height from the top).
+class FondoMDI : public QWidget {
+public:
+    explicit FondoMDI(QMainWindow* owner) : QWidget(owner), owner_(owner)
+    {
+        setObjectName(QStringLiteral("fondoMDI"));
+        setMouseTracking(true);
+    }
+    void setHijo(QWidget* w)
+    {
+        hijo_ = w;
+        hijo_->setParent(this);
+        hijo_->show();
+        ubico();
+    }
+
+protected:
+    // Painted rather than set in the palette, so the child screen keeps its own colours.
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), colorFondo()); }
+    void resizeEvent(QResizeEvent*) override { ubico(); }
+    void mouseMoveEvent(QMouseEvent*) override { owner_->statusBar()->clearMessage(); }
+
+private:
+    void ubico()
+    {
+        if (!hijo_)
+            return;
+        const QSize s = hijo_->sizeHint().expandedTo(hijo_->minimumSize()).boundedTo(size());
+        hijo_->resize(s);
+        QPoint p = centroVentana(rect(), s, 2, 3);
+        hijo_->move(std::max(0, p.x()), std::max(0, p.y()));
+    }
+    QMainWindow* owner_;
+    QWidget* hijo_ = nullptr;
+};
+
+QLabel* panel(const QString& texto, const QString& tip, QWidget* parent)
+{
+    auto* l = new QLabel(texto, parent);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    l->setMinimumWidth(l->fontMetrics().horizontalAdvance(texto.isEmpty() ? QStringLiteral("00/00/0000") : texto) + 16);
+    l->setToolTip(tip);
+    return l;
+}
+
+} // namespace
+
+MDI::MDI(Session& session, FabricaPantallaAgente fabrica, QWidget* parent)
+    : QMainWindow(parent), session_(session), fabrica_(std::move(fabrica))
+{
+    setObjectName(QStringLiteral("MDI"));
+    setWindowTitle(kMainCaption);
+    setWindowIcon(iconoAplicacion());
+    setCentralWidget(new FondoMDI(this));
+    creoMenus();
+    creoBarraEstado();
+}
+
+MDI::~MDI() = default;
+
+void MDI::creoMenus()
+{
+    QMenu* archivo = menuBar()->addMenu(QStringLiteral("&Archivo"));
+    mnuBienvenida_ = archivo->addAction(QStringLiteral("Pantalla de &bienvenida"));
+    mnuBienvenida_->setCheckable(true);
+    connect(mnuBienvenida_, &QAction::triggered, this, &MDI::cambioBienvenida);
+    archivo->addSeparator();
+    mnuSalir_ = archivo->addAction(QStringLiteral("&Salir"));
+    mnuSalir_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(mnuSalir_, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* ver = menuBar()->addMenu(QStringLiteral("&Ver"));
+    mnuCalculadora_ = ver->addAction(QStringLiteral("Calcula&dora"));
+    connect(mnuCalculadora_, &QAction::triggered, this, &MDI::calculadora);
+
+    QMenu* ayuda = menuBar()->addMenu(QStringLiteral("Ay&uda"));
+    mnuContenido_ = ayuda->addAction(QStringLiteral("&Contenido"));
+    connect(mnuContenido_, &QAction::triggered, this, &MDI::contenido);
+    mnuAcercaDe_ = ayuda->addAction(QStringLiteral("Acerca &de..."));
+    connect(mnuAcercaDe_, &QAction::triggered, this, &MDI::acercaDe);
+}
+
+void MDI::creoBarraEstado()
+{
+    QStatusBar* barra = statusBar();
+    auto* kana = panel(QStringLiteral("KANA"), QString(), barra);
+    kana->setEnabled(false); // no kana keyboard state on this desktop
+    barra->addPermanentWidget(kana);
+    barra->addPermanentWidget(panel(QStringLiteral("INS"), QStringLiteral("Modo de inserción"), barra));
+    lblHora_ = panel(QString(), QStringLiteral("Hora actual"), barra);
+    lblHora_->setObjectName(QStringLiteral("lblHora"));
+    barra->addPermanentWidget(lblHora_);
+    lblFecha_ = panel(QString(), QStringLiteral("Fecha de hoy"), barra);
+    lblFecha_->setObjectName(QStringLiteral("lblFecha"));
+    barra->addPermanentWidget(lblFecha_);
+    actualizoReloj();
+    auto* reloj = new QTimer(this);
+    connect(reloj, &QTimer::timeout, this, &MDI::actualizoReloj);
+    reloj->start(1000);
+}
+
+void MDI::actualizoReloj()
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    lblHora_->setText(ahora.time().toString(QStringLiteral("HH:mm")));
+    lblFecha_->setText(formatFecha(ahora.date()));
+}
+
+void MDI::pongoTitulo() { setWindowTitle(kMainCaption + QStringLiteral(" - ") + session_.agent.razonSocial); }
+
+void MDI::cargoMenuBienvenida()
+{
+    bool activo = false;
+    try {
+        activo = leoBienvenida(session_.db.sistema);
+    } catch (const Error&) {
+        activo = false; // the lookup's default
+    }
+    mnuBienvenida_->setChecked(activo);
+}
+
+void MDI::abroPantallaAgente()
+{
+    if (pantallaAgente_ || !fabrica_)
+        return;
+    auto* fondo = static_cast<FondoMDI*>(centralWidget());
+    pantallaAgente_ = fabrica_(fondo, session_);
+    if (pantallaAgente_)
+        fondo->setHijo(pantallaAgente_);
+}
+
+void MDI::cambioBienvenida(bool activo)
+{
+    // The mark is already inverted; when the write fails it stays so.
+    try {
+        grabaBienvenida(session_.db.sistema, activo);
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+    }
+}
+
+void MDI::calculadora()
+{
+    const QString calc = session_.settings.calculator();
+    QString programa;
+    QStringList args;
+    if (QFileInfo(calc).isFile()) {
+        programa = calc;
+    } else {
+        args = QProcess::splitCommand(calc);
+        if (!args.isEmpty())
+            programa = args.takeFirst();
+    }
+    if (programa.isEmpty() || !QProcess::startDetached(programa, args))
+        msg::showError(this, QStringLiteral("La calculadora de Windows no está disponible."));
+}
+
+void MDI::contenido()
+{
+    FrmAyuda ayuda(this, session_.paths.appDir);
+    ayuda.exec();
+}
+
+void MDI::acercaDe()
+{
+    FrmAcercaDe acerca(false, this);
+    acerca.exec();
+}
+
+void MDI::closeEvent(QCloseEvent* e)
+{
+    cierroSistema();
+    e->accept(); // closing is never refused
+}
+
+void MDI::cierroSistema()
+{
+    if (cerrado_)
+        return;
+    cerrado_ = true;
+    FrmCerrando banner([this] { compacto(); }, this);
+    banner.exec();
+    emit sistemaCerrado();
+}
+
+void MDI::compacto()
+{
+    QString fallo;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        const QString clave = session_.settings.databasePassword();
+        cierroYCompacto(session_.db, session_.paths, clave);
+    } catch (const Error& e) {
+        session_.db.aplicacion.close();
+        session_.db.sistema.close();
+        session_.db.contribuyentes.close();
+        fallo = e.message();
+    }
+    QApplication::restoreOverrideCursor();
+    if (fallo == msg::kCompactFailed)
+        msg::plain(this, fallo);
+    else if (!fallo.isEmpty())
+        msg::showError(this, fallo);
+}
+
+} // namespace velda
