@@ -1,0 +1,73 @@
+#include "ButtonColumn.h"
+
+#include "FormLib.h"
+#include "Icons.h"
+#include "forms/Tag.h"
+
+#include <QKeySequence>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velda {
+
+ButtonColumn::ButtonColumn(QWidget* parent)
+    : QWidget(parent), layout_(new QVBoxLayout(this))
+{
+    layout_->setContentsMargins(4, 4, 4, 4);
+    layout_->setSpacing(4);
+    layout_->addStretch(1);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+QToolButton* ButtonColumn::addButton(const QString& caption, const QString& tag, const QString& tooltip)
+{
+    auto* b = new QToolButton(this);
+    setTag(b, tag);
+    QString plain = caption;
+    plain.remove(u'&');
+    b->setToolTip(tooltip.isEmpty() ? plain : tooltip);
+    b->setAccessibleName(plain);
+    b->setFocusPolicy(Qt::StrongFocus);
+    b->setAutoRaise(false);
+    const QIcon icon = actionIcon(tagValue(tag, QStringLiteral("ACC")).trimmed());
+    if (icon.isNull()) {
+        // No picture for this code: show the caption so the button is not blank.
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else {
+        b->setIcon(icon);
+        b->setIconSize(QSize(28, 28));
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setShortcut(QKeySequence::mnemonic(caption));
+    }
+    b->setMinimumSize(QSize(44, 40));
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const int index = int(buttons_.size());
+    buttons_.append(b);
+    layout_->insertWidget(layout_->count() - 1, b);
+    connect(b, &QToolButton::clicked, this, [this, b, index] {
+        emit clicked(index);
+        emit action(tagValue(tagOf(b), QStringLiteral("ACC")).trimmed());
+    });
+    return b;
+}
+
+QToolButton* ButtonColumn::buttonFor(const QString& acc) const
+{
+    for (QToolButton* b : buttons_)
+        if (tagValue(tagOf(b), QStringLiteral("ACC")).trimmed() == acc)
+            return b;
+    return nullptr;
+}
+
+bool ButtonColumn::trigger(const QString& acc)
+{
+    for (QToolButton* b : buttons_)
+        if (tagValue(tagOf(b), QStringLiteral("ACC")).trimmed() == acc && b->isEnabled() && b->isVisibleTo(window())) {
+            b->click();
+            return true;
+        }
+    return false;
+}
+
+} // namespace velda

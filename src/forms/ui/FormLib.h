@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QComboBox;
+class QWidget;
+
+namespace velda {
+
+class Database;
+class Recordset;
+class Row;
+
+// Tag-driven work on the controls of a screen. A control's Tag is its dynamic
+// property "tag"; its data field (the bound column) the property "field".
+
+void setTag(QWidget* w, const QString& tag);
+QString tagOf(const QWidget* w);
+void setField(QWidget* w, const QString& field); // empty = unbound
+QString fieldOf(const QWidget* w);
+
+// Implemented by our entry widgets so that the frame operations reach them.
+class FieldWidget {
+public:
+    virtual ~FieldWidget() = default;
+    virtual QVariant fieldValue() const = 0;           // Null when empty
+    virtual void setFieldValue(const QVariant& v) = 0; // Null empties
+    virtual void applyDefault(const QString& def) = 0; // the Tag's DEF
+    virtual bool hasValue() const = 0;
+};
+
+// Every descendant whose Tag has ENABLED/VISIBLE is enabled/shown exactly when
+// the mode is in its list; Tags without the key leave the control alone.
+void applyMode(QWidget* form, int mode);
+
+// Every descendant of the frame whose Tag has DEF takes that default: text
+// fields its text, lists the item at that index ("-1"/"" = none), check boxes
+// and option buttons cleared by "0" (and options by "").
+void clearFrame(QWidget* frame);
+// The same for the containers named in the list ("fraDatos" or ";fraDatos;").
+void clearFrame(QWidget* form, const QString& frameNames);
+
+// A control's value as a column value (Null when empty) and back.
+QVariant fieldValue(const QWidget* w);
+void setFieldValue(QWidget* w, const QVariant& v);
+// True when the control holds a value (text not blank, a list item chosen).
+bool hasValue(const QWidget* w);
+
+// Copies the row's columns into the frame's bound controls, by data field
+// name; group filters by the Tag's DTA when given.
+void loadFrame(QWidget* frame, const Row& row, const QString& group = {});
+void loadFrame(QWidget* frame, const QVariantMap& values, const QString& group = {});
+// Copies the bound controls into the recordset's row being added or edited
+// (columns it lacks are skipped), or into a map keyed by data field.
+void saveFrame(QWidget* frame, Recordset& rs, const QString& group = {});
+QVariantMap saveFrame(QWidget* frame, const QString& group = {});
+
+// False when a shown, enabled control of the frame with REQ=SI holds no value:
+// the user is told which field ("Debe completar el campo …") and it gets the focus.
+bool checkRequired(QWidget* frame);
+// The caption a message uses for the control: its "label" property, else the
+// text of the label whose buddy it is (without "&" and ":"), else its name.
+QString fieldCaption(const QWidget* w);
+
+// Gives the control the focus when it can take it.
+bool focusControl(QWidget* w);
+
+// Fills the list from the query: item text textField, item data dataField;
+// no item chosen afterwards. Values go bound.
+void fillCombo(QComboBox* combo, Database& db, const QString& sql, const QString& textField, const QString& dataField,
+               const QVariantList& params = {});
+// Index of the item whose data equals the value (numbers by value), -1 when none.
+int findComboItem(const QComboBox* combo, const QVariant& data);
+
+// Places the window on its screen's free area: (area − window) / divisors.
+void placeWindow(QWidget* window, int horizontal, int vertical);
+
+} // namespace velda
