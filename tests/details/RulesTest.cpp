@@ -1,0 +1,344 @@
+// The check sequences of sales, works and addresses as tables of cases; the
+// first failing check wins, so each case breaks one or two things on purpose.
+#include "details/Corralones.h"
+#include "details/Domicilios.h"
+#include "details/EmpConstructoras.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace velda;
+using namespace velda::detalle;
+
+namespace {
+
+const QString kRango1 = QStringLiteral("La fecha de emisón debe estar en el rango del 01/01/2006 al 30/04/2006");
+
+struct Esperado {
+    QString mensaje; // empty: passes
+    QString campo;
+    Caja caja = Caja::Error;
+};
+
+void compara(const Resultado& r, const Esperado& e)
+{
+    if (e.mensaje.isEmpty()) {
+        EXPECT_FALSE(r.has_value()) << r->mensaje.toStdString();
+        return;
+    }
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->mensaje, e.mensaje);
+    EXPECT_EQ(r->campo, e.campo);
+    EXPECT_EQ(r->caja, e.caja);
+}
+
+Venta ventaBase()
+{
+    Venta v;
+    v.apellidoNombre = QStringLiteral("PEREZ JUAN");
+    v.tipoDocume = 1;
+    v.controlCUIT = true;
+    v.documento = QStringLiteral("20-12345678-6");
+    v.fechaEmision = QDate(2006, 2, 15);
+    v.sucursal = 1;
+    v.nroEmision = 123;
+    v.importe = 123456;
+    return v;
+}
+
+struct CasoVenta {
+    const char* nombre;
+    std::function<void(Venta&, DeclarationKey&)> cambio;
+    Esperado esperado;
+};
+
+class ChequeoVenta : public ::testing::TestWithParam<CasoVenta> {};
+
+TEST_P(ChequeoVenta, PrimeraFallaGana)
+{
+    DeclarationKey key{QStringLiteral("30712345671"), QStringLiteral("C"), 1, 0, 2006, 1};
+    Venta v = ventaBase();
+    GetParam().cambio(v, key);
+    compara(chequeoVentaDatos(key, v), GetParam().esperado);
+}
+
+const QString kCuitOblig = QStringLiteral("El campo C.U.I.T. es obligatorio.");
+const QString kMismoAgente = QStringLiteral("El C.U.I.T. del Comprador no puede ser el mismo que el del Agente.");
+const QString kNroDoc = QStringLiteral("El campo número de documento es obligatorio.");
+const QString kEmision = QStringLiteral("Debe ingresar el número de emision.");
+const QString kImporte = QStringLiteral("El Importe es obligatorio.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ChequeoVenta,
+    ::testing::Values(
+        CasoVenta{"valida", [](Venta&, DeclarationKey&) {}, {}},
+        CasoVenta{"cuitVacio", [](Venta& v, DeclarationKey&) { v.documento.clear(); }, {kCuitOblig, campo::cuit}},
+        CasoVenta{"cuitEnBlanco", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("   "); }, {kCuitOblig, campo::cuit}},
+        CasoVenta{"cuitDelAgenteConGuiones", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("30-71234567-1"); }, {kMismoAgente, campo::cuit}},
+        CasoVenta{"cuitDelAgenteSinGuiones", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("30712345671"); }, {kMismoAgente, campo::cuit}},
+        CasoVenta{"dniVacio", [](Venta& v, DeclarationKey&) { v.tipoDocume = 4; v.controlCUIT = false; v.documento.clear(); }, {kNroDoc, campo::nroDoc}},
+        CasoVenta{"dniIgualAlAgenteNoSeCompara", [](Venta& v, DeclarationKey&) { v.tipoDocume = 4; v.controlCUIT = false; v.documento = QStringLiteral("30712345671"); }, {}},
+        CasoVenta{"sinTipoNiNumero", [](Venta& v, DeclarationKey&) { v.tipoDocume.reset(); v.documento.clear(); }, {}},
+        CasoVenta{"primerDiaDelPeriodo", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2006, 1, 1); }, {}},
+        CasoVenta{"ultimoDiaDelPeriodo", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2006, 4, 30); }, {}},
+        CasoVenta{"diaAnterior", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2005, 12, 31); }, {kRango1, campo::fechaEmision, Caja::Info}},
+        CasoVenta{"diaPosterior", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2006, 5, 1); }, {kRango1, campo::fechaEmision, Caja::Info}},
+        CasoVenta{"periodo2", [](Venta& v, DeclarationKey& k) { k.periodo = 2; v.fechaEmision = QDate(2006, 9, 1); },
+                  {QStringLiteral("La fecha de emisón debe estar en el rango del 01/05/2006 al 31/08/2006"), campo::fechaEmision, Caja::Info}},
+        CasoVenta{"periodo3", [](Venta& v, DeclarationKey& k) { k.periodo = 3; v.fechaEmision = QDate(2006, 8, 31); },
+                  {QStringLiteral("La fecha de emisón debe estar en el rango del 01/09/2006 al 31/12/2006"), campo::fechaEmision, Caja::Info}},
+        CasoVenta{"periodoFueraDeRangoNoControla", [](Venta& v, DeclarationKey& k) { k.periodo = 4; v.fechaEmision = QDate(1990, 1, 1); }, {}},
+        CasoVenta{"emisionCero", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; }, {kEmision, campo::nroEmision, Caja::Info}},
+        CasoVenta{"importeCero", [](Venta& v, DeclarationKey&) { v.importe = 0; }, {kImporte, campo::importe}},
+        CasoVenta{"importeVacio", [](Venta& v, DeclarationKey&) { v.importe.reset(); }, {kImporte, campo::importe}},
+        CasoVenta{"cuitAntesQueFecha", [](Venta& v, DeclarationKey&) { v.documento.clear(); v.fechaEmision = QDate(2007, 1, 1); }, {kCuitOblig, campo::cuit}},
+        CasoVenta{"fechaAntesQueEmision", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2007, 1, 1); v.nroEmision = 0; }, {kRango1, campo::fechaEmision, Caja::Info}},
+        CasoVenta{"emisionAntesQueImporte", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; v.importe = 0; }, {kEmision, campo::nroEmision, Caja::Info}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(RequeridosVenta, NombreFechaSucursalYEmision)
+{
+    Venta v = ventaBase();
+    EXPECT_FALSE(requeridosVenta(v).has_value());
+    v.nroEmision.reset();
+    EXPECT_EQ(requeridosVenta(v)->campo, campo::nroEmision);
+    v.sucursal.reset();
+    EXPECT_EQ(requeridosVenta(v)->campo, campo::sucursal);
+    v.fechaEmision = QDate();
+    EXPECT_EQ(requeridosVenta(v)->campo, campo::fechaEmision);
+    v.apellidoNombre = QStringLiteral("  ");
+    EXPECT_EQ(requeridosVenta(v)->campo, campo::nombre);
+}
+
+TEST(Remito, Composicion)
+{
+    struct C {
+        std::optional<qint64> a, b;
+        QVariant esperado;
+    } casos[] = {
+        {12, 345, QStringLiteral("0012-00000345")},
+        {std::nullopt, 23, QStringLiteral("0000-00000023")},
+        {12, std::nullopt, QVariant()},
+        {std::nullopt, std::nullopt, QVariant()},
+        {9999, 99999999, QStringLiteral("9999-99999999")},
+    };
+    for (const C& c : casos)
+        EXPECT_EQ(nroRemito(c.a, c.b), c.esperado);
+}
+
+// ---- works -------------------------------------------------------------------
+
+Obra obraBase()
+{
+    Obra o;
+    o.apellidoNombre = QStringLiteral("CONSTRUCTORA SUR");
+    o.tipoDocume = 1;
+    o.controlCUIT = true;
+    o.documento = QStringLiteral("30-71234567-1"); // the agent's own: allowed for works
+    o.fechaInicio = QDate(2006, 3, 1);
+    o.fechaFin = QDate(2006, 9, 1);
+    o.porcEjecucion = 10;
+    o.supCub = 100;
+    o.supSemiCub = 0;
+    return o;
+}
+
+struct CasoObra {
+    const char* nombre;
+    std::function<void(Obra&)> cambio;
+    Esperado esperado;
+};
+class ChequeoObra : public ::testing::TestWithParam<CasoObra> {};
+
+TEST_P(ChequeoObra, PrimeraFallaGana)
+{
+    Obra o = obraBase();
+    GetParam().cambio(o);
+    compara(chequeoObraDatos(o), GetParam().esperado);
+}
+
+const QString kFechas = QStringLiteral("La fecha tentativa de terminación no puede ser anterior a la de inicio.");
+const QString kDosLetras = QStringLiteral("Debe ingresar dos letras.");
+const QString kMayorCero = QStringLiteral("Debe ingresar un número mayor a cero.");
+
+void exp(Obra& o, const char* a, const char* b, const char* c)
+{
+    o.expediente1 = QString::fromUtf8(a);
+    o.expediente2 = QString::fromUtf8(b);
+    o.expediente3 = QString::fromUtf8(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ChequeoObra,
+    ::testing::Values(
+        CasoObra{"validaSinExpediente", [](Obra&) {}, {}},
+        CasoObra{"cuitDelAgentePermitido", [](Obra& o) { o.documento = QStringLiteral("30712345671"); }, {}},
+        CasoObra{"cuitVacio", [](Obra& o) { o.documento.clear(); }, {kCuitOblig, campo::cuit}},
+        CasoObra{"numeroVacio", [](Obra& o) { o.tipoDocume = 4; o.controlCUIT = false; o.documento.clear(); }, {kNroDoc, campo::nroDoc}},
+        CasoObra{"mismoDia", [](Obra& o) { o.fechaFin = o.fechaInicio; }, {}},
+        CasoObra{"finUnDiaAntes", [](Obra& o) { o.fechaFin = o.fechaInicio.addDays(-1); }, {kFechas, campo::fechaFin}},
+        CasoObra{"fechasFueraDelPeriodoPermitidas", [](Obra& o) { o.fechaInicio = QDate(1999, 1, 1); }, {}},
+        CasoObra{"expedienteCompleto", [](Obra& o) { exp(o, "AB", "12", "5"); }, {}},
+        CasoObra{"expedienteEnBlanco", [](Obra& o) { exp(o, " ", "  ", ""); }, {}},
+        CasoObra{"unaLetra", [](Obra& o) { exp(o, "A", "12", "5"); }, {kDosLetras, campo::expediente1}},
+        CasoObra{"soloLetras", [](Obra& o) { exp(o, "AB", "", ""); }, {kMayorCero, campo::expediente2}},
+        CasoObra{"parte2Cero", [](Obra& o) { exp(o, "AB", "000000", "5"); }, {kMayorCero, campo::expediente2}},
+        CasoObra{"parte3Vacia", [](Obra& o) { exp(o, "AB", "12", ""); }, {kMayorCero, campo::expediente3}},
+        CasoObra{"parte3Cero", [](Obra& o) { exp(o, "AB", "12", "0000"); }, {kMayorCero, campo::expediente3}},
+        CasoObra{"soloNumeros", [](Obra& o) { exp(o, "", "12", "5"); }, {kDosLetras, campo::expediente1}},
+        CasoObra{"fechasAntesQueExpediente", [](Obra& o) { o.fechaFin = QDate(2000, 1, 1); exp(o, "A", "", ""); }, {kFechas, campo::fechaFin}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Expediente, ComposicionYPartes)
+{
+    EXPECT_EQ(expedienteMun(QStringLiteral("AB"), QStringLiteral("12"), QStringLiteral("5")), QVariant(QStringLiteral("AB0000120005")));
+    EXPECT_EQ(expedienteMun(QStringLiteral("AB"), QStringLiteral("000012"), QStringLiteral("0005")), QVariant(QStringLiteral("AB0000120005")));
+    EXPECT_TRUE(expedienteMun(QStringLiteral(" "), QString(), QStringLiteral("  ")).isNull());
+    QString a, b, c;
+    partesExpediente(QStringLiteral("XY1234560789"), a, b, c);
+    EXPECT_EQ(a, QStringLiteral("XY"));
+    EXPECT_EQ(b, QStringLiteral("123456"));
+    EXPECT_EQ(c, QStringLiteral("0789"));
+    partesExpediente(QVariant(), a, b, c);
+    EXPECT_EQ(a + b + c, QString());
+}
+
+TEST(Expediente, FiltroDeLetrasYFormatos)
+{
+    EXPECT_EQ(filtroExpediente('a'), int('A'));
+    EXPECT_EQ(filtroExpediente('B'), int('B'));
+    EXPECT_EQ(filtroExpediente('5'), 0);
+    EXPECT_EQ(filtroExpediente(' '), 0);
+    EXPECT_EQ(filtroExpediente(0xE1), 0); // á
+    EXPECT_EQ(formatoParte(QStringLiteral("12"), 6), QStringLiteral("000012"));
+    EXPECT_EQ(formatoParte(QStringLiteral("7"), 4), QStringLiteral("0007"));
+    EXPECT_EQ(formatoParte(QString(), 4), QString());
+}
+
+// ---- addresses ---------------------------------------------------------------
+
+Domicilio domBase()
+{
+    Domicilio d;
+    d.calle = QStringLiteral("SAN MARTIN");
+    d.numero = QStringLiteral("123");
+    d.provincia = 2;
+    d.cPostal = QStringLiteral("1900");
+    d.localidad = QStringLiteral("PUERTO VALDORA");
+    d.partido = QStringLiteral("000");
+    d.partida = QStringLiteral("000000");
+    d.digito = QStringLiteral("0");
+    return d;
+}
+
+void ruta(Domicilio& d, const char* r, const char* km)
+{
+    d.calle.clear();
+    d.numero.clear();
+    d.ruta = QString::fromUtf8(r);
+    d.km = QString::fromUtf8(km);
+}
+
+struct CasoDom {
+    const char* nombre;
+    int tipo;
+    std::function<void(Domicilio&)> cambio;
+    Esperado esperado;
+};
+class ChequeoDomicilio : public ::testing::TestWithParam<CasoDom> {};
+
+TEST_P(ChequeoDomicilio, PrimeraFallaGana)
+{
+    Domicilio d = domBase();
+    GetParam().cambio(d);
+    const QList<int> codigos = {1900, 1902, 1910};
+    compara(chequeoDomicilio(d, codigos, GetParam().tipo), GetParam().esperado);
+}
+
+const QString kCalleORuta = QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro del domicilio!");
+const QString kNroCasa = QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N' en el domicilio!");
+const QString kCalleYRuta = QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!");
+const QString kRutaYKm = QStringLiteral("Debe Ingresar la Ruta y el Kilómetro del domicilio!");
+const QString kObs = QStringLiteral("Debe Ingresar Alguna Observación para el domicilio!");
+const QString kCpVacio = QStringLiteral("Debe Ingresar el Código Postal del domicilio!");
+const QString kCpInvalido = QStringLiteral("Debe Ingresar un Código Postal válido!");
+const QString kLocalidad = QStringLiteral("Debe Ingresar la Localidad del domicilio!");
+const QString kMail = QStringLiteral("Debe Ingresar una Dirección de Mail Válida del domicilio!");
+const QString kPartido0 = QStringLiteral("Debe Ingresar el número del Partido!");
+const QString kPartido3 = QStringLiteral("El Partido debe tener tres (3) dígitos!");
+const QString kPartida0 = QStringLiteral("Debe Ingresar una Partida Válida!");
+const QString kPartida6 = QStringLiteral("La Partida debe tener tres (6) dígitos!");
+const QString kDigito = QStringLiteral("Debe Ingresar el Dígito Verificador!");
+const QString kPdoPda1 = QStringLiteral("Debe Ingresar el número de Partido-Partida o tildar No Informa Partido-Partida.!");
+const QString kPdoPda2 = QStringLiteral("Debe Ingresar el número de Partido-Partida.!");
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ChequeoDomicilio,
+    ::testing::Values(
+        CasoDom{"calleYNumero", 1, [](Domicilio&) {}, {}},
+        CasoDom{"sinCalleNiRuta", 1, [](Domicilio& d) { d.calle.clear(); }, {kCalleORuta, campo::calle, Caja::Info}},
+        CasoDom{"rutaCeroCuentaComoNinguna", 1, [](Domicilio& d) { ruta(d, "0", ""); }, {kCalleORuta, campo::calle, Caja::Info}},
+        CasoDom{"sinNumeroNiSN", 1, [](Domicilio& d) { d.numero.clear(); }, {kNroCasa, campo::nroCasa, Caja::Info}},
+        CasoDom{"numeroCeroSinSN", 1, [](Domicilio& d) { d.numero = QStringLiteral("0"); }, {kNroCasa, campo::nroCasa, Caja::Info}},
+        CasoDom{"snSinObservacion", 1, [](Domicilio& d) { d.numero = QStringLiteral("0"); d.sinNumero = true; }, {kObs, campo::observacion, Caja::Info}},
+        CasoDom{"snConObservacion", 1, [](Domicilio& d) { d.numero.clear(); d.sinNumero = true; d.observacion = QStringLiteral("FRENTE A LA PLAZA"); }, {}},
+        CasoDom{"calleConRuta", 1, [](Domicilio& d) { d.ruta = QStringLiteral("2"); }, {kCalleYRuta, campo::calle, Caja::Info}},
+        CasoDom{"calleConKm", 1, [](Domicilio& d) { d.km = QStringLiteral("35"); }, {kCalleYRuta, campo::calle, Caja::Info}},
+        CasoDom{"calleConRutaCeroEsRutaDada", 1, [](Domicilio& d) { d.ruta = QStringLiteral("0"); }, {kCalleYRuta, campo::calle, Caja::Info}},
+        CasoDom{"numeroConRuta", 1, [](Domicilio& d) { d.calle.clear(); d.ruta = QStringLiteral("2"); d.km = QStringLiteral("35"); }, {kCalleYRuta, campo::calle, Caja::Info}},
+        CasoDom{"rutaSinKm", 1, [](Domicilio& d) { ruta(d, "2", ""); }, {kRutaYKm, campo::ruta, Caja::Info}},
+        CasoDom{"kmSinRuta", 1, [](Domicilio& d) { ruta(d, "", "35"); }, {kRutaYKm, campo::ruta, Caja::Info}},
+        CasoDom{"rutaYKmSinObservacion", 1, [](Domicilio& d) { ruta(d, "2", "35"); }, {kObs, campo::observacion, Caja::Info}},
+        CasoDom{"rutaYKmConObservacion", 1, [](Domicilio& d) { ruta(d, "2", "35"); d.observacion = QStringLiteral("ACCESO NORTE"); }, {}},
+        CasoDom{"rutaCeroConKm", 1, [](Domicilio& d) { ruta(d, "0", "35"); d.observacion = QStringLiteral("X"); }, {}},
+        CasoDom{"cpVacio", 1, [](Domicilio& d) { d.cPostal.clear(); }, {kCpVacio, campo::cPostal, Caja::Info}},
+        CasoDom{"cpDeOtraProvincia", 1, [](Domicilio& d) { d.cPostal = QStringLiteral("1001"); }, {kCpInvalido, campo::cPostal, Caja::Info}},
+        CasoDom{"cpNoNumerico", 1, [](Domicilio& d) { d.cPostal = QStringLiteral("19A"); }, {kCpInvalido, campo::cPostal, Caja::Info}},
+        CasoDom{"localidadVacia", 1, [](Domicilio& d) { d.localidad = QStringLiteral(" "); }, {kLocalidad, campo::localidad, Caja::Info}},
+        CasoDom{"mailSinArroba", 1, [](Domicilio& d) { d.email = QStringLiteral("ventas.ejemplo.com"); }, {kMail, campo::mail, Caja::Info}},
+        CasoDom{"mailConArroba", 1, [](Domicilio& d) { d.email = QStringLiteral("ventas@ejemplo.com"); }, {}},
+        CasoDom{"partidoCeroConPartida", 1, [](Domicilio& d) { d.partida = QStringLiteral("123456"); }, {kPartido0, campo::partido, Caja::Info}},
+        CasoDom{"partidoCorto", 1, [](Domicilio& d) { d.partido = QStringLiteral("12"); }, {kPartido3, campo::partido, Caja::Info}},
+        CasoDom{"partidaCero", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); }, {kPartida0, campo::partida, Caja::Info}},
+        CasoDom{"partidaCorta", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("12345"); }, {kPartida6, campo::partida, Caja::Info}},
+        CasoDom{"digitoVacio", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("123456"); d.digito.clear(); }, {kDigito, campo::digito, Caja::Info}},
+        CasoDom{"partidoPartidaCompleto", 2, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("123456"); d.digito = QStringLiteral("7"); }, {}},
+        CasoDom{"soloDigitoNoCero", 1, [](Domicilio& d) { d.digito = QStringLiteral("5"); }, {kPartido0, campo::partido, Caja::Info}},
+        CasoDom{"corralonNoInforma", 1, [](Domicilio&) {}, {}},
+        CasoDom{"corralonTodoVacio", 1, [](Domicilio& d) { d.partido.clear(); d.partida.clear(); d.digito.clear(); }, {kPdoPda1, campo::partido, Caja::Info}},
+        CasoDom{"obraSinPartidoPartida", 2, [](Domicilio&) {}, {kPdoPda2, campo::partido, Caja::Info}},
+        CasoDom{"obraTodoVacio", 2, [](Domicilio& d) { d.partido.clear(); d.partida.clear(); d.digito.clear(); }, {kPdoPda2, campo::partido, Caja::Info}},
+        CasoDom{"calleAntesQueCp", 1, [](Domicilio& d) { d.calle.clear(); d.cPostal.clear(); }, {kCalleORuta, campo::calle, Caja::Info}},
+        CasoDom{"cpAntesQuePartido", 2, [](Domicilio& d) { d.cPostal = QStringLiteral("9999"); }, {kCpInvalido, campo::cPostal, Caja::Info}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(CodigoPostal, CompletaConElPrimeroQueEmpieza)
+{
+    const QStringList items = {QStringLiteral("1900"), QStringLiteral("1902"), QStringLiteral("1910"), QStringLiteral("2000")};
+    struct C {
+        const char* tipeado;
+        int fila;
+    } casos[] = {{"19", 0}, {"191", 2}, {"2", 3}, {"3", -1}, {"", -1}, {"19021", -1}};
+    for (const C& c : casos)
+        EXPECT_EQ(completoCodigo(items, QString::fromUtf8(c.tipeado)), c.fila) << c.tipeado;
+}
+
+TEST(Valor, LecturaNumericaDelTexto)
+{
+    struct C {
+        const char* t;
+        double v;
+    } casos[] = {{"0012", 12}, {"35abc", 35}, {"", 0}, {"  7", 7}, {"abc", 0}, {"1.5", 1.5}, {"-3", -3}};
+    for (const C& c : casos)
+        EXPECT_EQ(valor(QString::fromUtf8(c.t)), c.v) << c.t;
+}
+
+TEST(Partido, DeLaProvincia)
+{
+    EXPECT_EQ(partidoDeProvincia(1), 0);
+    EXPECT_EQ(partidoDeProvincia(2), 555);
+    EXPECT_EQ(partidoDeProvincia(7), 999);
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// Saves, deletes and reads against a real VELDA.db of a started test host.
+#include "Fixture.h"
+
+#include "details/ListaDetalle.h"
+
+using namespace velda;
+using namespace velda::detalle;
+using velda::test::DetalleTest;
+using velda::test::kAgente;
+
+namespace {
+
+int filas(Database& db, const QString& tabla) { return int(db.scalar(QStringLiteral("SELECT Count(*) FROM ") + tabla).toLongLong()); }
+
+TEST_F(DetalleTest, AgregaNumerandoDesdeUnoYReusaElUltimo)
+{
+    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("A"), 1)), 1);
+    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("B"), 2)), 2);
+    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("C"), 3)), 3);
+    eliminoRegistro(db(), key(), Tipo::Corralones, 3);
+    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("D"), 4)), 3); // freed at the end: used again
+    eliminoRegistro(db(), key(), Tipo::Corralones, 2);
+    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("E"), 5)), 4); // gap in the middle stays
+}
+
+TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
+{
+    Venta v = venta(QStringLiteral("O'BRIEN \"HNOS\"; DROP TABLE ddjj; --"), 42);
+    v.tipoDocume = 4;
+    v.controlCUIT = false;
+    v.documento = QStringLiteral("12'345");
+    v.remito2 = 23;
+    v.importe = 123456789;
+    const int c = guardoVenta(db(), key(), v);
+    const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones WHERE Com_Codigo=?"), {c}).front();
+    EXPECT_EQ(r.text(u"Com_ApellidoNombre"), v.apellidoNombre);
+    EXPECT_EQ(r.text(u"Com_CUIT"), QStringLiteral("12'345"));
+    EXPECT_EQ(r.integer(u"Com_TipoDocume"), 4);
+    EXPECT_EQ(r.text(u"Com_NroEmision"), QStringLiteral("42"));
+    EXPECT_EQ(r.text(u"Com_NroRemito"), QStringLiteral("0000-00000023"));
+    EXPECT_EQ(r.number(u"Com_Importe"), 1234567.89);
+    EXPECT_EQ(r.value(u"Com_FechaEmision").toDate(), QDate(2006, 2, 15));
+    EXPECT_EQ(r.text(u"Cuit"), kAgente);
+    EXPECT_EQ(r.integer(u"Dj_Secuencia"), 0);
+    EXPECT_NO_THROW(db().exists(QStringLiteral("SELECT 1 FROM ddjj"))); // the table is still there
+
+    const auto leida = leoVenta(db(), key(), c);
+    ASSERT_TRUE(leida.has_value());
+    EXPECT_EQ(leida->apellidoNombre, v.apellidoNombre);
+    EXPECT_EQ(leida->remito1, 0);
+    EXPECT_EQ(leida->remito2, 23);
+    EXPECT_EQ(leida->importe, 123456789);
+    EXPECT_FALSE(leida->controlCUIT);
+}
+
+TEST_F(DetalleTest, SinTipoDeDocumentoGuardaNulos)
+{
+    Venta v = venta();
+    v.tipoDocume.reset();
+    v.documento = QStringLiteral("algo");
+    const int c = guardoVenta(db(), key(), v);
+    const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones WHERE Com_Codigo=?"), {c}).front();
+    EXPECT_TRUE(r.isNull(u"Com_TipoDocume"));
+    EXPECT_TRUE(r.isNull(u"Com_CUIT"));
+    EXPECT_TRUE(r.isNull(u"Com_NroRemito"));
+}
+
+TEST_F(DetalleTest, DuplicadoPorValorYSoloEnLaDeclaracion)
+{
+    const int c = guardoVenta(db(), key(), venta(QStringLiteral("A"), 123));
+    // Leading zeros typed elsewhere do not matter: numbers are compared by value.
+    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_NroEmision='000123'"));
+    EXPECT_TRUE(ventaDuplicada(db(), key(), 1, 123, std::nullopt));
+    EXPECT_FALSE(ventaDuplicada(db(), key(), 1, 123, c)); // the record being changed
+    EXPECT_FALSE(ventaDuplicada(db(), key(), 2, 123, std::nullopt));
+    DeclarationKey otra = key();
+    otra.periodo = 2;
+    EXPECT_FALSE(ventaDuplicada(db(), otra, 1, 123, std::nullopt));
+
+    try {
+        guardoVenta(db(), key(), venta(QStringLiteral("B"), 123));
+        FAIL() << "duplicate accepted";
+    } catch (const ReglaError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Estos datos ya fueron ingresados."));
+        EXPECT_EQ(e.field(), campo::sucursal);
+    }
+    EXPECT_EQ(filas(db(), QStringLiteral("DatosCorralones")), 1);
+    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("A2"), 123), c), c); // changing itself passes
+}
+
+TEST_F(DetalleTest, ModificaSoloEseRegistro)
+{
+    const int a = guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
+    const int b = guardoVenta(db(), key(), venta(QStringLiteral("B"), 2));
+    Venta v = venta(QStringLiteral("B CAMBIADO"), 7);
+    guardoVenta(db(), key(), v, b);
+    EXPECT_EQ(leoVenta(db(), key(), a)->apellidoNombre, QStringLiteral("A"));
+    EXPECT_EQ(leoVenta(db(), key(), b)->apellidoNombre, QStringLiteral("B CAMBIADO"));
+    EXPECT_EQ(leoVenta(db(), key(), b)->nroEmision, 7);
+    EXPECT_THROW(guardoVenta(db(), key(), venta(QStringLiteral("X"), 9), 99), Error); // no such record
+}
+
+TEST_F(DetalleTest, Desborde16BitsNoEscribeNada)
+{
+    guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
+    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Codigo=32766"));
+    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("B"), 2)), 32767);
+    try {
+        guardoVenta(db(), key(), venta(QStringLiteral("C"), 3));
+        FAIL() << "record 32768 accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), kErrDesbordamiento);
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    EXPECT_EQ(filas(db(), QStringLiteral("DatosCorralones")), 2);
+}
+
+TEST_F(DetalleTest, FallaDelMotorDeshaceElAlta)
+{
+    db().execute(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON DatosCorralones WHEN NEW.Com_ApellidoNombre='FALLA' "
+                                "BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"));
+    guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
+    EXPECT_THROW(guardoVenta(db(), key(), venta(QStringLiteral("FALLA"), 2)), Error);
+    EXPECT_EQ(filas(db(), QStringLiteral("DatosCorralones")), 1);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("B"), 3)), 2); // the database is still usable
+}
+
+TEST_F(DetalleTest, FallaDelMotorDeshaceLaModificacion)
+{
+    const int c = guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
+    db().execute(QStringLiteral("CREATE TRIGGER falla BEFORE UPDATE ON DatosCorralones BEGIN SELECT RAISE(ABORT, 'falla'); END"));
+    EXPECT_THROW(guardoVenta(db(), key(), venta(QStringLiteral("NUEVO"), 1), c), Error);
+    EXPECT_EQ(leoVenta(db(), key(), c)->apellidoNombre, QStringLiteral("A"));
+}
+
+TEST_F(DetalleTest, EliminaConSuDomicilioYDeshaceSiFalla)
+{
+    const int a = guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
+    const int b = guardoVenta(db(), key(), venta(QStringLiteral("B"), 2));
+    guardoDomicilio(db(), key(), a, 1, domicilio());
+    guardoDomicilio(db(), key(), b, 1, domicilio());
+    eliminoRegistro(db(), key(), Tipo::Corralones, a);
+    EXPECT_EQ(filas(db(), QStringLiteral("DatosCorralones")), 1);
+    EXPECT_EQ(filas(db(), QStringLiteral("Domicilio")), 1);
+
+    db().execute(QStringLiteral("CREATE TRIGGER falla BEFORE DELETE ON DatosCorralones BEGIN SELECT RAISE(ABORT, 'falla'); END"));
+    EXPECT_THROW(eliminoRegistro(db(), key(), Tipo::Corralones, b), Error);
+    EXPECT_EQ(filas(db(), QStringLiteral("DatosCorralones")), 1);
+    EXPECT_EQ(filas(db(), QStringLiteral("Domicilio")), 1); // the address deleted first came back
+}
+
+TEST_F(DetalleTest, NoSePuedeSalirSinDomicilio)
+{
+    EXPECT_FALSE(controloSalida(db(), key(), Tipo::Corralones).has_value()); // empty declaration leaves at once
+    const int a = guardoVenta(db(), key(), venta(QStringLiteral("PRIMERO"), 1));
+    const int b = guardoVenta(db(), key(), venta(QStringLiteral("SEGUNDO"), 2));
+    guardoDomicilio(db(), key(), a, 1, domicilio());
+    const auto f = controloSalida(db(), key(), Tipo::Corralones);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->mensaje, QStringLiteral("Falta ingresar el domicilio del comprador SEGUNDO"));
+    guardoDomicilio(db(), key(), b, 1, domicilio());
+    EXPECT_FALSE(controloSalida(db(), key(), Tipo::Corralones).has_value());
+}
+
+TEST_F(DetalleTest, ObrasSinDomicilioNombranAlContratante)
+{
+    usarActividad(QStringLiteral("E"));
+    const int a = guardoObra(db(), key(), obra(QStringLiteral("MUNICIPIO")));
+    EXPECT_EQ(controloSalida(db(), key(), Tipo::Obras)->mensaje, QStringLiteral("Falta ingresar el domicilio del contratante MUNICIPIO"));
+    Domicilio d = domicilio();
+    d.partido = QStringLiteral("012");
+    d.partida = QStringLiteral("123456");
+    d.digito = QStringLiteral("3");
+    guardoDomicilio(db(), key(), a, 2, d);
+    EXPECT_FALSE(controloSalida(db(), key(), Tipo::Obras).has_value());
+}
+
+TEST_F(DetalleTest, ObrasSinExpedienteNoChocan)
+{
+    usarActividad(QStringLiteral("E"));
+    const int a = guardoObra(db(), key(), obra(QStringLiteral("A")));
+    const int b = guardoObra(db(), key(), obra(QStringLiteral("B")));
+    EXPECT_NE(a, b);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosEmpConstructoras WHERE Com_ExpedienteMun IS NULL")), 2);
+
+    Obra o = obra(QStringLiteral("C"));
+    o.expediente1 = QStringLiteral("AB");
+    o.expediente2 = QStringLiteral("12");
+    o.expediente3 = QStringLiteral("5");
+    const int c = guardoObra(db(), key(), o);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Com_ExpedienteMun FROM DatosEmpConstructoras WHERE Com_Codigo=?"), {c}).toString(),
+              QStringLiteral("AB0000120005"));
+    Obra d = obra(QStringLiteral("D"));
+    d.expediente1 = QStringLiteral("AB");
+    d.expediente2 = QStringLiteral("000012");
+    d.expediente3 = QStringLiteral("0005");
+    const auto f = chequeoObra(db(), key(), d, std::nullopt);
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->mensaje, QStringLiteral("Estos datos ya fueron ingresados."));
+    EXPECT_EQ(f->campo, campo::expediente1);
+    EXPECT_FALSE(chequeoObra(db(), key(), d, c).has_value()); // itself
+    o.regimenPH = true;
+    guardoObra(db(), key(), o, c);
+    const auto leida = leoObra(db(), key(), c);
+    EXPECT_TRUE(leida->regimenPH);
+    EXPECT_EQ(leida->expediente2, QStringLiteral("000012"));
+}
+
+TEST_F(DetalleTest, DomicilioNuevoNoInformadoYCambioARuta)
+{
+    const int a = guardoVenta(db(), key(), venta());
+    guardoDomicilio(db(), key(), a, 1, domicilio());
+    Row r = db().query(QStringLiteral("SELECT * FROM Domicilio")).front();
+    EXPECT_EQ(r.text(u"n_NroPdo"), QStringLiteral("000"));
+    EXPECT_EQ(r.text(u"n_NroPda"), QStringLiteral("000000"));
+    EXPECT_EQ(r.integer(u"n_DigitoV"), 0);
+    EXPECT_EQ(r.integer(u"n_Partido"), 555);
+    EXPECT_EQ(r.integer(u"n_Provincia"), 2);
+    EXPECT_EQ(r.integer(u"n_CPostal"), 1900);
+    EXPECT_EQ(r.integer(u"n_Numero"), 123);
+    EXPECT_EQ(r.integer(u"Djd_TipoDomicilio"), 1);
+    EXPECT_EQ(r.number(u"n_TelNro"), 0.0);
+    EXPECT_TRUE(r.isNull(u"Djd_FechaImportacion"));
+
+    Domicilio d = domicilio();
+    d.calle.clear();
+    d.numero.clear();
+    d.ruta = QStringLiteral("2");
+    d.km = QStringLiteral("35");
+    d.observacion = QStringLiteral("O'HIGGINS Y RUTA");
+    d.telPref = QStringLiteral(" 011 ");
+    d.telNro = QStringLiteral("43214321");
+    guardoDomicilio(db(), key(), a, 1, d);
+    EXPECT_EQ(filas(db(), QStringLiteral("Domicilio")), 1);
+    r = db().query(QStringLiteral("SELECT * FROM Domicilio")).front();
+    EXPECT_EQ(r.integer(u"n_Numero"), 0);
+    EXPECT_EQ(r.integer(u"n_Ruta"), 2);
+    EXPECT_EQ(r.text(u"t_Km"), QStringLiteral("35"));
+    EXPECT_EQ(r.text(u"t_Observacion"), QStringLiteral("O'HIGGINS Y RUTA"));
+    EXPECT_EQ(r.text(u"n_TelPref"), QStringLiteral("011"));
+    EXPECT_EQ(r.number(u"n_TelNro"), 43214321.0);
+
+    const auto leido = leoDomicilio(db(), key(), a, 1);
+    ASSERT_TRUE(leido.has_value());
+    EXPECT_EQ(leido->numero, QString());
+    EXPECT_EQ(leido->ruta, QStringLiteral("2"));
+    EXPECT_EQ(leido->cPostal, QStringLiteral("1900"));
+    EXPECT_TRUE(pdoPdaNoInformado(*leido));
+}
+
+TEST_F(DetalleTest, CodigoPostalDeOtraProvinciaRechazado)
+{
+    const int a = guardoVenta(db(), key(), venta());
+    EXPECT_TRUE(codigosPostales(db(), 2).contains(1900));
+    EXPECT_FALSE(codigosPostales(db(), 2).contains(1001));
+    Domicilio d = domicilio();
+    d.cPostal = QStringLiteral("1001"); // a code of province 1
+    try {
+        guardoDomicilio(db(), key(), a, 1, d);
+        FAIL() << "accepted";
+    } catch (const ReglaError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Debe Ingresar un Código Postal válido!"));
+        EXPECT_EQ(e.caja(), Caja::Info);
+    }
+    EXPECT_EQ(filas(db(), QStringLiteral("Domicilio")), 0);
+}
+
+TEST_F(DetalleTest, DomicilioDeUnRegistroInexistenteRechazado)
+{
+    EXPECT_THROW(guardoDomicilio(db(), key(), 5, 1, domicilio()), Error);
+    EXPECT_EQ(filas(db(), QStringLiteral("Domicilio")), 0);
+}
+
+TEST_F(DetalleTest, CopiaElUltimoDomicilioDelComprador)
+{
+    Venta v = venta(QStringLiteral("MISMO"), 1);
+    v.tipoDocume = 4;
+    v.controlCUIT = false;
+    v.documento = QStringLiteral("12'34");
+    const int a = guardoVenta(db(), key(), v);
+    v.nroEmision = 2;
+    const int b = guardoVenta(db(), key(), v);
+    v.nroEmision = 3;
+    const int c = guardoVenta(db(), key(), v);
+    guardoVenta(db(), key(), venta(QStringLiteral("OTRO"), 4));
+    Domicilio da = domicilio();
+    da.calle = QStringLiteral("PRIMERA");
+    guardoDomicilio(db(), key(), a, 1, da);
+    Domicilio db_ = domicilio();
+    db_.calle = QStringLiteral("SEGUNDA");
+    guardoDomicilio(db(), key(), b, 1, db_);
+
+    EXPECT_EQ(registrosDelComprador(db(), key(), 4, QStringLiteral("12'34")), 3);
+    const auto copia = ultimoDomicilioComprador(db(), key(), 1, 4, QStringLiteral("12'34"), c);
+    ASSERT_TRUE(copia.has_value());
+    EXPECT_EQ(copia->calle, QStringLiteral("SEGUNDA"));
+    // For b the same buyer's highest other record is c, which has no address yet.
+    EXPECT_FALSE(ultimoDomicilioComprador(db(), key(), 1, 4, QStringLiteral("12'34"), b).has_value());
+}
+
+} // namespace
