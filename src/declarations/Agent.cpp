@@ -1,0 +1,116 @@
+#include "Agent.h"
+
+#include "forms/General.h"
+#include "forms/Validacion.h"
+#include "shell/Session.h"
+#include "store/Error.h"
+
+namespace velda {
+
+namespace {
+const QString kFaltaNombre = QStringLiteral("Debe Ingresar los datos del Firmante");
+const QString kFaltaCaracter = QStringLiteral("Debe Ingresar en Caracter de ");
+const QString kFaltaTipoDoc = QStringLiteral("Debe Ingresar el Tipo de Documento ");
+const QString kFaltaNroDoc = QStringLiteral("Debe Ingresar el Número de Documento ");
+
+// Writes DatosFormales inside the caller's transaction: one row per agent.
+void escriboFormales(Database& db, const QString& cuit, const QString& actividad)
+{
+    if (db.exists(QStringLiteral("SELECT 1 FROM DatosFormales WHERE Cuit=?"), {cuit}))
+        db.execute(QStringLiteral("UPDATE DatosFormales SET Actividad=? WHERE Cuit=?"), {actividad, cuit});
+    else
+        db.execute(QStringLiteral("INSERT INTO DatosFormales (Cuit, Actividad) VALUES (?, ?)"), {cuit, actividad});
+}
+} // namespace
+
+DatosAgente leoAgente(Database& aplicacion, const QString& cuit)
+{
+    DatosAgente d;
+    const Rows formales = aplicacion.query(QStringLiteral("SELECT Actividad FROM DatosFormales WHERE Cuit=?"), {cuit});
+    if (!formales.empty()) {
+        d.tieneFormales = true;
+        d.actividad = formales.front().text(u"Actividad");
+    }
+    const Rows firm = aplicacion.query(QStringLiteral("SELECT * FROM DatosFirmante WHERE cuit=?"), {cuit});
+    if (!firm.empty()) {
+        const Row& r = firm.front();
+        Firmante f;
+        f.nombre = r.text(u"Fir_ApelliyNombre");
+        if (!r.isNull(u"Fir_Caracter"))
+            f.caracter = int(r.integer(u"Fir_Caracter"));
+        if (!r.isNull(u"Fir_TipoDocume"))
+            f.tipoDoc = int(r.integer(u"Fir_TipoDocume"));
+        f.nroDoc = r.text(u"Fir_NroDocume");
+        f.email = r.text(u"Fir_Email");
+        d.firmante = f;
+    }
+    return d;
+}
+
+QString validoFirmante(Database& sistema, const Firmante& f)
+{
+    if (f.nombre.trimmed().isEmpty())
+        throw Error::rule(kFaltaNombre, campo::kNombre);
+    if (!f.caracter || !sistema.exists(QStringLiteral("SELECT 1 FROM Caracter WHERE IdCaracter=?"), {*f.caracter}))
+        throw Error::rule(kFaltaCaracter, campo::kCaracter);
+    const std::optional<DocumentType> tipo =
+        f.tipoDoc ? loadDocumentType(sistema, QStringLiteral("DocumentoFirmante"), *f.tipoDoc) : std::nullopt;
+    if (!tipo)
+        throw Error::rule(kFaltaTipoDoc, campo::kTipoDoc);
+    const QString field = tipo->controlCUIT ? campo::kDocCuit : campo::kNroDoc;
+    const QString nro = f.nroDoc.trimmed();
+    if (nro.isEmpty())
+        throw Error::rule(kFaltaNroDoc, field);
+    if (tipo->controlCUIT) {
+        // The CUIT entry refuses a wrong CUIT by itself; the same rule for every caller.
+        const QString digits = soloDigitos(nro);
+        if (digits.size() != 11 || !validarCuit(digits))
+            throw Error::rule(kDocumentoIncorrecto, field);
+        return formatCuit(digits);
+    }
+    if ((tipo->largoMaximo > 0 && nro.size() > tipo->largoMaximo) || (tipo->soloNumeros && soloDigitos(nro) != nro))
+        throw Error::rule(kDocumentoIncorrecto, field);
+    return nro;
+}
+
+QString actividadElegida(const QString& eleccion)
+{
+    return eleccion.trimmed().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 ? QStringLiteral("C") : QStringLiteral("E");
+}
+
+void saveAgent(Connections& db, AgentContext& agent, const QString& actividad, const Firmante& firmante)
+{
+    const QString nroDoc = validoFirmante(db.sistema, firmante);
+    const QString act = actividadElegida(actividad);
+    Database& app = db.aplicacion;
+    Transaction tx(app);
+    escriboFormales(app, agent.cuit, act);
+    const QVariantList values = {firmante.nombre, *firmante.caracter, *firmante.tipoDoc, nroDoc,
+                                 firmante.email.isEmpty() ? QVariant() : QVariant(firmante.email), agent.cuit};
+    if (app.exists(QStringLiteral("SELECT 1 FROM DatosFirmante WHERE cuit=?"), {agent.cuit}))
+        app.execute(QStringLiteral("UPDATE DatosFirmante SET Fir_ApelliyNombre=?, Fir_Caracter=?, Fir_TipoDocume=?, "
+                                   "Fir_NroDocume=?, Fir_Email=? WHERE cuit=?"),
+                    values);
+    else
+        app.execute(QStringLiteral("INSERT INTO DatosFirmante (Fir_ApelliyNombre, Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, "
+                                   "Fir_Email, cuit) VALUES (?, ?, ?, ?, ?, ?)"),
+                    values);
+    tx.commit();
+    agent.actividad = act;
+}
+
+void saveAgent(Session& session, const QString& actividad, const Firmante& firmante)
+{
+    saveAgent(session.db, session.agent, actividad, firmante);
+}
+
+void guardoActividad(Connections& db, AgentContext& agent, const QString& actividad)
+{
+    const QString act = actividadElegida(actividad);
+    Transaction tx(db.aplicacion);
+    escriboFormales(db.aplicacion, agent.cuit, act);
+    tx.commit();
+    agent.actividad = act;
+}
+
+} // namespace velda

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "store/Lifecycle.h"
+#include "store/SharedTypes.h"
+
+#include <QString>
+#include <optional>
+
+namespace velda {
+
+struct Session;
+
+// The person who signs the agent's declarations (one row of DatosFirmante).
+struct Firmante {
+    QString nombre;             // Fir_ApelliyNombre
+    std::optional<int> caracter; // Fir_Caracter, an IdCaracter of Caracter
+    std::optional<int> tipoDoc;  // Fir_TipoDocume, an idTipoDoc of DocumentoFirmante
+    QString nroDoc;              // Fir_NroDocume as entered; a CUIT keeps its dashes
+    QString email;               // Fir_Email
+
+    bool operator==(const Firmante&) const = default;
+};
+
+// What is stored for the agent: its activity (DatosFormales) and its signer.
+struct DatosAgente {
+    QString actividad; // "C", "E" or empty when no DatosFormales row exists
+    bool tieneFormales = false;
+    std::optional<Firmante> firmante;
+    // Both rows exist: the declarations may be opened.
+    bool completo() const { return tieneFormales && firmante.has_value(); }
+};
+
+// Field names the checks report, so a screen can focus the control.
+namespace campo {
+inline const QString kNombre = QStringLiteral("txtNombre");
+inline const QString kCaracter = QStringLiteral("cboCaracter");
+inline const QString kTipoDoc = QStringLiteral("cboTipoDoc");
+inline const QString kDocCuit = QStringLiteral("txtDocCUIT");
+inline const QString kNroDoc = QStringLiteral("txtNroDoc");
+inline const QString kActividad = QStringLiteral("optActividad");
+} // namespace campo
+
+inline const QString kDocumentoIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
+
+// Reads the agent's DatosFormales and DatosFirmante rows (aplicacion connection).
+DatosAgente leoAgente(Database& aplicacion, const QString& cuit);
+
+// The signer checks, in order; the first failure throws Error::rule with its
+// message and field. The document type is looked up in DocumentoFirmante
+// (sistema connection): a CUIT type needs a valid CUIT, another type digits or
+// text within its length. Returns the number as it is to be stored (a CUIT as
+// 99-99999999-9).
+QString validoFirmante(Database& sistema, const Firmante& f);
+
+// The activity stored for a choice: "C" for Corralones, anything else "E".
+QString actividadElegida(const QString& eleccion);
+
+// Checks the signer, then stores the activity and the signer in one
+// transaction. agent.actividad changes only once the commit succeeded.
+void saveAgent(Connections& db, AgentContext& agent, const QString& actividad, const Firmante& firmante);
+void saveAgent(Session& session, const QString& actividad, const Firmante& firmante);
+
+// Stores the activity alone (the signer, if any, is kept), in one transaction;
+// agent.actividad changes only after the commit.
+void guardoActividad(Connections& db, AgentContext& agent, const QString& actividad);
+
+} // namespace velda

@@ -1,0 +1,267 @@
+#include "Declarations.h"
+
+#include "forms/General.h"
+#include "store/Error.h"
+#include "store/JetSql.h"
+
+#include <cstdlib>
+
+namespace velda {
+
+namespace {
+const QStringList kColumnasClave = {QStringLiteral("cuit"),     QStringLiteral("Actividad"),  QStringLiteral("Dj_anio"),
+                                    QStringLiteral("Dj_periodo"), QStringLiteral("Dj_TipoDJ"), QStringLiteral("Dj_NroRectif")};
+
+// The declaration condition where the agent's CUIT may be stored with or without
+// dashes (liqMulta keeps it in a 13-character column).
+Condition condicionCualquierCuit(const DeclarationKey& key)
+{
+    return Condition{QStringLiteral("(cuit=? or replace(cuit,'-','')=?) and Actividad=? and Dj_Anio=? and Dj_Periodo=? "
+                                    "and Dj_TipoDj=? and Dj_NroRectif=?"),
+                     {key.cuit, soloDigitos(key.cuit), key.actividad, key.anio, key.periodo, key.tipo, key.rectif}};
+}
+
+bool tieneClave(const QStringList& columns)
+{
+    for (const QString& c : kColumnasClave)
+        if (!columns.contains(c, Qt::CaseInsensitive))
+            return false;
+    return true;
+}
+
+QString tablaDetalle(const QString& actividad)
+{
+    return actividad == u"C" ? QStringLiteral("DatosCorralones") : QStringLiteral("DatosEmpConstructoras");
+}
+
+void reseteoGeneracion(Database& db, const DeclarationKey& key)
+{
+    const Condition c = condicionDeclaracion(key);
+    db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada='No', Dj_FechaGenerada=Null, Dj_Hora=Null, Dj_FechaVencimiento=Null WHERE ")
+                   + c.sql,
+               c.params);
+}
+
+QDateTime fecha(const Row& r, QStringView column)
+{
+    return r.isNull(column) ? QDateTime() : parseDbDateTime(r.text(column));
+}
+} // namespace
+
+std::vector<TipoDDJJ> leoTiposDDJJ(Database& db)
+{
+    std::vector<TipoDDJJ> tipos;
+    for (const Row& r : db.query(QStringLiteral("select * from TipoDDJJ order by IdTipoDJ")))
+        tipos.push_back({int(r.integer(u"IdTipoDJ")), r.text(u"descrip")});
+    return tipos;
+}
+
+int marcoColumna(int estado, int columna)
+{
+    return std::abs(estado) == columna ? -estado : columna;
+}
+
+QString clausulaOrden(int estado)
+{
+    const QString dir = estado > 0 ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    switch (std::abs(estado)) {
+    case kColPeriodo:
+        return QStringLiteral("Dj_Periodo ") + dir + QStringLiteral(",Dj_Anio, Dj_TipoDj,Dj_Generada");
+    case kColTipo:
+        return QStringLiteral("Dj_TipoDj ") + dir + QStringLiteral(",Dj_Anio,Dj_Periodo,Dj_Generada");
+    case kColGenerada:
+        return QStringLiteral("Dj_Generada ") + dir + QStringLiteral(",Dj_Anio,Dj_Periodo,Dj_TipoDj");
+    default:
+        return QStringLiteral("Dj_Anio ") + dir + QStringLiteral(",Dj_Periodo ,Dj_TipoDj,Dj_Generada");
+    }
+}
+
+std::vector<FilaDDJJ> cargoLista(Database& db, const QString& cuit, const QString& actividad, int estadoOrden)
+{
+    std::vector<FilaDDJJ> filas;
+    const Rows rows = db.query(QStringLiteral("SELECT ddjj.*, TipoDDJJ.descrip FROM ddjj INNER JOIN TipoDDJJ ON ddjj.Dj_TipoDJ = "
+                                              "TipoDDJJ.IdTipoDJ WHERE ddjj.cuit=? AND ddjj.Actividad=? ORDER BY ")
+                                   + clausulaOrden(estadoOrden),
+                               {cuit, actividad});
+    for (const Row& r : rows) {
+        FilaDDJJ f;
+        f.key.cuit = r.text(u"cuit");
+        f.key.actividad = r.text(u"Actividad");
+        f.key.tipo = int(r.integer(u"Dj_TipoDJ"));
+        f.key.rectif = int(r.integer(u"Dj_NroRectif"));
+        f.key.anio = int(r.integer(u"Dj_Anio"));
+        f.key.periodo = int(r.integer(u"Dj_Periodo"));
+        f.descrip = r.text(u"descrip");
+        f.generada = r.text(u"Dj_Generada");
+        f.fechaGenerada = fecha(r, u"Dj_FechaGenerada");
+        f.fechaVencimiento = fecha(r, u"Dj_FechaVencimiento");
+        f.hora = fecha(r, u"Dj_Hora");
+        filas.push_back(f);
+    }
+    return filas;
+}
+
+int buscoFila(const std::vector<FilaDDJJ>& filas, const DeclarationKey& key)
+{
+    for (size_t i = 0; i < filas.size(); ++i)
+        if (filas[i].key == key)
+            return int(i);
+    return -1;
+}
+
+Condition condicionFila(const DeclarationKey& key)
+{
+    return Condition{QStringLiteral("cuit=? and Actividad=? and Dj_TipoDj=? and Dj_NroRectif=? and Dj_Anio=? and Dj_Periodo=?"),
+                     {key.cuit, key.actividad, key.tipo, key.rectif, key.anio, key.periodo}};
+}
+
+DeclarationKey validoDeclaracion(const EntradaDDJJ& e, const std::vector<TipoDDJJ>& tipos)
+{
+    DeclarationKey k;
+    const QString anio = e.anio.trimmed();
+    if (anio.isEmpty())
+        throw Error::rule(msgDJ::kFaltaAnio, campoDJ::kAnio);
+    bool ok = false;
+    k.anio = anio.toInt(&ok);
+    if (!ok || k.anio < kAnioMinimo || k.anio > kAnioMaximo)
+        throw Error::rule(msgDJ::kAnioFueraDeRango, campoDJ::kAnio);
+
+    const QString periodo = e.periodo.trimmed();
+    if (periodo.isEmpty())
+        throw Error::rule(msgDJ::kFaltaPeriodo, campoDJ::kPeriodo);
+    k.periodo = periodo.toInt(&ok);
+    if (!ok || k.periodo < 1 || k.periodo > 3)
+        throw Error::rule(msgDJ::kPeriodoInvalido, campoDJ::kPeriodo);
+
+    if (!e.tipo)
+        throw Error::rule(msgDJ::kFaltaTipo, campoDJ::kTipo);
+    bool conocido = false;
+    for (const TipoDDJJ& t : tipos)
+        conocido = conocido || t.id == *e.tipo;
+    if (!conocido)
+        throw Error::rule(msgDJ::kTipoInexistente.arg(*e.tipo), campoDJ::kTipo);
+    k.tipo = *e.tipo;
+
+    const QString rectif = e.rectif.trimmed();
+    if (k.tipo == kTipoRectificativa && rectif.isEmpty())
+        throw Error::rule(msgDJ::kFaltaRectif, campoDJ::kRectif);
+    k.rectif = rectif.isEmpty() ? 0 : rectif.toInt(&ok);
+    if (!rectif.isEmpty() && (!ok || k.rectif > 32767))
+        throw Error::rule(msgDJ::kRectifInvalida, campoDJ::kRectif);
+    k.rectif = std::max(0, k.rectif);
+
+    if (k.anio == 2005 && k.periodo < 3)
+        throw Error::rule(msgDJ::kDesde2005, campoDJ::kPeriodo);
+    return k;
+}
+
+DeclarationKey guardoDeclaracion(Database& db, const AgentContext& agent, const EntradaDDJJ& e, const std::vector<TipoDDJJ>& tipos)
+{
+    DeclarationKey k = validoDeclaracion(e, tipos);
+    k.cuit = agent.cuit;
+    k.actividad = agent.actividad;
+    try {
+        Transaction tx(db);
+        db.execute(QStringLiteral("INSERT INTO ddjj (cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                                  "Dj_Generada) VALUES (?, ?, ?, ?, 0, ?, ?, 'No')"),
+                   {k.cuit, k.actividad, k.tipo, k.rectif, k.anio, k.periodo});
+        tx.commit();
+    } catch (const Error& ex) {
+        if (ex.code() == err::DuplicateKey)
+            throw Error(err::DuplicateKey, msgDJ::kYaExiste, campoDJ::kAnio);
+        throw;
+    }
+    return k;
+}
+
+bool existeDeclaracion(Database& db, const DeclarationKey& key)
+{
+    const Condition c = condicionDeclaracion(key);
+    return db.exists(QStringLiteral("SELECT 1 FROM ddjj WHERE ") + c.sql, c.params);
+}
+
+void eliminoDeclaracion(Database& db, const DeclarationKey& key, const PasoBorrado& paso)
+{
+    const Condition c = condicionCualquierCuit(key);
+    Transaction tx(db);
+    for (const QString& table : db.tables()) {
+        if (!tieneClave(db.columns(table)))
+            continue;
+        db.execute(QStringLiteral("DELETE FROM \"%1\" WHERE ").arg(table) + c.sql, c.params);
+        if (paso)
+            paso(table);
+    }
+    tx.commit();
+}
+
+std::vector<NodoArbol> nodosArbol(int tipo, const QString& actividad)
+{
+    if (tipo == 1 || tipo == kTipoRectificativa)
+        return {{QStringLiteral("consu"), actividad == u"C" ? QStringLiteral("Detalle de Corralones") : QStringLiteral("Detalle de Emp. Constructoras")},
+                {QStringLiteral("liq"), QStringLiteral("Presentación de la Declaración Jurada")}};
+    if (tipo == kTipoMultas)
+        return {{QStringLiteral("mul"), QStringLiteral("Pago de multas")}};
+    return {};
+}
+
+QString estadoNodo(Database& db, const DeclarationKey& key, const QString& nodo)
+{
+    const QString n = nodo.toLower();
+    bool lleno = false;
+    if (n == u"consu") {
+        const Condition c = condicionDeclaracion(key);
+        lleno = db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(tablaDetalle(key.actividad)) + c.sql, c.params);
+    } else if (n == u"liq") {
+        const Condition c = condicionDeclaracion(key);
+        const QString g = db.scalar(QStringLiteral("SELECT Dj_generada FROM DDJJ WHERE ") + c.sql, c.params).toString();
+        lleno = !g.isEmpty() && g != u"No";
+    } else if (n == u"mul") {
+        const Condition c = condicionCualquierCuit(key);
+        lleno = db.exists(QStringLiteral("SELECT 1 FROM LiqMulta WHERE ") + c.sql, c.params);
+    }
+    return lleno ? QStringLiteral("lleno") : QStringLiteral("vacio");
+}
+
+void eliminoDatosRama(Database& db, const DeclarationKey& key, const QString& nodo, const PasoBorrado& paso)
+{
+    const QString n = nodo.toLower();
+    if (n != u"consu" && n != u"liq" && n != u"mul")
+        return;
+    Transaction tx(db);
+    if (n == u"consu") {
+        const Condition c = condicionDeclaracion(key);
+        const QString detalle = tablaDetalle(key.actividad);
+        db.execute(QStringLiteral("DELETE FROM %1 WHERE ").arg(detalle) + c.sql, c.params);
+        if (paso)
+            paso(detalle);
+        db.execute(QStringLiteral("DELETE FROM Domicilio WHERE ") + c.sql, c.params);
+        if (paso)
+            paso(QStringLiteral("Domicilio"));
+    }
+    if (n == u"consu" || n == u"liq")
+        reseteoGeneracion(db, key);
+    if (n == u"mul") {
+        const Condition c = condicionCualquierCuit(key);
+        db.execute(QStringLiteral("DELETE FROM liqMulta WHERE ") + c.sql, c.params);
+    }
+    tx.commit();
+}
+
+QString tituloLista(const QString& cuit)
+{
+    return QStringLiteral("Datos de la Declaración Jurada") + QStringLiteral("                        C.U.I.T. ") + cuit + QStringLiteral("  ");
+}
+
+QString tituloPresentacion(const DeclarationKey& key)
+{
+    return QStringLiteral("Declaración Jurada          ") + QStringLiteral("  C.U.I.T. ") + key.cuit + QStringLiteral("             ")
+         + QString::number(key.periodo) + u'-' + QString::number(key.anio);
+}
+
+QString tituloMultas(const QString& textoNodo, const DeclarationKey& key)
+{
+    return textoNodo + QStringLiteral("   C.U.I.T. ") + key.cuit + QStringLiteral("   ") + QString::number(key.periodo) + u'-'
+         + QString::number(key.anio);
+}
+
+} // namespace velda

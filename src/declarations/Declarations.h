@@ -1,0 +1,142 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/SharedTypes.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace velda {
+
+// The type whose rectification number is entered, and the type of fine payments.
+constexpr int kTipoRectificativa = 2;
+constexpr int kTipoMultas = 3;
+constexpr int kAnioMinimo = 2005;
+constexpr int kAnioMaximo = 2500;
+
+// One row of TipoDDJJ.
+struct TipoDDJJ {
+    int id = 0;
+    QString descrip;
+};
+// "select * from TipoDDJJ order by IdTipoDJ".
+std::vector<TipoDDJJ> leoTiposDDJJ(Database& db);
+
+// One line of the declaration list.
+struct FilaDDJJ {
+    DeclarationKey key;
+    QString descrip;  // the type's description
+    QString generada; // Dj_Generada
+    QDateTime fechaGenerada;
+    QDateTime fechaVencimiento;
+    QDateTime hora;
+};
+
+// Sorting: a signed column number of the grid (1 "Año", 2 "Período", 4 "Tipo DJ",
+// 5 "Generada"); positive ascending.
+constexpr int kColAnio = 1;
+constexpr int kColPeriodo = 2;
+constexpr int kColTipo = 4;
+constexpr int kColGenerada = 5;
+// The state after a click on a header: the same column reverses, another starts ascending.
+int marcoColumna(int estado, int columna);
+// The order clause of the list for a sort state (our own text, never outside input).
+QString clausulaOrden(int estado);
+
+// The agent's declarations of one activity joined with their type, in the
+// given order. A declaration whose type is missing from TipoDDJJ is left out.
+std::vector<FilaDDJJ> cargoLista(Database& db, const QString& cuit, const QString& actividad, int estadoOrden = kColAnio);
+// Position of the row with that key in a loaded list, -1 when absent.
+int buscoFila(const std::vector<FilaDDJJ>& filas, const DeclarationKey& key);
+// The list-row condition over the six key columns, values bound.
+Condition condicionFila(const DeclarationKey& key);
+
+// A new declaration as entered: texts of the entries, the chosen type's data.
+struct EntradaDDJJ {
+    QString anio;
+    QString periodo;           // "1", "2", "3" or empty
+    std::optional<int> tipo;   // IdTipoDJ of the chosen item
+    QString rectif;            // the rectification number text ("0" by default)
+};
+
+// Field names the checks report.
+namespace campoDJ {
+inline const QString kAnio = QStringLiteral("txtAnio");
+inline const QString kPeriodo = QStringLiteral("cboperiodo");
+inline const QString kTipo = QStringLiteral("cboSecuencia");
+inline const QString kRectif = QStringLiteral("txtNroRec");
+} // namespace campoDJ
+
+namespace msgDJ {
+inline const QString kFaltaAnio = QStringLiteral("Debe Ingresar el año de la Declaración Jurada que desea presentar.");
+inline const QString kFaltaPeriodo = QStringLiteral("Debe Seleccionar el Período de la Declaración Jurada que desea presentar.");
+inline const QString kFaltaTipo = QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada.");
+inline const QString kFaltaRectif = QStringLiteral("Debe Ingresar el Número de Rectificativa.");
+inline const QString kDesde2005 = QStringLiteral("La declaración jurada se presenta a partir del período 2005-3.");
+inline const QString kAnioFueraDeRango = QStringLiteral("El año debe estar entre 2005 y 2500.");
+inline const QString kPeriodoInvalido = QStringLiteral("El período debe ser 1, 2 o 3.");
+inline const QString kTipoInexistente = QStringLiteral("No existe el tipo de Declaración Jurada %1.");
+inline const QString kRectifInvalida = QStringLiteral("El Número de Rectificativa debe ser un número entero entre 0 y 32767.");
+inline const QString kYaExiste = QStringLiteral("La declaración jurada ya existe.");
+inline const QString kEliminando =
+    QStringLiteral("Eliminando la Declaración Jurada..........Esta operación puede tardar unos minutos............");
+inline const QString kEliminandoDatos = QStringLiteral("Eliminando los datos...........   Esta operación puede tardar unos minutos.......");
+inline const QString kEliminada = QStringLiteral("La Declaración Jurada ha sido eliminada. ");
+inline const QString kDatosEliminados = QStringLiteral("Los datos fueron eliminados. ");
+inline const QString kNoSePudoEliminar = QStringLiteral("No se pudo eliminar los datos.");
+inline const QString kConfirmaEliminar = QStringLiteral("Está seguro de eliminar la Declaración Jurada actual?");
+inline const QString kConfirmaRama = QStringLiteral("Está usted seguro de eliminar la información contenida en ")
+                                     + QStringLiteral("la rama dependiente del objeto seleccionado?");
+inline const QString kNoImplementada = QStringLiteral("Función no implementada aún");
+inline const QString kNoCopiaMultas = QStringLiteral("No puede copiar MULTAS.");
+} // namespace msgDJ
+
+// The checks of a new declaration, in order; the first failure throws
+// Error::rule with its message and field. `tipos` are the known types.
+// Returns the key numbers (cuit and activity left empty).
+DeclarationKey validoDeclaracion(const EntradaDDJJ& e, const std::vector<TipoDDJJ>& tipos);
+
+// Checks, then adds the ddjj row (Dj_Generada "No") for the agent and its
+// current activity. A duplicate gives "La declaración jurada ya existe.".
+// Returns the new declaration's key.
+DeclarationKey guardoDeclaracion(Database& db, const AgentContext& agent, const EntradaDDJJ& e, const std::vector<TipoDDJJ>& tipos);
+
+// True when the ddjj row of that key exists.
+bool existeDeclaracion(Database& db, const DeclarationKey& key);
+
+// Called once per table visited by the long deletions (the screen lets events run).
+using PasoBorrado = std::function<void(const QString& table)>;
+
+// Deletes the declaration from every table holding the six key columns, in one
+// transaction (all or nothing). Fine rows match whether their 13-character cuit
+// holds the digits or the dashed form. Throws Error when nothing could be deleted.
+void eliminoDeclaracion(Database& db, const DeclarationKey& key, const PasoBorrado& paso = {});
+
+// The tree of work items of a declaration.
+struct NodoArbol {
+    QString key;
+    QString text;
+};
+inline const QString kNodoRaiz = QStringLiteral("main");
+inline const QString kTextoRaiz = QStringLiteral("Declaracion Jurada seleccionada");
+// The children of the root for a declaration type and activity.
+std::vector<NodoArbol> nodosArbol(int tipo, const QString& actividad);
+
+// "lleno" when the leaf holds data, "vacio" otherwise.
+QString estadoNodo(Database& db, const DeclarationKey& key, const QString& nodo);
+
+// Deletes the data under a leaf, in one transaction: "consu" the detail rows and
+// their addresses and resets the declaration to not generated, "liq" only the
+// reset, "mul" the fine rows. Other keys do nothing.
+void eliminoDatosRama(Database& db, const DeclarationKey& key, const QString& nodo, const PasoBorrado& paso = {});
+
+// Captions of the screens the leaves open.
+QString tituloLista(const QString& cuit);
+QString tituloPresentacion(const DeclarationKey& key);
+QString tituloMultas(const QString& textoNodo, const DeclarationKey& key);
+
+} // namespace velda

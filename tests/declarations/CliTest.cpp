@@ -1,0 +1,104 @@
+#include "common/TestHost.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace velda;
+using namespace velda::test;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+class Cli : public ::testing::Test {
+protected:
+    CliRun cli(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(VELDA_CLI),
+                QStringList{QStringLiteral("--app-dir"), host_.appDir(), QStringLiteral("--cuit"), QStringLiteral("30712345671")} + args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    void agentReady()
+    {
+        const CliRun r = cli({QStringLiteral("agent"), QStringLiteral("--activity"), QStringLiteral("C"), QStringLiteral("--signer"),
+                           QStringLiteral("O'HARA; DROP TABLE ddjj"), QStringLiteral("--role"), QStringLiteral("2"), QStringLiteral("--doc-type"),
+                           QStringLiteral("1"), QStringLiteral("--doc"), QStringLiteral("20123456786")});
+        ASSERT_EQ(0, r.code) << r.err.toStdString();
+        EXPECT_EQ(QStringLiteral("actividad\tC\nfirmante\tO'HARA; DROP TABLE ddjj\t2\t1\t20-12345678-6\t\ncompleto\tSi\n"), r.out);
+    }
+    TestHost host_;
+};
+
+TEST_F(Cli, AgentActivityAloneThenSigner)
+{
+    CliRun r = cli({QStringLiteral("agent")});
+    EXPECT_EQ(0, r.code);
+    EXPECT_EQ(QStringLiteral("actividad\t\ncompleto\tNo\n"), r.out);
+    r = cli({QStringLiteral("agent"), QStringLiteral("--activity"), QStringLiteral("E")});
+    EXPECT_EQ(QStringLiteral("actividad\tE\ncompleto\tNo\n"), r.out);
+    r = cli({QStringLiteral("ddjj"), QStringLiteral("list")});
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ(QStringLiteral("Debe completar los datos del firmante para poder realizar la liquidación\n"), r.err);
+    r = cli({QStringLiteral("agent"), QStringLiteral("--signer"), QStringLiteral("PEREZ"), QStringLiteral("--doc-type"), QStringLiteral("4")});
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ(QStringLiteral("Debe Ingresar en Caracter de \n"), r.err);
+    agentReady();
+}
+
+TEST_F(Cli, AddListDelete)
+{
+    agentReady();
+    const QStringList add = {QStringLiteral("ddjj"), QStringLiteral("add")};
+    EXPECT_EQ(0, cli(add + QStringList{"--year", "2007", "--period", "1", "--type", "1"}).code);
+    EXPECT_EQ(0, cli(add + QStringList{"--year", "2006", "--period", "3", "--type", "2", "--rectif", "1"}).code);
+    EXPECT_EQ(0, cli(add + QStringList{"--year", "2006", "--period", "3", "--type", "1"}).code);
+    CliRun r = cli({QStringLiteral("ddjj"), QStringLiteral("list")});
+    EXPECT_EQ(0, r.code);
+    EXPECT_EQ(QStringLiteral("2006\t3\t1\t0\tNo\n2006\t3\t2\t1\tNo\n2007\t1\t1\t0\tNo\n"), r.out);
+    r = cli({"ddjj", "delete", "--year", "2006", "--period", "3", "--type", "2", "--rectif", "1"});
+    EXPECT_EQ(0, r.code) << r.err.toStdString();
+    r = cli({QStringLiteral("ddjj"), QStringLiteral("list")});
+    EXPECT_EQ(QStringLiteral("2006\t3\t1\t0\tNo\n2007\t1\t1\t0\tNo\n"), r.out);
+}
+
+struct Refusal {
+    const char* name;
+    QStringList args;
+    QString message;
+};
+
+const Refusal kRefusals[] = {
+    {"duplicada", {"ddjj", "add", "--year", "2007", "--period", "1", "--type", "1"}, QStringLiteral("La declaración jurada ya existe.")},
+    {"antesDe2005_3", {"ddjj", "add", "--year", "2005", "--period", "2", "--type", "1"},
+     QStringLiteral("La declaración jurada se presenta a partir del período 2005-3.")},
+    {"rectificativaSinNumero", {"ddjj", "add", "--year", "2008", "--period", "1", "--type", "2"},
+     QStringLiteral("Debe Ingresar el Número de Rectificativa.")},
+    {"tipoDesconocido", {"ddjj", "add", "--year", "2008", "--period", "1", "--type", "7"}, QStringLiteral("No existe el tipo de Declaración Jurada 7.")},
+    {"anioFuera", {"ddjj", "add", "--year", "2501", "--period", "1", "--type", "1"}, QStringLiteral("El año debe estar entre 2005 y 2500.")},
+    {"periodoFuera", {"ddjj", "add", "--year", "2008", "--period", "4", "--type", "1"}, QStringLiteral("El período debe ser 1, 2 o 3.")},
+    {"borrarInexistente", {"ddjj", "delete", "--year", "2008", "--period", "1", "--type", "1", "--rectif", "0"},
+     QStringLiteral("La declaración jurada no existe.")},
+};
+
+class CliRefusal : public Cli, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(CliRefusal, ExitsNonZeroWithMessage)
+{
+    agentReady();
+    ASSERT_EQ(0, cli({"ddjj", "add", "--year", "2007", "--period", "1", "--type", "1"}).code);
+    const CliRun r = cli(GetParam().args);
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ(GetParam().message + u'\n', r.err);
+    EXPECT_EQ(QStringLiteral("2007\t1\t1\t0\tNo\n"), cli({QStringLiteral("ddjj"), QStringLiteral("list")}).out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Declarations, CliRefusal, ::testing::ValuesIn(kRefusals), [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
