@@ -1,0 +1,658 @@
+#include "Entries.h"
+
+#include "MsgLib.h"
+#include "forms/General.h"
+#include "forms/Tag.h"
+#include "store/Database.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QValidator>
+
+#include <cmath>
+
+namespace velda {
+
+namespace {
+
+// Leaving an entry for a cancel or exit button must not trap the user in it.
+bool leavingToCancel()
+{
+    auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+    if (!b)
+        return false;
+    const Tag tag(tagOf(b));
+    const QString acc = tag.value(QStringLiteral("ACC")).trimmed();
+    return tag.has(QStringLiteral("CAN")) || acc == u"C" || acc == u"S";
+}
+
+// Runs the entry's check once the focus has settled elsewhere.
+template <typename Entry>
+void checkAfterLeaving(Entry* entry, QFocusEvent* e)
+{
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return;
+    QPointer<Entry> guard(entry);
+    QTimer::singleShot(0, entry, [guard] {
+        if (!guard || guard->hasFocus() || !guard->isEnabled() || !guard->isVisible() || leavingToCancel())
+            return;
+        guard->validar();
+    });
+}
+
+bool isNumericMask(const QString& mask)
+{
+    if (mask.isEmpty())
+        return false;
+    for (QChar c : mask)
+        if (c != u'#' && c != u'0' && c != u',' && c != u'.')
+            return false;
+    return true;
+}
+
+// A placeholder mask ("##-########-#"): digits in the # / 0 / 9 places, the rest literal.
+QString fillTemplate(const QString& mask, const QString& digits)
+{
+    int places = 0;
+    for (QChar c : mask)
+        if (c == u'#' || c == u'0' || c == u'9')
+            ++places;
+    if (places != digits.size())
+        return {};
+    QString out;
+    int i = 0;
+    for (QChar c : mask)
+        out += (c == u'#' || c == u'0' || c == u'9') ? digits.at(i++) : c;
+    return out;
+}
+
+QString nines(int count)
+{
+    return QString(count, u'9');
+}
+
+class NumberValidator : public QValidator {
+public:
+    explicit NumberValidator(const ValidTextBox* box) : QValidator(const_cast<ValidTextBox*>(box)), box_(box) {}
+
+    State validate(QString& input, int&) const override
+    {
+        if (input.isEmpty())
+            return Acceptable;
+        const bool decimal = box_->dataType() == ValidTextBox::Decimal;
+        QString t = input;
+        const bool negative = t.startsWith(u'-') && box_->minValue() && *box_->minValue() < 0;
+        if (negative)
+            t.remove(0, 1);
+        int intDigits = 0, decDigits = 0, separators = 0;
+        for (QChar c : t) {
+            if (c >= u'0' && c <= u'9')
+                (separators ? decDigits : intDigits)++;
+            else if (decimal && c == u',')
+                ++separators;
+            else
+                return Invalid;
+        }
+        if (separators > 1 || (separators && box_->decimals() == 0) || decDigits > box_->decimals())
+            return Invalid;
+        const int limit = box_->dataType() == ValidTextBox::Digitos ? box_->maxLength() : box_->maxIntegerDigits();
+        if (limit > 0 && intDigits > limit)
+            return Invalid;
+        if (box_->maxValue()) {
+            QString plain = t;
+            plain.replace(u',', u'.');
+            if (plain.endsWith(u'.'))
+                plain.chop(1);
+            if (!plain.isEmpty() && plain.toDouble() > *box_->maxValue())
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+private:
+    const ValidTextBox* box_;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- ValidTextBox
+
+ValidTextBox::ValidTextBox(QWidget* parent) : QLineEdit(parent) { updateValidator(); }
+
+void ValidTextBox::setDataType(int type)
+{
+    type_ = (type == Digitos || type == Decimal) ? type : Texto;
+    setAlignment(type_ == Texto ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+    updateValidator();
+}
+
+void ValidTextBox::setMaxLength(int length)
+{
+    maxLength_ = std::max(0, length);
+    updateValidator();
+}
+
+void ValidTextBox::setMaxValue(std::optional<double> value) { max_ = value; }
+void ValidTextBox::setMinValue(std::optional<double> value) { min_ = value; }
+void ValidTextBox::setDecimals(int decimals)
+{
+    decimals_ = std::max(0, decimals);
+}
+
+void ValidTextBox::setMask(const QString& mask)
+{
+    mask_ = mask;
+    // A numeric mask tells the decimals when none were set.
+    if (type_ == Decimal && isNumericMask(mask) && mask.contains(u'.') && decimals_ == 0)
+        decimals_ = int(mask.section(u'.', 1).size());
+    updateValidator();
+    if (!hasFocus())
+        reformat();
+}
+
+void ValidTextBox::setKeyFilter(std::function<int(int)> filter) { filter_ = std::move(filter); }
+void ValidTextBox::setUpperCase(bool upper) { upper_ = upper; }
+void ValidTextBox::setTeclaNumerica(int maxInt, int maxDec)
+{
+    teclaInt_ = maxInt;
+    teclaDec_ = maxDec;
+}
+
+void ValidTextBox::updateValidator()
+{
+    if (type_ == Texto) {
+        setValidator(nullptr);
+        QLineEdit::setMaxLength(maxLength_ > 0 ? maxLength_ : 32767);
+    } else {
+        // Shown numbers carry points and zeros, so the limit is the validator's.
+        QLineEdit::setMaxLength(32767);
+        if (!validator())
+            setValidator(new NumberValidator(this));
+    }
+}
+
+int ValidTextBox::maxIntegerDigits() const
+{
+    if (isNumericMask(mask_)) {
+        int n = 0;
+        for (QChar c : mask_.section(u'.', 0, 0))
+            if (c == u'#' || c == u'0')
+                ++n;
+        return n;
+    }
+    return maxLength_ > 0 ? maxLength_ : 15;
+}
+
+std::optional<double> ValidTextBox::value() const
+{
+    QString t = QLineEdit::text().trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (type_ == Digitos) {
+        const QString d = soloDigitos(t);
+        if (d.isEmpty())
+            return std::nullopt;
+        return d.toDouble();
+    }
+    if (t.endsWith(u','))
+        t.chop(1);
+    if (!isNumericMask(mask_) && !mask_.isEmpty() && type_ != Decimal)
+        t = soloDigitos(t);
+    return parseNumero(t);
+}
+
+std::optional<Cents> ValidTextBox::importe() const
+{
+    QString t = QLineEdit::text().trimmed();
+    if (t.endsWith(u','))
+        t.chop(1);
+    if (t.isEmpty())
+        return std::nullopt;
+    if (type_ == Digitos)
+        t = soloDigitos(t);
+    return parseImporte(t);
+}
+
+QString ValidTextBox::formatted(double value) const
+{
+    if (isNumericMask(mask_)) {
+        const QString intMask = mask_.section(u'.', 0, 0);
+        const int decimals = mask_.contains(u'.') ? int(mask_.section(u'.', 1).size()) : 0;
+        const bool grouping = intMask.contains(u',');
+        int minInt = 0;
+        for (QChar c : intMask)
+            if (c == u'0')
+                ++minInt;
+        QString s = formatNumero(value, decimals, false);
+        const bool negative = s.startsWith(u'-');
+        if (negative)
+            s.remove(0, 1);
+        QString whole = s.section(u',', 0, 0);
+        const QString frac = s.section(u',', 1);
+        if (minInt == 0 && whole == u"0")
+            whole.clear(); // "#" shows no digit for a zero, as "#####" does
+        else
+            whole = whole.rightJustified(minInt, u'0');
+        if (grouping)
+            for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
+                whole.insert(i, u'.');
+        QString out = whole;
+        if (decimals > 0)
+            out += u',' + frac;
+        return negative && !out.isEmpty() ? u'-' + out : out;
+    }
+    if (type_ == Decimal)
+        return formatNumero(value, decimals_, false);
+    const QString digits = QString::number(qlonglong(std::llround(value)));
+    if (!mask_.isEmpty()) {
+        const QString t = fillTemplate(mask_, digits);
+        if (!t.isEmpty())
+            return t;
+    }
+    return digits;
+}
+
+void ValidTextBox::reformat()
+{
+    if (type_ == Texto && mask_.isEmpty())
+        return;
+    const QString raw = QLineEdit::text().trimmed();
+    if (raw.isEmpty())
+        return;
+    if (type_ == Texto) {
+        const QString t = fillTemplate(mask_, soloDigitos(raw));
+        if (!t.isEmpty())
+            QLineEdit::setText(t);
+        return;
+    }
+    if (const auto v = value())
+        QLineEdit::setText(formatted(*v));
+}
+
+void ValidTextBox::setValue(std::optional<double> value)
+{
+    const QString shown = value ? formatted(*value) : QString();
+    QLineEdit::setText(hasFocus() ? editForm(shown) : shown);
+}
+
+QString ValidTextBox::editForm(const QString& shown) const
+{
+    if (type_ == Decimal) {
+        QString t = shown;
+        return t.remove(u'.');
+    }
+    if (type_ == Digitos) {
+        QString d = soloDigitos(shown);
+        // Zeros the mask put in front would eat the digits the user may type.
+        while (d.size() > 1 && d.startsWith(u'0') && mask_.contains(u'0'))
+            d.remove(0, 1);
+        return d;
+    }
+    return shown;
+}
+
+bool ValidTextBox::dentroDeRango() const
+{
+    const auto v = value();
+    if (!v)
+        return true;
+    return (!min_ || *v >= *min_ - 1e-9) && (!max_ || *v <= *max_ + 1e-9);
+}
+
+bool ValidTextBox::validar()
+{
+    if (dentroDeRango())
+        return true;
+    const int dec = type_ == Decimal ? decimals_ : 0;
+    QString text;
+    if (min_ && max_)
+        text = QStringLiteral("El valor debe estar entre %1 y %2.").arg(formatNumero(*min_, dec, false), formatNumero(*max_, dec, false));
+    else if (min_)
+        text = QStringLiteral("El valor no puede ser menor que %1.").arg(formatNumero(*min_, dec, false));
+    else
+        text = QStringLiteral("El valor no puede ser mayor que %1.").arg(formatNumero(*max_, dec, false));
+    msg::showWarning(window(), text, this);
+    focusControl(this);
+    return false;
+}
+
+QVariant ValidTextBox::fieldValue() const
+{
+    const QString t = QLineEdit::text();
+    if (t.trimmed().isEmpty())
+        return {};
+    if (type_ == Decimal) {
+        const auto v = value();
+        return v ? QVariant(*v) : QVariant();
+    }
+    if (type_ == Digitos && isNumericMask(mask_)) {
+        const auto v = value();
+        return v ? QVariant(qlonglong(std::llround(*v))) : QVariant();
+    }
+    return t;
+}
+
+void ValidTextBox::setFieldValue(const QVariant& v)
+{
+    if (v.isNull()) {
+        QLineEdit::clear();
+        return;
+    }
+    const int id = v.typeId();
+    const bool number = id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Int || id == QMetaType::LongLong
+                     || id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Short || id == QMetaType::Long;
+    if (number && type_ != Texto) {
+        setValue(v.toDouble());
+        return;
+    }
+    QString s = v.toString();
+    if (number)
+        s.replace(u'.', u',');
+    QLineEdit::setText(s);
+    if (!hasFocus())
+        reformat();
+}
+
+void ValidTextBox::applyDefault(const QString& def)
+{
+    QLineEdit::setText(def);
+    if (!hasFocus())
+        reformat();
+}
+
+bool ValidTextBox::hasValue() const { return !QLineEdit::text().trimmed().isEmpty(); }
+
+void ValidTextBox::keyPressEvent(QKeyEvent* e)
+{
+    const QString typed = e->text();
+    const bool control = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (teclaInt_ >= 0 && !control && !isReadOnly()) {
+        int key = 0;
+        if (e->key() == Qt::Key_Backspace)
+            key = kBackspace;
+        else if (typed.size() == 1 && typed.at(0).isPrint())
+            key = typed.at(0).unicode();
+        if (key) {
+            const QString t = QLineEdit::text();
+            const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+            const int length = hasSelectedText() ? int(selectedText().size()) : 0;
+            if (const auto r = teclaNumerica(t, start, length, key, teclaInt_, teclaDec_)) {
+                QLineEdit::setText(r->text);
+                setCursorPosition(r->caret);
+            }
+            e->accept();
+            return;
+        }
+    }
+    if (type_ == Texto && (filter_ || upper_) && !control && !typed.isEmpty() && typed.at(0).isPrint()) {
+        QString mapped;
+        for (QChar c : typed) {
+            int code = c.unicode();
+            if (upper_)
+                code = QChar(char16_t(code)).toUpper().unicode();
+            if (filter_)
+                code = filter_(code);
+            if (code == 0) {
+                e->accept();
+                return; // refused key
+            }
+            mapped += QChar(char16_t(code));
+        }
+        if (mapped != typed) {
+            insert(mapped);
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void ValidTextBox::focusInEvent(QFocusEvent* e)
+{
+    if (type_ != Texto && !isReadOnly()) {
+        const QString edit = editForm(QLineEdit::text());
+        if (edit != QLineEdit::text())
+            QLineEdit::setText(edit);
+    }
+    QLineEdit::focusInEvent(e);
+}
+
+void ValidTextBox::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        reformat();
+}
+
+// -------------------------------------------------------------------- CuitEdit
+
+CuitEdit::CuitEdit(QWidget* parent) : QLineEdit(parent)
+{
+    QLineEdit::setInputMask(QStringLiteral("99-99999999-9;_"));
+    QLineEdit::setText(QString());
+}
+
+QString CuitEdit::digits() const { return soloDigitos(QLineEdit::text()); }
+
+QString CuitEdit::text() const
+{
+    const QString d = digits();
+    return aceptado(d) ? formatCuit(d) : QString();
+}
+
+void CuitEdit::setText(const QString& cuit)
+{
+    const QString d = soloDigitos(cuit);
+    QLineEdit::setText(d.size() == 11 ? d : QString());
+}
+
+void CuitEdit::clear() { QLineEdit::setText(QString()); }
+
+void CuitEdit::setFlags(bool extPF, bool extPJ, bool nacPF, bool nacPJ)
+{
+    extPF_ = extPF;
+    extPJ_ = extPJ;
+    nacPF_ = nacPF;
+    nacPJ_ = nacPJ;
+}
+
+bool CuitEdit::aceptado(const QString& d) const
+{
+    if (d.size() != 11 || !validarCuit(d))
+        return false;
+    if (!extPF_ && !extPJ_ && !nacPF_ && !nacPJ_)
+        return true;
+    static const QStringList persons = {QStringLiteral("20"), QStringLiteral("23"), QStringLiteral("24"), QStringLiteral("27")};
+    static const QStringList companies = {QStringLiteral("30"), QStringLiteral("33"), QStringLiteral("34")};
+    const QString prefix = d.left(2);
+    return ((extPF_ || nacPF_) && persons.contains(prefix)) || ((extPJ_ || nacPJ_) && companies.contains(prefix));
+}
+
+bool CuitEdit::validar()
+{
+    const QString d = digits();
+    if (d.isEmpty() || aceptado(d))
+        return true;
+    msg::showError(window(), errorText_, this);
+    focusControl(this);
+    selectAll();
+    return false;
+}
+
+QVariant CuitEdit::fieldValue() const
+{
+    const QString t = text();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+void CuitEdit::setFieldValue(const QVariant& v) { setText(v.isNull() ? QString() : v.toString()); }
+void CuitEdit::applyDefault(const QString& def) { setText(def); }
+bool CuitEdit::hasValue() const { return !text().isEmpty(); }
+
+void CuitEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    checkAfterLeaving(this, e);
+}
+
+// -------------------------------------------------------------------- DateEdit
+
+DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
+{
+    QLineEdit::setInputMask(QStringLiteral("99/99/9999;_"));
+    QLineEdit::setText(QString());
+}
+
+QDate DateEdit::date() const { return parseFecha(QLineEdit::text()); }
+
+void DateEdit::setDate(const QDate& date) { QLineEdit::setText(date.isValid() ? formatFecha(date) : QString()); }
+
+QString DateEdit::text() const
+{
+    const QString t = QLineEdit::text();
+    return soloDigitos(t).isEmpty() ? QString() : t;
+}
+
+void DateEdit::setText(const QString& text)
+{
+    const QDate d = parseFecha(text);
+    if (d.isValid())
+        setDate(d);
+    else
+        QLineEdit::setText(soloDigitos(text).isEmpty() ? QString() : text);
+}
+
+void DateEdit::clear() { QLineEdit::setText(QString()); }
+
+void DateEdit::setMinimumDate(const QDate& date, const QString& message)
+{
+    min_ = date;
+    minMessage_ = message;
+}
+
+bool DateEdit::validar()
+{
+    if (text().isEmpty())
+        return true;
+    const QDate d = date();
+    QString problem;
+    if (!d.isValid())
+        problem = QStringLiteral("La fecha ingresada no es válida.");
+    else if (min_.isValid() && d < min_)
+        problem = minMessage_;
+    if (problem.isEmpty())
+        return true;
+    msg::showError(window(), problem, this);
+    focusControl(this);
+    selectAll();
+    return false;
+}
+
+QVariant DateEdit::fieldValue() const
+{
+    const QDate d = date();
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+void DateEdit::setFieldValue(const QVariant& v)
+{
+    if (v.isNull())
+        clear();
+    else if (v.typeId() == QMetaType::QDate)
+        setDate(v.toDate());
+    else if (v.typeId() == QMetaType::QDateTime)
+        setDate(v.toDateTime().date());
+    else
+        setText(v.toString());
+}
+
+void DateEdit::applyDefault(const QString& def) { setText(def); }
+bool DateEdit::hasValue() const { return date().isValid(); }
+
+void DateEdit::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    checkAfterLeaving(this, e);
+}
+
+// ------------------------------------------------------------------- EmailEdit
+
+EmailEdit::EmailEdit(QWidget* parent) : QLineEdit(parent) { QLineEdit::setMaxLength(50); }
+
+bool EmailEdit::esValido(const QString& address)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[^@\s]+@[^@\s.]+(\.[^@\s.]+)+$)"));
+    const QString a = address.trimmed();
+    return a.isEmpty() || re.match(a).hasMatch();
+}
+
+bool EmailEdit::esValido() const { return esValido(QLineEdit::text()); }
+
+bool EmailEdit::validar()
+{
+    if (esValido())
+        return true;
+    msg::showWarning(window(), QStringLiteral("La dirección de correo electrónico ingresada es incorrecta."), this);
+    focusControl(this);
+    return false;
+}
+
+QVariant EmailEdit::fieldValue() const
+{
+    const QString t = QLineEdit::text().trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+void EmailEdit::setFieldValue(const QVariant& v) { QLineEdit::setText(v.isNull() ? QString() : v.toString().trimmed()); }
+void EmailEdit::applyDefault(const QString& def) { QLineEdit::setText(def); }
+bool EmailEdit::hasValue() const { return !QLineEdit::text().trimmed().isEmpty(); }
+
+// ------------------------------------------------------------ configuroDocumento
+
+std::optional<DocumentType> configuroDocumento(QComboBox* types, ValidTextBox* number, CuitEdit* cuit, QLabel* label, Database& db,
+                                               const QString& table, const QString& fieldName)
+{
+    number->QLineEdit::clear();
+    cuit->clear();
+    std::optional<DocumentType> type;
+    if (types->currentIndex() >= 0)
+        type = loadDocumentType(db, table, types->currentData());
+    if (!type) {
+        for (QWidget* w : {static_cast<QWidget*>(number), static_cast<QWidget*>(cuit)}) {
+            w->setEnabled(false);
+            w->setVisible(false);
+            setField(w, QString());
+        }
+        return std::nullopt;
+    }
+    if (label)
+        label->setEnabled(true);
+    const bool useCuit = type->controlCUIT;
+    number->setEnabled(!useCuit);
+    number->setVisible(!useCuit);
+    setField(number, useCuit ? QString() : fieldName);
+    cuit->setEnabled(useCuit);
+    cuit->setVisible(useCuit);
+    setField(cuit, useCuit ? fieldName : QString());
+    if (useCuit) {
+        cuit->setFlags(type->extPF, type->extPJ, type->nacPF, type->nacPJ);
+    } else {
+        number->setDataType(type->soloNumeros ? ValidTextBox::Digitos : ValidTextBox::Texto);
+        number->setMaxLength(type->largoMaximo);
+        number->setMaxValue(type->largoMaximo > 0 && type->largoMaximo <= 15 ? std::optional<double>(nines(type->largoMaximo).toDouble())
+                                                                             : std::nullopt);
+        number->setMask(type->mascara);
+    }
+    if (label)
+        label->setBuddy(useCuit ? static_cast<QWidget*>(cuit) : static_cast<QWidget*>(number));
+    return type;
+}
+
+} // namespace velda
