@@ -116,6 +116,21 @@ QString translateJet(const QString& sql)
             i = stop;
             continue;
         }
+        // Comments pass through untouched, like literals.
+        if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            const qsizetype eol = sql.indexOf(u'\n', i);
+            const qsizetype stop = eol < 0 ? sql.size() : eol;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+            const qsizetype close = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype stop = close < 0 ? sql.size() : close + 2;
+            out += QStringView(sql).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
         if (c == u'#') {
             const qsizetype close = sql.indexOf(u'#', i + 1);
             if (close > i) {

@@ -25,6 +25,7 @@ const TranslationCase kTranslations[] = {
     {"literal left alone", "select 'a #01/01/2006# DELETE * b' from t", "select 'a #01/01/2006# DELETE * b' from t"},
     {"doubled quote inside literal", "select 'O''Brien #1/1/2006#'", "select 'O''Brien #1/1/2006#'"},
     {"hash that is not a date", "select '#' || x from t where y = '#'", "select '#' || x from t where y = '#'"},
+    {"comments left alone", "-- it's #1/1/2006#\nselect 1 /* don't DELETE * */", "-- it's #1/1/2006#\nselect 1 /* don't DELETE * */"},
     {"invalid date kept", "x = #13/40/2006#", "x = #13/40/2006#"},
 };
 
