@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace velda {
+
+struct CommandResult {
+    int exitCode = 0;
+    QByteArray standardOutput;
+    QByteArray standardError;
+};
+
+// Runs a program with its arguments as separate words (no shell, so paths with
+// blanks, quotes or ";" reach it intact), without a window, and waits for it to
+// end while pending events keep running. Throws Error (err::External) with a
+// Spanish message, the program's error output included, when the program
+// cannot start, ends abnormally or ends with a non-zero code.
+CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory = {});
+
+} // namespace velda
