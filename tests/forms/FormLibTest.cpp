@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -270,9 +271,13 @@ TEST_F(SmallForm, ButtonsDispatchTheirActionCode)
     cancelar->click();
     EXPECT_EQ(spy.at(2).at(0).toString(), QStringLiteral("S"));
 
+    QTest::keyClick(aceptar, Qt::Key_Return);
+    EXPECT_EQ(spy.at(3).at(0).toString(), QStringLiteral("O"));
+    spy.clear();
+
     EXPECT_FALSE(botones->trigger(QStringLiteral("A"))); // hidden in mode 3
     EXPECT_TRUE(botones->trigger(QStringLiteral("O")));
-    EXPECT_EQ(spy.count(), 4);
+    EXPECT_EQ(spy.count(), 1);
     EXPECT_EQ(botones->buttonFor(QStringLiteral("O")), aceptar);
     EXPECT_EQ(botones->button(0), agregar);
 

@@ -19,7 +19,7 @@ TEST(ParseNumero, Table)
         {"1.234,56", 1234.56}, {"1234,5", 1234.5}, {"1234", 1234.0},     {"-1.234", -1234.0}, {",5", 0.5},
         {" 12 ", 12.0},        {"0", 0.0},         {"1.234.567", 1234567.0},
         {"1.5", std::nullopt}, {"1,2,3", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt},
-        {"12.34", std::nullopt}, {"1 234", std::nullopt},
+        {"12.34", std::nullopt}, {"1 234", std::nullopt}, {"\uFF11\uFF12", std::nullopt}, {"\u0661\u0662", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto v = parseNumero(QString::fromUtf8(c.text));
@@ -40,6 +40,8 @@ TEST(ParseImporte, Table)
         {"1.234,56", 123456}, {"1234,5", 123450}, {"0,01", 1}, {"12", 1200}, {"-3,10", -310},
         {"0,005", 1},         {"0,004", 0},       {"0,999", 100}, {"-0,005", -1}, {"999999999999999", 99999999999999900},
         {"1234567890123456", std::nullopt}, {"1,2,3", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt},
+        // Digits of other scripts are not amounts.
+        {"\uFF11\uFF12", std::nullopt}, {"1,\u0665", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto v = parseImporte(QString::fromUtf8(c.text));

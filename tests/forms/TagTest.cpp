@@ -56,6 +56,8 @@ const std::vector<TagCase> kTagCases = {
     {"Spanish key", ";ENABLED=1;DTA=datos;DEF=0;", "DEF", true, "0", {}},
 };
 
+void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+
 class TagCases : public ::testing::TestWithParam<TagCase> {};
 
 TEST_P(TagCases, LookupAndModes)

@@ -4,6 +4,7 @@
 #include "Icons.h"
 #include "forms/Tag.h"
 
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -41,6 +42,7 @@ QToolButton* ButtonColumn::addButton(const QString& caption, const QString& tag,
         b->setShortcut(QKeySequence::mnemonic(caption));
     }
     b->setMinimumSize(QSize(44, 40));
+    b->installEventFilter(this);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     const int index = int(buttons_.size());
     buttons_.append(b);
@@ -58,6 +60,20 @@ QToolButton* ButtonColumn::buttonFor(const QString& acc) const
         if (tagValue(tagOf(b), QStringLiteral("ACC")).trimmed() == acc)
             return b;
     return nullptr;
+}
+
+bool ButtonColumn::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter on a focused button presses it, as on the screens' other buttons.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        auto* b = qobject_cast<QToolButton*>(watched);
+        if (b && (key == Qt::Key_Return || key == Qt::Key_Enter) && b->isEnabled()) {
+            b->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ButtonColumn::trigger(const QString& acc)

@@ -29,6 +29,9 @@ public:
     // Clicks the button with that ACC when it is shown and enabled; true if it did.
     bool trigger(const QString& acc);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void action(const QString& acc);
     void clicked(int index);

@@ -47,6 +47,13 @@ void checkAfterLeaving(Entry* entry, QFocusEvent* e)
     });
 }
 
+// A click into an empty masked entry would start typing wherever it landed.
+void startAtTheBeginning(QLineEdit* e)
+{
+    if (soloDigitos(e->QLineEdit::text()).isEmpty())
+        e->setCursorPosition(0);
+}
+
 bool isNumericMask(const QString& mask)
 {
     if (mask.isEmpty())
@@ -502,6 +509,12 @@ void CuitEdit::focusOutEvent(QFocusEvent* e)
     checkAfterLeaving(this, e);
 }
 
+void CuitEdit::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    startAtTheBeginning(this);
+}
+
 // -------------------------------------------------------------------- DateEdit
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
@@ -580,6 +593,12 @@ void DateEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     checkAfterLeaving(this, e);
+}
+
+void DateEdit::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    startAtTheBeginning(this);
 }
 
 // ------------------------------------------------------------------- EmailEdit

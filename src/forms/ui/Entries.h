@@ -139,6 +139,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     bool extPF_ = false, extPJ_ = false, nacPF_ = false, nacPJ_ = false;
@@ -171,6 +172,7 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QDate min_;
