@@ -6,7 +6,8 @@
 //                             host's meron.db is looked for in the folder above it
 //   VELDA_DB_PASSWORD         database password (see store/Settings.h)
 //   VELDA_MESSAGES_TO_STDERR  "1": every message goes to stderr, one line each
-//                             ("velda-msg KIND: TEXT", CR/LF and "\" escaped), no boxes
+//                             ("velda-msg KIND: TEXT", CR/LF and "\" escaped), no boxes;
+//                             "velda-state: principal" once the main window is up
 //   VELDA_DEMO_WELCOME        "0": skip the welcome screen
 //   VELDA_DEMO_SCREEN         name of a registered screen to open once the main window
 //                             is up (see shell/ui/DemoScreens.h)
@@ -146,6 +147,10 @@ int main(int argc, char** argv)
     if (const QScreen* pantalla = QGuiApplication::primaryScreen())
         mdi.setGeometry(pantalla->availableGeometry());
     mdi.showMaximized();
+    if (qEnvironmentVariable("VELDA_MESSAGES_TO_STDERR") == u"1") {
+        std::fprintf(stderr, "velda-state: principal\n");
+        std::fflush(stderr);
+    }
 
     registroPantallasDemo();
     const QString demo = qEnvironmentVariable("VELDA_DEMO_SCREEN");

@@ -92,7 +92,10 @@ FrmAcercaDe::FrmAcercaDe(bool comienzo, QWidget* parent)
 
 void FrmAcercaDe::setProgreso(const QString& texto)
 {
+    if (texto == lblProgreso_->text())
+        return;
     lblProgreso_->setText(texto);
+    emit progresoCambiado(texto);
     lblProgreso_->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

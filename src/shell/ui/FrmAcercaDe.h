@@ -28,6 +28,9 @@ public:
 
     static QString kRelease() { return QStringLiteral("Release 2"); }
 
+signals:
+    void progresoCambiado(const QString& texto);
+
 public slots:
     void reject() override;
 

@@ -1,0 +1,295 @@
+// The real program, run offscreen with its messages sent to stderr.
+#include "common/TestHost.h"
+#include "shell/ConfigWin.h"
+#include "shell/ui/Arranque.h"
+
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sys/stat.h>
+
+namespace velda {
+namespace {
+
+using test::TestHost;
+
+struct Salida {
+    int exitCode = -1;
+    bool normalExit = false;
+    QStringList mensajes; // "kind: text"
+};
+
+QProcessEnvironment entorno(const QString& appDir, const QMap<QString, QString>& extra)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("VELDA_DB_PASSWORD"));
+    env.remove(QStringLiteral("VELDA_DEMO_SCREEN"));
+    env.remove(QStringLiteral("VELDA_CLOSE_AFTER_START"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("VELDA_MESSAGES_TO_STDERR"), QStringLiteral("1"));
+    env.insert(QStringLiteral("VELDA_APP_DIR"), appDir);
+    env.insert(QStringLiteral("VELDA_DEMO_WELCOME"), QStringLiteral("0"));
+    // A locale with the settings the regional checks want, so they stay quiet.
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        env.insert(it.key(), it.value());
+    return env;
+}
+
+QStringList mensajesDe(const QByteArray& stderrText)
+{
+    QStringList out;
+    for (const QString& line : QString::fromUtf8(stderrText).split(u'\n')) {
+        if (!line.startsWith(QStringLiteral("velda-msg ")))
+            continue;
+        QString text;
+        const QString raw = line.mid(10);
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw[i] == u'\\' && i + 1 < raw.size()) {
+                const QChar c = raw[++i];
+                text += c == u'r' ? QChar(u'\r') : c == u'n' ? QChar(u'\n') : c;
+            } else {
+                text += raw[i];
+            }
+        }
+        out << text;
+    }
+    return out;
+}
+
+void inicio(QProcess& p, const QString& appDir, const QStringList& args, const QMap<QString, QString>& extra = {})
+{
+    p.setProcessEnvironment(entorno(appDir, extra));
+    p.start(QStringLiteral(VELDA_BIN), args);
+    ASSERT_TRUE(p.waitForStarted(10000));
+}
+
+Salida ejecuto(const QString& appDir, const QStringList& args, const QMap<QString, QString>& extra = {})
+{
+    QProcess p;
+    inicio(p, appDir, args, extra);
+    if (!p.waitForFinished(60000))
+        p.kill();
+    p.waitForFinished(5000);
+    return Salida{p.exitCode(), p.exitStatus() == QProcess::NormalExit, mensajesDe(p.readAllStandardError())};
+}
+
+// Every file under the host with its size and modification time.
+std::map<QString, std::pair<qint64, qint64>> foto(const QString& root)
+{
+    std::map<QString, std::pair<qint64, qint64>> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo fi = it.fileInfo();
+        files[fi.absoluteFilePath()] = {fi.size(), fi.lastModified().toMSecsSinceEpoch()};
+    }
+    return files;
+}
+
+ino_t inodo(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+const QString kCuit = QStringLiteral("30712345671");
+const QString kNoAbre = QStringLiteral("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará.");
+const QString kEnUso = QStringLiteral("No se pudo iniciar el sistema porque otro usuario está utilizando la base de datos. Posiblemente el "
+                                      "sistema ya esté ejecutándose.");
+
+struct FalloCase {
+    const char* name;
+    QStringList args;
+    std::function<void(TestHost&)> preparo; // may leave something held for the run
+    int exitCode;
+    QString mensaje; // "kind: text"; a trailing "*" matches any end
+};
+void PrintTo(const FalloCase& c, std::ostream* os) { *os << c.name; }
+
+// Resources a case holds while the program runs.
+struct Retenido {
+    std::unique_ptr<Database> db;
+    std::unique_ptr<QLockFile> lock;
+};
+Retenido& retenido()
+{
+    static Retenido r;
+    return r;
+}
+
+class StartupFailureTest : public ::testing::TestWithParam<FalloCase> {};
+
+TEST_P(StartupFailureTest, ShowsItsMessageEndsAndTouchesNoFile)
+{
+    const FalloCase& c = GetParam();
+    TestHost host;
+    if (c.preparo)
+        c.preparo(host);
+    const auto antes = foto(host.root());
+
+    const Salida s = ejecuto(host.appDir(), c.args);
+
+    EXPECT_TRUE(s.normalExit);
+    EXPECT_EQ(s.exitCode, c.exitCode);
+    ASSERT_EQ(s.mensajes.size(), 1) << s.mensajes.join(u'|').toStdString();
+    if (c.mensaje.endsWith(u'*'))
+        EXPECT_TRUE(s.mensajes.front().startsWith(c.mensaje.chopped(1))) << s.mensajes.front().toStdString();
+    else
+        EXPECT_EQ(s.mensajes.front(), c.mensaje);
+    EXPECT_EQ(foto(host.root()), antes);
+    retenido() = {};
+}
+
+
+void retengoBase(TestHost& host, bool velda)
+{
+    const AppPaths paths(host.appDir());
+    comprueboYCreoBase(paths, test::kTestPassword);
+    retenido() = {};
+    retenido().db = std::make_unique<Database>();
+    retenido().db->open(velda ? paths.velda() : paths.sistema(),
+                        OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = test::kTestPassword});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupFailureTest,
+    ::testing::Values(
+        FalloCase{"no_command_line", {}, {}, 1, QStringLiteral("error: ") + kNoCommandLine},
+        FalloCase{"blank_command_line", {QStringLiteral("  ")}, {}, 1, QStringLiteral("error: ") + kNoCommandLine},
+        FalloCase{"unknown_cuit",
+                  {QStringLiteral("20999999990")},
+                  {},
+                  1,
+                  QStringLiteral("error: Imposible localizar los datos del contribuyente 20999999990")},
+        // The lookup compares the whole line; a quote in it stays a value.
+        FalloCase{"non_numeric",
+                  {QStringLiteral("abc'"), QStringLiteral("or"), QStringLiteral("'1'='1")},
+                  {},
+                  1,
+                  QStringLiteral("error: Imposible localizar los datos del contribuyente abc' or '1'='1")},
+        FalloCase{"missing_meron",
+                  {kCuit},
+                  [](TestHost& h) { QFile::remove(AppPaths(h.appDir()).meron()); },
+                  1,
+                  QStringLiteral("error: No se encontró el archivo*")},
+        FalloCase{"missing_sistema",
+                  {kCuit},
+                  [](TestHost& h) { QFile::remove(AppPaths(h.appDir()).sistema()); },
+                  1,
+                  QStringLiteral("error: ") + kNoAbre},
+        FalloCase{"velda_held_elsewhere", {kCuit}, [](TestHost& h) { retengoBase(h, true); }, 1, QStringLiteral("info: ") + kEnUso},
+        FalloCase{"sistema_held_elsewhere", {kCuit}, [](TestHost& h) { retengoBase(h, false); }, 1, QStringLiteral("info: ") + kEnUso},
+        FalloCase{"second_instance",
+                  {kCuit},
+                  [](TestHost& h) {
+                      retenido() = {};
+                      retenido().lock = std::make_unique<QLockFile>(QDir(h.appDir()).filePath(QStringLiteral("velda.lock")));
+                      ASSERT_TRUE(retenido().lock->tryLock(0));
+                  },
+                  2,
+                  QStringLiteral("plain: ") + kYaAbierta}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProgramRun, StartsClosesAndCompactsLeavingNoTemporaryFile)
+{
+    TestHost host;
+    const AppPaths paths(host.appDir());
+    // A leftover of an interrupted exit is cleared, never used.
+    QFile stale(paths.veldaComp());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("basura");
+    stale.close();
+    const ino_t sistemaAntes = inodo(paths.sistema());
+
+    const Salida s = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
+
+    EXPECT_TRUE(s.normalExit);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.mensajes, QStringList());
+    EXPECT_TRUE(QFileInfo::exists(paths.velda()));
+    EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
+    EXPECT_FALSE(QFileInfo::exists(paths.sistemaComp()));
+    EXPECT_FALSE(QFileInfo::exists(QDir(host.appDir()).filePath(QStringLiteral("velda.lock"))));
+    // Compaction writes a new file in place of the old one.
+    EXPECT_NE(inodo(paths.sistema()), sistemaAntes);
+    // Both files still open with the password after their compaction.
+    Database db;
+    EXPECT_NO_THROW(db.open(paths.sistema(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = test::kTestPassword}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM MsgConfig")).toInt(), 1);
+    db.close();
+    EXPECT_NO_THROW(db.open(paths.velda(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = test::kTestPassword}));
+}
+
+TEST(ProgramRun, WrongRegionalSettingsWarnAndStartUpGoesOn)
+{
+    TestHost host;
+    const Salida s = ejecuto(host.appDir(), {kCuit},
+                             {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}, {QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")}});
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_EQ(s.mensajes, QStringList({QStringLiteral("error: ") + kErrSeparadores, QStringLiteral("error: ") + kErrFormatoFecha}));
+    EXPECT_TRUE(QFileInfo::exists(AppPaths(host.appDir()).velda()));
+}
+
+bool esperoLinea(QProcess& p, const QByteArray& linea, QByteArray& leido)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < 60000 && p.state() == QProcess::Running) {
+        p.waitForReadyRead(200);
+        leido += p.readAllStandardError();
+        if (leido.contains(linea))
+            return true;
+    }
+    return false;
+}
+
+TEST(ProgramRun, RunningCopyRefusesASecondAndItsStaleLockDoesNotBlock)
+{
+    TestHost host;
+    QProcess primera;
+    inicio(primera, host.appDir(), {kCuit});
+    QByteArray leido;
+    ASSERT_TRUE(esperoLinea(primera, "velda-state: principal", leido)) << leido.toStdString();
+
+    const Salida segunda = ejecuto(host.appDir(), {kCuit});
+    EXPECT_EQ(segunda.exitCode, 2);
+    EXPECT_EQ(segunda.mensajes, QStringList({QStringLiteral("plain: ") + kYaAbierta}));
+
+    // Killed outright: its lock file stays behind with a dead process in it.
+    primera.kill();
+    primera.waitForFinished(10000);
+    ASSERT_TRUE(QFileInfo::exists(QDir(host.appDir()).filePath(QStringLiteral("velda.lock"))));
+
+    const Salida tercera = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
+    EXPECT_EQ(tercera.exitCode, 0);
+    EXPECT_EQ(tercera.mensajes, QStringList());
+}
+
+TEST(ProgramRun, TerminationByTheSystemClosesAndCompactsOnce)
+{
+    TestHost host;
+    const AppPaths paths(host.appDir());
+    QProcess p;
+    inicio(p, host.appDir(), {kCuit});
+    QByteArray leido;
+    ASSERT_TRUE(esperoLinea(p, "velda-state: principal", leido)) << leido.toStdString();
+    const ino_t veldaAntes = inodo(paths.velda());
+
+    p.terminate();
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_NE(inodo(paths.velda()), veldaAntes);
+    EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
+    EXPECT_FALSE(QFileInfo::exists(paths.sistemaComp()));
+    EXPECT_FALSE(QFileInfo::exists(QDir(host.appDir()).filePath(QStringLiteral("velda.lock"))));
+}
+
+} // namespace
+} // namespace velda
