@@ -4,6 +4,7 @@
 #include "forms/General.h"
 
 #include <QCoreApplication>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +33,15 @@ FrmCerrando::FrmCerrando(std::function<void()> trabajo, QWidget* parent)
     textos->setSpacing(2);
     textos->addWidget(respaldo);
     textos->addWidget(espere);
-    auto* capa = new QHBoxLayout(this);
+    // Its own edge, so the banner stands out also where no window frame is drawn.
+    auto* marco = new QFrame(this);
+    marco->setFrameShape(QFrame::Panel);
+    marco->setFrameShadow(QFrame::Raised);
+    marco->setLineWidth(2);
+    auto* exterior = new QVBoxLayout(this);
+    exterior->setContentsMargins(0, 0, 0, 0);
+    exterior->addWidget(marco);
+    auto* capa = new QHBoxLayout(marco);
     capa->setContentsMargins(12, 8, 16, 8);
     capa->setSpacing(12);
     capa->addWidget(icono, 0, Qt::AlignVCenter);
