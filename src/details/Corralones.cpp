@@ -13,7 +13,7 @@ const QString kTabla = QStringLiteral("DatosCorralones");
 Resultado requeridosVenta(const Venta& v)
 {
     auto falta = [](const QString& etiqueta, const QString& c) {
-        return error(QStringLiteral("Debe completar el campo '%1'.").arg(etiqueta), c);
+        return error(QStringLiteral("Debe completar el campo %1.").arg(etiqueta), c);
     };
     if (v.apellidoNombre.trimmed().isEmpty())
         return falta(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);

@@ -13,7 +13,7 @@ Falla error(const QString& m, const QString& c) { return Falla{m, c, Caja::Error
 Resultado requeridosObra(const Obra& o)
 {
     auto falta = [](const QString& etiqueta, const QString& c) {
-        return error(QStringLiteral("Debe completar el campo '%1'.").arg(etiqueta), c);
+        return error(QStringLiteral("Debe completar el campo %1.").arg(etiqueta), c);
     };
     if (o.apellidoNombre.trimmed().isEmpty())
         return falta(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);

@@ -1,0 +1,565 @@
+#include "Act_Domicilio.h"
+
+#include "Entradas.h"
+
+#include "forms/General.h"
+#include "forms/ui/ButtonColumn.h"
+#include "forms/ui/FormLib.h"
+#include "forms/ui/Icons.h"
+#include "forms/ui/MsgLib.h"
+#include "shell/Session.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velda::detalle::ui {
+
+namespace {
+const QString kTagCampo = QStringLiteral("ENABLED=3;DEF=;");
+const QString kAltaSinDomicilio = QStringLiteral(";ACC=A;VISIBLE=0%1%2;");
+const QString kModifSinDomicilio = QStringLiteral(";ACC=M;VISIBLE=%90%92;");
+const QString kAltaConDomicilio = QStringLiteral(";ACC=A;VISIBLE=90%91%92;");
+const QString kModifConDomicilio = QStringLiteral(";ACC=M;VISIBLE=%0%2;");
+} // namespace
+
+Act_Domicilio::Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume, const QVariant& cuit)
+    : QDialog(parent), s_(s), tipoDomicilio_(tipoDomicilio), comCodigo_(comCodigo), tipoDocume_(tipoDocume), cuit_(cuit)
+{
+    setObjectName(QStringLiteral("Act_Domicilio"));
+    setWindowTitle(QStringLiteral("Datos del Domicilio "));
+    setWindowIcon(iconoLista());
+    try {
+        construyo();
+        cargo();
+        listo_ = true;
+    } catch (const Error& e) {
+        fallaCarga_ = true;
+        msg::plain(parent, e.message(), QStringLiteral("Error"));
+    }
+}
+
+void Act_Domicilio::Ejecutar(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume, const QVariant& cuit)
+{
+    Act_Domicilio editor(parent, s, tipoDomicilio, comCodigo, tipoDocume, cuit);
+    if (!editor.cargado())
+        return;
+    placeWindow(&editor, 2, 3);
+    editor.exec();
+}
+
+void Act_Domicilio::construyo()
+{
+    auto* principal = new QHBoxLayout(this);
+    auto* izquierda = new QVBoxLayout;
+    principal->addLayout(izquierda, 1);
+    fme_ = new QGroupBox(this);
+    fme_->setObjectName(QStringLiteral("Fme_Domicilio"));
+    auto* g = new QGridLayout(fme_);
+    izquierda->addWidget(fme_);
+
+    auto etiqueta = [this](const QString& texto, QWidget* buddy) {
+        auto* l = new QLabel(texto, fme_);
+        l->setBuddy(buddy);
+        return l;
+    };
+    auto texto = [this](const QString& nombre, int largo) {
+        auto* e = new EntradaTexto(nombre, largo, true, fme_);
+        setTag(e, kTagCampo);
+        return e;
+    };
+    auto numero = [this](const QString& nombre, int digitos) {
+        auto* e = new EntradaNumero(nombre, digitos, 0, 0, fme_);
+        setTag(e, kTagCampo);
+        return e;
+    };
+
+    calle_ = texto(campo::calle, 40);
+    nroCasa_ = numero(campo::nroCasa, 5);
+    chkSNro_ = new QCheckBox(QStringLiteral("&S/N"), fme_);
+    chkSNro_->setObjectName(QStringLiteral("Chk_SNro"));
+    setTag(chkSNro_, kTagCampo);
+    ruta_ = numero(campo::ruta, 6);
+    km_ = texto(campo::km, 6);
+    km_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    torre_ = texto(QStringLiteral("VTB_Torre"), 3);
+    piso_ = texto(QStringLiteral("VTB_Piso"), 3);
+    depto_ = texto(QStringLiteral("VTB_Depto"), 4);
+    manzana_ = texto(QStringLiteral("VTB_Manzana"), 3);
+    provincia_ = new QComboBox(fme_);
+    provincia_->setObjectName(QStringLiteral("Cbo_Provincia"));
+    setTag(provincia_, QStringLiteral(";ENABLED=3;DEF=0;"));
+    for (const auto& [codigo, nombre] : provinciasEditor(s_.db.aplicacion))
+        provincia_->addItem(nombre, codigo);
+    provincia_->setCurrentIndex(-1);
+    cPostal_ = new QComboBox(fme_);
+    cPostal_->setObjectName(campo::cPostal);
+    cPostal_->setEditable(true);
+    cPostal_->setInsertPolicy(QComboBox::NoInsert);
+    cPostal_->setCompleter(nullptr);
+    cPostal_->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("([1-9][0-9]{0,7})?")), cPostal_));
+    cPostal_->lineEdit()->installEventFilter(this);
+    setTag(cPostal_, QStringLiteral("ENABLED=3;DEF=-1;"));
+    localidad_ = texto(campo::localidad, 40);
+    telPref_ = numero(QStringLiteral("VTB_TelPref"), 5);
+    telNro_ = numero(QStringLiteral("VTB_TelNro"), 10);
+    telNro_->setVaciaEnCero(true);
+    faxPref_ = numero(QStringLiteral("VTB_FaxPref"), 5);
+    faxNro_ = numero(QStringLiteral("VTB_FaxNro"), 10);
+    faxNro_->setVaciaEnCero(true);
+    mail_ = texto(campo::mail, 40);
+    observacion_ = new QPlainTextEdit(fme_);
+    observacion_->setObjectName(campo::observacion);
+    observacion_->setTabChangesFocus(true);
+    observacion_->setFixedHeight(observacion_->fontMetrics().height() * 2 + 14);
+    setTag(observacion_, kTagCampo);
+    partido_ = numero(campo::partido, 3);
+    partida_ = numero(campo::partida, 6);
+    digito_ = numero(campo::digito, 1);
+    chkNoInforma_ = new QCheckBox(QStringLiteral("No informa Partido-Partida"), fme_);
+    chkNoInforma_->setObjectName(QStringLiteral("chkInformaPdoPda"));
+    setTag(chkNoInforma_, QStringLiteral("ENABLED=3;DEF=0;"));
+
+    g->addWidget(etiqueta(QStringLiteral("&Calle:"), calle_), 0, 0);
+    g->addWidget(calle_, 0, 1, 1, 5);
+    g->addWidget(etiqueta(QStringLiteral("&Número:"), nroCasa_), 0, 6, Qt::AlignRight);
+    g->addWidget(nroCasa_, 0, 7);
+    g->addWidget(chkSNro_, 0, 8);
+    g->addWidget(etiqueta(QStringLiteral("&Ruta:"), ruta_), 1, 0);
+    g->addWidget(ruta_, 1, 1);
+    g->addWidget(etiqueta(QStringLiteral("&Km:"), km_), 1, 2, Qt::AlignRight);
+    g->addWidget(km_, 1, 3);
+    g->addWidget(etiqueta(QStringLiteral("&Torre:"), torre_), 2, 0);
+    g->addWidget(torre_, 2, 1);
+    g->addWidget(etiqueta(QStringLiteral("P&iso:"), piso_), 2, 2, Qt::AlignRight);
+    g->addWidget(piso_, 2, 3);
+    g->addWidget(etiqueta(QStringLiteral("&Dpto.:"), depto_), 2, 4, Qt::AlignRight);
+    g->addWidget(depto_, 2, 5);
+    g->addWidget(etiqueta(QStringLiteral("&Manzana:"), manzana_), 2, 6, Qt::AlignRight);
+    g->addWidget(manzana_, 2, 7);
+    g->addWidget(etiqueta(QStringLiteral("Provincia:"), provincia_), 3, 0);
+    g->addWidget(provincia_, 3, 1, 1, 3);
+    g->addWidget(etiqueta(QStringLiteral("C.P&ostal:"), cPostal_), 3, 4, Qt::AlignRight);
+    g->addWidget(cPostal_, 3, 5);
+    g->addWidget(etiqueta(QStringLiteral("&Localidad:"), localidad_), 4, 0);
+    g->addWidget(localidad_, 4, 1, 1, 7);
+    auto* tel = new QHBoxLayout;
+    tel->addWidget(telPref_, 1);
+    tel->addWidget(new QLabel(QStringLiteral("-"), fme_));
+    tel->addWidget(telNro_, 2);
+    g->addWidget(etiqueta(QStringLiteral("Telé&fono:"), telPref_), 5, 0);
+    g->addLayout(tel, 5, 1, 1, 3);
+    auto* fax = new QHBoxLayout;
+    fax->addWidget(faxPref_, 1);
+    fax->addWidget(new QLabel(QStringLiteral("-"), fme_));
+    fax->addWidget(faxNro_, 2);
+    g->addWidget(etiqueta(QStringLiteral("Fa&x:"), faxPref_), 5, 4, Qt::AlignRight);
+    g->addLayout(fax, 5, 5, 1, 3);
+    g->addWidget(etiqueta(QStringLiteral("&E-Mail:"), mail_), 6, 0);
+    g->addWidget(mail_, 6, 1, 1, 7);
+    g->addWidget(etiqueta(QStringLiteral("O&bservaciones:"), observacion_), 7, 0, Qt::AlignTop);
+    g->addWidget(observacion_, 7, 1, 1, 7);
+    QLabel* lPdo = etiqueta(QStringLiteral("Parti&do:"), partido_);
+    QLabel* lPda = etiqueta(QStringLiteral("Partid&a:"), partida_);
+    QLabel* lDig = etiqueta(QStringLiteral("&Dígito:"), digito_);
+    g->addWidget(lPdo, 8, 0);
+    g->addWidget(partido_, 8, 1);
+    g->addWidget(lPda, 8, 2, Qt::AlignRight);
+    g->addWidget(partida_, 8, 3);
+    g->addWidget(lDig, 8, 4, Qt::AlignRight);
+    g->addWidget(digito_, 8, 5);
+    g->addWidget(chkNoInforma_, 8, 6, 1, 3);
+    pdoPda_ = {lPdo, partido_, lPda, partida_, lDig, digito_};
+    for (QWidget* w : {static_cast<QWidget*>(nroCasa_), static_cast<QWidget*>(ruta_), static_cast<QWidget*>(km_),
+                       static_cast<QWidget*>(torre_), static_cast<QWidget*>(piso_), static_cast<QWidget*>(depto_),
+                       static_cast<QWidget*>(manzana_), static_cast<QWidget*>(partido_), static_cast<QWidget*>(partida_),
+                       static_cast<QWidget*>(digito_), static_cast<QWidget*>(cPostal_)})
+        w->setMinimumWidth(70);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(5, 1);
+
+    fmeCopiar_ = new QGroupBox(QStringLiteral("Copia ultimo domicilio declarado para este cliente "), this);
+    fmeCopiar_->setObjectName(QStringLiteral("fme_CopiarDomicilio"));
+    setTag(fmeCopiar_, QStringLiteral("ENABLED=3;"));
+    auto* copia = new QHBoxLayout(fmeCopiar_);
+    optSi_ = new QRadioButton(QStringLiteral("Si"), fmeCopiar_);
+    optSi_->setObjectName(QStringLiteral("optCopiarDomicilio0"));
+    optNo_ = new QRadioButton(QStringLiteral("No"), fmeCopiar_);
+    optNo_->setObjectName(QStringLiteral("optCopiarDomicilio1"));
+    optNo_->setChecked(true);
+    copia->addWidget(optSi_);
+    copia->addWidget(optNo_);
+    copia->addStretch(1);
+    izquierda->addWidget(fmeCopiar_);
+    izquierda->addStretch(1);
+
+    cmdMant_ = new ButtonColumn(this);
+    cmdMant_->setObjectName(QStringLiteral("Cmdmant"));
+    cmdMant_->addButton(QStringLiteral("Alta"), kAltaSinDomicilio, QStringLiteral("Ingresar Domicilio"));
+    cmdMant_->addButton(QStringLiteral("Modificar"), kModifSinDomicilio, QStringLiteral("Modificar Domicilio"));
+    cmdMant_->addButton(QStringLiteral("Acep"), QStringLiteral(";ACC=O;VISIBLE=3;"), QStringLiteral("Aceptar"));
+    cmdMant_->addButton(QStringLiteral("Canc"), QStringLiteral("3;ACC=C;VISIBLE=3;"), QStringLiteral("Cancelar"));
+    cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=0%1%2%4;"));
+    principal->addWidget(cmdMant_);
+
+    // Yard addresses offer the copy and "not informed"; works do not.
+    fmeCopiar_->setVisible(tipoDomicilio_ == 1);
+    chkNoInforma_->setVisible(tipoDomicilio_ == 1);
+
+    connect(cmdMant_, &ButtonColumn::action, this, &Act_Domicilio::accion);
+    connect(provincia_, &QComboBox::currentIndexChanged, this, [this] { provinciaElegida(); });
+    connect(cPostal_->lineEdit(), &QLineEdit::textEdited, this, &Act_Domicilio::cpEditado);
+    connect(cPostal_, &QComboBox::activated, this, [this](int i) { ultimoCp_ = i; });
+    connect(chkNoInforma_, &QCheckBox::toggled, this, &Act_Domicilio::noInformaCambiado);
+    connect(nroCasa_, &QLineEdit::textChanged, this, &Act_Domicilio::numeroCambiado);
+    connect(km_, &QLineEdit::editingFinished, this, [this] {
+        if (!km_->text().trimmed().isEmpty() && valor(km_->text()) == 0)
+            km_->clear();
+    });
+    connect(digito_, &QLineEdit::editingFinished, this, [this] {
+        if (tipoDomicilio_ == 1 && pdoPdaNoInformado(domicilioTipeado()))
+            chkNoInforma_->setChecked(true);
+    });
+    connect(partido_, &QLineEdit::textEdited, this, [this] { pasoFoco(); });
+    connect(partida_, &QLineEdit::textEdited, this, [this] { pasoFoco(); });
+    connect(observacion_, &QPlainTextEdit::textChanged, this, [this] {
+        if (filtrandoObs_)
+            return;
+        const QString t = observacion_->toPlainText();
+        QString f;
+        for (QChar ch : t)
+            if (const int c = filtroNombre(ch.unicode()))
+                f += QChar(char16_t(c));
+        f = f.left(25);
+        if (f != t) {
+            filtrandoObs_ = true;
+            observacion_->setPlainText(f);
+            observacion_->moveCursor(QTextCursor::End);
+            filtrandoObs_ = false;
+        }
+    });
+    connect(optSi_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && listo_)
+            copioDomicilio(true);
+    });
+    connect(optNo_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on && listo_)
+            copioDomicilio(false);
+    });
+}
+
+QWidget* Act_Domicilio::campoNombrado(const QString& nombre) const { return nombre.isEmpty() ? nullptr : findChild<QWidget*>(nombre); }
+
+void Act_Domicilio::aplicoModo() { applyMode(this, modo_); }
+
+void Act_Domicilio::pasoFoco()
+{
+    if (!listo_ || modo_ != 3)
+        return;
+    const QString pdo = partido_->text(), pda = partida_->text();
+    if (sender() == partido_ && pdo.size() == 3 && valor(pdo) != 0 && partida_->isVisible())
+        partida_->setFocus();
+    else if (sender() == partida_ && pda.size() == 6 && valor(pda) != 0 && digito_->isVisible())
+        digito_->setFocus();
+}
+
+void Act_Domicilio::provinciaElegida()
+{
+    const int idx = provincia_->currentIndex();
+    cPostal_->clear();
+    cPostal_->setEditText(QString());
+    ultimoCp_ = -1;
+    localidad_->clear();
+    if (idx < 0)
+        return;
+    const int codigo = provincia_->itemData(idx).toInt();
+    for (QWidget* w : pdoPda_)
+        w->setVisible(codigo == 2);
+    if (tipoDomicilio_ == 1 && codigo != 2) {
+        partido_->clear();
+        partida_->clear();
+        digito_->clear();
+    }
+    for (int cp : codigosPostales(s_.db.aplicacion, codigo))
+        cPostal_->addItem(QString::number(cp), cp);
+    cPostal_->setCurrentIndex(-1);
+    cPostal_->setEditText(QString());
+}
+
+bool Act_Domicilio::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == cPostal_->lineEdit() && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        borrando_ = k == Qt::Key_Backspace || k == Qt::Key_Delete;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void Act_Domicilio::cpEditado(const QString& texto)
+{
+    if (completando_)
+        return;
+    completando_ = true;
+    QStringList items;
+    for (int i = 0; i < cPostal_->count(); ++i)
+        items << cPostal_->itemText(i);
+    int idx = -1;
+    if (!borrando_) {
+        idx = completoCodigo(items, texto);
+    } else {
+        idx = int(items.indexOf(texto));
+    }
+    QLineEdit* le = cPostal_->lineEdit();
+    if (idx >= 0) {
+        const QSignalBlocker b(cPostal_);
+        cPostal_->setCurrentIndex(idx);
+        le->setText(items[idx]);
+        // Typing on replaces the completed part.
+        le->setSelection(int(items[idx].size()), int(texto.size()) - int(items[idx].size()));
+        ultimoCp_ = idx;
+    } else {
+        ultimoCp_ = -1;
+        localidad_->clear();
+    }
+    borrando_ = false;
+    completando_ = false;
+}
+
+void Act_Domicilio::noInformaCambiado(bool tildado)
+{
+    if (tildado) {
+        partido_->setText(QStringLiteral("000"));
+        partida_->setText(QStringLiteral("000000"));
+        digito_->setText(QStringLiteral("0"));
+    } else {
+        partido_->clear();
+        partida_->clear();
+        digito_->clear();
+        if (listo_ && modo_ == 3)
+            partido_->setFocus();
+    }
+}
+
+void Act_Domicilio::numeroCambiado()
+{
+    if (valor(nroCasa_->text()) > 0) {
+        chkSNro_->setChecked(false);
+        chkSNro_->setEnabled(false);
+        setTag(chkSNro_, QStringLiteral("Enabled=;")); // mode changes leave it disabled
+    } else if (modo_ > 0) {
+        setTag(chkSNro_, QStringLiteral("Enabled=3;"));
+        chkSNro_->setEnabled(modo_ == 3);
+    }
+}
+
+void Act_Domicilio::limpioCampos(bool conProvincia)
+{
+    clearFrame(fme_);
+    if (!conProvincia) {
+        provincia_->setCurrentIndex(-1);
+        provinciaElegida();
+    }
+    cPostal_->setCurrentIndex(-1);
+    cPostal_->setEditText(QString());
+    ultimoCp_ = -1;
+}
+
+void Act_Domicilio::muestroCampos(const Domicilio& d)
+{
+    calle_->setText(d.calle);
+    nroCasa_->setText(d.numero);
+    ruta_->setText(d.ruta);
+    km_->setText(d.km);
+    torre_->setText(d.torre);
+    piso_->setText(d.piso);
+    depto_->setText(d.depto);
+    manzana_->setText(d.manzana);
+    chkSNro_->setChecked(d.sinNumero);
+    telPref_->setText(d.telPref);
+    telNro_->setText(d.telNro);
+    faxPref_->setText(d.faxPref);
+    faxNro_->setText(d.faxNro);
+    mail_->setText(d.email);
+    observacion_->setPlainText(d.observacion);
+    {
+        const QSignalBlocker b(provincia_);
+        provincia_->setCurrentIndex(d.provincia ? findComboItem(provincia_, *d.provincia) : -1);
+    }
+    provinciaElegida();
+    const int cp = cPostal_->findText(d.cPostal);
+    cPostal_->setCurrentIndex(cp);
+    if (cp < 0)
+        cPostal_->setEditText(QString());
+    ultimoCp_ = cp;
+    localidad_->setText(d.localidad);
+    {
+        const QSignalBlocker b(chkNoInforma_);
+        chkNoInforma_->setChecked(false);
+    }
+    partido_->setText(d.partido);
+    partida_->setText(d.partida);
+    digito_->setText(d.digito);
+}
+
+Domicilio Act_Domicilio::domicilioTipeado() const
+{
+    Domicilio d;
+    d.calle = calle_->text();
+    d.numero = nroCasa_->text();
+    d.sinNumero = chkSNro_->isChecked();
+    d.ruta = ruta_->text();
+    d.km = km_->text();
+    d.torre = torre_->text();
+    d.piso = piso_->text();
+    d.depto = depto_->text();
+    d.manzana = manzana_->text();
+    if (provincia_->currentIndex() >= 0)
+        d.provincia = provincia_->currentData().toInt();
+    d.cPostal = cPostal_->currentText();
+    d.localidad = localidad_->text();
+    d.telPref = telPref_->text();
+    d.telNro = telNro_->text();
+    d.faxPref = faxPref_->text();
+    d.faxNro = faxNro_->text();
+    d.email = mail_->text();
+    d.observacion = observacion_->toPlainText();
+    d.partido = partido_->text();
+    d.partida = partida_->text();
+    d.digito = digito_->text();
+    return d;
+}
+
+void Act_Domicilio::cargo()
+{
+    chkNoInforma_->setChecked(false);
+    const auto d = leoDomicilio(s_.db.aplicacion, s_.current, comCodigo_, tipoDomicilio_);
+    if (!d) {
+        if (tipoDomicilio_ == 1)
+            fmeCopiar_->setVisible(registrosDelComprador(s_.db.aplicacion, s_.current, tipoDocume_, cuit_) > 1);
+        setTag(cmdMant_->button(0), kAltaSinDomicilio);
+        setTag(cmdMant_->button(1), kModifSinDomicilio);
+        limpioCampos(false);
+        modo_ = 1;
+    } else {
+        existe_ = true;
+        fmeCopiar_->setVisible(false);
+        setTag(cmdMant_->button(0), kAltaConDomicilio);
+        setTag(cmdMant_->button(1), kModifConDomicilio);
+        muestroCampos(*d);
+        modo_ = 0;
+    }
+    if (pdoPdaNoInformado(domicilioTipeado()))
+        chkNoInforma_->setChecked(true);
+    aplicoModo();
+}
+
+void Act_Domicilio::copioDomicilio(bool si)
+{
+    std::optional<Domicilio> d;
+    try {
+        if (si)
+            d = ultimoDomicilioComprador(s_.db.aplicacion, s_.current, tipoDomicilio_, tipoDocume_, cuit_, comCodigo_);
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+        return;
+    }
+    if (d)
+        muestroCampos(*d);
+    else
+        limpioCampos(modo_ == 3); // while entering, the province stays chosen so a code can be typed
+    if (pdoPdaNoInformado(domicilioTipeado()))
+        chkNoInforma_->setChecked(true);
+}
+
+void Act_Domicilio::accion(const QString& acc)
+{
+    if (acc == u"A") {
+        modoAnterior_ = modo_;
+        modo_ = 3;
+        aplicoModo();
+        limpioCampos(true);
+        chkSNro_->setChecked(false);
+        {
+            const QSignalBlocker b(optNo_);
+            optNo_->setChecked(true);
+        }
+        // A new address starts as "not informed" (000 / 000000 / 0).
+        if (pdoPdaNoInformado(domicilioTipeado()))
+            chkNoInforma_->setChecked(true);
+        calle_->setFocus();
+    } else if (acc == u"M") {
+        modoAnterior_ = modo_;
+        modo_ = 3;
+        aplicoModo();
+        numeroCambiado();
+        calle_->setFocus();
+    } else if (acc == u"O") {
+        if (acepto()) {
+            existe_ = true;
+            modo_ = modoAnterior_;
+            aplicoModo();
+            cargo();
+        }
+    } else if (acc == u"C") {
+        modo_ = modoAnterior_;
+        aplicoModo();
+        cargo();
+    } else if (acc == u"S") {
+        QDialog::done(QDialog::Accepted);
+    }
+}
+
+bool Act_Domicilio::acepto()
+{
+    QStringList items;
+    QList<int> codigos;
+    for (int i = 0; i < cPostal_->count(); ++i) {
+        items << cPostal_->itemText(i);
+        codigos << cPostal_->itemData(i).toInt();
+    }
+    if (!items.contains(cPostal_->currentText()) && ultimoCp_ >= 0 && ultimoCp_ < items.size())
+        cPostal_->setCurrentIndex(ultimoCp_);
+    const Domicilio d = domicilioTipeado();
+    if (const auto f = chequeoDomicilio(d, codigos, tipoDomicilio_)) {
+        QWidget* w = campoNombrado(f->campo);
+        msg::showInfo(this, f->mensaje, w);
+        focusControl(w);
+        return false;
+    }
+    try {
+        guardoDomicilio(s_.db.aplicacion, s_.current, comCodigo_, tipoDomicilio_, d);
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+        msg::showInfo(this, QStringLiteral("No se pudo guardar los datos del Domicilio!"), calle_);
+        focusControl(calle_);
+        return false;
+    }
+    return true;
+}
+
+void Act_Domicilio::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (modo_ == 3) {
+            if (auto* line = qobject_cast<QLineEdit*>(focusWidget()))
+                emit line->editingFinished();
+            accion(QStringLiteral("O"));
+        }
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Act_Domicilio::reject() { accion(modo_ == 3 ? QStringLiteral("C") : QStringLiteral("S")); }
+
+} // namespace velda::detalle::ui

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "details/Domicilios.h"
+
+#include <QDialog>
+#include <QVariant>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+
+namespace velda {
+struct Session;
+class ButtonColumn;
+}
+
+namespace velda::detalle::ui {
+
+class EntradaNumero;
+class EntradaTexto;
+
+// "Datos del Domicilio ": the address of one detail record.
+// Modes: 1 no address yet, 0 an address exists, 3 entering.
+class Act_Domicilio : public QDialog {
+    Q_OBJECT
+public:
+    // tipoDomicilio 1 (yard sale) or 2 (work); tipoDocume and cuit are the yard
+    // record's document, for the copy of the buyer's last address.
+    Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume = {},
+                  const QVariant& cuit = {});
+    // Opens the editor modally and returns when it closes. A failure to load is
+    // shown (title "Error") and the editor is not shown.
+    static void Ejecutar(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume = {},
+                         const QVariant& cuit = {});
+
+    bool cargado() const { return !fallaCarga_; }
+    int modo() const { return modo_; }
+    ButtonColumn* botones() const { return cmdMant_; }
+    void accion(const QString& acc);
+    Domicilio domicilioTipeado() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void construyo();
+    void cargo();
+    void muestroCampos(const Domicilio& d);
+    void limpioCampos(bool conProvincia);
+    void provinciaElegida();
+    void cpEditado(const QString& texto);
+    void noInformaCambiado(bool tildado);
+    void numeroCambiado();
+    void copioDomicilio(bool si);
+    void aplicoModo();
+    bool acepto();
+    void pasoFoco();
+    QWidget* campoNombrado(const QString& nombre) const;
+
+    Session& s_;
+    int tipoDomicilio_;
+    int comCodigo_;
+    QVariant tipoDocume_;
+    QVariant cuit_;
+    int modo_ = 1;
+    int modoAnterior_ = 1;
+    bool existe_ = false;
+    bool fallaCarga_ = false;
+    bool listo_ = false;
+    bool completando_ = false;
+    bool borrando_ = false;
+    bool filtrandoObs_ = false;
+    int ultimoCp_ = -1;
+
+    QGroupBox* fme_ = nullptr;
+    EntradaTexto* calle_ = nullptr;
+    EntradaNumero* nroCasa_ = nullptr;
+    QCheckBox* chkSNro_ = nullptr;
+    EntradaNumero* ruta_ = nullptr;
+    EntradaTexto* km_ = nullptr;
+    EntradaTexto* torre_ = nullptr;
+    EntradaTexto* piso_ = nullptr;
+    EntradaTexto* depto_ = nullptr;
+    EntradaTexto* manzana_ = nullptr;
+    QComboBox* provincia_ = nullptr;
+    QComboBox* cPostal_ = nullptr;
+    EntradaTexto* localidad_ = nullptr;
+    EntradaNumero* telPref_ = nullptr;
+    EntradaNumero* telNro_ = nullptr;
+    EntradaNumero* faxPref_ = nullptr;
+    EntradaNumero* faxNro_ = nullptr;
+    EntradaTexto* mail_ = nullptr;
+    QPlainTextEdit* observacion_ = nullptr;
+    EntradaNumero* partido_ = nullptr;
+    EntradaNumero* partida_ = nullptr;
+    EntradaNumero* digito_ = nullptr;
+    QList<QWidget*> pdoPda_; // the three fields and their labels
+    QCheckBox* chkNoInforma_ = nullptr;
+    QGroupBox* fmeCopiar_ = nullptr;
+    QRadioButton* optSi_ = nullptr;
+    QRadioButton* optNo_ = nullptr;
+    ButtonColumn* cmdMant_ = nullptr;
+};
+
+} // namespace velda::detalle::ui

@@ -1,0 +1,19 @@
+#include "DetailScreens.h"
+
+#include "frmDatosCorralones.h"
+#include "frmDatosEmpConstructora.h"
+
+#include "shell/Session.h"
+
+namespace velda {
+
+void abrirDetalle(QWidget* parent, Session& s)
+{
+    const QString actividad = s.current.actividad.isEmpty() ? s.agent.actividad : s.current.actividad;
+    if (detalle::tipoPorActividad(actividad) == detalle::Tipo::Corralones)
+        detalle::ui::frmDatosCorralones::inicializo(parent, s);
+    else
+        detalle::ui::frmDatosEmpConstructora::inicializo(parent, s);
+}
+
+} // namespace velda

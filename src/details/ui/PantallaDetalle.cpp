@@ -1,0 +1,409 @@
+#include "PantallaDetalle.h"
+
+#include "Act_Domicilio.h"
+#include "Entradas.h"
+
+#include "forms/ui/ButtonColumn.h"
+#include "forms/ui/FormLib.h"
+#include "forms/ui/Icons.h"
+#include "forms/ui/MsgLib.h"
+#include "shell/Session.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velda::detalle::ui {
+
+namespace {
+const QString kTagDatos = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
+constexpr int kTwipsPorPixel = 15;
+} // namespace
+
+PantallaDetalle::PantallaDetalle(QWidget* parent, Session& s, Tipo tipo) : QDialog(parent), s_(s), tipo_(tipo) {}
+
+void PantallaDetalle::construyo(const QString& tituloDatos, const QString& tituloOperacion, const QString& tituloDomicilio)
+{
+    setWindowIcon(iconoLista());
+    auto* principal = new QHBoxLayout(this);
+    auto* izquierda = new QVBoxLayout;
+    principal->addLayout(izquierda, 1);
+
+    grdDatos_ = new QTableView(this);
+    grdDatos_->setObjectName(QStringLiteral("grdDatos"));
+    setTag(grdDatos_, QStringLiteral(";ENABLED=%0%;"));
+    modelo_ = new ListaDetalle(s_.db.aplicacion, s_.current, tipo_, this);
+    grdDatos_->setModel(modelo_);
+    grdDatos_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDatos_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdDatos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdDatos_->setAlternatingRowColors(true);
+    grdDatos_->verticalHeader()->setDefaultSectionSize(grdDatos_->fontMetrics().height() + 6);
+    grdDatos_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grdDatos_->verticalHeader()->hide();
+    const auto& columnas = columnasLista(tipo_);
+    int ancho = 0;
+    for (int i = 0; i < int(columnas.size()); ++i) {
+        grdDatos_->setColumnWidth(i, columnas[size_t(i)].anchoTwips / kTwipsPorPixel);
+        ancho += columnas[size_t(i)].anchoTwips / kTwipsPorPixel;
+    }
+    grdDatos_->setMinimumSize(ancho + 24, 190);
+    grdDatos_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    grdDatos_->horizontalHeader()->setSortIndicatorShown(true);
+    grdDatos_->setSortingEnabled(true);
+    izquierda->addWidget(grdDatos_, 1);
+
+    // The buyer's (or contracting party's) frame.
+    fraDatos_ = new QGroupBox(tituloDatos, this);
+    fraDatos_->setObjectName(QStringLiteral("fraDatos"));
+    auto* g = new QGridLayout(fraDatos_);
+    txtNombre_ = new EntradaTexto(QStringLiteral("txtCom_ApellidoNombre"), 50, true, fraDatos_);
+    setTag(txtNombre_, kTagDatos);
+    auto* lblNombre = new QLabel(QStringLiteral("Apellido y Nombre / Razón Social :"), fraDatos_);
+    lblNombre->setBuddy(txtNombre_);
+    g->addWidget(lblNombre, 0, 0);
+    g->addWidget(txtNombre_, 0, 1, 1, 3);
+    cboTipoDoc_ = new QComboBox(fraDatos_);
+    cboTipoDoc_->setObjectName(QStringLiteral("cboTipoDoc"));
+    setTag(cboTipoDoc_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;DEF=-1;"));
+    for (const TipoDoc& t : tiposDocumento(s_.db.aplicacion, tipo_))
+        cboTipoDoc_->addItem(t.descrip, t.id);
+    cboTipoDoc_->setCurrentIndex(-1);
+    auto* lblTipo = new QLabel(QStringLiteral("Tipo de document&o:"), fraDatos_);
+    lblTipo->setBuddy(cboTipoDoc_);
+    g->addWidget(lblTipo, 1, 0);
+    g->addWidget(cboTipoDoc_, 1, 1);
+    lblNroDoc_ = new QLabel(QStringLiteral("Número :"), fraDatos_);
+    lblNroDoc_->setObjectName(QStringLiteral("lblNroDoc"));
+    lblNroDoc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    txtDocCUIT_ = new EntradaCuit(QStringLiteral("txtDocCUIT"), fraDatos_);
+    txtDocCUIT_->setProperty("label", QStringLiteral("Número"));
+    setTag(txtDocCUIT_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;REQ=SI;"));
+    txtNroDoc_ = new QLineEdit(fraDatos_);
+    txtNroDoc_->setObjectName(QStringLiteral("txtNroDoc"));
+    txtNroDoc_->setProperty("label", QStringLiteral("Número"));
+    setTag(txtNroDoc_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;REQ=SI;"));
+    g->addWidget(lblNroDoc_, 1, 2);
+    g->addWidget(txtDocCUIT_, 1, 3); // both in the same place; at most one is shown
+    g->addWidget(txtNroDoc_, 1, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    izquierda->addWidget(fraDatos_);
+
+    fraOperacion_ = new QGroupBox(tituloOperacion, this);
+    fraOperacion_->setObjectName(QStringLiteral("FraDatosOperacion"));
+    armoOperacion(new QGridLayout(fraOperacion_));
+    izquierda->addWidget(fraOperacion_);
+
+    cmdDomicilio_ = new QPushButton(tituloDomicilio, this);
+    cmdDomicilio_->setObjectName(QStringLiteral("cmdDomicilio"));
+    cmdDomicilio_->setAutoDefault(false);
+    setTag(cmdDomicilio_, QStringLiteral(";ENABLED=%0%94%;"));
+    izquierda->addWidget(cmdDomicilio_);
+
+    cmdMant_ = new ButtonColumn(this);
+    cmdMant_->setObjectName(QStringLiteral("cmdMant"));
+    cmdMant_->addButton(QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
+    cmdMant_->addButton(QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
+    cmdMant_->addButton(QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
+    cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=0;"), QStringLiteral("Imprimir el papel de trabajo"));
+    cmdMant_->addButton(QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
+    cmdMant_->addButton(QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    cmdMant_->addButton(QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
+    cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
+    principal->addWidget(cmdMant_);
+
+    connect(cmdMant_, &ButtonColumn::action, this, &PantallaDetalle::accion);
+    connect(cboTipoDoc_, &QComboBox::currentIndexChanged, this, [this] { configuroDocumento(); });
+    connect(cmdDomicilio_, &QPushButton::clicked, this, &PantallaDetalle::abroDomicilio);
+    connect(grdDatos_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (modo_ == 0 && !mostrando_)
+            muestro();
+    });
+    connect(grdDatos_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
+        // The model re-read itself in the new order; show its first row.
+        if (modo_ == 0 || modo_ == 4) {
+            grdDatos_->setCurrentIndex(modelo_->index(0, 0));
+            muestro();
+        }
+    });
+
+    configuroDocumento();
+    if (modelo_->rowCount() > 0)
+        grdDatos_->setCurrentIndex(modelo_->index(0, 0));
+    muestro();
+}
+
+void PantallaDetalle::aplicoModo() { applyMode(this, modo_); }
+
+int PantallaDetalle::codigoActual() const
+{
+    const int fila = grdDatos_->currentIndex().row();
+    return fila < 0 ? -1 : modelo_->codigo(fila);
+}
+
+void PantallaDetalle::configuroDocumento()
+{
+    txtNroDoc_->clear();
+    txtDocCUIT_->clear();
+    const int idx = cboTipoDoc_->currentIndex();
+    if (idx < 0) {
+        for (QWidget* w : {static_cast<QWidget*>(txtNroDoc_), static_cast<QWidget*>(txtDocCUIT_)}) {
+            w->setEnabled(false);
+            w->setVisible(false);
+        }
+        controlCUIT_ = false;
+        return;
+    }
+    std::optional<TipoDoc> t;
+    try {
+        t = tipoDocumento(s_.db.aplicacion, cboTipoDoc_->itemData(idx).toInt());
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+        return;
+    }
+    if (!t)
+        return;
+    controlCUIT_ = t->controlCUIT;
+    lblNroDoc_->setEnabled(true);
+    txtNroDoc_->setVisible(!controlCUIT_);
+    txtNroDoc_->setEnabled(!controlCUIT_);
+    txtDocCUIT_->setVisible(controlCUIT_);
+    txtDocCUIT_->setEnabled(controlCUIT_);
+    if (controlCUIT_) {
+        txtDocCUIT_->setAceptacion(t->extPF, t->extPJ, t->nacPF, t->nacPJ);
+    } else {
+        const int largo = t->largoMaximo > 0 ? t->largoMaximo : 13;
+        txtNroDoc_->setMaxLength(largo);
+        delete txtNroDoc_->validator();
+        txtNroDoc_->setValidator(t->soloNumeros ? new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(largo)), txtNroDoc_)
+                                               : nullptr);
+    }
+}
+
+std::optional<int> PantallaDetalle::tipoDocElegido() const
+{
+    const int idx = cboTipoDoc_->currentIndex();
+    if (idx < 0)
+        return std::nullopt;
+    return cboTipoDoc_->itemData(idx).toInt();
+}
+
+QString PantallaDetalle::documentoTipeado() const
+{
+    if (!tipoDocElegido())
+        return {};
+    return controlCUIT_ ? txtDocCUIT_->cuit() : txtNroDoc_->text();
+}
+
+void PantallaDetalle::muestroDocumento(const std::optional<int>& tipo, const QString& numero)
+{
+    if (!tipo) {
+        cboTipoDoc_->setCurrentIndex(-1);
+        configuroDocumento();
+        return;
+    }
+    cboTipoDoc_->setCurrentIndex(findComboItem(cboTipoDoc_, *tipo));
+    configuroDocumento();
+    if (controlCUIT_)
+        txtDocCUIT_->setCuit(numero);
+    else
+        txtNroDoc_->setText(numero);
+}
+
+void PantallaDetalle::muestro()
+{
+    mostrando_ = true;
+    cboTipoDoc_->setCurrentIndex(-1);
+    configuroDocumento();
+    bool hay = modelo_->rowCount() > 0;
+    if (hay) {
+        int fila = grdDatos_->currentIndex().row();
+        if (fila < 0) {
+            fila = 0;
+            grdDatos_->setCurrentIndex(modelo_->index(0, 0));
+        }
+        try {
+            hay = muestroRegistro(modelo_->codigo(fila));
+        } catch (const Error& e) {
+            msg::showError(this, e.message());
+            hay = false;
+        }
+    }
+    if (!hay) {
+        clearFrame(fraDatos_);
+        txtNombre_->clear();
+        limpioOperacion();
+        modo_ = modelo_->rowCount() > 0 ? 0 : 4;
+    } else {
+        modo_ = 0;
+    }
+    aplicoModo();
+    mostrando_ = false;
+}
+
+void PantallaDetalle::enfoco(const QString& campo)
+{
+    if (QWidget* w = findChild<QWidget*>(campo))
+        focusControl(w);
+}
+
+void PantallaDetalle::muestroFalla(const Falla& f)
+{
+    QWidget* w = f.campo.isEmpty() ? nullptr : findChild<QWidget*>(f.campo);
+    if (f.caja == Caja::Info)
+        msg::showInfo(this, f.mensaje, w);
+    else
+        msg::showError(this, f.mensaje, w);
+    if (w)
+        focusControl(w);
+}
+
+void PantallaDetalle::accion(const QString& acc)
+{
+    if (acc == u"A") {
+        modo_ = 3;
+        cboTipoDoc_->setCurrentIndex(-1);
+        configuroDocumento();
+        aplicoModo();
+        clearFrame(this, QStringLiteral("fraDatos"));
+        clearFrame(this, QStringLiteral("FraDatosOperacion"));
+        limpioOperacion();
+        focusControl(txtNombre_);
+    } else if (acc == u"M") {
+        modo_ = 1;
+        aplicoModo();
+        focusControl(txtNombre_);
+    } else if (acc == u"E") {
+        elimino();
+    } else if (acc == u"I") {
+        msg::showInfo(this, QStringLiteral("La impresión del papel de trabajo todavía no está disponible en esta versión."));
+    } else if (acc == u"IMPORTAR") {
+        msg::showInfo(this, QStringLiteral("Función no implementada aún"));
+        modelo_->recargo();
+        muestro();
+    } else if (acc == u"S") {
+        salgo();
+    } else if (acc == u"C") {
+        if (modo_ == 3) {
+            modo_ = 4;
+            aplicoModo();
+            clearFrame(this, QStringLiteral("fraDatos"));
+        } else {
+            modo_ = 0;
+            aplicoModo();
+        }
+        muestro();
+    } else if (acc == u"O") {
+        acepto();
+    }
+}
+
+void PantallaDetalle::acepto()
+{
+    if (!checkRequired(fraDatos_) || !checkRequired(fraOperacion_))
+        return;
+    const std::optional<int> codigo = modo_ == 1 ? std::optional<int>(codigoActual()) : std::nullopt;
+    try {
+        if (auto f = chequeo(codigo)) {
+            muestroFalla(*f);
+            return;
+        }
+        const int guardado = guardo(codigo);
+        modelo_->recargo();
+        const int fila = modelo_->filaDe(guardado);
+        grdDatos_->setCurrentIndex(modelo_->index(std::max(fila, 0), 0));
+        grdDatos_->scrollTo(grdDatos_->currentIndex());
+    } catch (const ReglaError& e) {
+        muestroFalla(Falla{e.message(), e.field(), e.caja()});
+        return;
+    } catch (const Error& e) {
+        // The save rolled back: the screen stays in its mode with what was typed.
+        msg::showError(this, e.message());
+        return;
+    }
+    modo_ = 0;
+    muestro();
+}
+
+void PantallaDetalle::elimino()
+{
+    if (!msg::confirm(this, QStringLiteral("Está seguro de eliminar el Comprador?"), QStringLiteral("ATENCION !!!"), false))
+        return;
+    try {
+        eliminoRegistro(s_.db.aplicacion, s_.current, tipo_, codigoActual());
+    } catch (const Error& e) {
+        msg::showError(this, e.message()); // rolled back: the record and its address stay
+        return;
+    }
+    modelo_->recargo();
+    if (modelo_->rowCount() > 0)
+        grdDatos_->setCurrentIndex(modelo_->index(0, 0));
+    muestro();
+}
+
+void PantallaDetalle::abroDomicilio()
+{
+    const int fila = grdDatos_->currentIndex().row();
+    if (fila < 0)
+        return;
+    const Row r = modelo_->registro(fila);
+    Act_Domicilio::Ejecutar(this, s_, tipoDomicilio(tipo_), int(r.integer(u"Com_Codigo")), r.value(u"Com_TipoDocume"), r.value(u"Com_CUIT"));
+}
+
+void PantallaDetalle::salgo()
+{
+    Resultado f;
+    try {
+        f = controloSalida(s_.db.aplicacion, s_.current, tipo_);
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+        return;
+    }
+    if (f) {
+        msg::showError(this, f->mensaje);
+        return;
+    }
+    QDialog::done(QDialog::Accepted);
+}
+
+void PantallaDetalle::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (modo_ == 1 || modo_ == 3)) {
+        // Leaving the field first lets the entry take its final look.
+        if (QWidget* w = focusWidget())
+            if (auto* line = qobject_cast<QLineEdit*>(w))
+                emit line->editingFinished();
+        accion(QStringLiteral("O"));
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return; // no default button: Enter never leaves the screen
+    QDialog::keyPressEvent(e);
+}
+
+void PantallaDetalle::reject()
+{
+    if (modo_ == 1 || modo_ == 3)
+        accion(QStringLiteral("C"));
+    else
+        accion(QStringLiteral("S"));
+}
+
+void PantallaDetalle::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    reject();
+}
+
+} // namespace velda::detalle::ui

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "details/Detalle.h"
+#include "details/ListaDetalle.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QGroupBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace velda {
+struct Session;
+class ButtonColumn;
+}
+
+namespace velda::detalle::ui {
+
+class EntradaCuit;
+class EntradaTexto;
+
+// What the yard and the works screens share: the list, the buyer's frame, the
+// address button, the button column, the modes and the maintenance cycle.
+// Modes: 0 browsing, 1 changing, 3 adding, 4 empty list.
+class PantallaDetalle : public QDialog {
+    Q_OBJECT
+public:
+    int modo() const { return modo_; }
+    ButtonColumn* botones() const { return cmdMant_; }
+    QTableView* lista() const { return grdDatos_; }
+    ListaDetalle* modelo() const { return modelo_; }
+    // Runs a maintenance action as its button does (A, M, E, I, IMPORTAR, O, C, S).
+    void accion(const QString& acc);
+    // The Com_Codigo of the current record, -1 when the list is empty.
+    int codigoActual() const;
+
+protected:
+    PantallaDetalle(QWidget* parent, Session& s, Tipo tipo);
+    // Builds everything; the subclass adds its operation fields in armoOperacion.
+    void construyo(const QString& tituloDatos, const QString& tituloOperacion, const QString& tituloDomicilio);
+    virtual void armoOperacion(QGridLayout* grilla) = 0;
+    virtual void limpioOperacion() = 0;
+    // Shows the record's own fields and its document; false when it is gone.
+    virtual bool muestroRegistro(int codigo) = 0;
+    virtual Resultado chequeo(std::optional<int> codigo) = 0;
+    virtual int guardo(std::optional<int> codigo) = 0; // throws Error
+
+    // Document entries: the chosen type's id and the shown entry's text.
+    std::optional<int> tipoDocElegido() const;
+    QString documentoTipeado() const;
+    bool controlCUIT() const { return controlCUIT_; }
+    void muestroDocumento(const std::optional<int>& tipo, const QString& numero);
+
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void reject() override;
+
+    Session& s_;
+    Tipo tipo_;
+    int modo_ = 0;
+    QGroupBox* fraDatos_ = nullptr;
+    QGroupBox* fraOperacion_ = nullptr;
+    EntradaTexto* txtNombre_ = nullptr;
+
+private:
+    void configuroDocumento();
+    void muestro();
+    void aplicoModo();
+    void enfoco(const QString& campo);
+    void muestroFalla(const Falla& f);
+    void abroDomicilio();
+    void elimino();
+    void acepto();
+    void salgo();
+
+    QTableView* grdDatos_ = nullptr;
+    ListaDetalle* modelo_ = nullptr;
+    QComboBox* cboTipoDoc_ = nullptr;
+    QLabel* lblNroDoc_ = nullptr;
+    EntradaCuit* txtDocCUIT_ = nullptr;
+    QLineEdit* txtNroDoc_ = nullptr;
+    QPushButton* cmdDomicilio_ = nullptr;
+    ButtonColumn* cmdMant_ = nullptr;
+    bool controlCUIT_ = false;
+    bool mostrando_ = false;
+};
+
+} // namespace velda::detalle::ui

@@ -1,0 +1,165 @@
+#include "frmDatosEmpConstructora.h"
+
+#include "Entradas.h"
+
+#include "details/Corralones.h"
+#include "forms/ui/FormLib.h"
+#include "shell/Session.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QValidator>
+
+namespace velda::detalle::ui {
+
+namespace {
+QLabel* etiqueta(const QString& texto, QWidget* buddy, QWidget* parent)
+{
+    auto* l = new QLabel(texto, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+// Part 1 of the file number: letters only, shown in upper case.
+class ValidadorLetras : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int&) const override
+    {
+        for (QChar& ch : input) {
+            const int c = filtroExpediente(ch.unicode());
+            if (c == 0)
+                return Invalid;
+            ch = QChar(char16_t(c));
+        }
+        return Acceptable;
+    }
+};
+} // namespace
+
+frmDatosEmpConstructora::frmDatosEmpConstructora(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Obras)
+{
+    setObjectName(QStringLiteral("frmDatosEmpConstructora"));
+    setWindowTitle(QStringLiteral("Datos Empresas Constructoras"));
+    construyo(QStringLiteral("Datos del contratante "), QStringLiteral("Datos de la Obra "),
+              QStringLiteral("D o m i c i l i o    d e    l a    O b r a "));
+}
+
+void frmDatosEmpConstructora::inicializo(QWidget* parent, Session& s)
+{
+    frmDatosEmpConstructora f(parent, s);
+    placeWindow(&f, 2, 3);
+    f.exec();
+}
+
+void frmDatosEmpConstructora::armoOperacion(QGridLayout* g)
+{
+    QWidget* fra = g->parentWidget();
+    const QString tagReq = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
+    const QString tagExp = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;");
+    txtInicio_ = new EntradaFecha(campo::fechaInicio, fra);
+    txtFin_ = new EntradaFecha(campo::fechaFin, fra);
+    txtPorc_ = new EntradaNumero(campo::porcEjecucion, 2, 0, 0, fra);
+    txtSupCub_ = new EntradaNumero(campo::supCub, 7, 7, 0, fra);
+    txtSupSemi_ = new EntradaNumero(campo::supSemiCub, 7, 7, 0, fra);
+    for (QWidget* w : {static_cast<QWidget*>(txtInicio_), static_cast<QWidget*>(txtFin_), static_cast<QWidget*>(txtPorc_),
+                       static_cast<QWidget*>(txtSupCub_), static_cast<QWidget*>(txtSupSemi_)})
+        setTag(w, tagReq);
+    chkPH_ = new QCheckBox(QStringLiteral("Obra afectada al régimen de PH"), fra);
+    chkPH_->setObjectName(campo::regimenPH);
+    setTag(chkPH_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
+    txtExp1_ = new QLineEdit(fra);
+    txtExp1_->setObjectName(campo::expediente1);
+    txtExp1_->setMaxLength(2);
+    txtExp1_->setValidator(new ValidadorLetras(txtExp1_));
+    txtExp2_ = new EntradaNumero(campo::expediente2, 6, 6, 0, fra);
+    txtExp3_ = new EntradaNumero(campo::expediente3, 4, 4, 0, fra);
+    for (QWidget* w : {static_cast<QWidget*>(txtExp1_), static_cast<QWidget*>(txtExp2_), static_cast<QWidget*>(txtExp3_)})
+        setTag(w, tagExp);
+
+    g->addWidget(etiqueta(QStringLiteral("Fecha tentativa inicio : "), txtInicio_, fra), 0, 0);
+    g->addWidget(txtInicio_, 0, 1);
+    g->addWidget(etiqueta(QStringLiteral("Fecha tentativa de terminación : "), txtFin_, fra), 0, 2, Qt::AlignRight);
+    g->addWidget(txtFin_, 0, 3);
+    g->addWidget(etiqueta(QStringLiteral("% Ejecución : "), txtPorc_, fra), 1, 0);
+    g->addWidget(txtPorc_, 1, 1);
+    g->addWidget(chkPH_, 1, 2, 1, 2);
+    g->addWidget(etiqueta(QStringLiteral("Sup. Cub. Proyectada : "), txtSupCub_, fra), 2, 0);
+    g->addWidget(txtSupCub_, 2, 1);
+    g->addWidget(etiqueta(QStringLiteral("Sup. Semicub. Proyectada : "), txtSupSemi_, fra), 2, 2, Qt::AlignRight);
+    g->addWidget(txtSupSemi_, 2, 3);
+    g->addWidget(etiqueta(QStringLiteral("Expediente municipal :"), txtExp1_, fra), 3, 0);
+    auto* exp = new QHBoxLayout;
+    exp->addWidget(txtExp1_);
+    exp->addWidget(txtExp2_);
+    exp->addWidget(txtExp3_);
+    exp->addStretch(1);
+    txtExp1_->setMaximumWidth(40);
+    txtExp2_->setMaximumWidth(80);
+    txtExp3_->setMaximumWidth(60);
+    g->addLayout(exp, 3, 1, 1, 3);
+    for (QWidget* w : {static_cast<QWidget*>(txtInicio_), static_cast<QWidget*>(txtFin_)})
+        w->setMaximumWidth(100);
+    for (QWidget* w : {static_cast<QWidget*>(txtPorc_), static_cast<QWidget*>(txtSupCub_), static_cast<QWidget*>(txtSupSemi_)})
+        w->setMaximumWidth(90);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+}
+
+void frmDatosEmpConstructora::limpioOperacion()
+{
+    for (QLineEdit* w : {static_cast<QLineEdit*>(txtInicio_), static_cast<QLineEdit*>(txtFin_), static_cast<QLineEdit*>(txtPorc_),
+                         static_cast<QLineEdit*>(txtSupCub_), static_cast<QLineEdit*>(txtSupSemi_), txtExp1_,
+                         static_cast<QLineEdit*>(txtExp2_), static_cast<QLineEdit*>(txtExp3_)})
+        w->clear();
+    chkPH_->setChecked(false);
+}
+
+bool frmDatosEmpConstructora::muestroRegistro(int codigo)
+{
+    const auto o = leoObra(s_.db.aplicacion, s_.current, codigo);
+    if (!o)
+        return false;
+    txtNombre_->setText(o->apellidoNombre);
+    muestroDocumento(o->tipoDocume, o->documento);
+    txtInicio_->setFecha(o->fechaInicio);
+    txtFin_->setFecha(o->fechaFin);
+    txtPorc_->setValor(o->porcEjecucion);
+    txtSupCub_->setValor(o->supCub);
+    txtSupSemi_->setValor(o->supSemiCub);
+    chkPH_->setChecked(o->regimenPH);
+    txtExp1_->setText(o->expediente1);
+    txtExp2_->setText(o->expediente2);
+    txtExp3_->setText(o->expediente3);
+    return true;
+}
+
+Obra frmDatosEmpConstructora::obraTipeada() const
+{
+    Obra o;
+    o.apellidoNombre = txtNombre_->text();
+    o.tipoDocume = tipoDocElegido();
+    o.controlCUIT = controlCUIT();
+    o.documento = documentoTipeado();
+    o.fechaInicio = txtInicio_->fecha();
+    o.fechaFin = txtFin_->fecha();
+    o.porcEjecucion = txtPorc_->valor();
+    o.supCub = txtSupCub_->valor();
+    o.supSemiCub = txtSupSemi_->valor();
+    o.regimenPH = chkPH_->isChecked();
+    o.expediente1 = txtExp1_->text();
+    o.expediente2 = txtExp2_->text();
+    o.expediente3 = txtExp3_->text();
+    return o;
+}
+
+Resultado frmDatosEmpConstructora::chequeo(std::optional<int> codigo)
+{
+    return chequeoObra(s_.db.aplicacion, s_.current, obraTipeada(), codigo);
+}
+
+int frmDatosEmpConstructora::guardo(std::optional<int> codigo) { return guardoObra(s_.db.aplicacion, s_.current, obraTipeada(), codigo); }
+
+} // namespace velda::detalle::ui

@@ -1,0 +1,284 @@
+// The screens driven offscreen through their buttons; message boxes answered by the sink.
+#include "Fixture.h"
+
+#include "details/ui/Act_Domicilio.h"
+#include "details/ui/frmDatosCorralones.h"
+#include "details/ui/frmDatosEmpConstructora.h"
+#include "forms/ui/ButtonColumn.h"
+#include "forms/ui/FormLib.h"
+#include "forms/ui/MsgLib.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QTableView>
+#include <QtTest/QTest>
+
+using namespace velda;
+using namespace velda::detalle;
+using namespace velda::detalle::ui;
+using velda::test::DetalleTest;
+using velda::test::kComprador;
+
+namespace {
+
+struct Mensaje {
+    msg::Kind kind;
+    QString texto;
+};
+
+class PantallaTest : public DetalleTest {
+public:
+    void SetUp() override
+    {
+        DetalleTest::SetUp();
+        msg::setSink([this](msg::Kind k, const QString& t, const QString&) {
+            mensajes_.push_back({k, t});
+            return respuesta_;
+        });
+    }
+    void TearDown() override { msg::setSink(nullptr); }
+
+    template <class W = QLineEdit>
+    static W* campoDe(QWidget* w, const QString& nombre)
+    {
+        W* c = w->findChild<W*>(nombre);
+        EXPECT_NE(c, nullptr) << nombre.toStdString();
+        return c;
+    }
+    static void escribo(QWidget* w, const QString& nombre, const QString& texto)
+    {
+        QLineEdit* e = campoDe(w, nombre);
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, texto);
+        emit e->editingFinished();
+    }
+    static void elijoTipo(QWidget* w, int id)
+    {
+        auto* cbo = campoDe<QComboBox>(w, QStringLiteral("cboTipoDoc"));
+        cbo->setCurrentIndex(findComboItem(cbo, id));
+    }
+    QString ultimo() const { return mensajes_.empty() ? QString() : mensajes_.back().texto; }
+
+    std::vector<Mensaje> mensajes_;
+    bool respuesta_ = true;
+};
+
+void llenoVenta(QWidget* f, const QString& fecha)
+{
+    PantallaTest::escribo(f, campo::nombre, QStringLiteral("perez juan"));
+    PantallaTest::elijoTipo(f, 1);
+    PantallaTest::escribo(f, campo::cuit, QStringLiteral("20123456786"));
+    PantallaTest::escribo(f, campo::fechaEmision, fecha);
+    PantallaTest::escribo(f, campo::sucursal, QStringLiteral("1"));
+    PantallaTest::escribo(f, campo::nroEmision, QStringLiteral("123"));
+    PantallaTest::escribo(f, campo::importe, QStringLiteral("1234,56"));
+}
+
+TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
+{
+    frmDatosCorralones f(nullptr, session());
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Datos Corralones"));
+    EXPECT_EQ(f.modo(), 4);
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
+    EXPECT_EQ(f.modo(), 3);
+    llenoVenta(&f, QStringLiteral("15022006"));
+    EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("PEREZ JUAN")); // the name filter turns keys to upper case
+    EXPECT_EQ(campoDe(&f, campo::importe)->text(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(campoDe(&f, campo::sucursal)->text(), QStringLiteral("0001"));
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
+    EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
+    EXPECT_EQ(f.modo(), 0);
+    ASSERT_EQ(f.modelo()->rowCount(), 1);
+    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 3)).toString(), QStringLiteral("15/02/2006"));
+    const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones")).front();
+    EXPECT_EQ(r.text(u"Com_CUIT"), kComprador);
+    EXPECT_EQ(r.number(u"Com_Importe"), 1234.56);
+
+    // Leaving is refused while the sale has no address.
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("S")));
+    EXPECT_EQ(ultimo(), QStringLiteral("Falta ingresar el domicilio del comprador PEREZ JUAN"));
+    EXPECT_TRUE(f.isVisible());
+    guardoDomicilio(db(), key(), 1, 1, domicilio());
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("S")));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+TEST_F(PantallaTest, CorralonesFechaFueraDelPeriodoNoGuarda)
+{
+    frmDatosCorralones f(nullptr, session());
+    f.show();
+    f.botones()->trigger(QStringLiteral("A"));
+    llenoVenta(&f, QStringLiteral("01052006"));
+    f.botones()->trigger(QStringLiteral("O"));
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.back().kind, msg::Kind::Info);
+    EXPECT_EQ(ultimo(), QStringLiteral("La fecha de emisón debe estar en el rango del 01/01/2006 al 30/04/2006"));
+    EXPECT_EQ(f.modo(), 3); // still entering, with what was typed
+    EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("PEREZ JUAN"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
+    f.botones()->trigger(QStringLiteral("C"));
+    EXPECT_EQ(f.modo(), 4);
+}
+
+TEST_F(PantallaTest, CorralonesFallaAlGuardarDejaLaPantallaComoEstaba)
+{
+    db().execute(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON DatosCorralones BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+    frmDatosCorralones f(nullptr, session());
+    f.show();
+    f.botones()->trigger(QStringLiteral("A"));
+    llenoVenta(&f, QStringLiteral("15022006"));
+    f.botones()->trigger(QStringLiteral("O"));
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.back().kind, msg::Kind::Error);
+    EXPECT_TRUE(ultimo().contains(QStringLiteral("disco lleno")));
+    EXPECT_EQ(f.modo(), 3);
+    EXPECT_EQ(campoDe(&f, campo::nroEmision)->text(), QStringLiteral("00000123"));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
+}
+
+TEST_F(PantallaTest, CorralonesModificaYElimina)
+{
+    guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
+    guardoVenta(db(), key(), venta(QStringLiteral("B"), 2));
+    frmDatosCorralones f(nullptr, session());
+    f.show();
+    EXPECT_EQ(f.modo(), 0);
+    EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("A"));
+    f.botones()->trigger(QStringLiteral("M"));
+    EXPECT_EQ(f.modo(), 1);
+    escribo(&f, campo::nroEmision, QStringLiteral("2"));
+    f.botones()->trigger(QStringLiteral("O"));
+    EXPECT_EQ(ultimo(), QStringLiteral("Estos datos ya fueron ingresados."));
+    escribo(&f, campo::nroEmision, QStringLiteral("9"));
+    mensajes_.clear();
+    f.botones()->trigger(QStringLiteral("O"));
+    EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
+    EXPECT_EQ(leoVenta(db(), key(), 1)->nroEmision, 9);
+
+    respuesta_ = false; // "No" keeps the record
+    f.botones()->trigger(QStringLiteral("E"));
+    EXPECT_EQ(ultimo(), QStringLiteral("Está seguro de eliminar el Comprador?"));
+    EXPECT_EQ(f.modelo()->rowCount(), 2);
+    respuesta_ = true;
+    f.botones()->trigger(QStringLiteral("E"));
+    EXPECT_EQ(f.modelo()->rowCount(), 1);
+    EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("B"));
+}
+
+TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
+{
+    usarActividad(QStringLiteral("E"));
+    frmDatosEmpConstructora f(nullptr, session());
+    f.show();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Datos Empresas Constructoras"));
+    f.botones()->trigger(QStringLiteral("A"));
+    escribo(&f, campo::nombre, QStringLiteral("MUNICIPIO"));
+    elijoTipo(&f, 1);
+    escribo(&f, campo::cuit, QStringLiteral("30712345671")); // the agent's own CUIT is allowed here
+    escribo(&f, campo::fechaInicio, QStringLiteral("01032006"));
+    escribo(&f, campo::fechaFin, QStringLiteral("01122006"));
+    escribo(&f, campo::porcEjecucion, QStringLiteral("25"));
+    escribo(&f, campo::supCub, QStringLiteral("150"));
+    escribo(&f, campo::supSemiCub, QStringLiteral("20"));
+    escribo(&f, campo::expediente1, QStringLiteral("a1b"));
+    EXPECT_EQ(campoDe(&f, campo::expediente1)->text(), QStringLiteral("AB"));
+    f.botones()->trigger(QStringLiteral("O"));
+    EXPECT_EQ(ultimo(), QStringLiteral("Debe ingresar un número mayor a cero."));
+    EXPECT_EQ(f.modo(), 3);
+    escribo(&f, campo::expediente2, QStringLiteral("12"));
+    escribo(&f, campo::expediente3, QStringLiteral("5"));
+    EXPECT_EQ(campoDe(&f, campo::expediente2)->text(), QStringLiteral("000012"));
+    mensajes_.clear();
+    f.botones()->trigger(QStringLiteral("O"));
+    EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
+    EXPECT_EQ(f.modo(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Com_ExpedienteMun FROM DatosEmpConstructoras")).toString(), QStringLiteral("AB0000120005"));
+    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("0000150"));
+    f.botones()->trigger(QStringLiteral("S"));
+    EXPECT_EQ(ultimo(), QStringLiteral("Falta ingresar el domicilio del contratante MUNICIPIO"));
+}
+
+TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
+{
+    const int c = guardoVenta(db(), key(), venta());
+    Act_Domicilio e(nullptr, session(), 1, c, 1, kComprador);
+    ASSERT_TRUE(e.cargado());
+    e.show();
+    EXPECT_EQ(e.windowTitle(), QStringLiteral("Datos del Domicilio "));
+    EXPECT_EQ(e.modo(), 1);
+    EXPECT_TRUE(e.botones()->button(0)->isVisible());  // Alta
+    EXPECT_FALSE(e.botones()->button(1)->isVisible()); // Modificar
+    ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
+    EXPECT_EQ(e.modo(), 3);
+    EXPECT_TRUE(campoDe<QCheckBox>(&e, QStringLiteral("chkInformaPdoPda"))->isChecked());
+    EXPECT_EQ(campoDe(&e, campo::partido)->text(), QStringLiteral("000"));
+    escribo(&e, campo::calle, QStringLiteral("san martin"));
+    escribo(&e, campo::nroCasa, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, campo::cPostal);
+    cp->lineEdit()->setFocus();
+    QTest::keyClicks(cp->lineEdit(), QStringLiteral("19"));
+    EXPECT_EQ(cp->currentText(), QStringLiteral("1900")); // the first code beginning with 19
+    EXPECT_EQ(cp->lineEdit()->selectedText(), QStringLiteral("00"));
+    escribo(&e, campo::localidad, QStringLiteral("puerto valdora"));
+    ASSERT_TRUE(e.botones()->trigger(QStringLiteral("O")));
+    EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
+    EXPECT_EQ(e.modo(), 0);
+    EXPECT_FALSE(e.botones()->button(0)->isVisible());
+    EXPECT_TRUE(e.botones()->button(1)->isVisible());
+    const Row r = db().query(QStringLiteral("SELECT * FROM Domicilio")).front();
+    EXPECT_EQ(r.text(u"t_Calle"), QStringLiteral("SAN MARTIN"));
+    EXPECT_EQ(r.integer(u"n_CPostal"), 1900);
+    EXPECT_EQ(r.text(u"n_Localidad"), QStringLiteral("PUERTO VALDORA"));
+    EXPECT_EQ(r.text(u"n_NroPdo"), QStringLiteral("000"));
+    EXPECT_EQ(r.text(u"n_NroPda"), QStringLiteral("000000"));
+    EXPECT_EQ(r.integer(u"n_DigitoV"), 0);
+}
+
+TEST_F(PantallaTest, DomicilioCodigoPostalDeOtraProvinciaRechazado)
+{
+    const int c = guardoVenta(db(), key(), venta());
+    Act_Domicilio e(nullptr, session(), 1, c, 1, kComprador);
+    e.show();
+    e.botones()->trigger(QStringLiteral("A"));
+    escribo(&e, campo::calle, QStringLiteral("SAN MARTIN"));
+    escribo(&e, campo::nroCasa, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, campo::cPostal);
+    cp->lineEdit()->setFocus();
+    QTest::keyClicks(cp->lineEdit(), QStringLiteral("1001"));
+    escribo(&e, campo::localidad, QStringLiteral("CABALLITO"));
+    e.botones()->trigger(QStringLiteral("O"));
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.back().kind, msg::Kind::Info);
+    EXPECT_EQ(ultimo(), QStringLiteral("Debe Ingresar un Código Postal válido!"));
+    EXPECT_EQ(e.modo(), 3);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
+}
+
+TEST_F(PantallaTest, DomicilioCopiaDelMismoComprador)
+{
+    const int a = guardoVenta(db(), key(), venta(QStringLiteral("X"), 1));
+    const int b = guardoVenta(db(), key(), venta(QStringLiteral("X"), 2));
+    Domicilio d = domicilio();
+    d.calle = QStringLiteral("BELGRANO");
+    guardoDomicilio(db(), key(), a, 1, d);
+    Act_Domicilio e(nullptr, session(), 1, b, 1, kComprador);
+    e.show();
+    auto* copia = campoDe<QWidget>(&e, QStringLiteral("fme_CopiarDomicilio"));
+    EXPECT_TRUE(copia->isVisible());
+    e.botones()->trigger(QStringLiteral("A"));
+    campoDe<QRadioButton>(&e, QStringLiteral("optCopiarDomicilio0"))->click();
+    EXPECT_EQ(campoDe(&e, campo::calle)->text(), QStringLiteral("BELGRANO"));
+    EXPECT_EQ(campoDe<QComboBox>(&e, campo::cPostal)->currentText(), QStringLiteral("1900"));
+    e.botones()->trigger(QStringLiteral("O"));
+    EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
+    EXPECT_EQ(leoDomicilio(db(), key(), b, 1)->calle, QStringLiteral("BELGRANO"));
+}
+
+} // namespace
