@@ -8,7 +8,9 @@
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -55,6 +57,9 @@ public:
         e->selectAll();
         QTest::keyClicks(e, texto);
         emit e->editingFinished();
+        // Leaving the entry gives it its shown form.
+        QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(e, &salida);
     }
     static void elijoTipo(QWidget* w, int id)
     {

@@ -1,6 +1,6 @@
 #include "Act_Domicilio.h"
 
-#include "Entradas.h"
+#include "Campos.h"
 
 #include "forms/General.h"
 #include "forms/ui/ButtonColumn.h"
@@ -74,22 +74,29 @@ void Act_Domicilio::construyo()
         return l;
     };
     auto texto = [this](const QString& nombre, int largo) {
-        auto* e = new EntradaTexto(nombre, largo, true, fme_);
+        ValidTextBox* e = campoTexto(fme_, nombre, largo);
         setTag(e, kTagCampo);
         return e;
     };
-    auto numero = [this](const QString& nombre, int digitos) {
-        auto* e = new EntradaNumero(nombre, digitos, 0, 0, fme_);
+    auto numero = [this](const QString& nombre, int digitos, const QString& mascara = {}) {
+        ValidTextBox* e = campoNumero(fme_, nombre, digitos, mascara);
         setTag(e, kTagCampo);
         return e;
+    };
+    // A number of value 0 empties these fields when they are left.
+    auto vaciaEnCero = [](ValidTextBox* e) {
+        QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
+            if (!e->text().trimmed().isEmpty() && valor(e->text()) == 0)
+                e->clear();
+        });
     };
 
     calle_ = texto(campo::calle, 40);
-    nroCasa_ = numero(campo::nroCasa, 5);
+    nroCasa_ = numero(campo::nroCasa, 5, QStringLiteral("#####"));
     chkSNro_ = new QCheckBox(QStringLiteral("&S/N"), fme_);
     chkSNro_->setObjectName(QStringLiteral("Chk_SNro"));
     setTag(chkSNro_, kTagCampo);
-    ruta_ = numero(campo::ruta, 6);
+    ruta_ = numero(campo::ruta, 6, QStringLiteral("######"));
     km_ = texto(campo::km, 6);
     km_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     torre_ = texto(QStringLiteral("VTB_Torre"), 3);
@@ -111,12 +118,13 @@ void Act_Domicilio::construyo()
     cPostal_->lineEdit()->installEventFilter(this);
     setTag(cPostal_, QStringLiteral("ENABLED=3;DEF=-1;"));
     localidad_ = texto(campo::localidad, 40);
+    localidad_->setUpperCase(true);
     telPref_ = numero(QStringLiteral("VTB_TelPref"), 5);
     telNro_ = numero(QStringLiteral("VTB_TelNro"), 10);
-    telNro_->setVaciaEnCero(true);
+    vaciaEnCero(telNro_);
     faxPref_ = numero(QStringLiteral("VTB_FaxPref"), 5);
     faxNro_ = numero(QStringLiteral("VTB_FaxNro"), 10);
-    faxNro_->setVaciaEnCero(true);
+    vaciaEnCero(faxNro_);
     mail_ = texto(campo::mail, 40);
     observacion_ = new QPlainTextEdit(fme_);
     observacion_->setObjectName(campo::observacion);
@@ -222,10 +230,7 @@ void Act_Domicilio::construyo()
     connect(cPostal_, &QComboBox::activated, this, [this](int i) { ultimoCp_ = i; });
     connect(chkNoInforma_, &QCheckBox::toggled, this, &Act_Domicilio::noInformaCambiado);
     connect(nroCasa_, &QLineEdit::textChanged, this, &Act_Domicilio::numeroCambiado);
-    connect(km_, &QLineEdit::editingFinished, this, [this] {
-        if (!km_->text().trimmed().isEmpty() && valor(km_->text()) == 0)
-            km_->clear();
-    });
+    vaciaEnCero(km_);
     connect(digito_, &QLineEdit::editingFinished, this, [this] {
         if (tipoDomicilio_ == 1 && pdoPdaNoInformado(domicilioTipeado()))
             chkNoInforma_->setChecked(true);

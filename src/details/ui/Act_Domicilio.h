@@ -16,12 +16,10 @@ class QRadioButton;
 namespace velda {
 struct Session;
 class ButtonColumn;
+class ValidTextBox;
 }
 
 namespace velda::detalle::ui {
-
-class EntradaNumero;
-class EntradaTexto;
 
 // "Datos del Domicilio ": the address of one detail record.
 // Modes: 1 no address yet, 0 an address exists, 3 entering.
@@ -79,27 +77,27 @@ private:
     int ultimoCp_ = -1;
 
     QGroupBox* fme_ = nullptr;
-    EntradaTexto* calle_ = nullptr;
-    EntradaNumero* nroCasa_ = nullptr;
+    ValidTextBox* calle_ = nullptr;
+    ValidTextBox* nroCasa_ = nullptr;
     QCheckBox* chkSNro_ = nullptr;
-    EntradaNumero* ruta_ = nullptr;
-    EntradaTexto* km_ = nullptr;
-    EntradaTexto* torre_ = nullptr;
-    EntradaTexto* piso_ = nullptr;
-    EntradaTexto* depto_ = nullptr;
-    EntradaTexto* manzana_ = nullptr;
+    ValidTextBox* ruta_ = nullptr;
+    ValidTextBox* km_ = nullptr;
+    ValidTextBox* torre_ = nullptr;
+    ValidTextBox* piso_ = nullptr;
+    ValidTextBox* depto_ = nullptr;
+    ValidTextBox* manzana_ = nullptr;
     QComboBox* provincia_ = nullptr;
     QComboBox* cPostal_ = nullptr;
-    EntradaTexto* localidad_ = nullptr;
-    EntradaNumero* telPref_ = nullptr;
-    EntradaNumero* telNro_ = nullptr;
-    EntradaNumero* faxPref_ = nullptr;
-    EntradaNumero* faxNro_ = nullptr;
-    EntradaTexto* mail_ = nullptr;
+    ValidTextBox* localidad_ = nullptr;
+    ValidTextBox* telPref_ = nullptr;
+    ValidTextBox* telNro_ = nullptr;
+    ValidTextBox* faxPref_ = nullptr;
+    ValidTextBox* faxNro_ = nullptr;
+    ValidTextBox* mail_ = nullptr;
     QPlainTextEdit* observacion_ = nullptr;
-    EntradaNumero* partido_ = nullptr;
-    EntradaNumero* partida_ = nullptr;
-    EntradaNumero* digito_ = nullptr;
+    ValidTextBox* partido_ = nullptr;
+    ValidTextBox* partida_ = nullptr;
+    ValidTextBox* digito_ = nullptr;
     QList<QWidget*> pdoPda_; // the three fields and their labels
     QCheckBox* chkNoInforma_ = nullptr;
     QGroupBox* fmeCopiar_ = nullptr;

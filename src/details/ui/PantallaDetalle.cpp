@@ -1,7 +1,7 @@
 #include "PantallaDetalle.h"
 
 #include "Act_Domicilio.h"
-#include "Entradas.h"
+#include "Campos.h"
 
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
@@ -18,7 +18,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,7 +66,7 @@ void PantallaDetalle::construyo(const QString& tituloDatos, const QString& titul
     fraDatos_ = new QGroupBox(tituloDatos, this);
     fraDatos_->setObjectName(QStringLiteral("fraDatos"));
     auto* g = new QGridLayout(fraDatos_);
-    txtNombre_ = new EntradaTexto(QStringLiteral("txtCom_ApellidoNombre"), 50, true, fraDatos_);
+    txtNombre_ = campoTexto(fraDatos_, QStringLiteral("txtCom_ApellidoNombre"), 50);
     setTag(txtNombre_, kTagDatos);
     auto* lblNombre = new QLabel(QStringLiteral("Apellido y Nombre / Razón Social :"), fraDatos_);
     lblNombre->setBuddy(txtNombre_);
@@ -86,10 +85,11 @@ void PantallaDetalle::construyo(const QString& tituloDatos, const QString& titul
     lblNroDoc_ = new QLabel(QStringLiteral("Número :"), fraDatos_);
     lblNroDoc_->setObjectName(QStringLiteral("lblNroDoc"));
     lblNroDoc_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txtDocCUIT_ = new EntradaCuit(QStringLiteral("txtDocCUIT"), fraDatos_);
+    txtDocCUIT_ = new CuitEdit(fraDatos_);
+    txtDocCUIT_->setObjectName(QStringLiteral("txtDocCUIT"));
     txtDocCUIT_->setProperty("label", QStringLiteral("Número"));
     setTag(txtDocCUIT_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;REQ=SI;"));
-    txtNroDoc_ = new QLineEdit(fraDatos_);
+    txtNroDoc_ = new ValidTextBox(fraDatos_);
     txtNroDoc_->setObjectName(QStringLiteral("txtNroDoc"));
     txtNroDoc_->setProperty("label", QStringLiteral("Número"));
     setTag(txtNroDoc_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;REQ=SI;"));
@@ -154,42 +154,16 @@ int PantallaDetalle::codigoActual() const
 
 void PantallaDetalle::configuroDocumento()
 {
-    txtNroDoc_->clear();
-    txtDocCUIT_->clear();
-    const int idx = cboTipoDoc_->currentIndex();
-    if (idx < 0) {
-        for (QWidget* w : {static_cast<QWidget*>(txtNroDoc_), static_cast<QWidget*>(txtDocCUIT_)}) {
-            w->setEnabled(false);
-            w->setVisible(false);
-        }
-        controlCUIT_ = false;
-        return;
-    }
-    std::optional<TipoDoc> t;
+    std::optional<DocumentType> t;
     try {
-        t = tipoDocumento(s_.db.aplicacion, cboTipoDoc_->itemData(idx).toInt());
+        t = velda::configuroDocumento(cboTipoDoc_, txtNroDoc_, txtDocCUIT_, lblNroDoc_, s_.db.aplicacion, QStringLiteral("TipoDocumento"));
     } catch (const Error& e) {
         msg::showError(this, e.message());
-        return;
     }
-    if (!t)
-        return;
-    controlCUIT_ = t->controlCUIT;
-    lblNroDoc_->setEnabled(true);
-    txtNroDoc_->setVisible(!controlCUIT_);
-    txtNroDoc_->setEnabled(!controlCUIT_);
-    txtDocCUIT_->setVisible(controlCUIT_);
-    txtDocCUIT_->setEnabled(controlCUIT_);
-    if (controlCUIT_) {
-        txtDocCUIT_->setAceptacion(t->extPF, t->extPJ, t->nacPF, t->nacPJ);
-    } else {
-        const int largo = t->largoMaximo > 0 ? t->largoMaximo : 13;
-        txtNroDoc_->setMaxLength(largo);
-        delete txtNroDoc_->validator();
-        txtNroDoc_->setValidator(t->soloNumeros ? new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(largo)), txtNroDoc_)
-                                               : nullptr);
-    }
+    controlCUIT_ = t && t->controlCUIT;
 }
+
+bool PantallaDetalle::validoEntradas() { return !txtDocCUIT_->isVisible() || txtDocCUIT_->validar(); }
 
 std::optional<int> PantallaDetalle::tipoDocElegido() const
 {
@@ -203,7 +177,7 @@ QString PantallaDetalle::documentoTipeado() const
 {
     if (!tipoDocElegido())
         return {};
-    return controlCUIT_ ? txtDocCUIT_->cuit() : txtNroDoc_->text();
+    return controlCUIT_ ? txtDocCUIT_->text() : txtNroDoc_->text();
 }
 
 void PantallaDetalle::muestroDocumento(const std::optional<int>& tipo, const QString& numero)
@@ -216,7 +190,7 @@ void PantallaDetalle::muestroDocumento(const std::optional<int>& tipo, const QSt
     cboTipoDoc_->setCurrentIndex(findComboItem(cboTipoDoc_, *tipo));
     configuroDocumento();
     if (controlCUIT_)
-        txtDocCUIT_->setCuit(numero);
+        txtDocCUIT_->setText(numero);
     else
         txtNroDoc_->setText(numero);
 }
@@ -311,7 +285,7 @@ void PantallaDetalle::accion(const QString& acc)
 
 void PantallaDetalle::acepto()
 {
-    if (!checkRequired(fraDatos_) || !checkRequired(fraOperacion_))
+    if (!validoEntradas() || !checkRequired(fraDatos_) || !checkRequired(fraOperacion_))
         return;
     const std::optional<int> codigo = modo_ == 1 ? std::optional<int>(codigoActual()) : std::nullopt;
     try {
@@ -380,10 +354,6 @@ void PantallaDetalle::salgo()
 void PantallaDetalle::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (modo_ == 1 || modo_ == 3)) {
-        // Leaving the field first lets the entry take its final look.
-        if (QWidget* w = focusWidget())
-            if (auto* line = qobject_cast<QLineEdit*>(w))
-                emit line->editingFinished();
         accion(QStringLiteral("O"));
         return;
     }

@@ -16,12 +16,12 @@ class QTableView;
 namespace velda {
 struct Session;
 class ButtonColumn;
+class CuitEdit;
+class ValidTextBox;
 }
 
 namespace velda::detalle::ui {
 
-class EntradaCuit;
-class EntradaTexto;
 
 // What the yard and the works screens share: the list, the buyer's frame, the
 // address button, the button column, the modes and the maintenance cycle.
@@ -48,6 +48,8 @@ protected:
     virtual bool muestroRegistro(int codigo) = 0;
     virtual Resultado chequeo(std::optional<int> codigo) = 0;
     virtual int guardo(std::optional<int> codigo) = 0; // throws Error
+    // The entries' own checks (CUIT, dates) before the required fields.
+    virtual bool validoEntradas();
 
     // Document entries: the chosen type's id and the shown entry's text.
     std::optional<int> tipoDocElegido() const;
@@ -64,7 +66,7 @@ protected:
     int modo_ = 0;
     QGroupBox* fraDatos_ = nullptr;
     QGroupBox* fraOperacion_ = nullptr;
-    EntradaTexto* txtNombre_ = nullptr;
+    ValidTextBox* txtNombre_ = nullptr;
 
 private:
     void configuroDocumento();
@@ -81,8 +83,8 @@ private:
     ListaDetalle* modelo_ = nullptr;
     QComboBox* cboTipoDoc_ = nullptr;
     QLabel* lblNroDoc_ = nullptr;
-    EntradaCuit* txtDocCUIT_ = nullptr;
-    QLineEdit* txtNroDoc_ = nullptr;
+    CuitEdit* txtDocCUIT_ = nullptr;
+    ValidTextBox* txtNroDoc_ = nullptr;
     QPushButton* cmdDomicilio_ = nullptr;
     ButtonColumn* cmdMant_ = nullptr;
     bool controlCUIT_ = false;

@@ -1,6 +1,6 @@
 #include "frmDatosCorralones.h"
 
-#include "Entradas.h"
+#include "Campos.h"
 
 #include "details/Corralones.h"
 #include "forms/ui/FormLib.h"
@@ -39,17 +39,24 @@ void frmDatosCorralones::armoOperacion(QGridLayout* g)
 {
     QWidget* fra = g->parentWidget();
     const QString tagReq = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
-    txtFecha_ = new EntradaFecha(campo::fechaEmision, fra);
+    txtFecha_ = campoFecha(fra, campo::fechaEmision);
     setTag(txtFecha_, tagReq);
-    txtSucursal_ = new EntradaNumero(campo::sucursal, 4, 4, 0, fra);
+    txtSucursal_ = campoNumero(fra, campo::sucursal, 4, QStringLiteral("0000"));
+    txtSucursal_->setMaxValue(9999);
     setTag(txtSucursal_, tagReq);
-    txtEmision_ = new EntradaNumero(campo::nroEmision, 8, 8, 0, fra);
+    txtEmision_ = campoNumero(fra, campo::nroEmision, 8, QStringLiteral("00000000"));
+    txtEmision_->setMaxValue(99999999);
     setTag(txtEmision_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;;ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;"));
-    txtImporte_ = new EntradaNumero(campo::importe, 12, 0, 2, fra);
+    // Two decimals: the stored amounts carry cents, and the list shows them.
+    txtImporte_ = new ValidTextBox(fra);
+    txtImporte_->setObjectName(campo::importe);
+    txtImporte_->setDataType(ValidTextBox::Decimal);
+    txtImporte_->setDecimals(2);
+    txtImporte_->setMask(QStringLiteral("###,###,###,##0.00"));
     setTag(txtImporte_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
-    txtRemito1_ = new EntradaNumero(campo::remito1, 4, 4, 0, fra);
+    txtRemito1_ = campoNumero(fra, campo::remito1, 4, QStringLiteral("0000"));
     setTag(txtRemito1_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
-    txtRemito2_ = new EntradaNumero(campo::remito2, 8, 8, 0, fra);
+    txtRemito2_ = campoNumero(fra, campo::remito2, 8, QStringLiteral("00000000"));
     setTag(txtRemito2_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
 
     g->addWidget(etiqueta(QStringLiteral("Fecha de &Emisión:"), txtFecha_, fra), 0, 0);
@@ -73,13 +80,10 @@ void frmDatosCorralones::armoOperacion(QGridLayout* g)
 
 void frmDatosCorralones::limpioOperacion()
 {
-    for (QLineEdit* w : {static_cast<QLineEdit*>(txtFecha_), static_cast<QLineEdit*>(txtSucursal_), static_cast<QLineEdit*>(txtEmision_),
-                         static_cast<QLineEdit*>(txtRemito1_), static_cast<QLineEdit*>(txtRemito2_)})
+    txtFecha_->clear();
+    for (ValidTextBox* w : {txtSucursal_, txtEmision_, txtRemito1_, txtRemito2_})
         w->clear();
-    if (modo_ != 3)
-        txtImporte_->setImporte(0);
-    else
-        txtImporte_->setText(QStringLiteral("0"));
+    txtImporte_->setValue(0.0);
 }
 
 bool frmDatosCorralones::muestroRegistro(int codigo)
@@ -89,12 +93,12 @@ bool frmDatosCorralones::muestroRegistro(int codigo)
         return false;
     txtNombre_->setText(v->apellidoNombre);
     muestroDocumento(v->tipoDocume, v->documento);
-    txtFecha_->setFecha(v->fechaEmision);
-    txtSucursal_->setValor(v->sucursal);
-    txtEmision_->setValor(v->nroEmision);
-    txtRemito1_->setValor(v->remito1);
-    txtRemito2_->setValor(v->remito2);
-    txtImporte_->setImporte(v->importe.value_or(0));
+    txtFecha_->setDate(v->fechaEmision);
+    muestroEntero(txtSucursal_, v->sucursal);
+    muestroEntero(txtEmision_, v->nroEmision);
+    muestroEntero(txtRemito1_, v->remito1);
+    muestroEntero(txtRemito2_, v->remito2);
+    txtImporte_->setValue(centsToDouble(v->importe.value_or(0)));
     return true;
 }
 
@@ -105,13 +109,18 @@ Venta frmDatosCorralones::ventaTipeada() const
     v.tipoDocume = tipoDocElegido();
     v.controlCUIT = controlCUIT();
     v.documento = documentoTipeado();
-    v.fechaEmision = txtFecha_->fecha();
-    v.sucursal = txtSucursal_->valor();
-    v.nroEmision = txtEmision_->valor();
-    v.remito1 = txtRemito1_->valor();
-    v.remito2 = txtRemito2_->valor();
+    v.fechaEmision = txtFecha_->date();
+    v.sucursal = entero(txtSucursal_);
+    v.nroEmision = entero(txtEmision_);
+    v.remito1 = entero(txtRemito1_);
+    v.remito2 = entero(txtRemito2_);
     v.importe = txtImporte_->importe();
     return v;
+}
+
+bool frmDatosCorralones::validoEntradas()
+{
+    return PantallaDetalle::validoEntradas() && txtFecha_->validar() && txtSucursal_->validar() && txtEmision_->validar();
 }
 
 Resultado frmDatosCorralones::chequeo(std::optional<int> codigo)

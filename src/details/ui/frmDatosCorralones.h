@@ -4,10 +4,12 @@
 
 #include "details/Corralones.h"
 
-namespace velda::detalle::ui {
+namespace velda {
+class DateEdit;
+class ValidTextBox;
+}
 
-class EntradaFecha;
-class EntradaNumero;
+namespace velda::detalle::ui {
 
 // "Datos Corralones": the invoices a yard issued within the current declaration.
 class frmDatosCorralones : public PantallaDetalle {
@@ -25,14 +27,15 @@ protected:
     bool muestroRegistro(int codigo) override;
     Resultado chequeo(std::optional<int> codigo) override;
     int guardo(std::optional<int> codigo) override;
+    bool validoEntradas() override;
 
 private:
-    EntradaFecha* txtFecha_ = nullptr;
-    EntradaNumero* txtSucursal_ = nullptr;
-    EntradaNumero* txtEmision_ = nullptr;
-    EntradaNumero* txtImporte_ = nullptr;
-    EntradaNumero* txtRemito1_ = nullptr;
-    EntradaNumero* txtRemito2_ = nullptr;
+    DateEdit* txtFecha_ = nullptr;
+    ValidTextBox* txtSucursal_ = nullptr;
+    ValidTextBox* txtEmision_ = nullptr;
+    ValidTextBox* txtImporte_ = nullptr;
+    ValidTextBox* txtRemito1_ = nullptr;
+    ValidTextBox* txtRemito2_ = nullptr;
 };
 
 } // namespace velda::detalle::ui

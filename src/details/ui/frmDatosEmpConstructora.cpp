@@ -1,6 +1,6 @@
 #include "frmDatosEmpConstructora.h"
 
-#include "Entradas.h"
+#include "Campos.h"
 
 #include "details/Corralones.h"
 #include "forms/ui/FormLib.h"
@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QValidator>
 
 namespace velda::detalle::ui {
 
@@ -22,21 +21,6 @@ QLabel* etiqueta(const QString& texto, QWidget* buddy, QWidget* parent)
     return l;
 }
 
-// Part 1 of the file number: letters only, shown in upper case.
-class ValidadorLetras : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override
-    {
-        for (QChar& ch : input) {
-            const int c = filtroExpediente(ch.unicode());
-            if (c == 0)
-                return Invalid;
-            ch = QChar(char16_t(c));
-        }
-        return Acceptable;
-    }
-};
 } // namespace
 
 frmDatosEmpConstructora::frmDatosEmpConstructora(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Obras)
@@ -59,23 +43,25 @@ void frmDatosEmpConstructora::armoOperacion(QGridLayout* g)
     QWidget* fra = g->parentWidget();
     const QString tagReq = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
     const QString tagExp = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;");
-    txtInicio_ = new EntradaFecha(campo::fechaInicio, fra);
-    txtFin_ = new EntradaFecha(campo::fechaFin, fra);
-    txtPorc_ = new EntradaNumero(campo::porcEjecucion, 2, 0, 0, fra);
-    txtSupCub_ = new EntradaNumero(campo::supCub, 7, 7, 0, fra);
-    txtSupSemi_ = new EntradaNumero(campo::supSemiCub, 7, 7, 0, fra);
+    txtInicio_ = campoFecha(fra, campo::fechaInicio);
+    txtFin_ = campoFecha(fra, campo::fechaFin);
+    txtPorc_ = campoNumero(fra, campo::porcEjecucion, 2);
+    txtPorc_->setMaxValue(99);
+    txtSupCub_ = campoNumero(fra, campo::supCub, 7, QStringLiteral("0000000"));
+    txtSupCub_->setMinValue(1);
+    txtSupCub_->setMaxValue(9999999);
+    txtSupSemi_ = campoNumero(fra, campo::supSemiCub, 7, QStringLiteral("0000000"));
+    txtSupSemi_->setMaxValue(9999999);
     for (QWidget* w : {static_cast<QWidget*>(txtInicio_), static_cast<QWidget*>(txtFin_), static_cast<QWidget*>(txtPorc_),
                        static_cast<QWidget*>(txtSupCub_), static_cast<QWidget*>(txtSupSemi_)})
         setTag(w, tagReq);
     chkPH_ = new QCheckBox(QStringLiteral("Obra afectada al régimen de PH"), fra);
     chkPH_->setObjectName(campo::regimenPH);
     setTag(chkPH_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
-    txtExp1_ = new QLineEdit(fra);
-    txtExp1_->setObjectName(campo::expediente1);
-    txtExp1_->setMaxLength(2);
-    txtExp1_->setValidator(new ValidadorLetras(txtExp1_));
-    txtExp2_ = new EntradaNumero(campo::expediente2, 6, 6, 0, fra);
-    txtExp3_ = new EntradaNumero(campo::expediente3, 4, 4, 0, fra);
+    txtExp1_ = campoTexto(fra, campo::expediente1, 2, false);
+    txtExp1_->setKeyFilter(filtroExpediente); // letters only, in upper case
+    txtExp2_ = campoNumero(fra, campo::expediente2, 6, QStringLiteral("000000"));
+    txtExp3_ = campoNumero(fra, campo::expediente3, 4, QStringLiteral("0000"));
     for (QWidget* w : {static_cast<QWidget*>(txtExp1_), static_cast<QWidget*>(txtExp2_), static_cast<QWidget*>(txtExp3_)})
         setTag(w, tagExp);
 
@@ -110,9 +96,9 @@ void frmDatosEmpConstructora::armoOperacion(QGridLayout* g)
 
 void frmDatosEmpConstructora::limpioOperacion()
 {
-    for (QLineEdit* w : {static_cast<QLineEdit*>(txtInicio_), static_cast<QLineEdit*>(txtFin_), static_cast<QLineEdit*>(txtPorc_),
-                         static_cast<QLineEdit*>(txtSupCub_), static_cast<QLineEdit*>(txtSupSemi_), txtExp1_,
-                         static_cast<QLineEdit*>(txtExp2_), static_cast<QLineEdit*>(txtExp3_)})
+    txtInicio_->clear();
+    txtFin_->clear();
+    for (ValidTextBox* w : {txtPorc_, txtSupCub_, txtSupSemi_, txtExp1_, txtExp2_, txtExp3_})
         w->clear();
     chkPH_->setChecked(false);
 }
@@ -124,11 +110,11 @@ bool frmDatosEmpConstructora::muestroRegistro(int codigo)
         return false;
     txtNombre_->setText(o->apellidoNombre);
     muestroDocumento(o->tipoDocume, o->documento);
-    txtInicio_->setFecha(o->fechaInicio);
-    txtFin_->setFecha(o->fechaFin);
-    txtPorc_->setValor(o->porcEjecucion);
-    txtSupCub_->setValor(o->supCub);
-    txtSupSemi_->setValor(o->supSemiCub);
+    txtInicio_->setDate(o->fechaInicio);
+    txtFin_->setDate(o->fechaFin);
+    muestroEntero(txtPorc_, o->porcEjecucion);
+    muestroEntero(txtSupCub_, o->supCub);
+    muestroEntero(txtSupSemi_, o->supSemiCub);
     chkPH_->setChecked(o->regimenPH);
     txtExp1_->setText(o->expediente1);
     txtExp2_->setText(o->expediente2);
@@ -143,16 +129,22 @@ Obra frmDatosEmpConstructora::obraTipeada() const
     o.tipoDocume = tipoDocElegido();
     o.controlCUIT = controlCUIT();
     o.documento = documentoTipeado();
-    o.fechaInicio = txtInicio_->fecha();
-    o.fechaFin = txtFin_->fecha();
-    o.porcEjecucion = txtPorc_->valor();
-    o.supCub = txtSupCub_->valor();
-    o.supSemiCub = txtSupSemi_->valor();
+    o.fechaInicio = txtInicio_->date();
+    o.fechaFin = txtFin_->date();
+    o.porcEjecucion = entero(txtPorc_);
+    o.supCub = entero(txtSupCub_);
+    o.supSemiCub = entero(txtSupSemi_);
     o.regimenPH = chkPH_->isChecked();
     o.expediente1 = txtExp1_->text();
-    o.expediente2 = txtExp2_->text();
-    o.expediente3 = txtExp3_->text();
+    o.expediente2 = soloDigitos(txtExp2_->text());
+    o.expediente3 = soloDigitos(txtExp3_->text());
     return o;
+}
+
+bool frmDatosEmpConstructora::validoEntradas()
+{
+    return PantallaDetalle::validoEntradas() && txtInicio_->validar() && txtFin_->validar() && txtPorc_->validar() && txtSupCub_->validar()
+        && txtSupSemi_->validar();
 }
 
 Resultado frmDatosEmpConstructora::chequeo(std::optional<int> codigo)

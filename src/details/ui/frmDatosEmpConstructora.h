@@ -6,10 +6,12 @@
 
 class QCheckBox;
 
-namespace velda::detalle::ui {
+namespace velda {
+class DateEdit;
+class ValidTextBox;
+}
 
-class EntradaFecha;
-class EntradaNumero;
+namespace velda::detalle::ui {
 
 // "Datos Empresas Constructoras": the works of the current declaration.
 class frmDatosEmpConstructora : public PantallaDetalle {
@@ -25,17 +27,18 @@ protected:
     bool muestroRegistro(int codigo) override;
     Resultado chequeo(std::optional<int> codigo) override;
     int guardo(std::optional<int> codigo) override;
+    bool validoEntradas() override;
 
 private:
-    EntradaFecha* txtInicio_ = nullptr;
-    EntradaFecha* txtFin_ = nullptr;
-    EntradaNumero* txtPorc_ = nullptr;
-    EntradaNumero* txtSupCub_ = nullptr;
-    EntradaNumero* txtSupSemi_ = nullptr;
+    DateEdit* txtInicio_ = nullptr;
+    DateEdit* txtFin_ = nullptr;
+    ValidTextBox* txtPorc_ = nullptr;
+    ValidTextBox* txtSupCub_ = nullptr;
+    ValidTextBox* txtSupSemi_ = nullptr;
     QCheckBox* chkPH_ = nullptr;
-    QLineEdit* txtExp1_ = nullptr;
-    EntradaNumero* txtExp2_ = nullptr;
-    EntradaNumero* txtExp3_ = nullptr;
+    ValidTextBox* txtExp1_ = nullptr;
+    ValidTextBox* txtExp2_ = nullptr;
+    ValidTextBox* txtExp3_ = nullptr;
 };
 
 } // namespace velda::detalle::ui

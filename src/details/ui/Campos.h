@@ -1,0 +1,49 @@
+#pragma once
+
+#include "forms/General.h"
+#include "forms/ui/Entries.h"
+
+namespace velda::detalle::ui {
+
+// The entries of the detail screens, configured as their fields need.
+
+// Text of at most `largo` characters; with the name key filter of the system.
+inline ValidTextBox* campoTexto(QWidget* parent, const QString& nombre, int largo, bool filtro = true)
+{
+    auto* e = new ValidTextBox(parent);
+    e->setObjectName(nombre);
+    e->setDataType(ValidTextBox::Texto);
+    e->setMaxLength(largo);
+    if (filtro)
+        e->setKeyFilter(filtroNombre);
+    return e;
+}
+
+// Digits only, at most `digitos`, shown through the mask ("0000" zero-filled).
+inline ValidTextBox* campoNumero(QWidget* parent, const QString& nombre, int digitos, const QString& mascara = {})
+{
+    auto* e = new ValidTextBox(parent);
+    e->setObjectName(nombre);
+    e->setDataType(ValidTextBox::Digitos);
+    e->setMaxLength(digitos);
+    e->setMask(mascara);
+    return e;
+}
+
+inline DateEdit* campoFecha(QWidget* parent, const QString& nombre)
+{
+    auto* e = new DateEdit(parent);
+    e->setObjectName(nombre);
+    e->setMinimumDate(QDate(1900, 1, 1), QStringLiteral("La fecha ingresada no alcanza el mínimo permitido"));
+    return e;
+}
+
+// The whole number an entry holds, nullopt when empty.
+inline std::optional<qint64> entero(const ValidTextBox* e)
+{
+    const auto v = e->value();
+    return v ? std::optional<qint64>(qint64(*v)) : std::nullopt;
+}
+inline void muestroEntero(ValidTextBox* e, std::optional<qint64> v) { e->setValue(v ? std::optional<double>(double(*v)) : std::nullopt); }
+
+} // namespace velda::detalle::ui
