@@ -151,13 +151,16 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     grdDatos_->setColumnWidth(1, 70);
     grdDatos_->setColumnWidth(2, 140);
     grdDatos_->horizontalHeader()->setStretchLastSection(true);
-    grdDatos_->setMinimumWidth(360);
+    grdDatos_->setMinimumWidth(390);
     setTag(grdDatos_, QStringLiteral(";ENABLED=!4;"));
 
     tvwDatos_ = new QTreeWidget(this);
     tvwDatos_->setObjectName(QStringLiteral("tvwDatos"));
     tvwDatos_->setHeaderHidden(true);
-    tvwDatos_->setMinimumWidth(290);
+    tvwDatos_->setMinimumWidth(330);
+    // Long captions scroll instead of being cut.
+    tvwDatos_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tvwDatos_->header()->setStretchLastSection(false);
     tvwDatos_->setRootIsDecorated(true);
     setTag(tvwDatos_, QStringLiteral(";ENABLED=%1%2%4%8%6%;VISIBLE=%1%2%4%8%6%;"));
 
@@ -273,7 +276,7 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
         msg::showError(this, e.message());
         aplico(5);
     }
-    resize(sizeHint().expandedTo(QSize(780, 420)));
+    resize(sizeHint().expandedTo(QSize(860, 440)));
     placeWindow(this, 2, 2);
 }
 
