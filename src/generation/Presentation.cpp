@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTime>
@@ -30,12 +31,21 @@ const QString kDetalleE = QStringLiteral("DatosEmpConstructoras");
 
 QString tablaDetalle(const QString& actividad) { return actividad == u"C" ? kDetalleC : kDetalleE; }
 
-QString joinDomicilio(const QString& t)
+// The select list of a record builder's columns, in its order. Dates go out as
+// their stored text: read as date-times they would cost a time-zone lookup each.
+QString seleccion(const QStringList& columnas, const QString& t, const QString& tablaPropia)
 {
-    QStringList on;
-    for (const char* c : {"Cuit", "Actividad", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Secuencia", "Dj_Anio", "Dj_Periodo", "Com_Codigo"})
-        on << QStringLiteral("%1.%2 = Domicilio.%2").arg(t, QString::fromLatin1(c));
-    return on.join(QStringLiteral(" AND "));
+    QStringList c;
+    for (const QString& n : columnas) {
+        const bool ajena = n == u"controlCUIT" || (tablaPropia != t && (n == u"Com_TipoDocume" || n == u"Com_CUIT"));
+        if (ajena)
+            c << QStringLiteral("NULL"); // filled from the rows already read
+        else if (n.startsWith(QStringLiteral("Com_Fecha")))
+            c << QStringLiteral("CAST(%1.%2 AS TEXT) AS %2").arg(tablaPropia, n);
+        else
+            c << tablaPropia + u'.' + n;
+    }
+    return c.join(QStringLiteral(", "));
 }
 
 // Reports progress every so many records, not on every one.
@@ -117,26 +127,70 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
 
     const QString t = tablaDetalle(key.actividad);
     const Condition condT = condicionDeclaracion(key, t);
+    const QByteArray datos("DATOS");
+
+    // The document types are a handful of rows: joined in memory, not per record.
+    struct TipoDoc {
+        QVariant controlCuit;
+        qint64 clave;
+    };
+    QHash<qint64, TipoDoc> tipos;
+    for (const Row& r : db.query(QStringLiteral("SELECT IdTipoDoc, controlCUIT, idTipoClaveDoc FROM TipoDocumento")))
+        tipos.insert(r.integer(u"IdTipoDoc"), {r.value(u"controlCUIT"), r.integer(u"idTipoClaveDoc")});
+    // What an address record takes from its detail record, kept from the first pass.
+    struct Detalle {
+        QVariant tipoDoc;
+        QVariant cuit;
+        QVariant controlCuit;
+    };
+    QHash<qint64, Detalle> detalles;
+
+    std::vector<QVariant> v;
     {
-        Cursor c = db.cursor(QStringLiteral("SELECT %1.*, TipoDocumento.controlCUIT FROM %1 INNER JOIN TipoDocumento ON "
-                                            "%1.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE %2 ORDER BY %1.Com_Codigo")
-                                 .arg(t, condT.sql),
+        // Dj_Secuencia is always 0; saying so lets the key's index give the order.
+        const QStringList& cols = columnasREG_02(key.actividad);
+        const int iTipo = int(cols.indexOf(QStringLiteral("Com_TipoDocume")));
+        const int iCuit = int(cols.indexOf(QStringLiteral("Com_CUIT")));
+        const int iControl = int(cols.indexOf(QStringLiteral("controlCUIT")));
+        Cursor c = db.cursor(QStringLiteral("SELECT %3 FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0 ORDER BY %1.Com_Codigo")
+                                 .arg(t, condT.sql, seleccion(cols, t, t)),
                              condT.params);
+        v.resize(size_t(cols.size()));
         while (c.next()) {
-            doc.elemento(QStringLiteral("DATOS"), REG_02(c.row(), key.actividad));
+            for (int i = 0; i < int(v.size()); ++i)
+                v[size_t(i)] = c.value(i);
+            const auto tipo = tipos.constFind(v[size_t(iTipo)].toLongLong());
+            if (tipo == tipos.cend())
+                continue; // a type missing from TipoDocumento: no record, as an inner join
+            v[size_t(iControl)] = tipo->controlCuit;
+            doc.elementoSimple(datos, REG_02(v.data(), key.actividad));
             contador.anotar(2);
             avance.paso();
+            if (tipo->clave == 1)
+                detalles.insert(v[0].toLongLong(), {v[size_t(iTipo)], v[size_t(iCuit)], tipo->controlCuit});
         }
     }
     {
-        Cursor c = db.cursor(QStringLiteral("SELECT Domicilio.*, %1.Com_TipoDocume, %1.Com_CUIT, TipoDocumento.controlCUIT FROM %1 "
-                                            "INNER JOIN Domicilio ON %2 INNER JOIN TipoDocumento ON TipoDocumento.IdTipoDoc = %1.Com_TipoDocume "
-                                            "WHERE %3 AND TipoDocumento.idTipoClaveDoc=1 "
+        const QStringList& cols = columnasREG_03();
+        const int iTipo = int(cols.indexOf(QStringLiteral("Com_TipoDocume")));
+        const int iCuit = int(cols.indexOf(QStringLiteral("Com_CUIT")));
+        const int iControl = int(cols.indexOf(QStringLiteral("controlCUIT")));
+        const Condition condD = condicionDeclaracion(key, QStringLiteral("Domicilio"));
+        Cursor c = db.cursor(QStringLiteral("SELECT %2 FROM Domicilio WHERE %1 AND Domicilio.Dj_Secuencia = 0 "
                                             "ORDER BY Domicilio.Com_Codigo, Domicilio.Djd_TipoDomicilio")
-                                 .arg(t, joinDomicilio(t), condT.sql),
-                             condT.params);
+                                 .arg(condD.sql, seleccion(cols, QString(), QStringLiteral("Domicilio"))),
+                             condD.params);
+        v.resize(size_t(cols.size()));
         while (c.next()) {
-            doc.elemento(QStringLiteral("DATOS"), REG_03(c.row()));
+            for (int i = 0; i < int(v.size()); ++i)
+                v[size_t(i)] = c.value(i);
+            const auto d = detalles.constFind(v[0].toLongLong());
+            if (d == detalles.cend())
+                continue; // no detail record, or one whose document type has no address records
+            v[size_t(iTipo)] = d->tipoDoc;
+            v[size_t(iCuit)] = d->cuit;
+            v[size_t(iControl)] = d->controlCuit;
+            doc.elementoSimple(datos, REG_03(v.data()));
             contador.anotar(3);
             avance.paso();
         }
@@ -287,15 +341,10 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
         throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta de trabajo en %1: %2").arg(raiz, trabajo.errorString()));
     const QDir w(trabajo.path());
 
-    const QString t = tablaDetalle(key.actividad);
-    const Condition condT = condicionDeclaracion(key, t);
-    const int total02 = cuenta(db, QStringLiteral("SELECT COUNT(*) FROM %1 INNER JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE %2")
-                                       .arg(t, condT.sql),
-                               condT.params);
-    const int total03 = cuenta(db, QStringLiteral("SELECT COUNT(*) FROM %1 INNER JOIN Domicilio ON %2 INNER JOIN TipoDocumento ON "
-                                                  "TipoDocumento.IdTipoDoc = %1.Com_TipoDocume WHERE %3 AND TipoDocumento.idTipoClaveDoc=1")
-                                       .arg(t, joinDomicilio(t), condT.sql),
-                               condT.params);
+    // Progress counts records and addresses; an estimate is enough, and cheap.
+    const Condition cond = condicionDeclaracion(key);
+    const int total02 = cuenta(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(tablaDetalle(key.actividad)) + cond.sql, cond.params);
+    const int total03 = cuenta(db, QStringLiteral("SELECT COUNT(*) FROM Domicilio WHERE ") + cond.sql, cond.params);
     Avance avance(op.progreso, total02 + total03 + 3);
 
     ResultadoGeneracion res;
@@ -347,7 +396,6 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
 
     // The declaration is marked only now that its archive exists.
     try {
-        const Condition cond = condicionDeclaracion(key);
         Transaction tx(db);
         QVariantList params{QStringLiteral("Si"), QDate::currentDate(), QTime::currentTime(), op.vencimiento};
         params += cond.params;

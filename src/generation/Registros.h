@@ -70,6 +70,11 @@ QString REG_01(const Cabecera& c);                                 // 214 charac
 QString REG_02(const Row& fila, const QString& actividad);        // 111 (C) or 114 (E)
 // One address; `fila` has Domicilio's columns, Com_TipoDocume, Com_CUIT and controlCUIT.
 QString REG_03(const Row& fila);                                   // 249
+// The same two builders over values in a fixed column order, for streamed queries.
+const QStringList& columnasREG_02(const QString& actividad);
+const QStringList& columnasREG_03();
+QString REG_02(const QVariant* valores, const QString& actividad);
+QString REG_03(const QVariant* valores);
 QString REG_04(const DatosMulta& m);                               // 51
 QString REG_90(int tipo, int cantidad);                            // 11
 

@@ -103,6 +103,41 @@ void XmlWriter::elemento(const QString& nombre, const QString& texto)
     fin();
 }
 
+void XmlWriter::elemento(const QByteArray& nombreUtf8, const QString& texto)
+{
+    check(xmlTextWriterStartElement(writer_, x(nombreUtf8)));
+    this->texto(texto);
+    fin();
+}
+
+void XmlWriter::elementoSimple(const QByteArray& nombreUtf8, const QString& texto)
+{
+    if (texto.isEmpty()) {
+        elemento(nombreUtf8, texto);
+        return;
+    }
+    QByteArray b;
+    b.reserve(texto.size() + 2 * nombreUtf8.size() + 8);
+    b += '<';
+    b += nombreUtf8;
+    b += '>';
+    const QByteArray u = texto.toUtf8();
+    for (char c : u) {
+        switch (c) {
+        case '&': b += "&amp;"; break;
+        case '<': b += "&lt;"; break;
+        case '>': b += "&gt;"; break;
+        case '\r': b += "&#13;"; break;
+        default: b += c;
+        }
+    }
+    b += "</";
+    b += nombreUtf8;
+    b += '>';
+    // Raw output still goes through the document's encoder.
+    check(xmlTextWriterWriteRawLen(writer_, x(b), int(b.size())));
+}
+
 qint64 XmlWriter::cerrar()
 {
     check(xmlTextWriterEndDocument(writer_));

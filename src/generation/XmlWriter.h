@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -28,6 +29,9 @@ public:
     void fin();
     // A whole element with its text (empty: the empty-element form).
     void elemento(const QString& nombre, const QString& texto = {});
+    void elemento(const QByteArray& nombreUtf8, const QString& texto);
+    // The same for the many small leaf elements of a large document, written in one piece.
+    void elementoSimple(const QByteArray& nombreUtf8, const QString& texto);
 
     // Closes every open element, writes the file out and returns its size in bytes.
     qint64 cerrar();

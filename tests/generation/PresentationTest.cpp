@@ -84,7 +84,8 @@ protected:
             const char* cuit;
         };
         // Type 5 (LE) has idTipoClaveDoc 2: its sale is a record, its address is not.
-        for (const Venta v : {Venta{1, 1, "30-70123456-8"}, Venta{2, 4, "12345678"}, Venta{3, 5, "7654321"}}) {
+        // Type 99 is missing from TipoDocumento: neither its sale nor its address is written.
+        for (const Venta v : {Venta{1, 1, "30-70123456-8"}, Venta{2, 4, "12345678"}, Venta{3, 5, "7654321"}, Venta{4, 99, "1"}}) {
             db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
                                       "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, Com_NroSucursal, Com_NroEmision, "
                                       "Com_NroRemito, Com_Importe) VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, ?, ?, ?, ?, 1, '00001234', 'R1', ?)"),

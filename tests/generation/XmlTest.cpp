@@ -63,6 +63,7 @@ TEST_F(XmlTest, CaracteresFueraDeLatin1ComoReferencias)
         XmlWriter doc(ruta());
         doc.inicio(QStringLiteral("R"));
         doc.elemento(QStringLiteral("T"), QStringLiteral("Ñ€"));
+        doc.elementoSimple(QByteArray("S"), QStringLiteral("a<b>&Ñ€"));
         doc.inicio(QStringLiteral("C"));
         doc.cdata(QStringLiteral("a€b]]>c"));
         doc.fin();
@@ -70,7 +71,7 @@ TEST_F(XmlTest, CaracteresFueraDeLatin1ComoReferencias)
         doc.cerrar();
     }
     const QByteArray bytes = leo(ruta());
-    EXPECT_TRUE(bytes.contains("<T>\xD1&#8364;</T>")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("<T>\xD1&#8364;</T><S>a&lt;b&gt;&amp;\xD1&#8364;</S>")) << bytes.toStdString();
 
     xmlDocPtr d = xmlReadFile(QFile::encodeName(ruta()).constData(), nullptr, XML_PARSE_NONET);
     ASSERT_NE(d, nullptr);
@@ -83,7 +84,7 @@ TEST_F(XmlTest, CaracteresFueraDeLatin1ComoReferencias)
         xmlFree(c);
     }
     xmlFreeDoc(d);
-    EXPECT_EQ(textos, (QStringList{QStringLiteral("Ñ€"), QStringLiteral("a€b]]>c")}));
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("Ñ€"), QStringLiteral("a<b>&Ñ€"), QStringLiteral("a€b]]>c")}));
 }
 
 TEST_F(XmlTest, NombreConDigestoEsElMd5DelArchivo)

@@ -1,0 +1,47 @@
+#!/bin/sh
+# Times the presentation of a declaration of N yard sales with addresses against
+# the bare cost of its bytes: copying the same XML, zipping it twice and md5sum.
+# Uso: bench/generation_bench.sh [CARPETA_BIN] [N]
+set -eu
+BIN=${1:-build/bin}
+N=${2:-100000}
+CUIT=30712345671
+T=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
+echo "$T" > /tmp/gen-bench-dir
+
+"$BIN/velda-cli" demo-host "$T/host" >/dev/null
+APP="$T/host/app"
+"$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT init >/dev/null
+"$BIN/generation_fill" "$APP" $CUIT "$N"
+mkdir "$T/out"
+
+now() { date +%s.%N; }
+t0=$(now)
+/usr/bin/time -v -o "$T/time.txt" "$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT generate --year 2006 --period 1 --type 1 \
+    --out "$T/out" --due 15/05/2006 >"$T/path.txt" 2>/dev/null
+t1=$(now)
+ARCH=$(cat "$T/path.txt")
+
+# The baseline: the same bytes, written and packed the same way.
+mkdir "$T/x" "$T/b"
+unzip -q "$ARCH" -d "$T/x"
+unzip -q "$T/x/DJVELDA.zip" -d "$T/x"
+t2=$(now)
+cp "$T/x/DJVELDA.xml" "$T/b/DJVELDA.xml"
+cp "$T/x/Control.xml" "$T/b/Control.xml"
+zip -q -j "$T/b/DJVELDA.zip" "$T/b/DJVELDA.xml"
+zip -q -j "$T/b/DJObra.zip" "$T/b/Control.xml"
+zip -q -j "$T/b/DJObra.zip" "$T/b/DJVELDA.zip"
+md5sum "$T/b/DJObra.zip" >/dev/null
+t3=$(now)
+
+gen=$(echo "$t1 - $t0" | bc -l)
+base=$(echo "$t3 - $t2" | bc -l)
+rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$T/time.txt")
+printf 'registros: %s ventas con domicilio\n' "$N"
+printf 'XML principal: %s bytes\n' "$(stat -c %s "$T/x/DJVELDA.xml")"
+printf 'generación (velda-cli generate): %.2f s\n' "$gen"
+printf 'base (cp + zip -j x3 + md5sum): %.2f s\n' "$base"
+printf 'relación: %.2f\n' "$(echo "$gen / $base" | bc -l)"
+printf 'memoria máxima: %s MB\n' "$((rss / 1024))"
