@@ -51,10 +51,15 @@ void PantallaDetalle::construyo(const QString& tituloDatos, const QString& titul
     grdDatos_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grdDatos_->verticalHeader()->hide();
     const auto& columnas = columnasLista(tipo_);
+    // The designed widths were for a smaller font: scale them by the character
+    // width, and never below the heading.
+    const double escala = grdDatos_->fontMetrics().averageCharWidth() / 5.0;
     int ancho = 0;
     for (int i = 0; i < int(columnas.size()); ++i) {
-        grdDatos_->setColumnWidth(i, columnas[size_t(i)].anchoTwips / kTwipsPorPixel);
-        ancho += columnas[size_t(i)].anchoTwips / kTwipsPorPixel;
+        const int cabecera = grdDatos_->horizontalHeader()->fontMetrics().horizontalAdvance(columnas[size_t(i)].titulo) + 40;
+        const int w = std::max(int(columnas[size_t(i)].anchoTwips / kTwipsPorPixel * escala), cabecera);
+        grdDatos_->setColumnWidth(i, w);
+        ancho += w;
     }
     grdDatos_->setMinimumSize(ancho + 24, 190);
     grdDatos_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);

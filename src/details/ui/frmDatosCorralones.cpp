@@ -59,7 +59,7 @@ void frmDatosCorralones::armoOperacion(QGridLayout* g)
     txtRemito2_ = campoNumero(fra, campo::remito2, 8, QStringLiteral("00000000"));
     setTag(txtRemito2_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
 
-    g->addWidget(etiqueta(QStringLiteral("Fecha de &Emisión:"), txtFecha_, fra), 0, 0);
+    g->addWidget(etiqueta(QStringLiteral("Fecha de Emisión:"), txtFecha_, fra), 0, 0);
     g->addWidget(txtFecha_, 0, 1);
     g->addWidget(etiqueta(QStringLiteral("Sucursal Nº :"), txtSucursal_, fra), 0, 2, Qt::AlignRight);
     g->addWidget(txtSucursal_, 0, 3);

@@ -90,8 +90,7 @@ void frmDatosEmpConstructora::armoOperacion(QGridLayout* g)
         w->setMaximumWidth(100);
     for (QWidget* w : {static_cast<QWidget*>(txtPorc_), static_cast<QWidget*>(txtSupCub_), static_cast<QWidget*>(txtSupSemi_)})
         w->setMaximumWidth(90);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
+    g->setColumnStretch(4, 1); // the fields stay next to their captions
 }
 
 void frmDatosEmpConstructora::limpioOperacion()
