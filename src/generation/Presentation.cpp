@@ -93,7 +93,7 @@ Firmante cargoFirmante(const Database& db, const QString& cuit)
 }
 
 void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& agente, const DeclarationKey& key, const DatosPresentacion& d,
-                      const QDate& vencimiento, ContadorRegistros& contador, Avance& avance, ResultadoGeneracion& res)
+                      const QDate& vencimiento, ContadorRegistros& contador, Avance& avance, ResultadoGeneracion& res, int estimados)
 {
     const GeneradorXML gen(db);
     const bool corralon = key.actividad == u"C";
@@ -144,6 +144,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
         QVariant controlCuit;
     };
     QHash<qint64, Detalle> detalles;
+    detalles.reserve(std::max(16, estimados));
 
     std::vector<QVariant> v;
     {
@@ -355,7 +356,7 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     const QString principal = w.filePath(QStringLiteral("DJVELDA.xml"));
     {
         XmlWriter doc(principal);
-        escriboPrincipal(doc, db, agente, key, d, op.vencimiento, contador, avance, res);
+        escriboPrincipal(doc, db, agente, key, d, op.vencimiento, contador, avance, res, total02);
         res.tamanioXml = doc.cerrar();
     }
     const QString control = w.filePath(QStringLiteral("Control.xml"));

@@ -2,6 +2,8 @@
 
 #include "store/Error.h"
 
+#include <cstring>
+
 #include <libxml/encoding.h>
 #include <libxml/xmlwriter.h>
 
@@ -122,13 +124,18 @@ void XmlWriter::elementoSimple(const QByteArray& nombreUtf8, const QString& text
     b += nombreUtf8;
     b += '>';
     const QByteArray u = texto.toUtf8();
-    for (char c : u) {
+    static const char* const especiales = "&<>\r";
+    if (std::strpbrk(u.constData(), especiales) == nullptr) {
+        b += u;
+    } else {
+        for (char c : u) {
         switch (c) {
         case '&': b += "&amp;"; break;
         case '<': b += "&lt;"; break;
         case '>': b += "&gt;"; break;
         case '\r': b += "&#13;"; break;
         default: b += c;
+        }
         }
     }
     b += "</";
