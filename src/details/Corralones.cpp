@@ -54,7 +54,7 @@ Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo)
 {
     // By value: the emission number is text and may carry leading zeros when it came from elsewhere.
-    Condition c = condicionDeclaracion(key)
+    Condition c = condicionDetalle(key)
                && Condition{QStringLiteral("Com_NroSucursal=? And CAST(Com_NroEmision AS INTEGER)=?"), {double(sucursal), nroEmision}};
     if (comCodigo)
         c = c && Condition{QStringLiteral("Com_Codigo<>?"), {*comCodigo}};

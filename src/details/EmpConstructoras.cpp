@@ -91,7 +91,7 @@ QString formatoParte(const QString& typed, int digits)
 
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo)
 {
-    Condition c = condicionDeclaracion(key) && Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}};
+    Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}};
     if (comCodigo)
         c = c && Condition{QStringLiteral("Com_Codigo<>?"), {*comCodigo}};
     return db.exists(QStringLiteral("SELECT 1 FROM DatosEmpConstructoras WHERE ") + c.sql, c.params);

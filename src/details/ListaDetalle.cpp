@@ -36,15 +36,16 @@ ListaDetalle::ListaDetalle(Database& db, DeclarationKey key, Tipo tipo, QObject*
     recargo();
 }
 
-QString ListaDetalle::selectSql() const
+QString ListaDetalle::selectSql(bool conId) const
 {
     const QString t = tabla(tipo_);
     const QString ph = tipo_ == Tipo::Obras
                          ? QStringLiteral(", CASE WHEN DatosEmpConstructoras.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH")
                          : QString();
-    return QStringLiteral("SELECT %1.*%2, TipoDocumento.descrip, TipoDocumento.controlCUIT FROM %1 LEFT JOIN TipoDocumento "
+    const QString id = conId ? QStringLiteral("%1.rowid AS rowid_lista, ").arg(t) : QString();
+    return QStringLiteral("SELECT %3%1.*%2, TipoDocumento.descrip, TipoDocumento.controlCUIT FROM %1 LEFT JOIN TipoDocumento "
                           "ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE ")
-        .arg(t, ph);
+        .arg(t, ph, id);
 }
 
 void ListaDetalle::recargo()
@@ -54,11 +55,37 @@ void ListaDetalle::recargo()
     filas_ = int(db_->scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2").arg(tabla(tipo_), c.sql), c.params).toLongLong());
     paginas_.clear();
     usadas_.clear();
+    orden_.clear();
+    ordenLeido_ = false;
     endResetModel();
 }
 
 int ListaDetalle::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : filas_; }
 int ListaDetalle::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columnasLista(tipo_).size()); }
+
+QString ListaDetalle::ordenSql() const
+{
+    const ColumnaLista& col = columnasLista(tipo_)[size_t(columnaOrden_)];
+    const QString dir = sentido_ == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
+    return QStringLiteral(" ORDER BY %1 %2, %3.Com_Codigo %2").arg(col.orden, dir, tabla(tipo_));
+}
+
+void ListaDetalle::leoOrden() const
+{
+    const QString t = tabla(tipo_);
+    const QString ph = tipo_ == Tipo::Obras ? QStringLiteral(", CASE WHEN %1.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH").arg(t) : QString();
+    const Condition c = condicionDetalle(key_, t);
+    orden_.clear();
+    orden_.reserve(size_t(filas_));
+    Cursor cur = db_->cursor(QStringLiteral("SELECT %1.rowid%2 FROM %1 LEFT JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc "
+                                            "WHERE %3")
+                                     .arg(t, ph, c.sql)
+                                 + ordenSql(),
+                             c.params);
+    while (cur.next())
+        orden_.push_back(cur.value(0).toLongLong());
+    ordenLeido_ = true;
+}
 
 const std::vector<Row>& ListaDetalle::pagina(int numero) const
 {
@@ -68,12 +95,37 @@ const std::vector<Row>& ListaDetalle::pagina(int numero) const
         usadas_.push_front(numero);
         return *it;
     }
-    const ColumnaLista& col = columnasLista(tipo_)[size_t(columnaOrden_)];
-    const QString dir = sentido_ == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    const Condition c = condicionDetalle(key_, tabla(tipo_));
-    QVariantList p = c.params;
-    p << kPagina << qlonglong(numero) * kPagina;
-    Rows r = db_->query(selectSql() + c.sql + QStringLiteral(" ORDER BY %1 %2, %3.Com_Codigo %2 LIMIT ? OFFSET ?").arg(col.orden, dir, tabla(tipo_)), p);
+    const QString t = tabla(tipo_);
+    const Condition c = condicionDetalle(key_, t);
+    Rows r;
+    if (numero < kPaginasConOffset && !ordenLeido_) {
+        QVariantList p = c.params;
+        p << kPagina << qlonglong(numero) * kPagina;
+        r = db_->query(selectSql() + c.sql + ordenSql() + QStringLiteral(" LIMIT ? OFFSET ?"), p);
+    } else {
+        if (!ordenLeido_)
+            leoOrden();
+        const size_t desde = size_t(numero) * kPagina;
+        const size_t hasta = std::min(orden_.size(), desde + kPagina);
+        QVariantList ids;
+        QStringList marcas;
+        for (size_t i = desde; i < hasta; ++i) {
+            ids << orden_[i];
+            marcas << QStringLiteral("?");
+        }
+        if (!ids.isEmpty()) {
+            QVariantList p = c.params;
+            p += ids;
+            Rows leidas = db_->query(QStringLiteral("%1%2 AND %3.rowid IN (%4)").arg(selectSql(true), c.sql, t, marcas.join(u',')), p);
+            // Back into list order.
+            QHash<qlonglong, size_t> posicion;
+            for (size_t i = desde; i < hasta; ++i)
+                posicion.insert(orden_[i], i - desde);
+            r.resize(hasta - desde);
+            for (Row& x : leidas)
+                r[posicion.value(x.integer(u"rowid_lista"))] = std::move(x);
+        }
+    }
     ++lecturas_;
     while (int(usadas_.size()) >= kPaginasGuardadas) {
         paginas_.remove(usadas_.back());
@@ -147,24 +199,22 @@ void ListaDetalle::sort(int column, Qt::SortOrder order)
     sentido_ = order;
     paginas_.clear();
     usadas_.clear();
+    orden_.clear();
+    ordenLeido_ = false;
     endResetModel();
 }
 
 int ListaDetalle::filaDe(int comCodigo) const
 {
-    const ColumnaLista& col = columnasLista(tipo_)[size_t(columnaOrden_)];
-    const QString dir = sentido_ == Qt::AscendingOrder ? QStringLiteral("ASC") : QStringLiteral("DESC");
-    const Condition c = condicionDetalle(key_, tabla(tipo_));
     const QString t = tabla(tipo_);
-    const QString ph = tipo_ == Tipo::Obras ? QStringLiteral(", CASE WHEN %1.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH").arg(t) : QString();
-    Cursor cur = db_->cursor(QStringLiteral("SELECT %1.Com_Codigo%2 FROM %1 LEFT JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc "
-                                            "WHERE %3 ORDER BY %4 %5, %1.Com_Codigo %5")
-                                 .arg(t, ph, c.sql, col.orden, dir),
-                             c.params);
-    for (int fila = 0; cur.next(); ++fila)
-        if (cur.value(0).toLongLong() == comCodigo)
-            return fila;
-    return -1;
+    const Condition c = condicionDetalle(key_) && Condition{QStringLiteral("Com_Codigo=?"), {comCodigo}};
+    const QVariant id = db_->scalar(QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(t, c.sql), c.params);
+    if (id.isNull())
+        return -1;
+    if (!ordenLeido_)
+        leoOrden();
+    const auto it = std::find(orden_.begin(), orden_.end(), id.toLongLong());
+    return it == orden_.end() ? -1 : int(it - orden_.begin());
 }
 
 } // namespace velda::detalle

@@ -21,12 +21,15 @@ const std::vector<ColumnaLista>& columnasLista(Tipo tipo);
 
 // The records of a declaration for the list of a detail screen. The row count is
 // a count(*); rows are read in pages of kPagina as the view asks for them, and a
-// few pages are kept, so a declaration of any size opens at once.
+// few pages are kept, so a declaration of any size opens at once. The first pages
+// come from LIMIT/OFFSET; a jump further down reads the order once as row ids
+// (one light sort) and then each page by its ids, so no page costs a deep OFFSET.
 class ListaDetalle : public QAbstractTableModel {
     Q_OBJECT
 public:
     static constexpr int kPagina = 200;
     static constexpr int kPaginasGuardadas = 16;
+    static constexpr int kPaginasConOffset = 4;
     static constexpr int CodigoRole = Qt::UserRole + 1;
 
     ListaDetalle(Database& db, DeclarationKey key, Tipo tipo, QObject* parent = nullptr);
@@ -53,7 +56,9 @@ public:
 
 private:
     const std::vector<Row>& pagina(int numero) const;
-    QString selectSql() const;
+    QString selectSql(bool conId = false) const;
+    QString ordenSql() const;
+    void leoOrden() const;
 
     Database* db_;
     DeclarationKey key_;
@@ -64,6 +69,8 @@ private:
     mutable QHash<int, std::vector<Row>> paginas_;
     mutable std::list<int> usadas_; // most recent first
     mutable int lecturas_ = 0;
+    mutable std::vector<qlonglong> orden_; // row ids in list order, once read
+    mutable bool ordenLeido_ = false;
 };
 
 } // namespace velda::detalle
