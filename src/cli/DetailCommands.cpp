@@ -1,7 +1,256 @@
 #include "Cli.h"
 
+#include "declarations/Declarations.h"
+#include "details/Corralones.h"
+#include "details/Domicilios.h"
+#include "details/EmpConstructoras.h"
+#include "details/ListaDetalle.h"
+#include "forms/Formats.h"
+#include "forms/General.h"
+#include "forms/Validacion.h"
+#include "store/Error.h"
+
 namespace velda::cli {
 
-void registerDetailCommands(Commands&) {}
+namespace {
+
+using namespace velda::detalle;
+
+// The declaration named by --year, --period, --type (1) and --rectif (0) of the agent's activity; it must exist.
+DeclarationKey declaracion(Context& ctx, const Options& opt, Tipo tipo)
+{
+    Connections& db = ctx.start();
+    const AgentContext& agent = ctx.agent();
+    if (agent.actividad.isEmpty())
+        throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
+    if (tipoPorActividad(agent.actividad) != tipo)
+        throw Error::rule(tipo == Tipo::Corralones ? QStringLiteral("La actividad del agente no es C (Corralones).")
+                                                   : QStringLiteral("La actividad del agente no es E (Empresas Constructoras)."));
+    DeclarationKey k{agent.cuit, agent.actividad, opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : 1,
+                     opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0, opt.integer(QStringLiteral("year")),
+                     opt.integer(QStringLiteral("period"))};
+    if (!existeDeclaracion(db.aplicacion, k))
+        throw Error::rule(QStringLiteral("No existe la declaración jurada %1-%2 (tipo %3, rectificativa %4).")
+                              .arg(k.anio)
+                              .arg(k.periodo)
+                              .arg(k.tipo)
+                              .arg(k.rectif));
+    return k;
+}
+
+std::optional<qint64> entero(const Options& opt, const QString& name)
+{
+    if (!opt.has(name) || opt.value(name).trimmed().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = opt.value(name).trimmed().toLongLong(&ok);
+    if (!ok || v < 0)
+        throw Error::rule(QStringLiteral("--%1 debe ser un número entero.").arg(name));
+    return v;
+}
+
+QDate fecha(const Options& opt, const QString& name)
+{
+    const QDate d = parseFecha(opt.value(name, {}));
+    if (opt.has(name) && !d.isValid())
+        throw Error::rule(QStringLiteral("--%1 debe ser una fecha dd/mm/aaaa.").arg(name));
+    return d;
+}
+
+// --doc-type and --doc: a CUIT type takes the CUIT with or without hyphens and checks it as the entry does.
+void documento(Database& db, const Options& opt, std::optional<int>& tipo, bool& controlCUIT, QString& numero)
+{
+    if (!opt.has(QStringLiteral("doc-type")))
+        return;
+    const auto t = tipoDocumento(db, opt.integer(QStringLiteral("doc-type")));
+    if (!t)
+        throw Error::rule(QStringLiteral("No existe el tipo de documento %1.").arg(opt.value(QStringLiteral("doc-type"))));
+    tipo = t->id;
+    controlCUIT = t->controlCUIT;
+    numero = opt.value(QStringLiteral("doc"), {}).trimmed();
+    if (controlCUIT && !numero.isEmpty()) {
+        const QString d = soloDigitos(numero);
+        if (d.size() != 11 || !validarCuit(d))
+            throw Error(err::Rule, QStringLiteral("El número de documento ingresado es incorrecto."), campo::cuit);
+        numero = formatCuit(d);
+    }
+}
+
+void escriboFalla(Context& ctx, const Error& e)
+{
+    ctx.err << e.message();
+    if (!e.field().isEmpty())
+        ctx.err << " (" << e.field() << ")";
+    ctx.err << "\n";
+}
+
+int runSale(Context& ctx, const QStringList& args)
+{
+    const Options opt(args);
+    const QString sub = opt.positional().value(0);
+    const DeclarationKey k = declaracion(ctx, opt, Tipo::Corralones);
+    Database& db = ctx.start().aplicacion;
+    if (sub == u"list") {
+        ListaDetalle lista(db, k, Tipo::Corralones);
+        for (int f = 0; f < lista.rowCount(); ++f) {
+            const Row r = lista.registro(f);
+            ctx.out << r.integer(u"Com_Codigo");
+            for (int c = 0; c < lista.columnCount(); ++c)
+                ctx.out << "\t" << ListaDetalle::textoCelda(Tipo::Corralones, c, r);
+            ctx.out << "\n";
+        }
+        return 0;
+    }
+    if (sub == u"delete") {
+        eliminoRegistro(db, k, Tipo::Corralones, opt.integer(QStringLiteral("code")));
+        return 0;
+    }
+    if (sub != u"add" && sub != u"set")
+        throw Error::rule(QStringLiteral("Use: sale add|set|delete|list"));
+    Venta v;
+    v.apellidoNombre = opt.value(QStringLiteral("name"), {});
+    documento(ctx.start().aplicacion, opt, v.tipoDocume, v.controlCUIT, v.documento);
+    v.fechaEmision = fecha(opt, QStringLiteral("date"));
+    v.sucursal = entero(opt, QStringLiteral("branch"));
+    v.nroEmision = entero(opt, QStringLiteral("invoice"));
+    if (opt.has(QStringLiteral("amount"))) {
+        v.importe = parseImporte(opt.value(QStringLiteral("amount")));
+        if (!v.importe)
+            throw Error::rule(QStringLiteral("--amount debe ser un importe como 1.234,56."));
+    }
+    const QString remito = opt.value(QStringLiteral("remito"), {});
+    if (!remito.isEmpty()) {
+        const QStringList partes = remito.split(u'-');
+        if (partes.size() != 2)
+            throw Error::rule(QStringLiteral("--remito debe ser de la forma 0001-00000023."));
+        v.remito1 = partes[0].trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(partes[0].toLongLong());
+        v.remito2 = partes[1].trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(partes[1].toLongLong());
+    }
+    const std::optional<int> codigo = sub == u"set" ? std::optional<int>(opt.integer(QStringLiteral("code"))) : std::nullopt;
+    ctx.out << guardoVenta(db, k, v, codigo) << "\n";
+    return 0;
+}
+
+int runWork(Context& ctx, const QStringList& args)
+{
+    const Options opt(args, {QStringLiteral("ph")});
+    const QString sub = opt.positional().value(0);
+    const DeclarationKey k = declaracion(ctx, opt, Tipo::Obras);
+    Database& db = ctx.start().aplicacion;
+    if (sub == u"list") {
+        ListaDetalle lista(db, k, Tipo::Obras);
+        for (int f = 0; f < lista.rowCount(); ++f) {
+            const Row r = lista.registro(f);
+            ctx.out << r.integer(u"Com_Codigo");
+            for (int c = 0; c < lista.columnCount(); ++c)
+                ctx.out << "\t" << ListaDetalle::textoCelda(Tipo::Obras, c, r);
+            ctx.out << "\n";
+        }
+        return 0;
+    }
+    if (sub == u"delete") {
+        eliminoRegistro(db, k, Tipo::Obras, opt.integer(QStringLiteral("code")));
+        return 0;
+    }
+    if (sub != u"add" && sub != u"set")
+        throw Error::rule(QStringLiteral("Use: work add|set|delete|list"));
+    Obra o;
+    o.apellidoNombre = opt.value(QStringLiteral("name"), {});
+    documento(db, opt, o.tipoDocume, o.controlCUIT, o.documento);
+    o.fechaInicio = fecha(opt, QStringLiteral("start"));
+    o.fechaFin = fecha(opt, QStringLiteral("end"));
+    o.porcEjecucion = entero(opt, QStringLiteral("percent"));
+    o.supCub = entero(opt, QStringLiteral("covered"));
+    o.supSemiCub = entero(opt, QStringLiteral("semicovered"));
+    o.regimenPH = opt.has(QStringLiteral("ph"));
+    const QString exp = opt.value(QStringLiteral("file"), {});
+    if (!exp.isEmpty()) {
+        const QStringList partes = exp.split(u'-');
+        if (partes.size() != 3)
+            throw Error::rule(QStringLiteral("--file debe ser de la forma AB-123456-1234."));
+        o.expediente1 = partes[0].trimmed().toUpper();
+        o.expediente2 = partes[1].trimmed();
+        o.expediente3 = partes[2].trimmed();
+    }
+    const std::optional<int> codigo = sub == u"set" ? std::optional<int>(opt.integer(QStringLiteral("code"))) : std::nullopt;
+    ctx.out << guardoObra(db, k, o, codigo) << "\n";
+    return 0;
+}
+
+int runAddress(Context& ctx, const QStringList& args)
+{
+    const Options opt(args, {QStringLiteral("no-number")});
+    if (opt.positional().value(0) != u"set")
+        throw Error::rule(QStringLiteral("Use: address set ..."));
+    ctx.start();
+    const Tipo tipo = tipoPorActividad(ctx.agent().actividad);
+    const DeclarationKey k = declaracion(ctx, opt, tipo);
+    Domicilio d;
+    d.calle = opt.value(QStringLiteral("street"), {}).toUpper();
+    d.numero = opt.value(QStringLiteral("number"), {});
+    d.sinNumero = opt.has(QStringLiteral("no-number"));
+    d.ruta = opt.value(QStringLiteral("route"), {});
+    d.km = opt.value(QStringLiteral("km"), {});
+    d.torre = opt.value(QStringLiteral("tower"), {}).toUpper();
+    d.piso = opt.value(QStringLiteral("floor"), {}).toUpper();
+    d.depto = opt.value(QStringLiteral("flat"), {}).toUpper();
+    d.manzana = opt.value(QStringLiteral("block"), {}).toUpper();
+    d.provincia = opt.has(QStringLiteral("province")) ? opt.integer(QStringLiteral("province")) : 2;
+    d.cPostal = opt.value(QStringLiteral("zip"), {});
+    d.localidad = opt.value(QStringLiteral("locality"), {}).toUpper();
+    d.telPref = opt.value(QStringLiteral("phone-prefix"), {});
+    d.telNro = opt.value(QStringLiteral("phone"), {});
+    d.email = opt.value(QStringLiteral("email"), {}).toUpper();
+    d.observacion = opt.value(QStringLiteral("obs"), {}).toUpper();
+    // Without a Partido-Partida the address says it is not informed (000 / 000000 / 0).
+    d.partido = opt.value(QStringLiteral("partido"), QStringLiteral("000"));
+    d.partida = opt.value(QStringLiteral("partida"), QStringLiteral("000000"));
+    d.digito = opt.value(QStringLiteral("digit"), QStringLiteral("0"));
+    guardoDomicilio(ctx.start().aplicacion, k, opt.integer(QStringLiteral("code")), tipoDomicilio(tipo), d);
+    return 0;
+}
+
+// Wraps a command so that a refused check names its field on the error stream.
+Command conFalla(Command c)
+{
+    auto run = c.run;
+    c.run = [run](Context& ctx, const QStringList& args) {
+        try {
+            return run(ctx, args);
+        } catch (const ReglaError& e) {
+            escriboFalla(ctx, e);
+            return 1;
+        }
+    };
+    return c;
+}
+
+} // namespace
+
+void registerDetailCommands(Commands& commands)
+{
+    const QString decl = QStringLiteral("--year AÑO --period 1|2|3 [--type TIPO] [--rectif N]");
+    commands[QStringLiteral("sale")] = conFalla(
+        {QStringLiteral("Ventas de corralón de una declaración: add, set (cambia --code), delete, list."),
+         QStringLiteral("sale add %1 --name NOMBRE [--doc-type T --doc NRO] --date dd/mm/aaaa --branch N --invoice N --amount 1.234,56 "
+                        "[--remito 0001-00000023]\n"
+                        "       sale set %1 --code N ... | sale delete %1 --code N | sale list %1")
+             .arg(decl),
+         runSale});
+    commands[QStringLiteral("work")] = conFalla(
+        {QStringLiteral("Obras de empresa constructora de una declaración: add, set (cambia --code), delete, list."),
+         QStringLiteral("work add %1 --name NOMBRE [--doc-type T --doc NRO] --start dd/mm/aaaa --end dd/mm/aaaa --percent N "
+                        "--covered N --semicovered N [--ph] [--file AB-123456-1234]\n"
+                        "       work set %1 --code N ... | work delete %1 --code N | work list %1")
+             .arg(decl),
+         runWork});
+    commands[QStringLiteral("address")] = conFalla(
+        {QStringLiteral("Domicilio de una venta o de una obra (según la actividad del agente)."),
+         QStringLiteral("address set %1 --code N (--street CALLE --number N [--no-number] | --route N --km N) --zip CP --locality LOC "
+                        "[--province 2] [--obs TEXTO] [--partido NNN --partida NNNNNN --digit N] [--tower --floor --flat --block] "
+                        "[--phone-prefix --phone] [--email]")
+             .arg(decl),
+         runAddress});
+}
 
 } // namespace velda::cli
