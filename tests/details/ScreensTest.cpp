@@ -148,6 +148,28 @@ TEST_F(PantallaTest, CorralonesFallaAlGuardarDejaLaPantallaComoEstaba)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
 }
 
+TEST_F(PantallaTest, TecladoEnterAceptaEscCancelaYNoSaleSinDomicilio)
+{
+    frmDatosCorralones f(nullptr, session());
+    f.show();
+    f.botones()->trigger(QStringLiteral("A"));
+    QTest::keyClick(&f, Qt::Key_Escape); // cancels the entry, does not leave
+    EXPECT_EQ(f.modo(), 4);
+    EXPECT_TRUE(f.isVisible());
+    f.botones()->trigger(QStringLiteral("A"));
+    llenoVenta(&f, QStringLiteral("15022006"));
+    QTest::keyClick(&f, Qt::Key_Return); // accepts
+    EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
+    EXPECT_EQ(f.modo(), 0);
+    EXPECT_EQ(f.modelo()->rowCount(), 1);
+    QTest::keyClick(&f, Qt::Key_Escape); // leaving: refused, the sale has no address
+    EXPECT_EQ(ultimo(), QStringLiteral("Falta ingresar el domicilio del comprador PEREZ JUAN"));
+    EXPECT_EQ(mensajes_.back().kind, msg::Kind::Error);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(f.close()); // nor by the window's close button
+    EXPECT_TRUE(f.isVisible());
+}
+
 TEST_F(PantallaTest, CorralonesModificaYElimina)
 {
     guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
