@@ -247,6 +247,27 @@ TEST_F(EntryForm, InvalidCuitRefusedOnLeavingButNotOnCancel)
     EXPECT_EQ(messages.size(), 1);
 }
 
+TEST_F(EntryForm, CheckRequiredRefusesAWrongCuitWithItsOwnText)
+{
+    auto* cuit = add<CuitEdit>();
+    auto* fecha = add<DateEdit>();
+    setTag(cuit, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;REQ=SI;"));
+    setTag(fecha, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
+    cuit->setText(QStringLiteral("30712345672"));
+    EXPECT_EQ(cuit->digits(), QStringLiteral("30712345672"));
+    EXPECT_FALSE(checkRequired(&form));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0], QStringLiteral("El número de documento ingresado es incorrecto."));
+    EXPECT_EQ(form.focusWidget(), cuit);
+
+    cuit->setText(QStringLiteral("30712345671"));
+    fecha->setText(QStringLiteral("30/02/2006")); // optional, but not a date
+    EXPECT_FALSE(checkRequired(&form));
+    EXPECT_EQ(messages.back(), QStringLiteral("La fecha ingresada no es válida."));
+    fecha->clear();
+    EXPECT_TRUE(checkRequired(&form));
+}
+
 TEST(CuitEditFlags, PrefixesAdmittedByEachFlag)
 {
     struct Case {

@@ -129,6 +129,7 @@ public:
     bool aceptado(const QString& digits) const;
     // Empty or accepted; else the error message and the focus back here.
     bool validar();
+    bool entradaValida() override { return validar(); }
     void setErrorText(const QString& text) { errorText_ = text; }
     const QString& errorText() const { return errorText_; }
 
@@ -164,6 +165,7 @@ public:
     QDate minimumDate() const { return min_; }
     // Empty, or a real date not before the minimum; else the message and the focus back.
     bool validar();
+    bool entradaValida() override { return validar(); }
 
     QVariant fieldValue() const override; // QDate or Null
     void setFieldValue(const QVariant& v) override;

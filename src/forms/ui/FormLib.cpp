@@ -307,11 +307,14 @@ bool checkRequired(QWidget* frame)
     if (!frame)
         return true;
     for (QWidget* w : descendants(frame)) {
-        const QString text = tagOf(w);
-        if (text.isEmpty() || tagValue(text, QStringLiteral("REQ")).trimmed().compare(u"SI", Qt::CaseInsensitive) != 0)
-            continue;
         // A hidden or disabled field cannot be filled, so it cannot be demanded.
-        if (!w->isVisibleTo(frame->window()) || !w->isEnabledTo(frame->window()) || hasValue(w))
+        if (!w->isVisibleTo(frame->window()) || !w->isEnabledTo(frame->window()))
+            continue;
+        // A wrong entry (a CUIT with a bad check digit) must not pass as "empty".
+        if (auto* f = dynamic_cast<FieldWidget*>(w); f && !f->entradaValida())
+            return false;
+        const QString text = tagOf(w);
+        if (text.isEmpty() || tagValue(text, QStringLiteral("REQ")).trimmed().compare(u"SI", Qt::CaseInsensitive) != 0 || hasValue(w))
             continue;
         msg::showWarning(frame->window(), QStringLiteral("Debe completar el campo %1.").arg(fieldCaption(w)), w);
         focusControl(w);

@@ -30,6 +30,10 @@ public:
     virtual void setFieldValue(const QVariant& v) = 0; // Null empties
     virtual void applyDefault(const QString& def) = 0; // the Tag's DEF
     virtual bool hasValue() const = 0;
+    // Before saving: true when what is typed is acceptable (an empty entry is);
+    // else tells the user why and takes the focus. Entries that refuse on their
+    // own (CUIT, date) say no here too.
+    virtual bool entradaValida() { return true; }
 };
 
 // Every descendant whose Tag has ENABLED/VISIBLE is enabled/shown exactly when
@@ -58,8 +62,9 @@ void loadFrame(QWidget* frame, const QVariantMap& values, const QString& group =
 void saveFrame(QWidget* frame, Recordset& rs, const QString& group = {});
 QVariantMap saveFrame(QWidget* frame, const QString& group = {});
 
-// False when a shown, enabled control of the frame with REQ=SI holds no value:
-// the user is told which field ("Debe completar el campo …") and it gets the focus.
+// False when a shown, enabled control of the frame holds a wrong entry (its own
+// message) or, with REQ=SI, no value ("Debe completar el campo …"); the control
+// gets the focus.
 bool checkRequired(QWidget* frame);
 // The caption a message uses for the control: its "label" property, else the
 // text of the label whose buddy it is (without "&" and ":"), else its name.
