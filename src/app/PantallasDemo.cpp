@@ -1,5 +1,12 @@
 #include "PantallasDemo.h"
 
+#include "Pantallas.h"
+#include "declarations/Declarations.h"
+#include "declarations/ui/FrmListaDDJJ.h"
+#include "details/ui/Act_Domicilio.h"
+#include "details/ui/DetailScreens.h"
+#include "generation/ui/frmLiqDDJJ.h"
+
 #include "shell/Session.h"
 #include "shell/ui/DemoScreens.h"
 #include "shell/ui/FrmAcercaDe.h"
@@ -10,6 +17,8 @@
 
 #include <QEventLoop>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace velda {
 
@@ -51,7 +60,32 @@ void registroPantallasDemo()
         FrmCerrando cerrando([] { espero(8000); }, &main);
         cerrando.exec();
     });
-    // Screens of the other subsystems are added here as they arrive.
+    // The declaration list and the screens of the agent's first declaration.
+    registroPantalla(QStringLiteral("lista"), [](MDI& main) {
+        FrmListaDDJJ lista(main.session(), pantallasDeTrabajo(), &main);
+        lista.exec();
+    });
+    auto conPrimeraDeclaracion = [](void (*abrir)(MDI&)) {
+        return [abrir](MDI& main) {
+            Session& s = main.session();
+            const auto filas = cargoLista(s.db.aplicacion, s.agent.cuit, s.agent.actividad);
+            if (filas.empty()) {
+                std::fprintf(stderr, "velda: el agente no tiene declaraciones juradas\n");
+                return;
+            }
+            s.current = filas.front().key;
+            abrir(main);
+        };
+    };
+    registroPantalla(QStringLiteral("detalle"), conPrimeraDeclaracion([](MDI& main) { abrirDetalle(&main, main.session()); }));
+    registroPantalla(QStringLiteral("domicilio"), conPrimeraDeclaracion([](MDI& main) {
+        Session& s = main.session();
+        detalle::ui::Act_Domicilio::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2, 1);
+    }));
+    registroPantalla(QStringLiteral("presentacion"), conPrimeraDeclaracion([](MDI& main) {
+        Session& s = main.session();
+        frmLiqDDJJ::Ejecutar(&main, s, tituloPresentacion(s.current));
+    }));
 }
 
 } // namespace velda

@@ -16,7 +16,9 @@
 //
 // Exit status: 0 after a normal close, 1 when start-up fails, 2 when another copy runs.
 
+#include "Pantallas.h"
 #include "PantallasDemo.h"
+#include "declarations/ui/FrmDatosAI.h"
 #include "forms/ui/MsgLib.h"
 #include "shell/Session.h"
 #include "shell/MsgIni.h"
@@ -29,7 +31,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
 #include <QLockFile>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -71,16 +72,15 @@ void mensajesAStderr()
     });
 }
 
-QWidget* pantallaProvisoria(QWidget* parent, Session&)
+// The agent data screen, with the screens the declaration list opens plugged in.
+QWidget* pantallaAgente(QWidget* parent, Session& session)
 {
-    auto* l = new QLabel(QStringLiteral("Datos generales — pantalla en construcción"), parent);
-    l->setObjectName(QStringLiteral("frmDatosGenerales"));
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Raised);
-    l->setAutoFillBackground(true);
-    l->setMinimumSize(560, 320);
-    return l;
+    auto* pantalla = new FrmDatosAI(session, pantallasDeTrabajo(), parent);
+    if (!pantalla->cargado()) { // the load failure was already shown
+        delete pantalla;
+        return nullptr;
+    }
+    return pantalla;
 }
 
 } // namespace
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     // Any other lock error (a read-only folder) is left to the exclusive opening of the databases.
 
     Session session(appDir);
-    MDI mdi(session, pantallaProvisoria);
+    MDI mdi(session, pantallaAgente);
 
     FrmAcercaDe inicio(true);
     inicio.setSecuencia([&](FrmAcercaDe& pantalla) { return ejecutoInicio(pantalla, session, QCoreApplication::arguments().mid(1)); });

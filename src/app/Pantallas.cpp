@@ -1,0 +1,17 @@
+#include "Pantallas.h"
+
+#include "details/ui/DetailScreens.h"
+#include "generation/ui/frmLiqDDJJ.h"
+
+namespace velda {
+
+WorkScreens pantallasDeTrabajo()
+{
+    WorkScreens w;
+    w.detalle = abrirDetalle;
+    w.presentacion = frmLiqDDJJ::Ejecutar;
+    // Fines are not part of this release: the list says so.
+    return w;
+}
+
+} // namespace velda
