@@ -5,6 +5,8 @@
 #include "forms/Tag.h"
 
 #include <QKeyEvent>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@ ButtonColumn::ButtonColumn(QWidget* parent)
     layout_->setSpacing(4);
     layout_->addStretch(1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    setObjectName(QStringLiteral("picMant"));
 }
 
 QToolButton* ButtonColumn::addButton(const QString& caption, const QString& tag, const QString& tooltip)
@@ -74,6 +77,19 @@ bool ButtonColumn::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ButtonColumn::paintEvent(QPaintEvent*)
+{
+    // The strip behind the buttons sets the column apart from the data.
+    QPainter p(this);
+    const QColor base = palette().color(QPalette::Window);
+    QLinearGradient g(rect().topLeft(), rect().topRight());
+    g.setColorAt(0, base.darker(104));
+    g.setColorAt(1, base.darker(112));
+    p.fillRect(rect(), g);
+    p.setPen(base.darker(125));
+    p.drawLine(rect().topLeft(), rect().bottomLeft());
 }
 
 bool ButtonColumn::trigger(const QString& acc)

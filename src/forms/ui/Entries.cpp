@@ -180,8 +180,9 @@ void ValidTextBox::updateValidator()
     } else {
         // Shown numbers carry points and zeros, so the limit is the validator's.
         QLineEdit::setMaxLength(32767);
-        if (!validator())
-            setValidator(new NumberValidator(this));
+        if (!numberValidator_)
+            numberValidator_ = new NumberValidator(this);
+        setValidator(numberValidator_);
     }
 }
 

@@ -12,6 +12,7 @@
 
 class QComboBox;
 class QLabel;
+class QValidator;
 
 namespace velda {
 
@@ -90,6 +91,7 @@ private:
     bool upper_ = false;
     int teclaInt_ = -1;
     int teclaDec_ = 0;
+    QValidator* numberValidator_ = nullptr; // kept across type changes
 };
 using NumberEdit = ValidTextBox;
 
