@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -140,6 +142,17 @@ TEST_F(SmallForm, ApplyModeFollowsTheTags)
             EXPECT_EQ(e.w->isVisibleTo(&form), e.visible) << "mode " << c.mode << " " << tagOf(e.w).toStdString();
         }
     }
+}
+
+TEST_F(SmallForm, ApplyModeLeavesChildDialogsAlone)
+{
+    QDialog editor(&form);
+    auto* alta = new QPushButton(QStringLiteral("Alta"), &editor);
+    setTag(alta, QStringLiteral(";ACC=A;ENABLED=3;"));
+    applyMode(&form, 0);
+    EXPECT_TRUE(alta->isEnabled());
+    applyMode(&editor, 0);
+    EXPECT_FALSE(alta->isEnabled());
 }
 
 TEST_F(SmallForm, ApplyModeReadsTagsAtCallTime)

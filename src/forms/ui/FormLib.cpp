@@ -29,7 +29,19 @@ namespace {
 const char* const kTag = "tag";
 const char* const kField = "field";
 
-QList<QWidget*> descendants(QWidget* root) { return root ? root->findChildren<QWidget*>() : QList<QWidget*>(); }
+// The controls of the root's own window: a dialog the screen opened as its child
+// keeps its own Tags and modes.
+QList<QWidget*> descendants(QWidget* root)
+{
+    QList<QWidget*> out;
+    if (!root)
+        return out;
+    const QWidget* window = root->window();
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->window() == window)
+            out.append(w);
+    return out;
+}
 
 bool inGroup(const QWidget* w, const QString& group)
 {
