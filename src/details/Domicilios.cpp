@@ -23,6 +23,15 @@ QList<int> codigosPostales(Database& db, int provincia)
     return out;
 }
 
+QList<int> todosLosCodigosPostales(Database& db)
+{
+    QList<int> out;
+    Cursor c = db.cursor(QStringLiteral("SELECT N_CPostal From CPostales order by N_CPostal"));
+    while (c.next())
+        out << int(c.value(0).toLongLong());
+    return out;
+}
+
 std::vector<std::pair<int, QString>> provinciasEditor(Database& db)
 {
     std::vector<std::pair<int, QString>> out;

@@ -3,6 +3,7 @@
 
 #include "details/ui/Act_Domicilio.h"
 #include "details/ui/frmDatosCorralones.h"
+#include "details/ui/frmCPostales.h"
 #include "details/ui/frmDatosEmpConstructora.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
@@ -308,4 +309,17 @@ TEST_F(PantallaTest, DomicilioCopiaDelMismoComprador)
     EXPECT_EQ(leoDomicilio(db(), key(), b, 1)->calle, QStringLiteral("BELGRANO"));
 }
 
+} // namespace
+
+namespace {
+TEST_F(PantallaTest, CodigosPostalesListaTodosEnOrden)
+{
+    frmCPostales f(nullptr, session());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Codigos Postales"));
+    QAbstractItemModel* m = f.lista()->model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Codigos Postales"));
+    ASSERT_EQ(m->rowCount(), cuenta(QStringLiteral("SELECT Count(*) FROM CPostales")));
+    for (int i = 1; i < m->rowCount(); ++i)
+        ASSERT_LT(m->index(i - 1, 0).data().toInt(), m->index(i, 0).data().toInt());
+}
 } // namespace

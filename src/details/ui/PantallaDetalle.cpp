@@ -122,7 +122,8 @@ void PantallaDetalle::construyo(const QString& tituloDatos, const QString& titul
     cmdMant_->addButton(QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
     cmdMant_->addButton(QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
     cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=0;"), QStringLiteral("Imprimir el papel de trabajo"));
-    cmdMant_->addButton(QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
+    QToolButton* importar = cmdMant_->addButton(QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
+    importar->setProperty("helpTopic", tipo_ == Tipo::Corralones ? 15 : 16);
     cmdMant_->addButton(QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     cmdMant_->addButton(QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));

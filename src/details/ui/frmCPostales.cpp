@@ -1,0 +1,55 @@
+#include "frmCPostales.h"
+
+#include "details/Domicilios.h"
+#include "forms/ui/FormLib.h"
+#include "forms/ui/Icons.h"
+#include "shell/Session.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace velda::detalle::ui {
+
+frmCPostales::frmCPostales(QWidget* parent, Session& s) : QDialog(parent), grdCPostal_(new QTableView(this))
+{
+    setObjectName(QStringLiteral("frmCPostales"));
+    setWindowTitle(QStringLiteral("Codigos Postales"));
+    setWindowIcon(iconoLista());
+    grdCPostal_->setObjectName(QStringLiteral("grdCPostal"));
+    auto* modelo = new QStandardItemModel(0, 1, this);
+    modelo->setHorizontalHeaderLabels({QStringLiteral("Codigos Postales")});
+    for (int cp : todosLosCodigosPostales(s.db.aplicacion)) {
+        auto* item = new QStandardItem(QString::number(cp));
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        item->setEditable(false);
+        modelo->appendRow(item);
+    }
+    grdCPostal_->setModel(modelo);
+    grdCPostal_->verticalHeader()->hide();
+    grdCPostal_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdCPostal_->setColumnWidth(0, std::max(1000 / 15, grdCPostal_->horizontalHeader()->sectionSizeHint(0)));
+    auto* salir = new QPushButton(QStringLiteral("Salir"), this);
+    salir->setObjectName(QStringLiteral("cmdSalir"));
+    salir->setAutoDefault(false);
+    connect(salir, &QPushButton::clicked, this, &QDialog::accept);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(grdCPostal_, 1);
+    auto* abajo = new QHBoxLayout;
+    abajo->addStretch(1);
+    abajo->addWidget(salir);
+    l->addLayout(abajo);
+    resize(grdCPostal_->columnWidth(0) + 60, 420);
+}
+
+void frmCPostales::inicializo(QWidget* parent, Session& s)
+{
+    frmCPostales f(parent, s);
+    placeWindow(&f, 1, 2);
+    f.exec();
+}
+
+} // namespace velda::detalle::ui
