@@ -171,8 +171,10 @@ TEST(MainWindow, MenusStatusBarCaptionAndTheOneChildScreen)
     mdi.abroPantallaAgente();
     EXPECT_EQ(creadas, 1);
     ASSERT_NE(mdi.pantallaAgente(), nullptr);
-    EXPECT_EQ(mdi.pantallaAgente()->parentWidget(), mdi.centralWidget());
-    EXPECT_EQ(mdi.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+    // One child window: its frame, with the screen inside.
+    const auto hijos = mdi.centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(hijos.size(), 1);
+    EXPECT_TRUE(hijos.front()->isAncestorOf(mdi.pantallaAgente()));
 }
 
 TEST(MainWindow, WelcomeSwitchFollowsTheStoredValueAndIsWrittenBack)

@@ -17,11 +17,13 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
+#include <QFrame>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace velda {
 
@@ -36,11 +38,28 @@ public:
         setObjectName(QStringLiteral("fondoMDI"));
         setMouseTracking(true);
     }
+    // The child screen sits in a frame with its own caption bar, as a child
+    // window of the main window shows its title.
     void setHijo(QWidget* w)
     {
         hijo_ = w;
-        hijo_->setParent(this);
-        hijo_->show();
+        marco_ = new QFrame(this);
+        marco_->setObjectName(QStringLiteral("marcoHijo"));
+        marco_->setFrameShape(QFrame::WinPanel);
+        marco_->setFrameShadow(QFrame::Raised);
+        marco_->setAutoFillBackground(true);
+        auto* titulo = new QLabel(w->windowTitle(), marco_);
+        titulo->setObjectName(QStringLiteral("tituloHijo"));
+        titulo->setContentsMargins(6, 3, 6, 3);
+        titulo->setStyleSheet(QStringLiteral("QLabel { color: white; font-weight: bold; "
+                                             "background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #0a246a, stop:1 #a6caf0); }"));
+        connect(w, &QWidget::windowTitleChanged, titulo, &QLabel::setText);
+        auto* capa = new QVBoxLayout(marco_);
+        capa->setContentsMargins(2, 2, 2, 2);
+        capa->setSpacing(0);
+        capa->addWidget(titulo);
+        capa->addWidget(w);
+        marco_->show();
         ubico();
     }
 
@@ -53,15 +72,16 @@ protected:
 private:
     void ubico()
     {
-        if (!hijo_)
+        if (!marco_)
             return;
-        const QSize s = hijo_->sizeHint().expandedTo(hijo_->minimumSize()).boundedTo(size());
-        hijo_->resize(s);
+        const QSize s = marco_->sizeHint().expandedTo(marco_->minimumSize()).boundedTo(size());
+        marco_->resize(s);
         QPoint p = centroVentana(rect(), s, 2, 3);
-        hijo_->move(std::max(0, p.x()), std::max(0, p.y()));
+        marco_->move(std::max(0, p.x()), std::max(0, p.y()));
     }
     QMainWindow* owner_;
     QWidget* hijo_ = nullptr;
+    QFrame* marco_ = nullptr;
 };
 
 QLabel* panel(const QString& texto, const QString& tip, QWidget* parent)
