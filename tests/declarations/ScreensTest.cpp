@@ -191,7 +191,7 @@ TEST_F(Screens, ListSortsByHeaderAndRefusesCopyingFines)
     add(2006, 1, 2, 1);
     FrmListaDDJJ f(s(), {});
     f.show();
-    EXPECT_EQ((QStringList{QStringLiteral("2006|1|Rectificativa 1|No"), QStringLiteral("2006|3|Pago de multas|No"),
+    EXPECT_EQ((QStringList{QStringLiteral("2006|1|Rectificativa|No"), QStringLiteral("2006|3|Pago de multas|No"),
                            QStringLiteral("2007|1|Original|No")}),
               gridRows(f));
     f.grid()->setCurrentIndex(f.model()->index(1, 0));
@@ -204,7 +204,7 @@ TEST_F(Screens, ListSortsByHeaderAndRefusesCopyingFines)
     EXPECT_EQ(QString(), messages_[0].title);
 
     emit f.grid()->horizontalHeader()->sectionClicked(1); // "Período"
-    EXPECT_EQ((QStringList{QStringLiteral("2006|1|Rectificativa 1|No"), QStringLiteral("2007|1|Original|No"),
+    EXPECT_EQ((QStringList{QStringLiteral("2006|1|Rectificativa|No"), QStringLiteral("2007|1|Original|No"),
                            QStringLiteral("2006|3|Pago de multas|No")}),
               gridRows(f));
     // The same declaration stays current after the reload.

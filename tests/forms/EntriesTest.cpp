@@ -4,7 +4,6 @@
 #include "forms/ui/MsgLib.h"
 #include "store/Database.h"
 
-#include "QtPrinters.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,5 @@
 #include "forms/Formats.h"
 
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

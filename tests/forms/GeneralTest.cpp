@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,5 @@
 #include "forms/Tag.h"
 
-#include "QtPrinters.h"
 
 #include <gtest/gtest.h>
 

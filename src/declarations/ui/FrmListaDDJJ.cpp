@@ -100,7 +100,7 @@ QVariant ListaDDJJModel::data(const QModelIndex& index, int role) const
         case 1:
             return QString::number(f.key.periodo);
         case 2:
-            return f.key.tipo == kTipoRectificativa ? QStringLiteral("%1 %2").arg(f.descrip).arg(f.key.rectif) : f.descrip;
+            return f.descrip;
         case 3:
             return f.generada;
         }
