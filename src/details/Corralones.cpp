@@ -7,37 +7,41 @@ namespace velda::detalle {
 namespace {
 Falla error(const QString& m, const QString& c) { return Falla{m, c, Caja::Error}; }
 Falla info(const QString& m, const QString& c) { return Falla{m, c, Caja::Info}; }
-const QString kTabla = QStringLiteral("DatosCorralones");
 } // namespace
 
 Resultado requeridosVenta(const Venta& v)
 {
-    auto falta = [](const QString& etiqueta, const QString& c) {
-        return error(QStringLiteral("Debe completar el campo %1.").arg(etiqueta), c);
-    };
     if (v.apellidoNombre.trimmed().isEmpty())
-        return falta(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);
+        return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);
     if (!v.fechaEmision.isValid())
-        return falta(QStringLiteral("Fecha de Emisión"), campo::fechaEmision);
+        return faltaCampo(QStringLiteral("Fecha de Emisión"), campo::fechaEmision);
     if (!v.sucursal)
-        return falta(QStringLiteral("Sucursal Nº"), campo::sucursal);
+        return faltaCampo(QStringLiteral("Sucursal Nº"), campo::sucursal);
     if (!v.nroEmision)
-        return falta(QStringLiteral("Emisión Nº"), campo::nroEmision);
+        return faltaCampo(QStringLiteral("Emisión Nº"), campo::nroEmision);
+    return std::nullopt;
+}
+
+Resultado chequeoDocumento(const std::optional<int>& tipoDocume, bool controlCUIT, const QString& documento,
+                           const std::optional<QString>& cuitAgente)
+{
+    if (!tipoDocume)
+        return std::nullopt;
+    if (controlCUIT) {
+        if (documento.trimmed().isEmpty())
+            return error(QStringLiteral("El campo C.U.I.T. es obligatorio."), campo::cuit);
+        if (cuitAgente && soloDigitos(documento) == soloDigitos(*cuitAgente))
+            return error(QStringLiteral("El C.U.I.T. del Comprador no puede ser el mismo que el del Agente."), campo::cuit);
+    } else if (documento.trimmed().isEmpty()) {
+        return error(QStringLiteral("El campo número de documento es obligatorio."), campo::nroDoc);
+    }
     return std::nullopt;
 }
 
 Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
 {
-    if (v.tipoDocume) {
-        if (v.controlCUIT) {
-            if (v.documento.trimmed().isEmpty())
-                return error(QStringLiteral("El campo C.U.I.T. es obligatorio."), campo::cuit);
-            if (soloDigitos(v.documento) == soloDigitos(key.cuit))
-                return error(QStringLiteral("El C.U.I.T. del Comprador no puede ser el mismo que el del Agente."), campo::cuit);
-        } else if (v.documento.trimmed().isEmpty()) {
-            return error(QStringLiteral("El campo número de documento es obligatorio."), campo::nroDoc);
-        }
-    }
+    if (auto f = chequeoDocumento(v.tipoDocume, v.controlCUIT, v.documento, key.cuit))
+        return f;
     if (const auto rango = rangoPeriodo(key.anio, key.periodo)) {
         if (!v.fechaEmision.isValid() || v.fechaEmision < rango->first || v.fechaEmision > rango->second)
             return info(QStringLiteral("La fecha de emisón debe estar en el rango del ") + formatFecha(rango->first) + QStringLiteral(" al ")
@@ -54,11 +58,9 @@ Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo)
 {
     // By value: the emission number is text and may carry leading zeros when it came from elsewhere.
-    Condition c = condicionDetalle(key)
-               && Condition{QStringLiteral("Com_NroSucursal=? And CAST(Com_NroEmision AS INTEGER)=?"), {double(sucursal), nroEmision}};
-    if (comCodigo)
-        c = c && Condition{QStringLiteral("Com_Codigo<>?"), {*comCodigo}};
-    return db.exists(QStringLiteral("SELECT 1 FROM DatosCorralones WHERE ") + c.sql, c.params);
+    return existeOtro(db, key, Tipo::Corralones,
+                      Condition{QStringLiteral("Com_NroSucursal=? And CAST(Com_NroEmision AS INTEGER)=?"), {double(sucursal), nroEmision}},
+                      comCodigo);
 }
 
 Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::optional<int> comCodigo)
@@ -99,48 +101,21 @@ int guardoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::op
                                 double(v.sucursal.value_or(0)),
                                 v.tipoDocume ? QVariant(*v.tipoDocume) : QVariant(),
                                 documentoGuardado(v.tipoDocume, v.documento)};
-    Transaction tx(db);
-    int codigo = 0;
-    if (!comCodigo) {
-        codigo = proximoCodigo(db, key, Tipo::Corralones);
-        QVariantList p = {key.cuit, key.actividad, key.tipo, key.rectif, 0, key.anio, key.periodo, codigo};
-        p += datos;
-        db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
-                                  "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_FechaEmision, Com_NroEmision, Com_NroRemito, "
-                                  "Com_Importe, Com_NroSucursal, Com_TipoDocume, Com_CUIT) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   p);
-    } else {
-        codigo = *comCodigo;
-        const Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {codigo}};
-        QVariantList p = datos;
-        p += c.params;
-        const int n = db.execute(QStringLiteral("UPDATE DatosCorralones SET Com_ApellidoNombre=?, Com_FechaEmision=?, Com_NroEmision=?, "
-                                                "Com_NroRemito=?, Com_Importe=?, Com_NroSucursal=?, Com_TipoDocume=?, Com_CUIT=? WHERE ")
-                                     + c.sql,
-                                 p);
-        if (n != 1)
-            throw Error(3021, QStringLiteral("No hay un registro activo: el registro fue eliminado."));
-    }
-    tx.commit();
-    return codigo;
+    return guardoDetalle(db, key, Tipo::Corralones,
+                         {QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_FechaEmision"), QStringLiteral("Com_NroEmision"),
+                          QStringLiteral("Com_NroRemito"), QStringLiteral("Com_Importe"), QStringLiteral("Com_NroSucursal"),
+                          QStringLiteral("Com_TipoDocume"), QStringLiteral("Com_CUIT")},
+                         datos, comCodigo);
 }
 
 std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCodigo)
 {
-    const Condition c = condicionDetalle(key, kTabla) && Condition{QStringLiteral("DatosCorralones.Com_Codigo=?"), {comCodigo}};
-    const Rows r = db.query(QStringLiteral("SELECT DatosCorralones.*, TipoDocumento.controlCUIT FROM DatosCorralones LEFT JOIN TipoDocumento "
-                                           "ON DatosCorralones.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE ")
-                                + c.sql,
-                            c.params);
-    if (r.empty())
+    const auto r = leoDetalle(db, key, Tipo::Corralones, comCodigo);
+    if (!r)
         return std::nullopt;
-    const Row& x = r.front();
+    const Row& x = *r;
     Venta v;
-    v.apellidoNombre = x.text(u"Com_ApellidoNombre");
-    if (!x.isNull(u"Com_TipoDocume"))
-        v.tipoDocume = int(x.integer(u"Com_TipoDocume"));
-    v.controlCUIT = !x.isNull(u"controlCUIT") && x.integer(u"controlCUIT") != 0;
-    v.documento = x.text(u"Com_CUIT");
+    leoComprador(x, v);
     v.fechaEmision = x.value(u"Com_FechaEmision").toDate();
     if (!x.isNull(u"Com_NroSucursal"))
         v.sucursal = qint64(x.number(u"Com_NroSucursal"));

@@ -47,6 +47,11 @@ Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& v, 
 Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v);
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo);
 
+// The document checks of both kinds: the number is required once a type is
+// chosen; with cuitAgente, a CUIT equal to the agent's is refused.
+Resultado chequeoDocumento(const std::optional<int>& tipoDocume, bool controlCUIT, const QString& documento,
+                           const std::optional<QString>& cuitAgente);
+
 // "0001-00000023" when the second part is given, else Null.
 QVariant nroRemito(std::optional<qint64> parte1, std::optional<qint64> parte2);
 // Com_CUIT: the shown entry's text, Null when empty or when no type is chosen.

@@ -47,6 +47,61 @@ void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int com
     tx.commit();
 }
 
+int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStringList& columnas, const QVariantList& datos,
+                  std::optional<int> comCodigo)
+{
+    Transaction tx(db);
+    int codigo = 0;
+    if (!comCodigo) {
+        codigo = proximoCodigo(db, key, tipo);
+        QVariantList p = {key.cuit, key.actividad, key.tipo, key.rectif, 0, key.anio, key.periodo, codigo};
+        p += datos;
+        QStringList marcas;
+        for (qsizetype i = 0; i < p.size(); ++i)
+            marcas << QStringLiteral("?");
+        db.execute(QStringLiteral("INSERT INTO %1 (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo, %2) "
+                                  "VALUES (%3)")
+                       .arg(tabla(tipo), columnas.join(QStringLiteral(", ")), marcas.join(u',')),
+                   p);
+    } else {
+        codigo = *comCodigo;
+        const Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {codigo}};
+        QVariantList p = datos;
+        p += c.params;
+        const int n = db.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(tabla(tipo), columnas.join(QStringLiteral("=?, ")), c.sql), p);
+        if (n != 1)
+            throw Error(3021, QStringLiteral("No hay un registro activo: el registro fue eliminado."));
+    }
+    tx.commit();
+    return codigo;
+}
+
+std::optional<Row> leoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo)
+{
+    const QString t = tabla(tipo);
+    const Condition c = condicionDetalle(key, t) && Condition{t + QStringLiteral(".Com_Codigo=?"), {comCodigo}};
+    const Rows r = db.query(QStringLiteral("SELECT %1.*, TipoDocumento.controlCUIT FROM %1 LEFT JOIN TipoDocumento "
+                                           "ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE %2")
+                                .arg(t, c.sql),
+                            c.params);
+    if (r.empty())
+        return std::nullopt;
+    return r.front();
+}
+
+bool existeOtro(Database& db, const DeclarationKey& key, Tipo tipo, const Condition& cond, std::optional<int> comCodigo)
+{
+    Condition c = condicionDetalle(key) && cond;
+    if (comCodigo)
+        c = c && Condition{QStringLiteral("Com_Codigo<>?"), {*comCodigo}};
+    return db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
+}
+
+Falla faltaCampo(const QString& etiqueta, const QString& campo)
+{
+    return Falla{QStringLiteral("Debe completar el campo %1.").arg(etiqueta), campo, Caja::Error};
+}
+
 std::optional<QString> registroSinDomicilio(Database& db, const DeclarationKey& key, Tipo tipo)
 {
     const QString t = tabla(tipo);

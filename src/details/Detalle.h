@@ -58,6 +58,31 @@ int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo);
 // leaves both untouched when anything fails.
 void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo);
 
+// Adds the record (comCodigo nullopt: under the next Com_Codigo) with the key
+// columns and the given data columns, or changes those columns of the record by
+// key, in one transaction; returns its Com_Codigo. Throws Error 3021 when the
+// record to change is gone.
+int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStringList& columnas, const QVariantList& datos,
+                  std::optional<int> comCodigo);
+// The stored record with its document type's controlCUIT; nullopt when there is none.
+std::optional<Row> leoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo);
+// True when another record of the declaration (not comCodigo) meets the condition.
+bool existeOtro(Database& db, const DeclarationKey& key, Tipo tipo, const Condition& cond, std::optional<int> comCodigo);
+
+// The buyer's fields both kinds of record carry, as stored.
+template <class Registro>
+void leoComprador(const Row& x, Registro& r)
+{
+    r.apellidoNombre = x.text(u"Com_ApellidoNombre");
+    if (!x.isNull(u"Com_TipoDocume"))
+        r.tipoDocume = int(x.integer(u"Com_TipoDocume"));
+    r.controlCUIT = !x.isNull(u"controlCUIT") && x.integer(u"controlCUIT") != 0;
+    r.documento = x.text(u"Com_CUIT");
+}
+
+// "Debe completar el campo " & etiqueta & "."
+Falla faltaCampo(const QString& etiqueta, const QString& campo);
+
 // The name on the first record of the declaration without its address, if any.
 std::optional<QString> registroSinDomicilio(Database& db, const DeclarationKey& key, Tipo tipo);
 // "Falta ingresar el domicilio del comprador " & name (yards) / "... del contratante " (works).

@@ -12,34 +12,25 @@ Falla error(const QString& m, const QString& c) { return Falla{m, c, Caja::Error
 
 Resultado requeridosObra(const Obra& o)
 {
-    auto falta = [](const QString& etiqueta, const QString& c) {
-        return error(QStringLiteral("Debe completar el campo %1.").arg(etiqueta), c);
-    };
     if (o.apellidoNombre.trimmed().isEmpty())
-        return falta(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);
+        return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);
     if (!o.fechaInicio.isValid())
-        return falta(QStringLiteral("Fecha tentativa inicio"), campo::fechaInicio);
+        return faltaCampo(QStringLiteral("Fecha tentativa inicio"), campo::fechaInicio);
     if (!o.fechaFin.isValid())
-        return falta(QStringLiteral("Fecha tentativa de terminación"), campo::fechaFin);
+        return faltaCampo(QStringLiteral("Fecha tentativa de terminación"), campo::fechaFin);
     if (!o.porcEjecucion)
-        return falta(QStringLiteral("% Ejecución"), campo::porcEjecucion);
+        return faltaCampo(QStringLiteral("% Ejecución"), campo::porcEjecucion);
     if (!o.supCub)
-        return falta(QStringLiteral("Sup. Cub. Proyectada"), campo::supCub);
+        return faltaCampo(QStringLiteral("Sup. Cub. Proyectada"), campo::supCub);
     if (!o.supSemiCub)
-        return falta(QStringLiteral("Sup. Semicub. Proyectada"), campo::supSemiCub);
+        return faltaCampo(QStringLiteral("Sup. Semicub. Proyectada"), campo::supSemiCub);
     return std::nullopt;
 }
 
 Resultado chequeoObraDatos(const Obra& o)
 {
-    if (o.tipoDocume) {
-        if (o.controlCUIT) {
-            if (o.documento.trimmed().isEmpty())
-                return error(QStringLiteral("El campo C.U.I.T. es obligatorio."), campo::cuit);
-        } else if (o.documento.trimmed().isEmpty()) {
-            return error(QStringLiteral("El campo número de documento es obligatorio."), campo::nroDoc);
-        }
-    }
+    if (auto f = chequeoDocumento(o.tipoDocume, o.controlCUIT, o.documento, std::nullopt))
+        return f;
     if (o.fechaInicio.isValid() && o.fechaFin.isValid() && o.fechaInicio > o.fechaFin)
         return error(QStringLiteral("La fecha tentativa de terminación no puede ser anterior a la de inicio."), campo::fechaFin);
     const QString p1 = o.expediente1.trimmed(), p2 = o.expediente2.trimmed(), p3 = o.expediente3.trimmed();
@@ -91,10 +82,7 @@ QString formatoParte(const QString& typed, int digits)
 
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo)
 {
-    Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}};
-    if (comCodigo)
-        c = c && Condition{QStringLiteral("Com_Codigo<>?"), {*comCodigo}};
-    return db.exists(QStringLiteral("SELECT 1 FROM DatosEmpConstructoras WHERE ") + c.sql, c.params);
+    return existeOtro(db, key, Tipo::Obras, Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}}, comCodigo);
 }
 
 Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo)
@@ -124,51 +112,22 @@ int guardoObra(Database& db, const DeclarationKey& key, const Obra& o, std::opti
                                 expedienteMun(o.expediente1, o.expediente2, o.expediente3),
                                 o.tipoDocume ? QVariant(*o.tipoDocume) : QVariant(),
                                 documentoGuardado(o.tipoDocume, o.documento)};
-    Transaction tx(db);
-    int codigo = 0;
-    if (!comCodigo) {
-        codigo = proximoCodigo(db, key, Tipo::Obras);
-        QVariantList p = {key.cuit, key.actividad, key.tipo, key.rectif, 0, key.anio, key.periodo, codigo};
-        p += datos;
-        db.execute(QStringLiteral("INSERT INTO DatosEmpConstructoras (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
-                                  "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_FechaInicio, Com_FechaFin, Com_PorcEjecucion, "
-                                  "Com_SupCub, Com_SupSemiCub, Com_RegimenPH, Com_ExpedienteMun, Com_TipoDocume, Com_CUIT) "
-                                  "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   p);
-    } else {
-        codigo = *comCodigo;
-        const Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {codigo}};
-        QVariantList p = datos;
-        p += c.params;
-        const int n = db.execute(QStringLiteral("UPDATE DatosEmpConstructoras SET Com_ApellidoNombre=?, Com_FechaInicio=?, Com_FechaFin=?, "
-                                                "Com_PorcEjecucion=?, Com_SupCub=?, Com_SupSemiCub=?, Com_RegimenPH=?, Com_ExpedienteMun=?, "
-                                                "Com_TipoDocume=?, Com_CUIT=? WHERE ")
-                                     + c.sql,
-                                 p);
-        if (n != 1)
-            throw Error(3021, QStringLiteral("No hay un registro activo: el registro fue eliminado."));
-    }
-    tx.commit();
-    return codigo;
+    return guardoDetalle(db, key, Tipo::Obras,
+                         {QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_FechaInicio"), QStringLiteral("Com_FechaFin"),
+                          QStringLiteral("Com_PorcEjecucion"), QStringLiteral("Com_SupCub"), QStringLiteral("Com_SupSemiCub"),
+                          QStringLiteral("Com_RegimenPH"), QStringLiteral("Com_ExpedienteMun"), QStringLiteral("Com_TipoDocume"),
+                          QStringLiteral("Com_CUIT")},
+                         datos, comCodigo);
 }
 
 std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodigo)
 {
-    const Condition c = condicionDetalle(key, QStringLiteral("DatosEmpConstructoras"))
-                     && Condition{QStringLiteral("DatosEmpConstructoras.Com_Codigo=?"), {comCodigo}};
-    const Rows r = db.query(QStringLiteral("SELECT DatosEmpConstructoras.*, TipoDocumento.controlCUIT FROM DatosEmpConstructoras "
-                                           "LEFT JOIN TipoDocumento ON DatosEmpConstructoras.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE ")
-                                + c.sql,
-                            c.params);
-    if (r.empty())
+    const auto r = leoDetalle(db, key, Tipo::Obras, comCodigo);
+    if (!r)
         return std::nullopt;
-    const Row& x = r.front();
+    const Row& x = *r;
     Obra o;
-    o.apellidoNombre = x.text(u"Com_ApellidoNombre");
-    if (!x.isNull(u"Com_TipoDocume"))
-        o.tipoDocume = int(x.integer(u"Com_TipoDocume"));
-    o.controlCUIT = !x.isNull(u"controlCUIT") && x.integer(u"controlCUIT") != 0;
-    o.documento = x.text(u"Com_CUIT");
+    leoComprador(x, o);
     o.fechaInicio = x.value(u"Com_FechaInicio").toDate();
     o.fechaFin = x.value(u"Com_FechaFin").toDate();
     if (!x.isNull(u"Com_PorcEjecucion"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../common/TestHost.h"
+#include "Datos.h"
 
 #include "details/Corralones.h"
 #include "details/Domicilios.h"
@@ -30,26 +31,29 @@ protected:
     const DeclarationKey& key() const { return s_->current; }
     Session& session() { return *s_; }
 
+    // The buyer both kinds of record start from: a CUIT-checked document.
+    template <class Registro>
+    static Registro comprador(const QString& nombre)
+    {
+        Registro r;
+        r.apellidoNombre = nombre;
+        r.tipoDocume = 1;
+        r.controlCUIT = true;
+        r.documento = kComprador;
+        return r;
+    }
     static detalle::Venta venta(const QString& nombre = QStringLiteral("PEREZ JUAN"), qint64 emision = 123)
     {
-        detalle::Venta v;
-        v.apellidoNombre = nombre;
-        v.tipoDocume = 1;
-        v.controlCUIT = true;
-        v.documento = kComprador;
+        auto v = comprador<detalle::Venta>(nombre);
         v.fechaEmision = QDate(2006, 2, 15);
         v.sucursal = 1;
         v.nroEmision = emision;
         v.importe = 123456;
         return v;
     }
-    static detalle::Obra obra(const QString& nombre = QStringLiteral("CONSTRUCTORA SUR")) 
+    static detalle::Obra obra(const QString& nombre = QStringLiteral("CONSTRUCTORA SUR"))
     {
-        detalle::Obra o;
-        o.apellidoNombre = nombre;
-        o.tipoDocume = 1;
-        o.controlCUIT = true;
-        o.documento = kComprador;
+        auto o = comprador<detalle::Obra>(nombre);
         o.fechaInicio = QDate(2006, 1, 10);
         o.fechaFin = QDate(2006, 12, 20);
         o.porcEjecucion = 40;
@@ -57,19 +61,7 @@ protected:
         o.supSemiCub = 0;
         return o;
     }
-    static detalle::Domicilio domicilio()
-    {
-        detalle::Domicilio d;
-        d.calle = QStringLiteral("SAN MARTIN");
-        d.numero = QStringLiteral("123");
-        d.provincia = 2;
-        d.cPostal = QStringLiteral("1900");
-        d.localidad = QStringLiteral("PUERTO VALDORA");
-        d.partido = QStringLiteral("000");
-        d.partida = QStringLiteral("000000");
-        d.digito = QStringLiteral("0");
-        return d;
-    }
+    static detalle::Domicilio domicilio() { return domicilioDePrueba(); }
     int cuenta(const QString& sql, const QVariantList& p = {}) { return int(db().scalar(sql, p).toLongLong()); }
 
     TestHost host_;

@@ -1,5 +1,7 @@
 // The check sequences of sales, works and addresses as tables of cases; the
 // first failing check wins, so each case breaks one or two things on purpose.
+#include "Datos.h"
+
 #include "details/Corralones.h"
 #include "details/Domicilios.h"
 #include "details/EmpConstructoras.h"
@@ -218,20 +220,6 @@ TEST(Expediente, FiltroDeLetrasYFormatos)
 
 // ---- addresses ---------------------------------------------------------------
 
-Domicilio domBase()
-{
-    Domicilio d;
-    d.calle = QStringLiteral("SAN MARTIN");
-    d.numero = QStringLiteral("123");
-    d.provincia = 2;
-    d.cPostal = QStringLiteral("1900");
-    d.localidad = QStringLiteral("PUERTO VALDORA");
-    d.partido = QStringLiteral("000");
-    d.partida = QStringLiteral("000000");
-    d.digito = QStringLiteral("0");
-    return d;
-}
-
 void ruta(Domicilio& d, const char* r, const char* km)
 {
     d.calle.clear();
@@ -250,7 +238,7 @@ class ChequeoDomicilio : public ::testing::TestWithParam<CasoDom> {};
 
 TEST_P(ChequeoDomicilio, PrimeraFallaGana)
 {
-    Domicilio d = domBase();
+    Domicilio d = velda::test::domicilioDePrueba();
     GetParam().cambio(d);
     const QList<int> codigos = {1900, 1902, 1910};
     compara(chequeoDomicilio(d, codigos, GetParam().tipo), GetParam().esperado);

@@ -3,6 +3,8 @@
 #include "forms/General.h"
 #include "forms/ui/Entries.h"
 
+#include <QLabel>
+
 namespace velda::detalle::ui {
 
 // The entries of the detail screens, configured as their fields need.
@@ -36,6 +38,14 @@ inline DateEdit* campoFecha(QWidget* parent, const QString& nombre)
     e->setObjectName(nombre);
     e->setMinimumDate(QDate(1900, 1, 1), QStringLiteral("La fecha ingresada no alcanza el mínimo permitido"));
     return e;
+}
+
+// A caption whose mnemonic moves the focus to its field.
+inline QLabel* etiqueta(const QString& texto, QWidget* buddy, QWidget* parent)
+{
+    auto* l = new QLabel(texto, parent);
+    l->setBuddy(buddy);
+    return l;
 }
 
 // The whole number an entry holds, nullopt when empty.

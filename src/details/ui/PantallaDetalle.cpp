@@ -31,8 +31,11 @@ constexpr int kTwipsPorPixel = 15;
 
 PantallaDetalle::PantallaDetalle(QWidget* parent, Session& s, Tipo tipo) : QDialog(parent), s_(s), tipo_(tipo) {}
 
-void PantallaDetalle::construyo(const QString& tituloDatos, const QString& tituloOperacion, const QString& tituloDomicilio)
+void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, const QString& tituloDatos, const QString& tituloOperacion,
+                                const QString& tituloDomicilio)
 {
+    setObjectName(nombre);
+    setWindowTitle(titulo);
     setWindowIcon(iconoLista());
     auto* principal = new QHBoxLayout(this);
     auto* izquierda = new QVBoxLayout;
@@ -167,6 +170,12 @@ void PantallaDetalle::configuroDocumento()
         msg::showError(this, e.message());
     }
     controlCUIT_ = t && t->controlCUIT;
+}
+
+void PantallaDetalle::muestroModal()
+{
+    placeWindow(this, 2, 3);
+    exec();
 }
 
 bool PantallaDetalle::validoEntradas() { return !txtDocCUIT_->isVisible() || txtDocCUIT_->validar(); }

@@ -2,6 +2,7 @@
 
 #include "details/Detalle.h"
 #include "details/ListaDetalle.h"
+#include "forms/ui/Entries.h"
 
 #include <QDialog>
 
@@ -41,7 +42,7 @@ public:
 protected:
     PantallaDetalle(QWidget* parent, Session& s, Tipo tipo);
     // Builds everything; the subclass adds its operation fields in armoOperacion.
-    void construyo(const QString& tituloDatos, const QString& tituloOperacion, const QString& tituloDomicilio);
+    void construyo(const QString& nombre, const QString& titulo, const QString& tituloDatos, const QString& tituloOperacion, const QString& tituloDomicilio);
     virtual void armoOperacion(QGridLayout* grilla) = 0;
     virtual void limpioOperacion() = 0;
     // Shows the record's own fields and its document; false when it is gone.
@@ -56,6 +57,24 @@ protected:
     QString documentoTipeado() const;
     bool controlCUIT() const { return controlCUIT_; }
     void muestroDocumento(const std::optional<int>& tipo, const QString& numero);
+
+    // The buyer's fields both kinds of record carry, to and from the entries.
+    template <class Registro>
+    void muestroComprador(const Registro& r)
+    {
+        txtNombre_->setText(r.apellidoNombre);
+        muestroDocumento(r.tipoDocume, r.documento);
+    }
+    template <class Registro>
+    void compradorTipeado(Registro& r) const
+    {
+        r.apellidoNombre = txtNombre_->text();
+        r.tipoDocume = tipoDocElegido();
+        r.controlCUIT = controlCUIT();
+        r.documento = documentoTipeado();
+    }
+    // Placed on the screen as the system's lists are, and shown modally.
+    void muestroModal();
 
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;

@@ -11,28 +11,16 @@
 
 namespace velda::detalle::ui {
 
-namespace {
-QLabel* etiqueta(const QString& texto, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(texto, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-} // namespace
-
 frmDatosCorralones::frmDatosCorralones(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Corralones)
 {
-    setObjectName(QStringLiteral("frmDatosCorralones"));
-    setWindowTitle(QStringLiteral("Datos Corralones"));
-    construyo(QStringLiteral("Datos del comprador "), QStringLiteral("Datos de la operación "),
-              QStringLiteral("D o m i c i l i o    d e    S um i n i s t r o"));
+    construyo(QStringLiteral("frmDatosCorralones"), QStringLiteral("Datos Corralones"), QStringLiteral("Datos del comprador "),
+              QStringLiteral("Datos de la operación "), QStringLiteral("D o m i c i l i o    d e    S um i n i s t r o"));
 }
 
 void frmDatosCorralones::inicializo(QWidget* parent, Session& s)
 {
     frmDatosCorralones f(parent, s);
-    placeWindow(&f, 2, 3);
-    f.exec();
+    f.muestroModal();
 }
 
 void frmDatosCorralones::armoOperacion(QGridLayout* g)
@@ -91,8 +79,7 @@ bool frmDatosCorralones::muestroRegistro(int codigo)
     const auto v = leoVenta(s_.db.aplicacion, s_.current, codigo);
     if (!v)
         return false;
-    txtNombre_->setText(v->apellidoNombre);
-    muestroDocumento(v->tipoDocume, v->documento);
+    muestroComprador(*v);
     txtFecha_->setDate(v->fechaEmision);
     muestroEntero(txtSucursal_, v->sucursal);
     muestroEntero(txtEmision_, v->nroEmision);
@@ -105,10 +92,7 @@ bool frmDatosCorralones::muestroRegistro(int codigo)
 Venta frmDatosCorralones::ventaTipeada() const
 {
     Venta v;
-    v.apellidoNombre = txtNombre_->text();
-    v.tipoDocume = tipoDocElegido();
-    v.controlCUIT = controlCUIT();
-    v.documento = documentoTipeado();
+    compradorTipeado(v);
     v.fechaEmision = txtFecha_->date();
     v.sucursal = entero(txtSucursal_);
     v.nroEmision = entero(txtEmision_);

@@ -9,33 +9,19 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 
 namespace velda::detalle::ui {
 
-namespace {
-QLabel* etiqueta(const QString& texto, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(texto, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
-} // namespace
-
 frmDatosEmpConstructora::frmDatosEmpConstructora(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Obras)
 {
-    setObjectName(QStringLiteral("frmDatosEmpConstructora"));
-    setWindowTitle(QStringLiteral("Datos Empresas Constructoras"));
-    construyo(QStringLiteral("Datos del contratante "), QStringLiteral("Datos de la Obra "),
-              QStringLiteral("D o m i c i l i o    d e    l a    O b r a "));
+    construyo(QStringLiteral("frmDatosEmpConstructora"), QStringLiteral("Datos Empresas Constructoras"),
+              QStringLiteral("Datos del contratante "), QStringLiteral("Datos de la Obra "), QStringLiteral("D o m i c i l i o    d e    l a    O b r a "));
 }
 
 void frmDatosEmpConstructora::inicializo(QWidget* parent, Session& s)
 {
     frmDatosEmpConstructora f(parent, s);
-    placeWindow(&f, 2, 3);
-    f.exec();
+    f.muestroModal();
 }
 
 void frmDatosEmpConstructora::armoOperacion(QGridLayout* g)
@@ -107,8 +93,7 @@ bool frmDatosEmpConstructora::muestroRegistro(int codigo)
     const auto o = leoObra(s_.db.aplicacion, s_.current, codigo);
     if (!o)
         return false;
-    txtNombre_->setText(o->apellidoNombre);
-    muestroDocumento(o->tipoDocume, o->documento);
+    muestroComprador(*o);
     txtInicio_->setDate(o->fechaInicio);
     txtFin_->setDate(o->fechaFin);
     muestroEntero(txtPorc_, o->porcEjecucion);
@@ -124,10 +109,7 @@ bool frmDatosEmpConstructora::muestroRegistro(int codigo)
 Obra frmDatosEmpConstructora::obraTipeada() const
 {
     Obra o;
-    o.apellidoNombre = txtNombre_->text();
-    o.tipoDocume = tipoDocElegido();
-    o.controlCUIT = controlCUIT();
-    o.documento = documentoTipeado();
+    compradorTipeado(o);
     o.fechaInicio = txtInicio_->date();
     o.fechaFin = txtFin_->date();
     o.porcEjecucion = entero(txtPorc_);
