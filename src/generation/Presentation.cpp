@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <algorithm>
+
 namespace velda {
 
 namespace {
@@ -149,31 +151,38 @@ void escriboPrincipal(XmlWriter &doc, const Database &db,
 
   // The document types are a handful of rows: joined in memory, not per record.
   struct TipoDoc {
-    QVariant controlCuit;
+    bool controlCuit;
     qint64 clave;
   };
   QHash<qint64, TipoDoc> tipos;
   for (const Row &r : db.query(QStringLiteral(
            "SELECT IdTipoDoc, controlCUIT, idTipoClaveDoc FROM TipoDocumento")))
-    tipos.insert(r.integer(u"IdTipoDoc"),
-                 {r.value(u"controlCUIT"), r.integer(u"idTipoClaveDoc")});
-  // What an address record takes from its detail record, kept from the first
-  // pass.
+    tipos.insert(r.integer(u"IdTipoDoc"), {r.integer(u"controlCUIT") != 0,
+                                           r.integer(u"idTipoClaveDoc")});
+  // What an address record takes from its detail record (its document, as
+  // written), kept from the first pass: the last detail of each code counts.
   struct Detalle {
-    QVariant tipoDoc;
-    QVariant cuit;
-    QVariant controlCuit;
+    qint64 codigo;
+    qsizetype desde;
+    qsizetype largo;
   };
-  QHash<qint64, Detalle> detalles;
-  detalles.reserve(std::max(16, estimados));
+  std::vector<Detalle> detalles;
+  detalles.reserve(size_t(std::max(16, estimados)));
+  std::string documentos;
 
-  std::vector<QVariant> v;
+  std::vector<ValorCrudo> v;
+  std::string registro;
+  registro.reserve(512);
+  std::string documento;
+  auto entero = [](const ValorCrudo &x) {
+    return x.tipo == Cursor::Kind::Integer ? x.entero
+                                           : x.variante().toLongLong();
+  };
   {
     // Dj_Secuencia is always 0; saying so lets the key's index give the order.
     const QStringList &cols = columnasREG_02(key.actividad);
     const int iTipo = int(cols.indexOf(QStringLiteral("Com_TipoDocume")));
     const int iCuit = int(cols.indexOf(QStringLiteral("Com_CUIT")));
-    const int iControl = int(cols.indexOf(QStringLiteral("controlCUIT")));
     Cursor c =
         db.cursor(QStringLiteral("SELECT %3 FROM %1 WHERE %2 AND "
                                  "%1.Dj_Secuencia = 0 ORDER BY %1.Com_Codigo")
@@ -182,25 +191,36 @@ void escriboPrincipal(XmlWriter &doc, const Database &db,
     v.resize(size_t(cols.size()));
     while (c.next()) {
       for (int i = 0; i < int(v.size()); ++i)
-        v[size_t(i)] = c.value(i);
-      const auto tipo = tipos.constFind(v[size_t(iTipo)].toLongLong());
+        v[size_t(i)] = ValorCrudo::de(c, i);
+      const auto tipo = tipos.constFind(entero(v[size_t(iTipo)]));
       if (tipo == tipos.cend())
         continue; // a type missing from TipoDocumento: no record, as an inner
                   // join
-      v[size_t(iControl)] = tipo->controlCuit;
-      doc.elementoSimple(datos, REG_02(v.data(), key.actividad));
+      documento.clear();
+      documentoREG(documento, v[size_t(iTipo)], v[size_t(iCuit)],
+                   tipo->controlCuit);
+      registro.clear();
+      REG_02(registro, v.data(),
+             QByteArrayView(documento.data(), qsizetype(documento.size())),
+             corralon);
+      doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
       contador.anotar(2);
       avance.paso();
-      if (tipo->clave == 1)
-        detalles.insert(v[0].toLongLong(), {v[size_t(iTipo)], v[size_t(iCuit)],
-                                            tipo->controlCuit});
+      if (tipo->clave == 1) {
+        detalles.push_back({entero(v[0]), qsizetype(documentos.size()),
+                            qsizetype(documento.size())});
+        documentos += documento;
+      }
     }
   }
+  // Usually in order already; stable, so the last of equal codes stays last.
+  const auto porCodigo = [](const Detalle &a, const Detalle &b) {
+    return a.codigo < b.codigo;
+  };
+  if (!std::is_sorted(detalles.begin(), detalles.end(), porCodigo))
+    std::stable_sort(detalles.begin(), detalles.end(), porCodigo);
   {
     const QStringList &cols = columnasREG_03();
-    const int iTipo = int(cols.indexOf(QStringLiteral("Com_TipoDocume")));
-    const int iCuit = int(cols.indexOf(QStringLiteral("Com_CUIT")));
-    const int iControl = int(cols.indexOf(QStringLiteral("controlCUIT")));
     const Condition condD =
         condicionDeclaracion(key, QStringLiteral("Domicilio"));
     Cursor c = db.cursor(
@@ -213,15 +233,17 @@ void escriboPrincipal(XmlWriter &doc, const Database &db,
     v.resize(size_t(cols.size()));
     while (c.next()) {
       for (int i = 0; i < int(v.size()); ++i)
-        v[size_t(i)] = c.value(i);
-      const auto d = detalles.constFind(v[0].toLongLong());
-      if (d == detalles.cend())
+        v[size_t(i)] = ValorCrudo::de(c, i);
+      const Detalle buscado{entero(v[0]), 0, 0};
+      auto d = std::upper_bound(detalles.begin(), detalles.end(), buscado,
+                                porCodigo);
+      if (d == detalles.begin() || (--d)->codigo != buscado.codigo)
         continue; // no detail record, or one whose document type has no address
                   // records
-      v[size_t(iTipo)] = d->tipoDoc;
-      v[size_t(iCuit)] = d->cuit;
-      v[size_t(iControl)] = d->controlCuit;
-      doc.elementoSimple(datos, REG_03(v.data()));
+      registro.clear();
+      REG_03(registro, v.data(),
+             QByteArrayView(documentos.data() + d->desde, d->largo));
+      doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
       contador.anotar(3);
       avance.paso();
     }

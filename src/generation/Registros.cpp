@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace velda {
@@ -396,6 +397,277 @@ QString REG_03(const QVariant *v) {
 
 QString REG_03(const Row &r) {
   return REG_03(porNombre(r, columnasREG_03()).data());
+}
+
+// ---- The UTF-8 builders over engine values: the common cases by hand, the
+// rest through the QString appenders so both give the same bytes.
+namespace {
+void pegoUtf8(std::string &out, const QString &s) {
+  const QByteArray u = s.toUtf8();
+  out.append(u.constData(), size_t(u.size()));
+}
+
+void enteroB(std::string &out, bool negativo, quint64 abs, int largo,
+             int decimales) {
+  char buf[24];
+  int n = 0;
+  do {
+    buf[n++] = char('0' + abs % 10);
+    abs /= 10;
+  } while (abs);
+  if (negativo && !(n == 1 && buf[0] == '0'))
+    out += '-';
+  if (n < largo)
+    out.append(size_t(largo - n), '0');
+  while (n)
+    out += buf[--n];
+  if (decimales > 0)
+    out.append(size_t(decimales), '0');
+}
+
+void numeroB(std::string &out, const ValorCrudo &v, int largo, int decimales) {
+  if (v.tipo == Cursor::Kind::Integer) {
+    const qint64 x = v.entero;
+    enteroB(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo,
+            decimales);
+    return;
+  }
+  QString s;
+  addNumero(s, v.variante(), largo, decimales);
+  pegoUtf8(out, s);
+}
+
+void textoB(std::string &out, const ValorCrudo &v, int largo) {
+  if (v.tipo == Cursor::Kind::Null) {
+    out.append(size_t(largo), ' ');
+    return;
+  }
+  if (v.tipo == Cursor::Kind::Integer) {
+    // Its plain digits, as the regional text of a whole number.
+    char buf[24];
+    int n = 0;
+    quint64 abs = v.entero < 0 ? quint64(0) - quint64(v.entero) : quint64(v.entero);
+    do {
+      buf[n++] = char('0' + abs % 10);
+      abs /= 10;
+    } while (abs);
+    if (v.entero < 0)
+      buf[n++] = '-';
+    int escritos = 0;
+    while (n && escritos < largo) {
+      out += buf[--n];
+      ++escritos;
+    }
+    if (escritos < largo)
+      out.append(size_t(largo - escritos), ' ');
+    return;
+  }
+  if (v.tipo == Cursor::Kind::Text) {
+    const auto &up = tablaMayusculas();
+    const auto *p = reinterpret_cast<const uchar *>(v.texto.data());
+    const qsizetype n = v.texto.size();
+    const size_t inicio = out.size();
+    qsizetype i = 0;
+    int unidades = 0;
+    bool simple = true;
+    while (i < n && unidades < largo) {
+      const uchar b = p[i];
+      if (b < 0x80) {
+        out += char(up[b]);
+        ++i;
+      } else if ((b == 0xC2 || b == 0xC3) && i + 1 < n &&
+                 (p[i + 1] & 0xC0) == 0x80) {
+        const char16_t u = up[((b & 0x1F) << 6) | (p[i + 1] & 0x3F)];
+        if (u < 0x80) {
+          out += char(u);
+        } else {
+          out += char(0xC0 | (u >> 6));
+          out += char(0x80 | (u & 0x3F));
+        }
+        i += 2;
+      } else {
+        simple = false; // beyond Latin-1, or not valid UTF-8
+        break;
+      }
+      ++unidades;
+    }
+    if (simple) {
+      if (unidades < largo)
+        out.append(size_t(largo - unidades), ' ');
+      return;
+    }
+    out.resize(inicio);
+  }
+  QString s;
+  addTexto(s, v.variante(), largo);
+  pegoUtf8(out, s);
+}
+
+bool digito(uchar c) { return c >= '0' && c <= '9'; }
+
+void fechaB(std::string &out, const ValorCrudo &v) {
+  if (v.tipo == Cursor::Kind::Text && v.texto.size() >= 10) {
+    const auto *p = reinterpret_cast<const uchar *>(v.texto.data());
+    bool ok = p[4] == '-' && p[7] == '-';
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+      ok = ok && digito(p[i]);
+    if (ok) {
+      auto num = [&](int from, int len) {
+        int r = 0;
+        for (int i = from; i < from + len; ++i)
+          r = r * 10 + (p[i] - '0');
+        return r;
+      };
+      if (QDate::isValid(num(0, 4), num(5, 2), num(8, 2))) {
+        out.append(v.texto.data(), 4);
+        out.append(v.texto.data() + 5, 2);
+        out.append(v.texto.data() + 8, 2);
+        return;
+      }
+    }
+  }
+  QString s;
+  addFecha(s, v.variante());
+  pegoUtf8(out, s);
+}
+
+qint64 enteroDe(const ValorCrudo &v) {
+  return v.tipo == Cursor::Kind::Integer ? v.entero
+                                         : v.variante().toLongLong();
+}
+} // namespace
+
+ValorCrudo ValorCrudo::de(const Cursor &c, int columna) {
+  ValorCrudo v;
+  v.tipo = c.kind(columna);
+  switch (v.tipo) {
+  case Cursor::Kind::Integer:
+    v.entero = c.integer(columna);
+    break;
+  case Cursor::Kind::Real:
+    v.real = c.real(columna);
+    break;
+  case Cursor::Kind::Text:
+  case Cursor::Kind::Blob:
+    v.texto = c.utf8(columna);
+    break;
+  case Cursor::Kind::Null:
+    break;
+  }
+  return v;
+}
+
+ValorCrudo ValorCrudo::de(const QVariant &q, QByteArray &respaldo) {
+  ValorCrudo v;
+  if (q.isNull())
+    return v;
+  switch (q.typeId()) {
+  case QMetaType::LongLong:
+  case QMetaType::Int:
+    v.tipo = Cursor::Kind::Integer;
+    v.entero = q.toLongLong();
+    return v;
+  case QMetaType::Double:
+    v.tipo = Cursor::Kind::Real;
+    v.real = q.toDouble();
+    return v;
+  case QMetaType::QByteArray:
+    v.tipo = Cursor::Kind::Blob;
+    respaldo = q.toByteArray();
+    break;
+  default:
+    v.tipo = Cursor::Kind::Text;
+    respaldo = q.toString().toUtf8();
+    break;
+  }
+  v.texto = respaldo;
+  return v;
+}
+
+QVariant ValorCrudo::variante() const {
+  switch (tipo) {
+  case Cursor::Kind::Null:
+    return {};
+  case Cursor::Kind::Integer:
+    return QVariant(qlonglong(entero));
+  case Cursor::Kind::Real:
+    return QVariant(real);
+  case Cursor::Kind::Blob:
+    return QVariant(texto.toByteArray());
+  case Cursor::Kind::Text:
+    break;
+  }
+  return QString::fromUtf8(texto);
+}
+
+void documentoREG(std::string &out, const ValorCrudo &tipoDoc,
+                  const ValorCrudo &cuit, bool controlCuit) {
+  numeroB(out, tipoDoc, 1, 0);
+  if (!controlCuit) {
+    textoB(out, cuit, 11);
+  } else if (cuit.tipo == Cursor::Kind::Text) {
+    // Multi-byte characters are never ASCII digits.
+    for (char c : cuit.texto)
+      if (digito(uchar(c)))
+        out += c;
+  } else {
+    pegoUtf8(out, soloDigitos(textoDe(cuit.variante())));
+  }
+}
+
+void REG_02(std::string &out, const ValorCrudo *v, QByteArrayView documento,
+            bool corralon) {
+  out += "02";
+  if (corralon) {
+    numeroB(out, v[c2Codigo], 5, 0);
+    textoB(out, v[c2Nombre], 50);
+    out.append(documento.data(), size_t(documento.size()));
+    fechaB(out, v[c2Fecha]);
+    numeroB(out, v[c2Sucursal], 4, 0);
+    textoB(out, v[c2Emision], 8);
+    textoB(out, v[c2Remito], 13);
+    numeroB(out, v[c2Importe], 8, 1);
+  } else {
+    numeroB(out, v[e2Codigo], 5, 0);
+    textoB(out, v[e2Nombre], 50);
+    out.append(documento.data(), size_t(documento.size()));
+    fechaB(out, v[e2Inicio]);
+    fechaB(out, v[e2Fin]);
+    numeroB(out, v[e2Porc], 2, 0);
+    numeroB(out, v[e2SupCub], 7, 0);
+    numeroB(out, v[e2SupSemi], 7, 0);
+    out += enteroDe(v[e2Regimen]) == 0 ? '0' : '1';
+    textoB(out, v[e2Expediente], 12);
+  }
+}
+
+void REG_03(std::string &out, const ValorCrudo *v, QByteArrayView documento) {
+  out += "03";
+  numeroB(out, v[c3Codigo], 5, 0);
+  numeroB(out, v[c3TipoDom], 1, 0);
+  out.append(documento.data(), size_t(documento.size()));
+  textoB(out, v[c3Calle], 40);
+  numeroB(out, v[c3Numero], 5, 0);
+  out += enteroDe(v[c3SinNumero]) == 1 ? 'S' : 'N';
+  textoB(out, v[c3Ruta], 6);
+  textoB(out, v[c3Km], 6);
+  textoB(out, v[c3Torre], 3);
+  textoB(out, v[c3Piso], 3);
+  textoB(out, v[c3Depto], 4);
+  textoB(out, v[c3Manzana], 3);
+  textoB(out, v[c3Localidad], 40);
+  numeroB(out, v[c3Partido], 3, 0);
+  numeroB(out, v[c3CPostal], 8, 0);
+  numeroB(out, v[c3Provincia], 2, 0);
+  textoB(out, v[c3TelPref], 5);
+  textoB(out, v[c3TelNro], 10);
+  textoB(out, v[c3FaxPref], 5);
+  textoB(out, v[c3FaxNro], 10);
+  textoB(out, v[c3Email], 40);
+  textoB(out, v[c3Observacion], 25);
+  textoB(out, v[c3NroPdo], 3);
+  textoB(out, v[c3NroPda], 6);
+  textoB(out, v[c3DigitoV], 1);
 }
 
 QString REG_04(const DatosMulta &m) {

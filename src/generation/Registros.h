@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <array>
+#include <string>
 
 namespace velda {
 
@@ -84,6 +85,24 @@ const QStringList &columnasREG_02(const QString &actividad);
 const QStringList &columnasREG_03();
 QString REG_02(const QVariant *valores, const QString &actividad);
 QString REG_03(const QVariant *valores);
+// One value as the engine holds it, so the streamed records skip the QVariant.
+struct ValorCrudo {
+  Cursor::Kind tipo = Cursor::Kind::Null;
+  qint64 entero = 0;
+  double real = 0;
+  QByteArrayView texto; // text or blob bytes, valid until the cursor moves
+  static ValorCrudo de(const Cursor &c, int columna);
+  static ValorCrudo de(const QVariant &v, QByteArray &respaldo);
+  QVariant variante() const; // what Cursor::value gives
+};
+// The same records appended to `out` in UTF-8, for the streamed generation;
+// `documento` is what documentoREG gave for the detail record (the document
+// columns of `v` are not read).
+void documentoREG(std::string &out, const ValorCrudo &tipoDoc,
+                  const ValorCrudo &cuit, bool controlCuit);
+void REG_02(std::string &out, const ValorCrudo *v, QByteArrayView documento,
+            bool corralon);
+void REG_03(std::string &out, const ValorCrudo *v, QByteArrayView documento);
 QString REG_04(const DatosMulta &m);    // 51
 QString REG_90(int tipo, int cantidad); // 11
 

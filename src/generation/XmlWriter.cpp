@@ -69,20 +69,24 @@ void XmlWriter::check(int rc) {
 }
 
 void XmlWriter::inicio(const QString &nombre) {
+  vuelcoCrudo();
   check(xmlTextWriterStartElement(writer_, x(nombre.toUtf8())));
 }
 
 void XmlWriter::atributo(const QString &nombre, const QString &valor) {
+  vuelcoCrudo();
   check(xmlTextWriterWriteAttribute(writer_, x(nombre.toUtf8()),
                                     x(valor.toUtf8())));
 }
 
 void XmlWriter::texto(const QString &texto) {
+  vuelcoCrudo();
   if (!texto.isEmpty())
     check(xmlTextWriterWriteString(writer_, x(texto.toUtf8())));
 }
 
 void XmlWriter::cdata(const QString &texto) {
+  vuelcoCrudo();
   // A CDATA section can hold neither "]]>" nor a character the encoding lacks;
   // those go out as separate pieces so the text reads back the same.
   QString tramo;
@@ -108,7 +112,10 @@ void XmlWriter::cdata(const QString &texto) {
   vuelco();
 }
 
-void XmlWriter::fin() { check(xmlTextWriterEndElement(writer_)); }
+void XmlWriter::fin() {
+  vuelcoCrudo();
+  check(xmlTextWriterEndElement(writer_));
+}
 
 void XmlWriter::elemento(const QString &nombre, const QString &texto) {
   inicio(nombre);
@@ -117,6 +124,7 @@ void XmlWriter::elemento(const QString &nombre, const QString &texto) {
 }
 
 void XmlWriter::elemento(const QByteArray &nombreUtf8, const QString &texto) {
+  vuelcoCrudo();
   check(xmlTextWriterStartElement(writer_, x(nombreUtf8)));
   this->texto(texto);
   fin();
@@ -124,6 +132,7 @@ void XmlWriter::elemento(const QByteArray &nombreUtf8, const QString &texto) {
 
 void XmlWriter::elementoSimple(const QByteArray &nombreUtf8,
                                const QString &texto) {
+  vuelcoCrudo();
   if (texto.isEmpty()) {
     elemento(nombreUtf8, texto);
     return;
@@ -164,7 +173,94 @@ void XmlWriter::elementoSimple(const QByteArray &nombreUtf8,
   check(xmlTextWriterWriteRawLen(writer_, x(b), int(b.size())));
 }
 
+void XmlWriter::vuelcoCrudo() {
+  sincronizado_ = false;
+  if (crudo_.empty())
+    return;
+  if (file_.write(crudo_.data(), qint64(crudo_.size())) !=
+      qint64(crudo_.size()))
+    fallo_ = true;
+  crudo_.clear();
+  check(0);
+}
+
+void XmlWriter::elementoSimple(const QByteArray &nombreUtf8,
+                               QByteArrayView textoUtf8) {
+  const auto *p = reinterpret_cast<const uchar *>(textoUtf8.data());
+  const qsizetype n = textoUtf8.size();
+  bool latin1 = n > 0;
+  for (qsizetype i = 0; i < n && latin1; ++i) {
+    if (p[i] < 0x80)
+      continue;
+    latin1 = (p[i] == 0xC2 || p[i] == 0xC3) && i + 1 < n &&
+             (p[i + 1] & 0xC0) == 0x80;
+    ++i;
+  }
+  if (!latin1) {
+    elementoSimple(nombreUtf8, QString::fromUtf8(textoUtf8));
+    return;
+  }
+  if (!sincronizado_) {
+    // Closes a pending start tag and empties the library's buffers, so what
+    // follows lands after them.
+    check(xmlTextWriterWriteRawLen(writer_, x(QByteArray("")), 0));
+    check(xmlTextWriterFlush(writer_));
+    sincronizado_ = true;
+    crudo_.reserve(1 << 20);
+  }
+  crudo_ += '<';
+  crudo_.append(nombreUtf8.constData(), size_t(nombreUtf8.size()));
+  crudo_ += '>';
+  const char *s = textoUtf8.data();
+  qsizetype tramo = 0; // start of the bytes that go as they are
+  auto pego = [&](qsizetype hasta) {
+    crudo_.append(s + tramo, size_t(hasta - tramo));
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    const uchar c = p[i];
+    const char *ref = nullptr;
+    switch (c) {
+    case '&':
+      ref = "&amp;";
+      break;
+    case '<':
+      ref = "&lt;";
+      break;
+    case '>':
+      ref = "&gt;";
+      break;
+    case '\r':
+      ref = "&#13;";
+      break;
+    case 0xC2:
+    case 0xC3:
+      pego(i);
+      crudo_ += char(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
+      tramo = ++i + 1;
+      continue;
+    default:
+      continue;
+    }
+    pego(i);
+    crudo_ += ref;
+    tramo = i + 1;
+  }
+  pego(n);
+  crudo_ += "</";
+  crudo_.append(nombreUtf8.constData(), size_t(nombreUtf8.size()));
+  crudo_ += '>';
+  if (crudo_.size() >= (1u << 19)) {
+    if (file_.write(crudo_.data(), qint64(crudo_.size())) !=
+        qint64(crudo_.size())) {
+      fallo_ = true;
+      check(0);
+    }
+    crudo_.clear();
+  }
+}
+
 qint64 XmlWriter::cerrar() {
+  vuelcoCrudo();
   check(xmlTextWriterEndDocument(writer_));
   check(xmlTextWriterFlush(writer_));
   xmlFreeTextWriter(writer_);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 
 typedef struct _xmlTextWriter xmlTextWriter;
 
@@ -33,6 +34,9 @@ public:
   // The same for the many small leaf elements of a large document, written in
   // one piece.
   void elementoSimple(const QByteArray &nombreUtf8, const QString &texto);
+  // The same from UTF-8 text; Latin-1 text goes straight to the file,
+  // bypassing the library's encoder.
+  void elementoSimple(const QByteArray &nombreUtf8, QByteArrayView textoUtf8);
 
   // Closes every open element, writes the file out and returns its size in
   // bytes.
@@ -41,6 +45,7 @@ public:
 
 private:
   void check(int rc);
+  void vuelcoCrudo();
   static int escribir(void *ctx, const char *buffer, int len);
   static int cerrarSalida(void *ctx);
 
@@ -48,6 +53,9 @@ private:
   QFile file_;
   xmlTextWriter *writer_ = nullptr;
   bool fallo_ = false;
+  // Bytes written past the library, in order after everything it flushed.
+  std::string crudo_;
+  bool sincronizado_ = false;
 };
 
 } // namespace velda

@@ -202,6 +202,29 @@ QVariant Cursor::value(QStringView column) const
     return columnValue(stmt_, i);
 }
 
+Cursor::Kind Cursor::kind(int index) const
+{
+    switch (sqlite3_column_type(stmt_, index)) {
+    case SQLITE_NULL:
+        return Kind::Null;
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_BLOB:
+        return Kind::Blob;
+    default:
+        return Kind::Text;
+    }
+}
+qlonglong Cursor::integer(int index) const { return sqlite3_column_int64(stmt_, index); }
+double Cursor::real(int index) const { return sqlite3_column_double(stmt_, index); }
+QByteArrayView Cursor::utf8(int index) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+    return QByteArrayView(p, p ? sqlite3_column_bytes(stmt_, index) : 0);
+}
+
 Row Cursor::row() const
 {
     QVariantList values;

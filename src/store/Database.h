@@ -2,6 +2,7 @@
 
 #include "Error.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -68,6 +69,13 @@ public:
     QVariant value(int index) const;
     QVariant value(QStringView column) const;
     Row row() const;
+    // The engine's own form of a value, for loops over many rows that cannot
+    // afford a QVariant each; the text stays valid until next().
+    enum class Kind { Null, Integer, Real, Text, Blob };
+    Kind kind(int index) const;
+    qlonglong integer(int index) const;
+    double real(int index) const;
+    QByteArrayView utf8(int index) const;
     const Columns& columns() const { return *columns_; }
 
 private:
