@@ -219,3 +219,85 @@ TEST(Registros, MayusculasLatin1MantienenElAncho) {
 }
 
 } // namespace
+
+// The byte builders of the streamed generation must give what the QString
+// builders give, for every kind of value the engine can hand back.
+struct CasoCrudo {
+  const char *nombre;
+  QVariant texto;  // a text field (name, street)
+  QVariant numero; // a number field (code, postal code)
+  QVariant fecha;  // a date column
+  QVariant cuit;
+  bool controlCuit;
+};
+
+class RegistrosCrudos : public ::testing::TestWithParam<CasoCrudo> {};
+
+TEST_P(RegistrosCrudos, IgualesALosDeTexto) {
+  const CasoCrudo &k = GetParam();
+  const bool corralones[] = {true, false};
+  for (bool corralon : corralones) {
+    const QString act = corralon ? QStringLiteral("C") : QStringLiteral("E");
+    const int n02 = int(columnasREG_02(act).size());
+    std::vector<QVariant> v(size_t(n02), k.texto);
+    v[0] = k.numero;
+    v[2] = 1;
+    v[3] = k.cuit;
+    v[4] = k.controlCuit ? 1 : 0;
+    v[5] = k.fecha;
+    if (corralon) {
+      v[6] = k.numero;
+      v[9] = k.numero;
+    } else {
+      v[6] = k.fecha;
+      v[7] = v[8] = v[9] = k.numero;
+      v[10] = k.numero;
+    }
+    std::vector<QByteArray> respaldo(v.size());
+    std::vector<ValorCrudo> c(v.size());
+    for (size_t i = 0; i < v.size(); ++i)
+      c[i] = ValorCrudo::de(v[i], respaldo[i]);
+    std::string doc, out;
+    documentoREG(doc, c[2], c[3], k.controlCuit);
+    REG_02(out, c.data(),
+           QByteArrayView(doc.data(), qsizetype(doc.size())), corralon);
+    // Compared as the UTF-8 the writer receives: a cut surrogate pair comes
+    // out the same either way.
+    EXPECT_EQ(out, REG_02(v.data(), act).toUtf8().toStdString())
+        << act.toStdString();
+
+    std::vector<QVariant> d(size_t(columnasREG_03().size()), k.texto);
+    d[0] = d[1] = k.numero;
+    d[2] = 1;
+    d[3] = k.cuit;
+    d[4] = k.controlCuit ? 1 : 0;
+    d[6] = d[7] = d[15] = d[16] = d[17] = k.numero;
+    std::vector<QByteArray> respaldo3(d.size());
+    std::vector<ValorCrudo> c3(d.size());
+    for (size_t i = 0; i < d.size(); ++i)
+      c3[i] = ValorCrudo::de(d[i], respaldo3[i]);
+    out.clear();
+    REG_03(out, c3.data(), QByteArrayView(doc.data(), qsizetype(doc.size())));
+    EXPECT_EQ(out, REG_03(d.data()).toUtf8().toStdString());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Valores, RegistrosCrudos,
+    ::testing::Values(
+        CasoCrudo{"Comunes", QStringLiteral("Pérez & <Hnos> ñandú"),
+                  QVariant(qlonglong(1234)),
+                  QStringLiteral("2006-03-15 00:00:00"),
+                  QStringLiteral("20-12345678-6"), true},
+        CasoCrudo{"Nulos", QVariant(), QVariant(), QVariant(), QVariant(),
+                  false},
+        CasoCrudo{"FueraDeLatin1", QStringLiteral("Ÿ€ ÿµß \U0001D11E calle"),
+                  QVariant(-17.25), QStringLiteral("15/03/2006"),
+                  QStringLiteral("CI 12.345"), false},
+        CasoCrudo{"NumerosEnTexto", QVariant(qlonglong(-9876543)),
+                  QStringLiteral("1.234,56"), QStringLiteral("2006-02-30"),
+                  QVariant(qlonglong(20123456786)), true},
+        CasoCrudo{"LargosYReales", QString(70, u'á'), QVariant(3.0),
+                  QStringLiteral("fecha"), QStringLiteral("Ó 27-1"), false}),
+    [](const auto &i) { return std::string(i.param.nombre); });
+

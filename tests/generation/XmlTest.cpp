@@ -118,3 +118,39 @@ TEST_F(XmlTest, NombreConDigestoEsElMd5DelArchivo) {
 }
 
 } // namespace
+
+// Records written from UTF-8 bytes (most of them past the library) must land
+// where and as the QString form puts them, whatever their characters.
+TEST(XmlBytes, ElementoSimpleDeBytesIgualAlDeTexto) {
+  const QString textos[] = {
+      QStringLiteral("02PLAIN 123"),      QStringLiteral("A & B <C> D\rE"),
+      QStringLiteral("ÑANDÚ ÁÉÍÓÚ ×÷ÿ"), QStringLiteral("EURO € Ÿ Œ"),
+      QStringLiteral("\U0001D11E FIN"),   QStringLiteral("SOLO ASCII")};
+  QTemporaryDir dir;
+  auto escribo = [&](const QString &nombre, bool bytes) {
+    const QString path = dir.filePath(nombre);
+    XmlWriter doc(path);
+    doc.inicio(QStringLiteral("R"));
+    doc.atributo(QStringLiteral("A"), QStringLiteral("1"));
+    for (const QString &t : textos) {
+      const QByteArray u = t.toUtf8();
+      if (bytes)
+        doc.elementoSimple(QByteArray("DATOS"), QByteArrayView(u));
+      else
+        doc.elementoSimple(QByteArray("DATOS"), t);
+      if (t.startsWith(u'S'))
+        doc.elemento(QStringLiteral("X"), QStringLiteral("y"));
+    }
+    doc.inicio(QStringLiteral("H"));
+    doc.elementoSimple(QByteArray("DATOS"), QByteArrayView("z"));
+    doc.fin();
+    doc.fin();
+    doc.cerrar();
+    return leo(path);
+  };
+  const QByteArray texto = escribo(QStringLiteral("t.xml"), false);
+  const QByteArray bytes = escribo(QStringLiteral("b.xml"), true);
+  EXPECT_EQ(bytes.toStdString(), texto.toStdString());
+  EXPECT_TRUE(texto.contains("<DATOS>A &amp; B &lt;C&gt; D&#13;E</DATOS>"));
+  EXPECT_TRUE(texto.contains("<H><DATOS>z</DATOS></H>"));
+}
