@@ -3,11 +3,13 @@
 #include "JetSql.h"
 #include "Password.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -501,15 +503,10 @@ void Database::linkTable(const QString& sourcePath, const QString& table)
         execute(QStringLiteral("ATTACH DATABASE ? AS lnk%1").arg(index), {canonical});
         attached_ << canonical;
         // A protected source opens only with this connection's password, as a link would.
-        const QString schema = QStringLiteral("lnk%1").arg(index);
-        if (exists(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE name=?").arg(schema), {QString::fromLatin1(kVerifierTable)})) {
-            const Row v = query(QStringLiteral("SELECT sal, iteraciones, verificador FROM %1.%2").arg(schema, QString::fromLatin1(kVerifierTable))).front();
-            const QByteArray got = pbkdf2Sha256(password_.toUtf8(), v.value(0).toByteArray(), int(v.value(1).toLongLong()), 32);
-            if (got != v.value(2).toByteArray()) {
-                execute(QStringLiteral("DETACH DATABASE %1").arg(schema));
-                attached_.removeLast();
-                throw Error(err::WrongPassword, QStringLiteral("La contraseña de la base de datos '%1' no es válida.").arg(fileName(sourcePath)));
-            }
+        if (!passwordMatches(QStringLiteral("lnk%1").arg(index), password_)) {
+            execute(QStringLiteral("DETACH DATABASE lnk%1").arg(index));
+            attached_.removeLast();
+            throw Error(err::WrongPassword, QStringLiteral("La contraseña de la base de datos '%1' no es válida.").arg(fileName(sourcePath)));
         }
     }
     const QString schema = QStringLiteral("lnk%1").arg(index);
@@ -519,21 +516,37 @@ void Database::linkTable(const QString& sourcePath, const QString& table)
         linked_ << table;
 }
 
-void Database::checkPassword(const QString& password)
+bool Database::passwordMatches(const QString& schema, const QString& password) const
 {
-    if (!exists(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"), {QString::fromLatin1(kVerifierTable)}))
-        return; // an unprotected file
-    const Rows r = query(QStringLiteral("SELECT sal, iteraciones, verificador FROM %1").arg(QString::fromLatin1(kVerifierTable)));
+    const QString table = QString::fromLatin1(kVerifierTable);
+    if (!exists(QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type='table' AND name=?").arg(schema), {table}))
+        return true; // an unprotected file
+    const Rows r = query(QStringLiteral("SELECT sal, iteraciones, verificador FROM %1.%2").arg(schema, table));
     if (r.empty())
-        return;
+        return true;
+    const QByteArray salt = r.front().value(0).toByteArray();
+    const int iterations = int(r.front().value(1).toLongLong());
     const QByteArray expected = r.front().value(2).toByteArray();
-    const QByteArray got = pbkdf2Sha256(password.toUtf8(), r.front().value(0).toByteArray(), int(r.front().value(1).toLongLong()),
-                                        int(expected.size()));
+    // The same file is checked again when it is linked: remember what already
+    // matched in this process, by a digest of the password, not the password.
+    static QSet<QByteArray> matched;
+    const QByteArray token = QCryptographicHash::hash(salt + expected + password.toUtf8(), QCryptographicHash::Sha256);
+    if (matched.contains(token))
+        return true;
+    const QByteArray got = pbkdf2Sha256(password.toUtf8(), salt, iterations, int(expected.size()));
     // Compare every byte so the time taken tells nothing.
     unsigned char diff = expected.size() == got.size() ? 0 : 1;
     for (qsizetype i = 0; i < std::min(expected.size(), got.size()); ++i)
         diff |= static_cast<unsigned char>(expected[i] ^ got[i]);
     if (diff != 0)
+        return false;
+    matched.insert(token);
+    return true;
+}
+
+void Database::checkPassword(const QString& password)
+{
+    if (!passwordMatches(QStringLiteral("main"), password))
         throw Error(err::WrongPassword, QStringLiteral("La contraseña de la base de datos '%1' no es válida.").arg(fileName(path_)));
 }
 

@@ -145,6 +145,7 @@ private:
     Error engineError(int rc, const QString& context = {}) const;
     void lockFile(const QString& path, const OpenOptions& options);
     void checkPassword(const QString& password);
+    bool passwordMatches(const QString& schema, const QString& password) const;
 
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
