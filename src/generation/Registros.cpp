@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ const std::array<char16_t, 256> &tablaMayusculas() {
   }();
   return t;
 }
+
+// Width of the document's type and, when it is not a CUIT, of its number.
+constexpr int kLargoTipoDoc = 1;
+constexpr int kLargoNroDoc = 11;
 
 // The field appenders: the records are built in place, one reserved string
 // each.
@@ -151,7 +156,7 @@ void addCuitDoc(QString &out, const QVariant &cuit, const QVariant &control) {
   if (control.toLongLong() != 0)
     out += soloDigitos(textoDe(cuit));
   else
-    addTexto(out, cuit, 11);
+    addTexto(out, cuit, kLargoNroDoc);
 }
 
 QString T(const QVariant &v, int largo) {
@@ -225,6 +230,101 @@ enum Col03 {
   c3NroPda,
   c3DigitoV
 };
+
+// The type and the document occupy three consecutive columns in every layout.
+static_assert(c2Cuit == c2TipoDoc + 1 && c2Control == c2TipoDoc + 2);
+static_assert(e2Cuit == e2TipoDoc + 1 && e2Control == e2TipoDoc + 2);
+static_assert(c3Cuit == c3TipoDoc + 1 && c3Control == c3TipoDoc + 2);
+
+// How a field is written.
+enum class Clase : char {
+  Numero,    // zero-filled to `largo`, then `decimales` digits
+  Texto,     // upper case, blank-filled or cut to `largo`
+  Fecha,     // yyyymmdd
+  Documento, // type (1 digit) and number: the CUIT's digits, or text of 11
+  SiNo,      // "S" when the value is 1, else "N"
+  Bandera,   // "0" when the value is 0, else "1"
+};
+
+// `columna` indexes the record's values; for Documento it is the type's,
+// followed by the number and controlCUIT.
+struct CampoReg {
+  int columna;
+  Clase clase;
+  int largo;
+  int decimales;
+};
+
+// The record type and its fields in order; the QString and byte builders
+// both walk this one list so they cannot drift apart.
+struct DisenoReg {
+  const char *tipo;
+  std::span<const CampoReg> campos;
+};
+
+constexpr CampoReg kCampos02Corralon[] = {
+    {c2Codigo, Clase::Numero, 5, 0},    {c2Nombre, Clase::Texto, 50, 0},
+    {c2TipoDoc, Clase::Documento, 0, 0}, {c2Fecha, Clase::Fecha, 8, 0},
+    {c2Sucursal, Clase::Numero, 4, 0},  {c2Emision, Clase::Texto, 8, 0},
+    {c2Remito, Clase::Texto, 13, 0},    {c2Importe, Clase::Numero, 8, 1},
+};
+constexpr CampoReg kCampos02Obra[] = {
+    {e2Codigo, Clase::Numero, 5, 0},     {e2Nombre, Clase::Texto, 50, 0},
+    {e2TipoDoc, Clase::Documento, 0, 0}, {e2Inicio, Clase::Fecha, 8, 0},
+    {e2Fin, Clase::Fecha, 8, 0},         {e2Porc, Clase::Numero, 2, 0},
+    {e2SupCub, Clase::Numero, 7, 0},     {e2SupSemi, Clase::Numero, 7, 0},
+    {e2Regimen, Clase::Bandera, 1, 0},   {e2Expediente, Clase::Texto, 12, 0},
+};
+constexpr CampoReg kCampos03[] = {
+    {c3Codigo, Clase::Numero, 5, 0},     {c3TipoDom, Clase::Numero, 1, 0},
+    {c3TipoDoc, Clase::Documento, 0, 0}, {c3Calle, Clase::Texto, 40, 0},
+    {c3Numero, Clase::Numero, 5, 0},     {c3SinNumero, Clase::SiNo, 1, 0},
+    {c3Ruta, Clase::Texto, 6, 0},        {c3Km, Clase::Texto, 6, 0},
+    {c3Torre, Clase::Texto, 3, 0},       {c3Piso, Clase::Texto, 3, 0},
+    {c3Depto, Clase::Texto, 4, 0},       {c3Manzana, Clase::Texto, 3, 0},
+    {c3Localidad, Clase::Texto, 40, 0},  {c3Partido, Clase::Numero, 3, 0},
+    {c3CPostal, Clase::Numero, 8, 0},    {c3Provincia, Clase::Numero, 2, 0},
+    {c3TelPref, Clase::Texto, 5, 0},     {c3TelNro, Clase::Texto, 10, 0},
+    {c3FaxPref, Clase::Texto, 5, 0},     {c3FaxNro, Clase::Texto, 10, 0},
+    {c3Email, Clase::Texto, 40, 0},      {c3Observacion, Clase::Texto, 25, 0},
+    {c3NroPdo, Clase::Texto, 3, 0},      {c3NroPda, Clase::Texto, 6, 0},
+    {c3DigitoV, Clase::Texto, 1, 0},
+};
+
+constexpr DisenoReg kREG_02Corralon{"02", kCampos02Corralon};
+constexpr DisenoReg kREG_02Obra{"02", kCampos02Obra};
+constexpr DisenoReg kREG_03{"03", kCampos03};
+
+QString armoRegistro(const DisenoReg &d, const QVariant *v) {
+  QString s;
+  s.reserve(256);
+  s += QLatin1StringView(d.tipo);
+  for (const CampoReg &c : d.campos) {
+    const QVariant &x = v[c.columna];
+    switch (c.clase) {
+    case Clase::Numero:
+      addNumero(s, x, c.largo, c.decimales);
+      break;
+    case Clase::Texto:
+      addTexto(s, x, c.largo);
+      break;
+    case Clase::Fecha:
+      addFecha(s, x);
+      break;
+    case Clase::Documento:
+      addNumero(s, x, kLargoTipoDoc, 0);
+      addCuitDoc(s, v[c.columna + 1], v[c.columna + 2]);
+      break;
+    case Clase::SiNo:
+      s += x.toLongLong() == 1 ? u'S' : u'N';
+      break;
+    case Clase::Bandera:
+      s += x.toLongLong() == 0 ? u'0' : u'1';
+      break;
+    }
+  }
+  return s;
+}
 
 std::vector<QVariant> porNombre(const Row &r, const QStringList &columnas) {
   std::vector<QVariant> v;
@@ -329,71 +429,14 @@ const QStringList &columnasREG_03() {
 }
 
 QString REG_02(const QVariant *v, const QString &actividad) {
-  QString s;
-  s.reserve(114);
-  s += QStringLiteral("02");
-  if (actividad == u"C") {
-    addNumero(s, v[c2Codigo], 5, 0);
-    addTexto(s, v[c2Nombre], 50);
-    addNumero(s, v[c2TipoDoc], 1, 0);
-    addCuitDoc(s, v[c2Cuit], v[c2Control]);
-    addFecha(s, v[c2Fecha]);
-    addNumero(s, v[c2Sucursal], 4, 0);
-    addTexto(s, v[c2Emision], 8);
-    addTexto(s, v[c2Remito], 13);
-    addNumero(s, v[c2Importe], 8, 1);
-  } else {
-    addNumero(s, v[e2Codigo], 5, 0);
-    addTexto(s, v[e2Nombre], 50);
-    addNumero(s, v[e2TipoDoc], 1, 0);
-    addCuitDoc(s, v[e2Cuit], v[e2Control]);
-    addFecha(s, v[e2Inicio]);
-    addFecha(s, v[e2Fin]);
-    addNumero(s, v[e2Porc], 2, 0);
-    addNumero(s, v[e2SupCub], 7, 0);
-    addNumero(s, v[e2SupSemi], 7, 0);
-    addNumero(s, v[e2Regimen].toLongLong() == 0 ? 0 : 1, 1, 0);
-    addTexto(s, v[e2Expediente], 12);
-  }
-  return s;
+  return armoRegistro(actividad == u"C" ? kREG_02Corralon : kREG_02Obra, v);
 }
 
 QString REG_02(const Row &r, const QString &actividad) {
   return REG_02(porNombre(r, columnasREG_02(actividad)).data(), actividad);
 }
 
-QString REG_03(const QVariant *v) {
-  QString s;
-  s.reserve(249);
-  s += QStringLiteral("03");
-  addNumero(s, v[c3Codigo], 5, 0);
-  addNumero(s, v[c3TipoDom], 1, 0);
-  addNumero(s, v[c3TipoDoc], 1, 0);
-  addCuitDoc(s, v[c3Cuit], v[c3Control]);
-  addTexto(s, v[c3Calle], 40);
-  addNumero(s, v[c3Numero], 5, 0);
-  s += v[c3SinNumero].toLongLong() == 1 ? u'S' : u'N';
-  addTexto(s, v[c3Ruta], 6);
-  addTexto(s, v[c3Km], 6);
-  addTexto(s, v[c3Torre], 3);
-  addTexto(s, v[c3Piso], 3);
-  addTexto(s, v[c3Depto], 4);
-  addTexto(s, v[c3Manzana], 3);
-  addTexto(s, v[c3Localidad], 40);
-  addNumero(s, v[c3Partido], 3, 0);
-  addNumero(s, v[c3CPostal], 8, 0);
-  addNumero(s, v[c3Provincia], 2, 0);
-  addTexto(s, v[c3TelPref], 5);
-  addTexto(s, v[c3TelNro], 10);
-  addTexto(s, v[c3FaxPref], 5);
-  addTexto(s, v[c3FaxNro], 10);
-  addTexto(s, v[c3Email], 40);
-  addTexto(s, v[c3Observacion], 25);
-  addTexto(s, v[c3NroPdo], 3);
-  addTexto(s, v[c3NroPda], 6);
-  addTexto(s, v[c3DigitoV], 1);
-  return s;
-}
+QString REG_03(const QVariant *v) { return armoRegistro(kREG_03, v); }
 
 QString REG_03(const Row &r) {
   return REG_03(porNombre(r, columnasREG_03()).data());
@@ -535,6 +578,35 @@ qint64 enteroDe(const ValorCrudo &v) {
   return v.tipo == Cursor::Kind::Integer ? v.entero
                                          : v.variante().toLongLong();
 }
+
+// `documento` stands for the Documento field, already built by documentoREG.
+void armoRegistro(std::string &out, const DisenoReg &d, const ValorCrudo *v,
+                  QByteArrayView documento) {
+  out += d.tipo;
+  for (const CampoReg &c : d.campos) {
+    const ValorCrudo &x = v[c.columna];
+    switch (c.clase) {
+    case Clase::Numero:
+      numeroB(out, x, c.largo, c.decimales);
+      break;
+    case Clase::Texto:
+      textoB(out, x, c.largo);
+      break;
+    case Clase::Fecha:
+      fechaB(out, x);
+      break;
+    case Clase::Documento:
+      out.append(documento.data(), size_t(documento.size()));
+      break;
+    case Clase::SiNo:
+      out += enteroDe(x) == 1 ? 'S' : 'N';
+      break;
+    case Clase::Bandera:
+      out += enteroDe(x) == 0 ? '0' : '1';
+      break;
+    }
+  }
+}
 } // namespace
 
 ValorCrudo ValorCrudo::de(const Cursor &c, int columna) {
@@ -602,9 +674,9 @@ QVariant ValorCrudo::variante() const {
 
 void documentoREG(std::string &out, const ValorCrudo &tipoDoc,
                   const ValorCrudo &cuit, bool controlCuit) {
-  numeroB(out, tipoDoc, 1, 0);
+  numeroB(out, tipoDoc, kLargoTipoDoc, 0);
   if (!controlCuit) {
-    textoB(out, cuit, 11);
+    textoB(out, cuit, kLargoNroDoc);
   } else if (cuit.tipo == Cursor::Kind::Text) {
     // Multi-byte characters are never ASCII digits.
     for (char c : cuit.texto)
@@ -617,57 +689,11 @@ void documentoREG(std::string &out, const ValorCrudo &tipoDoc,
 
 void REG_02(std::string &out, const ValorCrudo *v, QByteArrayView documento,
             bool corralon) {
-  out += "02";
-  if (corralon) {
-    numeroB(out, v[c2Codigo], 5, 0);
-    textoB(out, v[c2Nombre], 50);
-    out.append(documento.data(), size_t(documento.size()));
-    fechaB(out, v[c2Fecha]);
-    numeroB(out, v[c2Sucursal], 4, 0);
-    textoB(out, v[c2Emision], 8);
-    textoB(out, v[c2Remito], 13);
-    numeroB(out, v[c2Importe], 8, 1);
-  } else {
-    numeroB(out, v[e2Codigo], 5, 0);
-    textoB(out, v[e2Nombre], 50);
-    out.append(documento.data(), size_t(documento.size()));
-    fechaB(out, v[e2Inicio]);
-    fechaB(out, v[e2Fin]);
-    numeroB(out, v[e2Porc], 2, 0);
-    numeroB(out, v[e2SupCub], 7, 0);
-    numeroB(out, v[e2SupSemi], 7, 0);
-    out += enteroDe(v[e2Regimen]) == 0 ? '0' : '1';
-    textoB(out, v[e2Expediente], 12);
-  }
+  armoRegistro(out, corralon ? kREG_02Corralon : kREG_02Obra, v, documento);
 }
 
 void REG_03(std::string &out, const ValorCrudo *v, QByteArrayView documento) {
-  out += "03";
-  numeroB(out, v[c3Codigo], 5, 0);
-  numeroB(out, v[c3TipoDom], 1, 0);
-  out.append(documento.data(), size_t(documento.size()));
-  textoB(out, v[c3Calle], 40);
-  numeroB(out, v[c3Numero], 5, 0);
-  out += enteroDe(v[c3SinNumero]) == 1 ? 'S' : 'N';
-  textoB(out, v[c3Ruta], 6);
-  textoB(out, v[c3Km], 6);
-  textoB(out, v[c3Torre], 3);
-  textoB(out, v[c3Piso], 3);
-  textoB(out, v[c3Depto], 4);
-  textoB(out, v[c3Manzana], 3);
-  textoB(out, v[c3Localidad], 40);
-  numeroB(out, v[c3Partido], 3, 0);
-  numeroB(out, v[c3CPostal], 8, 0);
-  numeroB(out, v[c3Provincia], 2, 0);
-  textoB(out, v[c3TelPref], 5);
-  textoB(out, v[c3TelNro], 10);
-  textoB(out, v[c3FaxPref], 5);
-  textoB(out, v[c3FaxNro], 10);
-  textoB(out, v[c3Email], 40);
-  textoB(out, v[c3Observacion], 25);
-  textoB(out, v[c3NroPdo], 3);
-  textoB(out, v[c3NroPda], 6);
-  textoB(out, v[c3DigitoV], 1);
+  armoRegistro(out, kREG_03, v, documento);
 }
 
 QString REG_04(const DatosMulta &m) {
