@@ -24,11 +24,13 @@ void cargo(Database& db, const DeclarationKey& k, int n)
 {
     Transaction tx(db);
     for (int i = 1; i <= n; ++i)
-        db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
-                                  "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, Com_NroSucursal, "
-                                  "Com_NroEmision, Com_Importe) VALUES (?,?,?,?,0,?,?,?,?,1,'20-12345678-6',?,1,?,?)"),
-                   {k.cuit, k.actividad, k.tipo, k.rectif, k.anio, k.periodo, i, QStringLiteral("COMPRADOR %1").arg((i * 7919) % n, 6, 10, QChar(u'0')),
-                    QDate(2006, 1 + (i % 4), 1 + (i % 28)), QString::number(i), i * 10.25});
+        db.execute(
+            QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                           "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, Com_NroSucursal, "
+                           "Com_NroEmision, Com_Importe) VALUES (?,?,?,?,0,?,?,?,?,1,'20-12345678-6',?,1,?,?)"),
+            {k.cuit, k.actividad, k.tipo, k.rectif, k.anio, k.periodo, i,
+             QStringLiteral("COMPRADOR %1").arg((i * 7919) % n, 6, 10, QChar(u'0')), QDate(2006, 1 + (i % 4), 1 + (i % 28)),
+             QString::number(i), i * 10.25});
     tx.commit();
 }
 
@@ -39,9 +41,10 @@ struct Base {
     {
         db.open(dir.filePath(QStringLiteral("VELDA.db")), OpenOptions{false, false, true, {}});
         buildSchema(db);
-        db.execute(QStringLiteral("CREATE TABLE TipoDocumento (IdTipoDoc INTEGER PRIMARY KEY, descrip TEXT, controlCUIT INTEGER, "
-                                  "idTipoClaveDoc INTEGER, extPF INTEGER, extPJ INTEGER, nacPF INTEGER, nacPJ INTEGER, soloNumeros INTEGER, "
-                                  "largoMaximo INTEGER, mascara TEXT)"));
+        db.execute(
+            QStringLiteral("CREATE TABLE TipoDocumento (IdTipoDoc INTEGER PRIMARY KEY, descrip TEXT, controlCUIT INTEGER, "
+                           "idTipoClaveDoc INTEGER, extPF INTEGER, extPJ INTEGER, nacPF INTEGER, nacPJ INTEGER, soloNumeros INTEGER, "
+                           "largoMaximo INTEGER, mascara TEXT)"));
         db.execute(QStringLiteral("INSERT INTO TipoDocumento VALUES (1,'CUIT',-1,1,0,-1,-1,-1,-1,13,'##-########-#')"));
         cargo(db, kGrande, kFilasGrande);
         cargo(db, kMediana, kFilasMediana);

@@ -79,13 +79,13 @@ void registroPantallasDemo()
     };
     registroPantalla(QStringLiteral("detalle"), conPrimeraDeclaracion([](MDI& main) { abrirDetalle(&main, main.session()); }));
     registroPantalla(QStringLiteral("domicilio"), conPrimeraDeclaracion([](MDI& main) {
-        Session& s = main.session();
-        detalle::ui::Act_Domicilio::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2, 1);
-    }));
+                         Session& s = main.session();
+                         detalle::ui::Act_Domicilio::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2, 1);
+                     }));
     registroPantalla(QStringLiteral("presentacion"), conPrimeraDeclaracion([](MDI& main) {
-        Session& s = main.session();
-        frmLiqDDJJ::Ejecutar(&main, s, tituloPresentacion(s.current));
-    }));
+                         Session& s = main.session();
+                         frmLiqDDJJ::Ejecutar(&main, s, tituloPresentacion(s.current));
+                     }));
 }
 
 } // namespace velda

@@ -20,8 +20,8 @@
 #include "PantallasDemo.h"
 #include "declarations/ui/FrmDatosAI.h"
 #include "forms/ui/MsgLib.h"
-#include "shell/Session.h"
 #include "shell/MsgIni.h"
+#include "shell/Session.h"
 #include "shell/ui/Arranque.h"
 #include "shell/ui/DemoScreens.h"
 #include "shell/ui/FrmAcercaDe.h"
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         mensajesAStderr();
 
     const QString appDir = qEnvironmentVariableIsEmpty("VELDA_APP_DIR") ? QCoreApplication::applicationDirPath()
-                                                                         : QDir(qEnvironmentVariable("VELDA_APP_DIR")).absolutePath();
+                                                                        : QDir(qEnvironmentVariable("VELDA_APP_DIR")).absolutePath();
 
     // A second copy is refused before anything else. A lock left by a dead process is taken over.
     QLockFile lock(QDir(appDir).filePath(QStringLiteral("velda.lock")));

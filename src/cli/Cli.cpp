@@ -7,10 +7,8 @@
 
 namespace velda::cli {
 
-Context::Context(QString appDir, QString cuit)
-    : out(stdout), err(stderr), paths_(appDir), settings_(paths_.appDir), cuit_(std::move(cuit))
-{
-}
+Context::Context(QString appDir, QString cuit) : out(stdout), err(stderr), paths_(appDir), settings_(paths_.appDir), cuit_(std::move(cuit))
+{}
 
 Connections& Context::start()
 {

@@ -54,9 +54,9 @@ class Options {
 public:
     Options(const QStringList& args, const QStringList& flags = {});
     bool has(const QString& name) const { return values_.count(name) > 0; }
-    QString value(const QString& name) const;          // throws Error when missing
+    QString value(const QString& name) const; // throws Error when missing
     QString value(const QString& name, const QString& fallback) const;
-    int integer(const QString& name) const;             // throws Error when missing or not a number
+    int integer(const QString& name) const; // throws Error when missing or not a number
     const QStringList& positional() const { return positional_; }
 
 private:

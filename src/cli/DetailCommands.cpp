@@ -26,8 +26,11 @@ DeclarationKey declaracion(Context& ctx, const Options& opt, Tipo tipo)
     if (tipoPorActividad(agent.actividad) != tipo)
         throw Error::rule(tipo == Tipo::Corralones ? QStringLiteral("La actividad del agente no es C (Corralones).")
                                                    : QStringLiteral("La actividad del agente no es E (Empresas Constructoras)."));
-    DeclarationKey k{agent.cuit, agent.actividad, opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : 1,
-                     opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0, opt.integer(QStringLiteral("year")),
+    DeclarationKey k{agent.cuit,
+                     agent.actividad,
+                     opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : 1,
+                     opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0,
+                     opt.integer(QStringLiteral("year")),
                      opt.integer(QStringLiteral("period"))};
     if (!existeDeclaracion(db.aplicacion, k))
         throw Error::rule(QStringLiteral("No existe la declaración jurada %1-%2 (tipo %3, rectificativa %4).")
@@ -237,13 +240,13 @@ void registerDetailCommands(Commands& commands)
                         "       sale set %1 --code N ... | sale delete %1 --code N | sale list %1")
              .arg(decl),
          runSale});
-    commands[QStringLiteral("work")] = conFalla(
-        {QStringLiteral("Obras de empresa constructora de una declaración: add, set (cambia --code), delete, list."),
-         QStringLiteral("work add %1 --name NOMBRE [--doc-type T --doc NRO] --start dd/mm/aaaa --end dd/mm/aaaa --percent N "
-                        "--covered N --semicovered N [--ph] [--file AB-123456-1234]\n"
-                        "       work set %1 --code N ... | work delete %1 --code N | work list %1")
-             .arg(decl),
-         runWork});
+    commands[QStringLiteral("work")] =
+        conFalla({QStringLiteral("Obras de empresa constructora de una declaración: add, set (cambia --code), delete, list."),
+                  QStringLiteral("work add %1 --name NOMBRE [--doc-type T --doc NRO] --start dd/mm/aaaa --end dd/mm/aaaa --percent N "
+                                 "--covered N --semicovered N [--ph] [--file AB-123456-1234]\n"
+                                 "       work set %1 --code N ... | work delete %1 --code N | work list %1")
+                      .arg(decl),
+                  runWork});
     commands[QStringLiteral("address")] = conFalla(
         {QStringLiteral("Domicilio de una venta o de una obra (según la actividad del agente)."),
          QStringLiteral("address set %1 --code N (--street CALLE --number N [--no-number] | --route N --km N) --zip CP --locality LOC "

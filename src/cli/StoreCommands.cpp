@@ -54,7 +54,8 @@ int runDemoHost(Context& ctx, const QStringList& args)
     if (force || !QFileInfo::exists(paths.meron()))
         buildDatabaseFromSql(paths.meron(), readText(QDir(data).filePath(QStringLiteral("meron.sql"))), {});
     if (force || !QFileInfo::exists(paths.sistema()))
-        buildDatabaseFromSql(paths.sistema(), readText(QDir(data).filePath(QStringLiteral("sistema.sql"))), Settings(paths.appDir).databasePassword());
+        buildDatabaseFromSql(paths.sistema(), readText(QDir(data).filePath(QStringLiteral("sistema.sql"))),
+                             Settings(paths.appDir).databasePassword());
     ctx.out << paths.appDir << "\n";
     return 0;
 }

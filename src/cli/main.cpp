@@ -8,12 +8,11 @@
 using namespace velda;
 
 namespace {
-const char* kUsage =
-    "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ORDEN [opciones]\n"
-    "  --app-dir  carpeta de la aplicación (VELDA.db, Sistema.db; meron.db en la carpeta superior);\n"
-    "             por omisión la carpeta actual\n"
-    "  --cuit     la línea de comando con que el host inicia el sistema (la C.U.I.T. del agente)\n"
-    "Cada orden acepta --help.\n\nÓrdenes:\n";
+const char* kUsage = "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ORDEN [opciones]\n"
+                     "  --app-dir  carpeta de la aplicación (VELDA.db, Sistema.db; meron.db en la carpeta superior);\n"
+                     "             por omisión la carpeta actual\n"
+                     "  --cuit     la línea de comando con que el host inicia el sistema (la C.U.I.T. del agente)\n"
+                     "Cada orden acepta --help.\n\nÓrdenes:\n";
 }
 
 int main(int argc, char** argv)
@@ -61,8 +60,7 @@ int main(int argc, char** argv)
     const QString name = args.takeFirst();
     const cli::Command& command = commands.at(name);
     if (args.contains(QStringLiteral("--help"))) {
-        QTextStream(stdout) << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n"
-                            << command.summary << "\n";
+        QTextStream(stdout) << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n" << command.summary << "\n";
         return 0;
     }
     cli::Context ctx(appDir, cuit);

@@ -85,8 +85,9 @@ void saveAgent(Connections& db, AgentContext& agent, const QString& actividad, c
     Database& app = db.aplicacion;
     Transaction tx(app);
     escriboFormales(app, agent.cuit, act);
-    const QVariantList values = {firmante.nombre, *firmante.caracter, *firmante.tipoDoc, nroDoc,
-                                 firmante.email.isEmpty() ? QVariant() : QVariant(firmante.email), agent.cuit};
+    const QVariantList values = {
+        firmante.nombre, *firmante.caracter, *firmante.tipoDoc, nroDoc, firmante.email.isEmpty() ? QVariant() : QVariant(firmante.email),
+        agent.cuit};
     if (app.exists(QStringLiteral("SELECT 1 FROM DatosFirmante WHERE cuit=?"), {agent.cuit}))
         app.execute(QStringLiteral("UPDATE DatosFirmante SET Fir_ApelliyNombre=?, Fir_Caracter=?, Fir_TipoDocume=?, "
                                    "Fir_NroDocume=?, Fir_Email=? WHERE cuit=?"),

@@ -12,7 +12,7 @@ struct Session;
 
 // The person who signs the agent's declarations (one row of DatosFirmante).
 struct Firmante {
-    QString nombre;             // Fir_ApelliyNombre
+    QString nombre;              // Fir_ApelliyNombre
     std::optional<int> caracter; // Fir_Caracter, an IdCaracter of Caracter
     std::optional<int> tipoDoc;  // Fir_TipoDocume, an idTipoDoc of DocumentoFirmante
     QString nroDoc;              // Fir_NroDocume as entered; a CUIT keeps its dashes

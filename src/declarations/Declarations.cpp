@@ -9,7 +9,7 @@
 namespace velda {
 
 namespace {
-const QStringList kColumnasClave = {QStringLiteral("cuit"),     QStringLiteral("Actividad"),  QStringLiteral("Dj_anio"),
+const QStringList kColumnasClave = {QStringLiteral("cuit"),       QStringLiteral("Actividad"), QStringLiteral("Dj_anio"),
                                     QStringLiteral("Dj_periodo"), QStringLiteral("Dj_TipoDJ"), QStringLiteral("Dj_NroRectif")};
 
 // The declaration condition where the agent's CUIT may be stored with or without
@@ -37,8 +37,8 @@ QString tablaDetalle(const QString& actividad)
 void reseteoGeneracion(Database& db, const DeclarationKey& key)
 {
     const Condition c = condicionDeclaracion(key);
-    db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada='No', Dj_FechaGenerada=Null, Dj_Hora=Null, Dj_FechaVencimiento=Null WHERE ")
-                   + c.sql,
+    db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada='No', Dj_FechaGenerada=Null, Dj_Hora=Null, Dj_FechaVencimiento=Null WHERE ") +
+                   c.sql,
                c.params);
 }
 
@@ -80,8 +80,8 @@ std::vector<FilaDDJJ> cargoLista(Database& db, const QString& cuit, const QStrin
 {
     std::vector<FilaDDJJ> filas;
     const Rows rows = db.query(QStringLiteral("SELECT ddjj.*, TipoDDJJ.descrip FROM ddjj INNER JOIN TipoDDJJ ON ddjj.Dj_TipoDJ = "
-                                              "TipoDDJJ.IdTipoDJ WHERE ddjj.cuit=? AND ddjj.Actividad=? ORDER BY ")
-                                   + clausulaOrden(estadoOrden),
+                                              "TipoDDJJ.IdTipoDJ WHERE ddjj.cuit=? AND ddjj.Actividad=? ORDER BY ") +
+                                   clausulaOrden(estadoOrden),
                                {cuit, actividad});
     for (const Row& r : rows) {
         FilaDDJJ f;
@@ -197,7 +197,8 @@ void eliminoDeclaracion(Database& db, const DeclarationKey& key, const PasoBorra
 std::vector<NodoArbol> nodosArbol(int tipo, const QString& actividad)
 {
     if (tipo == 1 || tipo == kTipoRectificativa)
-        return {{QStringLiteral("consu"), actividad == u"C" ? QStringLiteral("Detalle de Corralones") : QStringLiteral("Detalle de Emp. Constructoras")},
+        return {{QStringLiteral("consu"),
+                 actividad == u"C" ? QStringLiteral("Detalle de Corralones") : QStringLiteral("Detalle de Emp. Constructoras")},
                 {QStringLiteral("liq"), QStringLiteral("Presentación de la Declaración Jurada")}};
     if (tipo == kTipoMultas)
         return {{QStringLiteral("mul"), QStringLiteral("Pago de multas")}};
@@ -249,19 +250,20 @@ void eliminoDatosRama(Database& db, const DeclarationKey& key, const QString& no
 
 QString tituloLista(const QString& cuit)
 {
-    return QStringLiteral("Datos de la Declaración Jurada") + QStringLiteral("                        C.U.I.T. ") + cuit + QStringLiteral("  ");
+    return QStringLiteral("Datos de la Declaración Jurada") + QStringLiteral("                        C.U.I.T. ") + cuit +
+           QStringLiteral("  ");
 }
 
 QString tituloPresentacion(const DeclarationKey& key)
 {
-    return QStringLiteral("Declaración Jurada          ") + QStringLiteral("  C.U.I.T. ") + key.cuit + QStringLiteral("             ")
-         + QString::number(key.periodo) + u'-' + QString::number(key.anio);
+    return QStringLiteral("Declaración Jurada          ") + QStringLiteral("  C.U.I.T. ") + key.cuit + QStringLiteral("             ") +
+           QString::number(key.periodo) + u'-' + QString::number(key.anio);
 }
 
 QString tituloMultas(const QString& textoNodo, const DeclarationKey& key)
 {
-    return textoNodo + QStringLiteral("   C.U.I.T. ") + key.cuit + QStringLiteral("   ") + QString::number(key.periodo) + u'-'
-         + QString::number(key.anio);
+    return textoNodo + QStringLiteral("   C.U.I.T. ") + key.cuit + QStringLiteral("   ") + QString::number(key.periodo) + u'-' +
+           QString::number(key.anio);
 }
 
 } // namespace velda

@@ -58,9 +58,9 @@ Condition condicionFila(const DeclarationKey& key);
 // A new declaration as entered: texts of the entries, the chosen type's data.
 struct EntradaDDJJ {
     QString anio;
-    QString periodo;           // "1", "2", "3" or empty
-    std::optional<int> tipo;   // IdTipoDJ of the chosen item
-    QString rectif;            // the rectification number text ("0" by default)
+    QString periodo;         // "1", "2", "3" or empty
+    std::optional<int> tipo; // IdTipoDJ of the chosen item
+    QString rectif;          // the rectification number text ("0" by default)
 };
 
 // Field names the checks report.
@@ -89,8 +89,8 @@ inline const QString kEliminada = QStringLiteral("La Declaración Jurada ha sido
 inline const QString kDatosEliminados = QStringLiteral("Los datos fueron eliminados. ");
 inline const QString kNoSePudoEliminar = QStringLiteral("No se pudo eliminar los datos.");
 inline const QString kConfirmaEliminar = QStringLiteral("Está seguro de eliminar la Declaración Jurada actual?");
-inline const QString kConfirmaRama = QStringLiteral("Está usted seguro de eliminar la información contenida en ")
-                                     + QStringLiteral("la rama dependiente del objeto seleccionado?");
+inline const QString kConfirmaRama = QStringLiteral("Está usted seguro de eliminar la información contenida en ") +
+                                     QStringLiteral("la rama dependiente del objeto seleccionado?");
 inline const QString kNoImplementada = QStringLiteral("Función no implementada aún");
 inline const QString kNoCopiaMultas = QStringLiteral("No puede copiar MULTAS.");
 } // namespace msgDJ

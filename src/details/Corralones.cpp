@@ -5,8 +5,14 @@
 namespace velda::detalle {
 
 namespace {
-Falla error(const QString& m, const QString& c) { return Falla{m, c, Caja::Error}; }
-Falla info(const QString& m, const QString& c) { return Falla{m, c, Caja::Info}; }
+Falla error(const QString& m, const QString& c)
+{
+    return Falla{m, c, Caja::Error};
+}
+Falla info(const QString& m, const QString& c)
+{
+    return Falla{m, c, Caja::Info};
+}
 } // namespace
 
 Resultado requeridosVenta(const Venta& v)
@@ -44,8 +50,8 @@ Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
         return f;
     if (const auto rango = rangoPeriodo(key.anio, key.periodo)) {
         if (!v.fechaEmision.isValid() || v.fechaEmision < rango->first || v.fechaEmision > rango->second)
-            return info(QStringLiteral("La fecha de emisón debe estar en el rango del ") + formatFecha(rango->first) + QStringLiteral(" al ")
-                            + formatFecha(rango->second),
+            return info(QStringLiteral("La fecha de emisón debe estar en el rango del ") + formatFecha(rango->first) +
+                            QStringLiteral(" al ") + formatFecha(rango->second),
                         campo::fechaEmision);
     }
     if (v.nroEmision.value_or(0) == 0)

@@ -10,7 +10,10 @@ QString tabla(Tipo tipo)
     return tipo == Tipo::Corralones ? QStringLiteral("DatosCorralones") : QStringLiteral("DatosEmpConstructoras");
 }
 
-int tipoDomicilio(Tipo tipo) { return tipo == Tipo::Corralones ? 1 : 2; }
+int tipoDomicilio(Tipo tipo)
+{
+    return tipo == Tipo::Corralones ? 1 : 2;
+}
 
 Tipo tipoPorActividad(const QString& actividad)
 {
@@ -26,15 +29,15 @@ Condition condicionDetalle(const DeclarationKey& key, const QString& t)
 int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo)
 {
     const Condition c = condicionDetalle(key);
-    const QVariant max = db.scalar(QStringLiteral("SELECT Max(Com_Codigo) AS Max_Codigo FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
+    const QVariant max =
+        db.scalar(QStringLiteral("SELECT Max(Com_Codigo) AS Max_Codigo FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
     if (max.isNull())
         return 1;
     const qlonglong m = max.toLongLong();
     if (m >= kMaxCodigo)
-        throw Error(kErrDesbordamiento,
-                    QStringLiteral("Desbordamiento: la declaración ya tiene el registro número %1, el mayor posible. "
-                                   "No se pueden agregar más registros.")
-                        .arg(kMaxCodigo));
+        throw Error(kErrDesbordamiento, QStringLiteral("Desbordamiento: la declaración ya tiene el registro número %1, el mayor posible. "
+                                                       "No se pueden agregar más registros.")
+                                            .arg(kMaxCodigo));
     return int(m) + 1;
 }
 
@@ -59,16 +62,18 @@ int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStr
         QStringList marcas;
         for (qsizetype i = 0; i < p.size(); ++i)
             marcas << QStringLiteral("?");
-        db.execute(QStringLiteral("INSERT INTO %1 (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo, %2) "
-                                  "VALUES (%3)")
-                       .arg(tabla(tipo), columnas.join(QStringLiteral(", ")), marcas.join(u',')),
-                   p);
+        db.execute(
+            QStringLiteral("INSERT INTO %1 (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo, %2) "
+                           "VALUES (%3)")
+                .arg(tabla(tipo), columnas.join(QStringLiteral(", ")), marcas.join(u',')),
+            p);
     } else {
         codigo = *comCodigo;
         const Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {codigo}};
         QVariantList p = datos;
         p += c.params;
-        const int n = db.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(tabla(tipo), columnas.join(QStringLiteral("=?, ")), c.sql), p);
+        const int n =
+            db.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(tabla(tipo), columnas.join(QStringLiteral("=?, ")), c.sql), p);
         if (n != 1)
             throw Error(3021, QStringLiteral("No hay un registro activo: el registro fue eliminado."));
     }
@@ -121,8 +126,8 @@ std::optional<QString> registroSinDomicilio(Database& db, const DeclarationKey& 
 QString mensajeFaltaDomicilio(Tipo tipo, const QString& nombre)
 {
     return (tipo == Tipo::Corralones ? QStringLiteral("Falta ingresar el domicilio del comprador ")
-                                     : QStringLiteral("Falta ingresar el domicilio del contratante "))
-         + nombre;
+                                     : QStringLiteral("Falta ingresar el domicilio del contratante ")) +
+           nombre;
 }
 
 Resultado controloSalida(Database& db, const DeclarationKey& key, Tipo tipo)

@@ -70,8 +70,7 @@ std::optional<Row> leoDetalle(Database& db, const DeclarationKey& key, Tipo tipo
 bool existeOtro(Database& db, const DeclarationKey& key, Tipo tipo, const Condition& cond, std::optional<int> comCodigo);
 
 // The buyer's fields both kinds of record carry, as stored.
-template <class Registro>
-void leoComprador(const Row& x, Registro& r)
+template <class Registro> void leoComprador(const Row& x, Registro& r)
 {
     r.apellidoNombre = x.text(u"Com_ApellidoNombre");
     if (!x.isNull(u"Com_TipoDocume"))

@@ -5,9 +5,18 @@
 namespace velda::detalle {
 
 namespace {
-Falla info(const QString& m, const QString& c) { return Falla{m, c, Caja::Info}; }
-bool vacio(const QString& s) { return s.trimmed().isEmpty(); }
-QString numeroTexto(double v) { return v == 0 ? QString() : QString::number(qint64(v)); }
+Falla info(const QString& m, const QString& c)
+{
+    return Falla{m, c, Caja::Info};
+}
+bool vacio(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+QString numeroTexto(double v)
+{
+    return v == 0 ? QString() : QString::number(qint64(v));
+}
 } // namespace
 
 QList<int> codigosPostales(Database& db, int provincia)
@@ -50,7 +59,10 @@ int completoCodigo(const QStringList& items, const QString& typed)
     return -1;
 }
 
-bool pdoPdaNoInformado(const Domicilio& d) { return valor(d.partido.trimmed() + d.partida.trimmed() + d.digito.trimmed()) == 0; }
+bool pdoPdaNoInformado(const Domicilio& d)
+{
+    return valor(d.partido.trimmed() + d.partida.trimmed() + d.digito.trimmed()) == 0;
+}
 
 Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio)
 {
@@ -66,9 +78,11 @@ Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvinci
     if (!d.sinNumero && numero == 0 && km == 0 && sinRuta)
         return info(QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N' en el domicilio!"), campo::nroCasa);
     if (conCalle && (km > 0 || rutaDada))
-        return info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"), campo::calle);
+        return info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"),
+                    campo::calle);
     if (numero > 0 && (km > 0 || rutaDada))
-        return info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"), campo::calle);
+        return info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"),
+                    campo::calle);
     if ((km > 0 && !rutaDada) || (km == 0 && rutaDada && ruta != u"0"))
         return info(QStringLiteral("Debe Ingresar la Ruta y el Kilómetro del domicilio!"), campo::ruta);
     if (vacio(d.observacion) && (d.sinNumero || (km > 0 && rutaDada && numero == 0)))
@@ -238,8 +252,8 @@ int registrosDelComprador(Database& db, const DeclarationKey& key, const QVarian
 std::optional<Domicilio> ultimoDomicilioComprador(Database& db, const DeclarationKey& key, int tipoDomicilio, const QVariant& tipoDocume,
                                                   const QVariant& cuit, int comCodigoActual)
 {
-    const Condition c = condicionDetalle(key)
-                     && Condition{QStringLiteral("Com_TipoDocume=? and Com_CUIT=? and Com_Codigo<>?"), {tipoDocume, cuit, comCodigoActual}};
+    const Condition c = condicionDetalle(key) &&
+                        Condition{QStringLiteral("Com_TipoDocume=? and Com_CUIT=? and Com_Codigo<>?"), {tipoDocume, cuit, comCodigoActual}};
     const QVariant ultimo = db.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM DatosCorralones WHERE ") + c.sql, c.params);
     if (ultimo.isNull())
         return std::nullopt;

@@ -77,7 +77,7 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
 int registrosDelComprador(Database& db, const DeclarationKey& key, const QVariant& tipoDocume, const QVariant& cuit);
 // The address of the same buyer's highest-numbered other record; nullopt when that
 // record has none or there is no such record.
-std::optional<Domicilio> ultimoDomicilioComprador(Database& db, const DeclarationKey& key, int tipoDomicilio,
-                                                  const QVariant& tipoDocume, const QVariant& cuit, int comCodigoActual);
+std::optional<Domicilio> ultimoDomicilioComprador(Database& db, const DeclarationKey& key, int tipoDomicilio, const QVariant& tipoDocume,
+                                                  const QVariant& cuit, int comCodigoActual);
 
 } // namespace velda::detalle

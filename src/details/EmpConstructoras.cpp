@@ -7,7 +7,10 @@
 namespace velda::detalle {
 
 namespace {
-Falla error(const QString& m, const QString& c) { return Falla{m, c, Caja::Error}; }
+Falla error(const QString& m, const QString& c)
+{
+    return Falla{m, c, Caja::Error};
+}
 } // namespace
 
 Resultado requeridosObra(const Obra& o)
@@ -49,7 +52,8 @@ QVariant expedienteMun(const QString& p1, const QString& p2, const QString& p3)
 {
     if (p1.trimmed().isEmpty() && p2.trimmed().isEmpty() && p3.trimmed().isEmpty())
         return QVariant();
-    return p1 + QStringLiteral("%1").arg(qint64(valor(p2)), 6, 10, QChar(u'0')) + QStringLiteral("%1").arg(qint64(valor(p3)), 4, 10, QChar(u'0'));
+    return p1 + QStringLiteral("%1").arg(qint64(valor(p2)), 6, 10, QChar(u'0')) +
+           QStringLiteral("%1").arg(qint64(valor(p3)), 4, 10, QChar(u'0'));
 }
 
 void partesExpediente(const QVariant& stored, QString& p1, QString& p2, QString& p3)

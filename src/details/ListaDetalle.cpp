@@ -11,21 +11,27 @@ const std::vector<ColumnaLista>& columnasLista(Tipo tipo)
     static const Qt::Alignment der = Qt::AlignRight | Qt::AlignVCenter;
     static const Qt::Alignment centro = Qt::AlignCenter;
     static const std::vector<ColumnaLista> ventas = {
-        {QStringLiteral("Apellido y Nombre / Razón Social"), QStringLiteral("DatosCorralones.Com_ApellidoNombre"), QStringLiteral("Com_ApellidoNombre"), 2800, izq},
+        {QStringLiteral("Apellido y Nombre / Razón Social"), QStringLiteral("DatosCorralones.Com_ApellidoNombre"),
+         QStringLiteral("Com_ApellidoNombre"), 2800, izq},
         {QStringLiteral("Tipo de Documento"), QStringLiteral("TipoDocumento.descrip"), QStringLiteral("descrip"), 1500, izq},
         {QStringLiteral("Documento Nº"), QStringLiteral("DatosCorralones.Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
-        {QStringLiteral("Fecha emisión"), QStringLiteral("DatosCorralones.Com_FechaEmision"), QStringLiteral("Com_FechaEmision"), 1200, centro},
+        {QStringLiteral("Fecha emisión"), QStringLiteral("DatosCorralones.Com_FechaEmision"), QStringLiteral("Com_FechaEmision"), 1200,
+         centro},
         {QStringLiteral("Importe"), QStringLiteral("DatosCorralones.Com_Importe"), QStringLiteral("Com_Importe"), 1200, der},
     };
     static const std::vector<ColumnaLista> obras = {
-        {QStringLiteral("Apellido y Nombre / Razón Social"), QStringLiteral("DatosEmpConstructoras.Com_ApellidoNombre"), QStringLiteral("Com_ApellidoNombre"), 2800, izq},
+        {QStringLiteral("Apellido y Nombre / Razón Social"), QStringLiteral("DatosEmpConstructoras.Com_ApellidoNombre"),
+         QStringLiteral("Com_ApellidoNombre"), 2800, izq},
         {QStringLiteral("Tipo de Documento"), QStringLiteral("TipoDocumento.descrip"), QStringLiteral("descrip"), 1500, izq},
         {QStringLiteral("Documento Nº"), QStringLiteral("DatosEmpConstructoras.Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
-        {QStringLiteral("% Ejecución"), QStringLiteral("DatosEmpConstructoras.Com_PorcEjecucion"), QStringLiteral("Com_PorcEjecucion"), 1200, der},
+        {QStringLiteral("% Ejecución"), QStringLiteral("DatosEmpConstructoras.Com_PorcEjecucion"), QStringLiteral("Com_PorcEjecucion"),
+         1200, der},
         {QStringLiteral("Sup. Cub."), QStringLiteral("DatosEmpConstructoras.Com_SupCub"), QStringLiteral("Com_SupCub"), 1200, der},
-        {QStringLiteral("Sup. Semi. Cub."), QStringLiteral("DatosEmpConstructoras.Com_SupSemiCub"), QStringLiteral("Com_SupSemiCub"), 1200, der},
+        {QStringLiteral("Sup. Semi. Cub."), QStringLiteral("DatosEmpConstructoras.Com_SupSemiCub"), QStringLiteral("Com_SupSemiCub"), 1200,
+         der},
         {QStringLiteral("Reg. PH"), QStringLiteral("RegimenPH"), QStringLiteral("RegimenPH"), 1200, izq},
-        {QStringLiteral("Expediente"), QStringLiteral("DatosEmpConstructoras.Com_ExpedienteMun"), QStringLiteral("Com_ExpedienteMun"), 1300, izq},
+        {QStringLiteral("Expediente"), QStringLiteral("DatosEmpConstructoras.Com_ExpedienteMun"), QStringLiteral("Com_ExpedienteMun"), 1300,
+         izq},
     };
     return tipo == Tipo::Corralones ? ventas : obras;
 }
@@ -40,8 +46,8 @@ QString ListaDetalle::selectSql(bool conId) const
 {
     const QString t = tabla(tipo_);
     const QString ph = tipo_ == Tipo::Obras
-                         ? QStringLiteral(", CASE WHEN DatosEmpConstructoras.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH")
-                         : QString();
+                           ? QStringLiteral(", CASE WHEN DatosEmpConstructoras.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH")
+                           : QString();
     const QString id = conId ? QStringLiteral("%1.rowid AS rowid_lista, ").arg(t) : QString();
     return QStringLiteral("SELECT %3%1.*%2, TipoDocumento.descrip, TipoDocumento.controlCUIT FROM %1 LEFT JOIN TipoDocumento "
                           "ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE ")
@@ -60,8 +66,14 @@ void ListaDetalle::recargo()
     endResetModel();
 }
 
-int ListaDetalle::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : filas_; }
-int ListaDetalle::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(columnasLista(tipo_).size()); }
+int ListaDetalle::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : filas_;
+}
+int ListaDetalle::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(columnasLista(tipo_).size());
+}
 
 QString ListaDetalle::ordenSql() const
 {
@@ -73,15 +85,17 @@ QString ListaDetalle::ordenSql() const
 void ListaDetalle::leoOrden() const
 {
     const QString t = tabla(tipo_);
-    const QString ph = tipo_ == Tipo::Obras ? QStringLiteral(", CASE WHEN %1.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH").arg(t) : QString();
+    const QString ph =
+        tipo_ == Tipo::Obras ? QStringLiteral(", CASE WHEN %1.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH").arg(t) : QString();
     const Condition c = condicionDetalle(key_, t);
     orden_.clear();
     orden_.reserve(size_t(filas_));
-    Cursor cur = db_->cursor(QStringLiteral("SELECT %1.rowid%2 FROM %1 LEFT JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc "
-                                            "WHERE %3")
-                                     .arg(t, ph, c.sql)
-                                 + ordenSql(),
-                             c.params);
+    Cursor cur =
+        db_->cursor(QStringLiteral("SELECT %1.rowid%2 FROM %1 LEFT JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc "
+                                   "WHERE %3")
+                            .arg(t, ph, c.sql) +
+                        ordenSql(),
+                    c.params);
     while (cur.next())
         orden_.push_back(cur.value(0).toLongLong());
     ordenLeido_ = true;

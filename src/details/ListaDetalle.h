@@ -12,8 +12,8 @@ namespace velda::detalle {
 // One column of a detail list.
 struct ColumnaLista {
     QString titulo;
-    QString orden;  // the SQL expression the header click sorts by
-    QString campo;  // result column shown
+    QString orden; // the SQL expression the header click sorts by
+    QString campo; // result column shown
     int anchoTwips = 0;
     Qt::Alignment alineacion;
 };

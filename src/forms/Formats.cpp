@@ -87,7 +87,10 @@ QString formatNumero(double value, int decimals, bool grouping)
     return value < 0 && scaled != 0 ? u'-' + out : out;
 }
 
-double centsToDouble(Cents value) { return double(value) / 100.0; }
+double centsToDouble(Cents value)
+{
+    return double(value) / 100.0;
+}
 
 Cents doubleToCents(double value)
 {
@@ -103,6 +106,9 @@ QDate parseFecha(const QString& text)
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
-QString formatFecha(const QDate& date) { return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString formatFecha(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
 
 } // namespace velda

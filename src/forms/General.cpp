@@ -24,8 +24,8 @@ int filtroNombre(int keyCode)
     int c = QChar(char16_t(keyCode)).toUpper().unicode();
     if (keyCode == 0xFF || c > 255) // ÿ has no Latin-1 upper case
         return 0;
-    const bool allowed = c == 32 || c == 35 || (c >= 38 && c <= 41) || (c >= 44 && c <= 59) || (c >= 64 && c <= 90) || c == 92 || c == 95
-                      || c == 193 || c == 201 || c == 205 || c == 209 || c == 211 || c == 218 || c == 220;
+    const bool allowed = c == 32 || c == 35 || (c >= 38 && c <= 41) || (c >= 44 && c <= 59) || (c >= 64 && c <= 90) || c == 92 || c == 95 ||
+                         c == 193 || c == 201 || c == 205 || c == 209 || c == 211 || c == 218 || c == 220;
     return allowed ? c : 0;
 }
 
@@ -43,17 +43,19 @@ bool nombreValido(const QString& text, QChar* firstBad)
 QString armoCondicion(const DeclarationKey& key, const QString& tabla)
 {
     const QString p = tabla.isEmpty() ? QString() : tabla + u'.';
-    return p + QStringLiteral("cuit=") + sqlQuote(key.cuit) + QStringLiteral(" and ") + p + QStringLiteral("Actividad=") + sqlQuote(key.actividad)
-         + QStringLiteral(" and ") + p + QStringLiteral("Dj_Anio=") + QString::number(key.anio) + QStringLiteral(" and ") + p
-         + QStringLiteral("Dj_Periodo=") + QString::number(key.periodo) + QStringLiteral(" and ") + p + QStringLiteral("Dj_TipoDj= ")
-         + QString::number(key.tipo) + QStringLiteral(" and ") + p + QStringLiteral("Dj_NroRectif = ") + QString::number(key.rectif);
+    return p + QStringLiteral("cuit=") + sqlQuote(key.cuit) + QStringLiteral(" and ") + p + QStringLiteral("Actividad=") +
+           sqlQuote(key.actividad) + QStringLiteral(" and ") + p + QStringLiteral("Dj_Anio=") + QString::number(key.anio) +
+           QStringLiteral(" and ") + p + QStringLiteral("Dj_Periodo=") + QString::number(key.periodo) + QStringLiteral(" and ") + p +
+           QStringLiteral("Dj_TipoDj= ") + QString::number(key.tipo) + QStringLiteral(" and ") + p + QStringLiteral("Dj_NroRectif = ") +
+           QString::number(key.rectif);
 }
 
 Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla)
 {
     const QString p = tabla.isEmpty() ? QString() : tabla + u'.';
-    return Condition{QStringLiteral("%1cuit=? and %1Actividad=? and %1Dj_Anio=? and %1Dj_Periodo=? and %1Dj_TipoDj=? and %1Dj_NroRectif=?").arg(p),
-                     {key.cuit, key.actividad, key.anio, key.periodo, key.tipo, key.rectif}};
+    return Condition{
+        QStringLiteral("%1cuit=? and %1Actividad=? and %1Dj_Anio=? and %1Dj_Periodo=? and %1Dj_TipoDj=? and %1Dj_NroRectif=?").arg(p),
+        {key.cuit, key.actividad, key.anio, key.periodo, key.tipo, key.rectif}};
 }
 
 Condition condicionRegistro(const Row& row, const QStringList& keyColumns)

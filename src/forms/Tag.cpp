@@ -7,7 +7,10 @@
 namespace velda {
 
 namespace {
-bool isKeyChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isKeyChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 } // namespace
 
 Tag::Tag(const QString& text)
@@ -44,9 +47,15 @@ QString Tag::value(const QString& key) const
     return {};
 }
 
-QString tagValue(const QString& tag, const QString& key) { return Tag(tag).value(key); }
+QString tagValue(const QString& tag, const QString& key)
+{
+    return Tag(tag).value(key);
+}
 
-bool tagHas(const QString& tag, const QString& key) { return Tag(tag).has(key); }
+bool tagHas(const QString& tag, const QString& key)
+{
+    return Tag(tag).has(key);
+}
 
 bool modeInList(const QString& list, int mode)
 {

@@ -17,524 +17,454 @@
 namespace velda {
 
 namespace {
-QDate fechaColumna(const QVariant &v) {
-  if (v.isNull())
-    return {};
-  if (v.typeId() == QMetaType::QDateTime)
-    return v.toDateTime().date();
-  if (v.typeId() == QMetaType::QDate)
-    return v.toDate();
-  return parseDbDateTime(v.toString()).date();
+QDate fechaColumna(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    return parseDbDateTime(v.toString()).date();
 }
 
 const QString kDetalleC = QStringLiteral("DatosCorralones");
 const QString kDetalleE = QStringLiteral("DatosEmpConstructoras");
 
-QString tablaDetalle(const QString &actividad) {
-  return actividad == u"C" ? kDetalleC : kDetalleE;
+QString tablaDetalle(const QString& actividad)
+{
+    return actividad == u"C" ? kDetalleC : kDetalleE;
 }
 
 // The select list of a record builder's columns, in its order. Dates go out as
 // their stored text: read as date-times they would cost a time-zone lookup
 // each.
-QString seleccion(const QStringList &columnas, const QString &t,
-                  const QString &tablaPropia) {
-  QStringList c;
-  for (const QString &n : columnas) {
-    const bool ajena =
-        n == u"controlCUIT" ||
-        (tablaPropia != t && (n == u"Com_TipoDocume" || n == u"Com_CUIT"));
-    if (ajena)
-      c << QStringLiteral("NULL"); // filled from the rows already read
-    else if (n.startsWith(QStringLiteral("Com_Fecha")))
-      c << QStringLiteral("CAST(%1.%2 AS TEXT) AS %2").arg(tablaPropia, n);
-    else
-      c << tablaPropia + u'.' + n;
-  }
-  return c.join(QStringLiteral(", "));
+QString seleccion(const QStringList& columnas, const QString& t, const QString& tablaPropia)
+{
+    QStringList c;
+    for (const QString& n : columnas) {
+        const bool ajena = n == u"controlCUIT" || (tablaPropia != t && (n == u"Com_TipoDocume" || n == u"Com_CUIT"));
+        if (ajena)
+            c << QStringLiteral("NULL"); // filled from the rows already read
+        else if (n.startsWith(QStringLiteral("Com_Fecha")))
+            c << QStringLiteral("CAST(%1.%2 AS TEXT) AS %2").arg(tablaPropia, n);
+        else
+            c << tablaPropia + u'.' + n;
+    }
+    return c.join(QStringLiteral(", "));
 }
 
 // Reports progress every so many records, not on every one.
 class Avance {
 public:
-  Avance(const std::function<void(int, int)> &f, int total)
-      : f_(f), total_(std::max(1, total)) {}
-  void paso(int n = 1) {
-    hecho_ += n;
-    if (f_ && (hecho_ - ultimo_ >= 500 || hecho_ >= total_)) {
-      ultimo_ = hecho_;
-      f_(std::min(hecho_, total_), total_);
+    Avance(const std::function<void(int, int)>& f, int total) : f_(f), total_(std::max(1, total)) {}
+    void paso(int n = 1)
+    {
+        hecho_ += n;
+        if (f_ && (hecho_ - ultimo_ >= 500 || hecho_ >= total_)) {
+            ultimo_ = hecho_;
+            f_(std::min(hecho_, total_), total_);
+        }
     }
-  }
-  void fin() {
-    if (f_)
-      f_(total_, total_);
-  }
+    void fin()
+    {
+        if (f_)
+            f_(total_, total_);
+    }
 
 private:
-  const std::function<void(int, int)> &f_;
-  int total_;
-  int hecho_ = 0;
-  int ultimo_ = 0;
+    const std::function<void(int, int)>& f_;
+    int total_;
+    int hecho_ = 0;
+    int ultimo_ = 0;
 };
 
-Firmante cargoFirmante(const Database &db, const QString &cuit) {
-  const Rows r = db.query(
-      QStringLiteral(
-          "SELECT DatosFirmante.*, Caracter.Descrip, "
-          "DocumentoFirmante.descrip, DocumentoFirmante.controlCUIT "
-          "FROM DatosFirmante INNER JOIN Caracter ON "
-          "DatosFirmante.Fir_Caracter = Caracter.IdCaracter "
-          "INNER JOIN DocumentoFirmante ON DocumentoFirmante.idTipoDoc = "
-          "DatosFirmante.Fir_TipoDocume WHERE DatosFirmante.cuit = ?"),
-      {cuit});
-  if (r.empty())
-    throw Error(err::Rule, mensajes::kSinFirmante);
-  const Row &f = r.front();
-  Firmante s;
-  s.apellidoNombre = f.text(u"Fir_ApelliyNombre");
-  s.caracter = f.value(u"Fir_Caracter");
-  s.tipoDocume = f.value(u"Fir_TipoDocume");
-  s.nroDocume = f.text(u"Fir_NroDocume");
-  s.controlCuit = f.integer(u"controlCUIT") != 0;
-  s.email = f.text(u"Fir_Email");
-  return s;
+Firmante cargoFirmante(const Database& db, const QString& cuit)
+{
+    const Rows r = db.query(QStringLiteral("SELECT DatosFirmante.*, Caracter.Descrip, "
+                                           "DocumentoFirmante.descrip, DocumentoFirmante.controlCUIT "
+                                           "FROM DatosFirmante INNER JOIN Caracter ON "
+                                           "DatosFirmante.Fir_Caracter = Caracter.IdCaracter "
+                                           "INNER JOIN DocumentoFirmante ON DocumentoFirmante.idTipoDoc = "
+                                           "DatosFirmante.Fir_TipoDocume WHERE DatosFirmante.cuit = ?"),
+                            {cuit});
+    if (r.empty())
+        throw Error(err::Rule, mensajes::kSinFirmante);
+    const Row& f = r.front();
+    Firmante s;
+    s.apellidoNombre = f.text(u"Fir_ApelliyNombre");
+    s.caracter = f.value(u"Fir_Caracter");
+    s.tipoDocume = f.value(u"Fir_TipoDocume");
+    s.nroDocume = f.text(u"Fir_NroDocume");
+    s.controlCuit = f.integer(u"controlCUIT") != 0;
+    s.email = f.text(u"Fir_Email");
+    return s;
 }
 
-void escriboPrincipal(XmlWriter &doc, const Database &db,
-                      const AgentContext &agente, const DeclarationKey &key,
-                      const DatosPresentacion &d, const QDate &vencimiento,
-                      ContadorRegistros &contador, Avance &avance,
-                      ResultadoGeneracion &res, int estimados) {
-  const GeneradorXML gen(db);
-  const bool corralon = key.actividad == u"C";
-  escriboEncabezado(doc, gen);
+void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& agente, const DeclarationKey& key, const DatosPresentacion& d,
+                      const QDate& vencimiento, ContadorRegistros& contador, Avance& avance, ResultadoGeneracion& res, int estimados)
+{
+    const GeneradorXML gen(db);
+    const bool corralon = key.actividad == u"C";
+    escriboEncabezado(doc, gen);
 
-  // The aliases carry the layout; the agent's name and the due date go in as
-  // values.
-  const Condition cond = condicionDeclaracion(key);
-  const QString web =
-      QStringLiteral(
-          "SELECT ? AS 'N-CUIT', ? AS 'C-RAZON-SOCIAL/L50D0', Dj_Anio AS "
-          "'ANIO', Dj_Periodo AS 'PERIODO/L02D0', "
-          "Dj_NroRectif AS 'N-RECTIF/L02D0', '201B' AS 'C-FORMUL/L04D0', '001' "
-          "AS 'C-CONCEP/L03D0', "
-          "'0' AS 'C-TIPO-MULTA/L01D0', '' AS 'C-DESCRIP-MULTA/L20D0', 0 AS "
-          "'I-A-PAGAR/L15D1', "
-          "%1 AS 'TIPO-REGIMEN/L2D0', %2 AS 'C-DESCRIP-REGIMEN/L30D0', '1' AS "
-          "'TIPO-PRESENTACION/L1D0', "
-          "'Cuatrimestral' AS 'C-DESCRIP-PRESENT/L30D0', ? AS 'F-VENCIM/' FROM "
-          "DDJJ Where ")
-          .arg(corralon ? 10 : 9)
-          .arg(sqlQuote(corralon ? QStringLiteral("CORRALONES")
-                                 : QStringLiteral("EMPRESAS CONSTRUCTORAS"))) +
-      cond.sql;
-  QVariantList params{agente.cuit, agente.razonSocial.left(50), vencimiento};
-  params += cond.params;
-  gen.agregarConsulta(doc, QStringLiteral("DATOS-WEB"), web, params);
+    // The aliases carry the layout; the agent's name and the due date go in as
+    // values.
+    const Condition cond = condicionDeclaracion(key);
+    const QString web = QStringLiteral("SELECT ? AS 'N-CUIT', ? AS 'C-RAZON-SOCIAL/L50D0', Dj_Anio AS "
+                                       "'ANIO', Dj_Periodo AS 'PERIODO/L02D0', "
+                                       "Dj_NroRectif AS 'N-RECTIF/L02D0', '201B' AS 'C-FORMUL/L04D0', '001' "
+                                       "AS 'C-CONCEP/L03D0', "
+                                       "'0' AS 'C-TIPO-MULTA/L01D0', '' AS 'C-DESCRIP-MULTA/L20D0', 0 AS "
+                                       "'I-A-PAGAR/L15D1', "
+                                       "%1 AS 'TIPO-REGIMEN/L2D0', %2 AS 'C-DESCRIP-REGIMEN/L30D0', '1' AS "
+                                       "'TIPO-PRESENTACION/L1D0', "
+                                       "'Cuatrimestral' AS 'C-DESCRIP-PRESENT/L30D0', ? AS 'F-VENCIM/' FROM "
+                                       "DDJJ Where ")
+                            .arg(corralon ? 10 : 9)
+                            .arg(sqlQuote(corralon ? QStringLiteral("CORRALONES") : QStringLiteral("EMPRESAS CONSTRUCTORAS"))) +
+                        cond.sql;
+    QVariantList params{agente.cuit, agente.razonSocial.left(50), vencimiento};
+    params += cond.params;
+    gen.agregarConsulta(doc, QStringLiteral("DATOS-WEB"), web, params);
 
-  Cabecera cab;
-  cab.cuit = soloDigitos(agente.cuit);
-  cab.razonSocial = agente.razonSocial;
-  cab.tipo = tipoPresentacion(d.tipo);
-  cab.rectif = d.rectif;
-  cab.anio = d.anio;
-  cab.periodo = d.periodo;
-  cab.actividad = key.actividad;
-  cab.firmante = cargoFirmante(db, agente.cuit);
-  doc.elemento(QStringLiteral("DATOS"), REG_01(cab));
-  contador.anotar(1);
+    Cabecera cab;
+    cab.cuit = soloDigitos(agente.cuit);
+    cab.razonSocial = agente.razonSocial;
+    cab.tipo = tipoPresentacion(d.tipo);
+    cab.rectif = d.rectif;
+    cab.anio = d.anio;
+    cab.periodo = d.periodo;
+    cab.actividad = key.actividad;
+    cab.firmante = cargoFirmante(db, agente.cuit);
+    doc.elemento(QStringLiteral("DATOS"), REG_01(cab));
+    contador.anotar(1);
 
-  const QString t = tablaDetalle(key.actividad);
-  const Condition condT = condicionDeclaracion(key, t);
-  const QByteArray datos("DATOS");
+    const QString t = tablaDetalle(key.actividad);
+    const Condition condT = condicionDeclaracion(key, t);
+    const QByteArray datos("DATOS");
 
-  // The document types are a handful of rows: joined in memory, not per record.
-  struct TipoDoc {
-    bool controlCuit;
-    qint64 clave;
-  };
-  QHash<qint64, TipoDoc> tipos;
-  for (const Row &r : db.query(QStringLiteral(
-           "SELECT IdTipoDoc, controlCUIT, idTipoClaveDoc FROM TipoDocumento")))
-    tipos.insert(r.integer(u"IdTipoDoc"), {r.integer(u"controlCUIT") != 0,
-                                           r.integer(u"idTipoClaveDoc")});
-  // What an address record takes from its detail record (its document, as
-  // written), kept from the first pass: the last detail of each code counts.
-  struct Detalle {
-    qint64 codigo;
-    qsizetype desde;
-    qsizetype largo;
-  };
-  std::vector<Detalle> detalles;
-  detalles.reserve(size_t(std::max(16, estimados)));
-  std::string documentos;
+    // The document types are a handful of rows: joined in memory, not per record.
+    struct TipoDoc {
+        bool controlCuit;
+        qint64 clave;
+    };
+    QHash<qint64, TipoDoc> tipos;
+    for (const Row& r : db.query(QStringLiteral("SELECT IdTipoDoc, controlCUIT, idTipoClaveDoc FROM TipoDocumento")))
+        tipos.insert(r.integer(u"IdTipoDoc"), {r.integer(u"controlCUIT") != 0, r.integer(u"idTipoClaveDoc")});
+    // What an address record takes from its detail record (its document, as
+    // written), kept from the first pass: the last detail of each code counts.
+    struct Detalle {
+        qint64 codigo;
+        qsizetype desde;
+        qsizetype largo;
+    };
+    std::vector<Detalle> detalles;
+    detalles.reserve(size_t(std::max(16, estimados)));
+    std::string documentos;
 
-  std::vector<ValorCrudo> v;
-  std::string registro;
-  registro.reserve(512);
-  std::string documento;
-  auto entero = [](const ValorCrudo &x) {
-    return x.tipo == Cursor::Kind::Integer ? x.entero
-                                           : x.variante().toLongLong();
-  };
-  {
-    // Dj_Secuencia is always 0; saying so lets the key's index give the order.
-    const QStringList &cols = columnasREG_02(key.actividad);
-    const int iTipo = int(cols.indexOf(QStringLiteral("Com_TipoDocume")));
-    const int iCuit = int(cols.indexOf(QStringLiteral("Com_CUIT")));
-    Cursor c =
-        db.cursor(QStringLiteral("SELECT %3 FROM %1 WHERE %2 AND "
-                                 "%1.Dj_Secuencia = 0 ORDER BY %1.Com_Codigo")
-                      .arg(t, condT.sql, seleccion(cols, t, t)),
-                  condT.params);
-    v.resize(size_t(cols.size()));
-    while (c.next()) {
-      for (int i = 0; i < int(v.size()); ++i)
-        v[size_t(i)] = ValorCrudo::de(c, i);
-      const auto tipo = tipos.constFind(entero(v[size_t(iTipo)]));
-      if (tipo == tipos.cend())
-        continue; // a type missing from TipoDocumento: no record, as an inner
-                  // join
-      documento.clear();
-      documentoREG(documento, v[size_t(iTipo)], v[size_t(iCuit)],
-                   tipo->controlCuit);
-      registro.clear();
-      REG_02(registro, v.data(),
-             QByteArrayView(documento.data(), qsizetype(documento.size())),
-             corralon);
-      doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
-      contador.anotar(2);
-      avance.paso();
-      if (tipo->clave == 1) {
-        detalles.push_back({entero(v[0]), qsizetype(documentos.size()),
-                            qsizetype(documento.size())});
-        documentos += documento;
-      }
+    std::vector<ValorCrudo> v;
+    std::string registro;
+    registro.reserve(512);
+    std::string documento;
+    auto entero = [](const ValorCrudo& x) { return x.tipo == Cursor::Kind::Integer ? x.entero : x.variante().toLongLong(); };
+    {
+        // Dj_Secuencia is always 0; saying so lets the key's index give the order.
+        const QStringList& cols = columnasREG_02(key.actividad);
+        const int iTipo = int(cols.indexOf(QStringLiteral("Com_TipoDocume")));
+        const int iCuit = int(cols.indexOf(QStringLiteral("Com_CUIT")));
+        Cursor c = db.cursor(QStringLiteral("SELECT %3 FROM %1 WHERE %2 AND "
+                                            "%1.Dj_Secuencia = 0 ORDER BY %1.Com_Codigo")
+                                 .arg(t, condT.sql, seleccion(cols, t, t)),
+                             condT.params);
+        v.resize(size_t(cols.size()));
+        while (c.next()) {
+            for (int i = 0; i < int(v.size()); ++i)
+                v[size_t(i)] = ValorCrudo::de(c, i);
+            const auto tipo = tipos.constFind(entero(v[size_t(iTipo)]));
+            if (tipo == tipos.cend())
+                continue; // a type missing from TipoDocumento: no record, as an inner
+                          // join
+            documento.clear();
+            documentoREG(documento, v[size_t(iTipo)], v[size_t(iCuit)], tipo->controlCuit);
+            registro.clear();
+            REG_02(registro, v.data(), QByteArrayView(documento.data(), qsizetype(documento.size())), corralon);
+            doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
+            contador.anotar(2);
+            avance.paso();
+            if (tipo->clave == 1) {
+                detalles.push_back({entero(v[0]), qsizetype(documentos.size()), qsizetype(documento.size())});
+                documentos += documento;
+            }
+        }
     }
-  }
-  // Usually in order already; stable, so the last of equal codes stays last.
-  const auto porCodigo = [](const Detalle &a, const Detalle &b) {
-    return a.codigo < b.codigo;
-  };
-  if (!std::is_sorted(detalles.begin(), detalles.end(), porCodigo))
-    std::stable_sort(detalles.begin(), detalles.end(), porCodigo);
-  {
-    const QStringList &cols = columnasREG_03();
-    const Condition condD =
-        condicionDeclaracion(key, QStringLiteral("Domicilio"));
-    Cursor c = db.cursor(
-        QStringLiteral(
-            "SELECT %2 FROM Domicilio WHERE %1 AND Domicilio.Dj_Secuencia = 0 "
-            "ORDER BY Domicilio.Com_Codigo, Domicilio.Djd_TipoDomicilio")
-            .arg(condD.sql,
-                 seleccion(cols, QString(), QStringLiteral("Domicilio"))),
-        condD.params);
-    v.resize(size_t(cols.size()));
-    while (c.next()) {
-      for (int i = 0; i < int(v.size()); ++i)
-        v[size_t(i)] = ValorCrudo::de(c, i);
-      const Detalle buscado{entero(v[0]), 0, 0};
-      auto d = std::upper_bound(detalles.begin(), detalles.end(), buscado,
-                                porCodigo);
-      if (d == detalles.begin() || (--d)->codigo != buscado.codigo)
-        continue; // no detail record, or one whose document type has no address
-                  // records
-      registro.clear();
-      REG_03(registro, v.data(),
-             QByteArrayView(documentos.data() + d->desde, d->largo));
-      doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
-      contador.anotar(3);
-      avance.paso();
+    // Usually in order already; stable, so the last of equal codes stays last.
+    const auto porCodigo = [](const Detalle& a, const Detalle& b) { return a.codigo < b.codigo; };
+    if (!std::is_sorted(detalles.begin(), detalles.end(), porCodigo))
+        std::stable_sort(detalles.begin(), detalles.end(), porCodigo);
+    {
+        const QStringList& cols = columnasREG_03();
+        const Condition condD = condicionDeclaracion(key, QStringLiteral("Domicilio"));
+        Cursor c = db.cursor(QStringLiteral("SELECT %2 FROM Domicilio WHERE %1 AND Domicilio.Dj_Secuencia = 0 "
+                                            "ORDER BY Domicilio.Com_Codigo, Domicilio.Djd_TipoDomicilio")
+                                 .arg(condD.sql, seleccion(cols, QString(), QStringLiteral("Domicilio"))),
+                             condD.params);
+        v.resize(size_t(cols.size()));
+        while (c.next()) {
+            for (int i = 0; i < int(v.size()); ++i)
+                v[size_t(i)] = ValorCrudo::de(c, i);
+            const Detalle buscado{entero(v[0]), 0, 0};
+            auto d = std::upper_bound(detalles.begin(), detalles.end(), buscado, porCodigo);
+            if (d == detalles.begin() || (--d)->codigo != buscado.codigo)
+                continue; // no detail record, or one whose document type has no address
+                          // records
+            registro.clear();
+            REG_03(registro, v.data(), QByteArrayView(documentos.data() + d->desde, d->largo));
+            doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
+            contador.anotar(3);
+            avance.paso();
+        }
     }
-  }
-  for (int tipo = 1; tipo <= 3; ++tipo)
-    doc.elemento(QStringLiteral("DATOS"),
-                 REG_90(tipo, contador.cantidad(tipo)));
-  res.registros02 = contador.cantidad(2);
-  res.registros03 = contador.cantidad(3);
+    for (int tipo = 1; tipo <= 3; ++tipo)
+        doc.elemento(QStringLiteral("DATOS"), REG_90(tipo, contador.cantidad(tipo)));
+    res.registros02 = contador.cantidad(2);
+    res.registros03 = contador.cantidad(3);
 }
 
-void escriboControl(XmlWriter &doc, const Database &db,
-                    const AgentContext &agente, const DeclarationKey &key,
-                    const DatosPresentacion &d, const QDate &vencimiento,
-                    qint64 tamanio) {
-  const GeneradorXML gen(db);
-  const bool corralon = key.actividad == u"C";
-  escriboEncabezado(doc, gen);
-  doc.inicio(QStringLiteral("DATOS-WEB"));
-  doc.elemento(QStringLiteral("N-CUIT"), agente.cuit);
-  doc.elemento(QStringLiteral("C-RAZON-SOCIAL"), agente.razonSocial.left(50));
-  doc.elemento(QStringLiteral("ANIO"), QString::number(d.anio));
-  doc.elemento(QStringLiteral("PERIODO"),
-               formatearCampo(d.periodo, QStringLiteral("NUMERO"), 2, 0));
-  doc.elemento(QStringLiteral("N-RECTIF"),
-               formatearCampo(d.rectif, QStringLiteral("NUMERO"), 2, 0));
-  doc.elemento(QStringLiteral("C-FORMUL"), QStringLiteral("201B"));
-  doc.elemento(QStringLiteral("C-CONCEP"), QStringLiteral("001"));
-  doc.elemento(QStringLiteral("C-TIPO-MULTA"), QStringLiteral("0"));
-  doc.elemento(QStringLiteral("C-DESCRIP-MULTA"));
-  doc.elemento(QStringLiteral("I-A-PAGAR"),
-               formatearCampo(0, QStringLiteral("NUMERO"), 15, 1));
-  doc.elemento(QStringLiteral("TIPO-REGIMEN"),
-               corralon ? QStringLiteral("10") : QStringLiteral("09"));
-  doc.elemento(QStringLiteral("C-DESCRIP-REGIMEN"),
-               corralon ? QStringLiteral("CORRALONES")
-                        : QStringLiteral("EMPRESAS CONSTRUCTORAS"));
-  doc.elemento(QStringLiteral("TIPO-PRESENTACION"),
-               formatearCampo(1, QStringLiteral("NUMERO"), 1, 0));
-  doc.elemento(QStringLiteral("C-DESCRIP-PRESENT"),
-               formatearCampo(QStringLiteral("Cuatrimestral"),
-                              QStringLiteral("TEXTO"), 30, 0));
-  doc.elemento(QStringLiteral("F-VENCIM"),
-               vencimiento.toString(QStringLiteral("yyyyMMdd")));
-  doc.elemento(QStringLiteral("TAMANIO"), QString::number(tamanio));
-  doc.fin();
+void escriboControl(XmlWriter& doc, const Database& db, const AgentContext& agente, const DeclarationKey& key, const DatosPresentacion& d,
+                    const QDate& vencimiento, qint64 tamanio)
+{
+    const GeneradorXML gen(db);
+    const bool corralon = key.actividad == u"C";
+    escriboEncabezado(doc, gen);
+    doc.inicio(QStringLiteral("DATOS-WEB"));
+    doc.elemento(QStringLiteral("N-CUIT"), agente.cuit);
+    doc.elemento(QStringLiteral("C-RAZON-SOCIAL"), agente.razonSocial.left(50));
+    doc.elemento(QStringLiteral("ANIO"), QString::number(d.anio));
+    doc.elemento(QStringLiteral("PERIODO"), formatearCampo(d.periodo, QStringLiteral("NUMERO"), 2, 0));
+    doc.elemento(QStringLiteral("N-RECTIF"), formatearCampo(d.rectif, QStringLiteral("NUMERO"), 2, 0));
+    doc.elemento(QStringLiteral("C-FORMUL"), QStringLiteral("201B"));
+    doc.elemento(QStringLiteral("C-CONCEP"), QStringLiteral("001"));
+    doc.elemento(QStringLiteral("C-TIPO-MULTA"), QStringLiteral("0"));
+    doc.elemento(QStringLiteral("C-DESCRIP-MULTA"));
+    doc.elemento(QStringLiteral("I-A-PAGAR"), formatearCampo(0, QStringLiteral("NUMERO"), 15, 1));
+    doc.elemento(QStringLiteral("TIPO-REGIMEN"), corralon ? QStringLiteral("10") : QStringLiteral("09"));
+    doc.elemento(QStringLiteral("C-DESCRIP-REGIMEN"), corralon ? QStringLiteral("CORRALONES") : QStringLiteral("EMPRESAS CONSTRUCTORAS"));
+    doc.elemento(QStringLiteral("TIPO-PRESENTACION"), formatearCampo(1, QStringLiteral("NUMERO"), 1, 0));
+    doc.elemento(QStringLiteral("C-DESCRIP-PRESENT"), formatearCampo(QStringLiteral("Cuatrimestral"), QStringLiteral("TEXTO"), 30, 0));
+    doc.elemento(QStringLiteral("F-VENCIM"), vencimiento.toString(QStringLiteral("yyyyMMdd")));
+    doc.elemento(QStringLiteral("TAMANIO"), QString::number(tamanio));
+    doc.fin();
 }
 
-int cuenta(const Database &db, const QString &sql, const QVariantList &params) {
-  return int(db.scalar(sql, params).toLongLong());
+int cuenta(const Database& db, const QString& sql, const QVariantList& params)
+{
+    return int(db.scalar(sql, params).toLongLong());
 }
 } // namespace
 
-QString prefijoPresentacion(const QString &cuit, int anio, int periodo,
-                            const QString &tipoTexto, int rectif) {
-  const QString comun =
-      QStringLiteral("CUIT ") + soloDigitos(cuit) + QStringLiteral(" - ") +
-      QStringLiteral("PERIODO ") + QString::number(anio) +
-      QString::number(periodo).rightJustified(2, u'0') + QStringLiteral(" - ");
-  if (rectif == 0)
-    return comun + QStringLiteral("TIPODJ ") + tipoTexto +
-           QStringLiteral(" - ") + QStringLiteral(" ");
-  return comun + QStringLiteral("TIPODJ") + tipoTexto + QStringLiteral(" - ") +
-         QStringLiteral("RECT ") + QString::number(rectif) +
-         QStringLiteral("-") + QStringLiteral(" ");
+QString prefijoPresentacion(const QString& cuit, int anio, int periodo, const QString& tipoTexto, int rectif)
+{
+    const QString comun = QStringLiteral("CUIT ") + soloDigitos(cuit) + QStringLiteral(" - ") + QStringLiteral("PERIODO ") +
+                          QString::number(anio) + QString::number(periodo).rightJustified(2, u'0') + QStringLiteral(" - ");
+    if (rectif == 0)
+        return comun + QStringLiteral("TIPODJ ") + tipoTexto + QStringLiteral(" - ") + QStringLiteral(" ");
+    return comun + QStringLiteral("TIPODJ") + tipoTexto + QStringLiteral(" - ") + QStringLiteral("RECT ") + QString::number(rectif) +
+           QStringLiteral("-") + QStringLiteral(" ");
 }
 
-void verificoRazonSocial(const QString &razonSocial) {
-  QChar malo;
-  if (!nombreValido(razonSocial.trimmed(), &malo))
-    throw Error::rule(
-        QStringLiteral("El caracter '") + malo +
-        QStringLiteral(
-            "' ingresado en la Razón Social del TORSA no es válido."));
+void verificoRazonSocial(const QString& razonSocial)
+{
+    QChar malo;
+    if (!nombreValido(razonSocial.trimmed(), &malo))
+        throw Error::rule(QStringLiteral("El caracter '") + malo +
+                          QStringLiteral("' ingresado en la Razón Social del TORSA no es válido."));
 }
 
-QString textoTipoDeclaracion(const Database &db, int tipo) {
-  return db
-      .scalar(QStringLiteral("select descrip from TipoDDJJ where IdTipoDJ = ?"),
-              {tipo})
-      .toString();
+QString textoTipoDeclaracion(const Database& db, int tipo)
+{
+    return db.scalar(QStringLiteral("select descrip from TipoDDJJ where IdTipoDJ = ?"), {tipo}).toString();
 }
 
-DatosPresentacion cargoPresentacion(const Database &db,
-                                    const DeclarationKey &key) {
-  const Condition cond = condicionDeclaracion(key);
-  const Rows r = db.query(
-      QStringLiteral("select * from DDJJ where ") + cond.sql, cond.params);
-  if (r.empty())
-    throw Error(err::Rule, mensajes::kSinDeclaracion);
-  const Row &row = r.front();
-  DatosPresentacion d;
-  d.anio = int(row.integer(u"Dj_Anio"));
-  d.periodo = int(row.integer(u"Dj_Periodo"));
-  d.tipo = int(row.integer(u"Dj_TipoDJ"));
-  d.rectif = int(row.integer(u"Dj_NroRectif"));
-  d.tipoTexto = textoTipoDeclaracion(db, d.tipo);
-  d.generada = row.text(u"Dj_Generada") != u"No";
-  d.fechaGeneracion = d.generada ? fechaColumna(row.value(u"Dj_FechaGenerada"))
-                                 : QDate::currentDate();
-  d.vencimiento = fechaColumna(row.value(u"Dj_FechaVencimiento"));
-  d.vencimientoSistema = fechaColumna(
-      db.scalar(QStringLiteral("select v_FechaVencimiento from Vencimientos "
-                               "where v_anio = ? and v_periodo = ?"),
-                {d.anio, d.periodo}));
-  return d;
+DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& key)
+{
+    const Condition cond = condicionDeclaracion(key);
+    const Rows r = db.query(QStringLiteral("select * from DDJJ where ") + cond.sql, cond.params);
+    if (r.empty())
+        throw Error(err::Rule, mensajes::kSinDeclaracion);
+    const Row& row = r.front();
+    DatosPresentacion d;
+    d.anio = int(row.integer(u"Dj_Anio"));
+    d.periodo = int(row.integer(u"Dj_Periodo"));
+    d.tipo = int(row.integer(u"Dj_TipoDJ"));
+    d.rectif = int(row.integer(u"Dj_NroRectif"));
+    d.tipoTexto = textoTipoDeclaracion(db, d.tipo);
+    d.generada = row.text(u"Dj_Generada") != u"No";
+    d.fechaGeneracion = d.generada ? fechaColumna(row.value(u"Dj_FechaGenerada")) : QDate::currentDate();
+    d.vencimiento = fechaColumna(row.value(u"Dj_FechaVencimiento"));
+    d.vencimientoSistema = fechaColumna(db.scalar(QStringLiteral("select v_FechaVencimiento from Vencimientos "
+                                                                 "where v_anio = ? and v_periodo = ?"),
+                                                  {d.anio, d.periodo}));
+    return d;
 }
 
-QStringList archivosPrevios(const QString &carpeta, const QString &prefijo) {
-  QString base = prefijo;
-  if (base.endsWith(u' '))
-    base.chop(1);
-  QStringList r;
-  // Compared by hand: the prefix may hold characters a wildcard pattern reads
-  // as operators.
-  for (const QString &f : QDir(carpeta).entryList(QDir::Files))
-    if (f.startsWith(base) &&
-        f.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
-      r << f;
-  return r;
+QStringList archivosPrevios(const QString& carpeta, const QString& prefijo)
+{
+    QString base = prefijo;
+    if (base.endsWith(u' '))
+        base.chop(1);
+    QStringList r;
+    // Compared by hand: the prefix may hold characters a wildcard pattern reads
+    // as operators.
+    for (const QString& f : QDir(carpeta).entryList(QDir::Files))
+        if (f.startsWith(base) && f.endsWith(QStringLiteral(".zip"), Qt::CaseInsensitive))
+            r << f;
+    return r;
 }
 
-QString carpetaDestinoInicial(const QString &appDir, const QString &cuit) {
-  const QString path = QDir(appDir).filePath(cuit);
-  QDir().mkpath(path);
-  return QDir::cleanPath(path);
+QString carpetaDestinoInicial(const QString& appDir, const QString& cuit)
+{
+    const QString path = QDir(appDir).filePath(cuit);
+    QDir().mkpath(path);
+    return QDir::cleanPath(path);
 }
 
-void escriboEncabezado(XmlWriter &doc, const GeneradorXML &gen) {
-  doc.inicio(QStringLiteral("DDJJ-VELDA"));
-  doc.atributo(QStringLiteral("TipoXml"), QStringLiteral("XML_"));
-  gen.agregarConsulta(doc, QStringLiteral("DATOS-CONTROL"), {}, {}, true);
-  doc.elemento(QStringLiteral("NUMERO-COMPROBANTE"));
-  doc.elemento(QStringLiteral("FECHA-CARGA"));
-  doc.elemento(QStringLiteral("HORA-CARGA"));
-  doc.elemento(QStringLiteral("MARCA-TRANSFERIDO"), QStringLiteral("NO"));
-  doc.elemento(QStringLiteral("FECHA-TRANSFERIDO"), QStringLiteral("0"));
-  doc.fin();
-  gen.agregarConsulta(doc, QStringLiteral("DATOS-APLICATIVO"), {}, {}, true);
-  doc.elemento(QStringLiteral("APLICATIVO"), kAplicativo);
-  doc.elemento(QStringLiteral("VERSION"),
-               QStringLiteral("%1.%2").arg(kVersionMayor).arg(kVersionMenor));
-  doc.elemento(QStringLiteral("RELEASE"), QString::number(kRevision));
-  doc.fin();
+void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen)
+{
+    doc.inicio(QStringLiteral("DDJJ-VELDA"));
+    doc.atributo(QStringLiteral("TipoXml"), QStringLiteral("XML_"));
+    gen.agregarConsulta(doc, QStringLiteral("DATOS-CONTROL"), {}, {}, true);
+    doc.elemento(QStringLiteral("NUMERO-COMPROBANTE"));
+    doc.elemento(QStringLiteral("FECHA-CARGA"));
+    doc.elemento(QStringLiteral("HORA-CARGA"));
+    doc.elemento(QStringLiteral("MARCA-TRANSFERIDO"), QStringLiteral("NO"));
+    doc.elemento(QStringLiteral("FECHA-TRANSFERIDO"), QStringLiteral("0"));
+    doc.fin();
+    gen.agregarConsulta(doc, QStringLiteral("DATOS-APLICATIVO"), {}, {}, true);
+    doc.elemento(QStringLiteral("APLICATIVO"), kAplicativo);
+    doc.elemento(QStringLiteral("VERSION"), QStringLiteral("%1.%2").arg(kVersionMayor).arg(kVersionMenor));
+    doc.elemento(QStringLiteral("RELEASE"), QString::number(kRevision));
+    doc.fin();
 }
 
-void comprimo(const QString &programaZip, const QString &archivoZip,
-              const QStringList &archivos) {
-  for (const QString &a : archivos)
-    ejecutarComando(programaZip, {QStringLiteral("-j"), archivoZip, a});
-  if (!QFileInfo(archivoZip).isFile())
-    throw Error(err::External,
-                QStringLiteral("El programa \"%1\" no generó el archivo %2.")
-                    .arg(programaZip, QFileInfo(archivoZip).fileName()));
+void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos)
+{
+    for (const QString& a : archivos)
+        ejecutarComando(programaZip, {QStringLiteral("-j"), archivoZip, a});
+    if (!QFileInfo(archivoZip).isFile())
+        throw Error(err::External,
+                    QStringLiteral("El programa \"%1\" no generó el archivo %2.").arg(programaZip, QFileInfo(archivoZip).fileName()));
 }
 
-ResultadoGeneracion generarPresentacion(Database &db,
-                                        const AgentContext &agente,
-                                        const DeclarationKey &key,
-                                        const OpcionesGeneracion &op) {
-  if (!op.vencimiento.isValid())
-    throw Error::rule(mensajes::kFechaInvalida,
-                      QStringLiteral("txtFechaVence"));
-  verificoRazonSocial(agente.razonSocial);
-  const QDir destino(op.destino);
-  if (op.destino.isEmpty() || !destino.exists())
-    throw Error(err::FileNotFound,
-                QStringLiteral("No existe la carpeta de destino %1.")
-                    .arg(QDir::toNativeSeparators(op.destino)));
+ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const DeclarationKey& key, const OpcionesGeneracion& op)
+{
+    if (!op.vencimiento.isValid())
+        throw Error::rule(mensajes::kFechaInvalida, QStringLiteral("txtFechaVence"));
+    verificoRazonSocial(agente.razonSocial);
+    const QDir destino(op.destino);
+    if (op.destino.isEmpty() || !destino.exists())
+        throw Error(err::FileNotFound, QStringLiteral("No existe la carpeta de destino %1.").arg(QDir::toNativeSeparators(op.destino)));
 
-  const DatosPresentacion d = cargoPresentacion(db, key);
-  const QString prefijo = prefijoPresentacion(agente.cuit, d.anio, d.periodo,
-                                              d.tipoTexto, d.rectif);
-  const QString base = (prefijo + QStringLiteral(".xml")).section(u'.', 0, 0);
-  const QStringList previos = archivosPrevios(op.destino, prefijo);
+    const DatosPresentacion d = cargoPresentacion(db, key);
+    const QString prefijo = prefijoPresentacion(agente.cuit, d.anio, d.periodo, d.tipoTexto, d.rectif);
+    const QString base = (prefijo + QStringLiteral(".xml")).section(u'.', 0, 0);
+    const QStringList previos = archivosPrevios(op.destino, prefijo);
 
-  // A fresh folder per run: nothing an earlier run left can be packed by
-  // mistake, and everything in it goes when this scope ends, whatever happens.
-  const QString raiz =
-      op.carpetaTrabajo.isEmpty() ? QDir::tempPath() : op.carpetaTrabajo;
-  QTemporaryDir trabajo(QDir(raiz).filePath(QStringLiteral("velda-XXXXXX")));
-  if (!trabajo.isValid())
-    throw Error(err::Io, QStringLiteral(
-                             "No se pudo crear la carpeta de trabajo en %1: %2")
-                             .arg(raiz, trabajo.errorString()));
-  const QDir w(trabajo.path());
+    // A fresh folder per run: nothing an earlier run left can be packed by
+    // mistake, and everything in it goes when this scope ends, whatever happens.
+    const QString raiz = op.carpetaTrabajo.isEmpty() ? QDir::tempPath() : op.carpetaTrabajo;
+    QTemporaryDir trabajo(QDir(raiz).filePath(QStringLiteral("velda-XXXXXX")));
+    if (!trabajo.isValid())
+        throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta de trabajo en %1: %2").arg(raiz, trabajo.errorString()));
+    const QDir w(trabajo.path());
 
-  // Progress counts records and addresses; an estimate is enough, and cheap.
-  const Condition cond = condicionDeclaracion(key);
-  const int total02 = cuenta(db,
-                             QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ")
-                                     .arg(tablaDetalle(key.actividad)) +
-                                 cond.sql,
-                             cond.params);
-  const int total03 = cuenta(
-      db, QStringLiteral("SELECT COUNT(*) FROM Domicilio WHERE ") + cond.sql,
-      cond.params);
-  Avance avance(op.progreso, total02 + total03 + 3);
+    // Progress counts records and addresses; an estimate is enough, and cheap.
+    const Condition cond = condicionDeclaracion(key);
+    const int total02 =
+        cuenta(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(tablaDetalle(key.actividad)) + cond.sql, cond.params);
+    const int total03 = cuenta(db, QStringLiteral("SELECT COUNT(*) FROM Domicilio WHERE ") + cond.sql, cond.params);
+    Avance avance(op.progreso, total02 + total03 + 3);
 
-  ResultadoGeneracion res;
-  ContadorRegistros contador;
-  contador.reiniciar();
+    ResultadoGeneracion res;
+    ContadorRegistros contador;
+    contador.reiniciar();
 
-  // The plain-text copy DJVELDA.xml is the main document's own bytes.
-  const QString principal = w.filePath(QStringLiteral("DJVELDA.xml"));
-  {
-    XmlWriter doc(principal);
-    escriboPrincipal(doc, db, agente, key, d, op.vencimiento, contador, avance,
-                     res, total02);
-    res.tamanioXml = doc.cerrar();
-  }
-  const QString control = w.filePath(QStringLiteral("Control.xml"));
-  {
-    XmlWriter doc(control);
-    escriboControl(doc, db, agente, key, d, op.vencimiento, res.tamanioXml);
-    doc.cerrar();
-  }
-  avance.paso();
-
-  const QString interior = w.filePath(QStringLiteral("DJVELDA.zip"));
-  const QString exterior = w.filePath(QStringLiteral("DJObra.zip"));
-  comprimo(op.programaZip, interior, {principal});
-  comprimo(op.programaZip, exterior, {control, interior});
-  avance.paso();
-
-  const QString nombre =
-      nombreConDigesto(base + QStringLiteral(".zip"), exterior);
-  const QString final = destino.filePath(nombre);
-  const bool reemplaza = op.sobreescribir && previos.contains(nombre);
-  if (QFileInfo::exists(final) && !reemplaza)
-    throw Error::rule(mensajes::kYaExisteHoy);
-
-  // Written beside its final name and renamed into place in one step.
-  {
-    QFile origen(exterior);
-    QSaveFile archivo(final);
-    if (!origen.open(QIODevice::ReadOnly) ||
-        !archivo.open(QIODevice::WriteOnly))
-      throw Error(err::Io,
-                  QStringLiteral("No se pudo escribir el archivo %1: %2")
-                      .arg(QDir::toNativeSeparators(final),
-                           origen.isOpen() ? archivo.errorString()
-                                           : origen.errorString()));
-    while (!origen.atEnd()) {
-      const QByteArray bloque = origen.read(1 << 20);
-      if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
-        throw Error(
-            err::Io,
-            QStringLiteral("No se pudo escribir el archivo %1: %2")
-                .arg(QDir::toNativeSeparators(final), archivo.errorString()));
+    // The plain-text copy DJVELDA.xml is the main document's own bytes.
+    const QString principal = w.filePath(QStringLiteral("DJVELDA.xml"));
+    {
+        XmlWriter doc(principal);
+        escriboPrincipal(doc, db, agente, key, d, op.vencimiento, contador, avance, res, total02);
+        res.tamanioXml = doc.cerrar();
     }
-    if (!archivo.commit())
-      throw Error(
-          err::Io,
-          QStringLiteral("No se pudo escribir el archivo %1: %2")
-              .arg(QDir::toNativeSeparators(final), archivo.errorString()));
-  }
-
-  // The declaration is marked only now that its archive exists.
-  try {
-    Transaction tx(db);
-    QVariantList params{QStringLiteral("Si"), QDate::currentDate(),
-                        QTime::currentTime(), op.vencimiento};
-    params += cond.params;
-    const int n = db.execute(
-        QStringLiteral("UPDATE ddjj SET Dj_Generada = ?, Dj_FechaGenerada = ?, "
-                       "Dj_Hora = ?, Dj_FechaVencimiento = ? WHERE ") +
-            cond.sql,
-        params);
-    if (n != 1)
-      throw Error(err::Rule, mensajes::kSinDeclaracion);
-    tx.commit();
-  } catch (...) {
-    if (!reemplaza)
-      QFile::remove(final);
-    throw;
-  }
-
-  if (op.sobreescribir) {
-    for (const QString &viejo : previos) {
-      if (viejo == nombre)
-        continue;
-      if (!QFile::remove(destino.filePath(viejo)))
-        res.avisos << QStringLiteral(
-                          "No se pudo eliminar el archivo anterior %1.")
-                          .arg(viejo);
+    const QString control = w.filePath(QStringLiteral("Control.xml"));
+    {
+        XmlWriter doc(control);
+        escriboControl(doc, db, agente, key, d, op.vencimiento, res.tamanioXml);
+        doc.cerrar();
     }
-  }
-  res.archivo = final;
-  avance.fin();
-  return res;
+    avance.paso();
+
+    const QString interior = w.filePath(QStringLiteral("DJVELDA.zip"));
+    const QString exterior = w.filePath(QStringLiteral("DJObra.zip"));
+    comprimo(op.programaZip, interior, {principal});
+    comprimo(op.programaZip, exterior, {control, interior});
+    avance.paso();
+
+    const QString nombre = nombreConDigesto(base + QStringLiteral(".zip"), exterior);
+    const QString final = destino.filePath(nombre);
+    const bool reemplaza = op.sobreescribir && previos.contains(nombre);
+    if (QFileInfo::exists(final) && !reemplaza)
+        throw Error::rule(mensajes::kYaExisteHoy);
+
+    // Written beside its final name and renamed into place in one step.
+    {
+        QFile origen(exterior);
+        QSaveFile archivo(final);
+        if (!origen.open(QIODevice::ReadOnly) || !archivo.open(QIODevice::WriteOnly))
+            throw Error(err::Io, QStringLiteral("No se pudo escribir el archivo %1: %2")
+                                     .arg(QDir::toNativeSeparators(final), origen.isOpen() ? archivo.errorString() : origen.errorString()));
+        while (!origen.atEnd()) {
+            const QByteArray bloque = origen.read(1 << 20);
+            if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
+                throw Error(
+                    err::Io,
+                    QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+        }
+        if (!archivo.commit())
+            throw Error(
+                err::Io,
+                QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+    }
+
+    // The declaration is marked only now that its archive exists.
+    try {
+        Transaction tx(db);
+        QVariantList params{QStringLiteral("Si"), QDate::currentDate(), QTime::currentTime(), op.vencimiento};
+        params += cond.params;
+        const int n = db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada = ?, Dj_FechaGenerada = ?, "
+                                                "Dj_Hora = ?, Dj_FechaVencimiento = ? WHERE ") +
+                                     cond.sql,
+                                 params);
+        if (n != 1)
+            throw Error(err::Rule, mensajes::kSinDeclaracion);
+        tx.commit();
+    } catch (...) {
+        if (!reemplaza)
+            QFile::remove(final);
+        throw;
+    }
+
+    if (op.sobreescribir) {
+        for (const QString& viejo : previos) {
+            if (viejo == nombre)
+                continue;
+            if (!QFile::remove(destino.filePath(viejo)))
+                res.avisos << QStringLiteral("No se pudo eliminar el archivo anterior %1.").arg(viejo);
+        }
+    }
+    res.archivo = final;
+    avance.fin();
+    return res;
 }
 
 } // namespace velda

@@ -16,86 +16,77 @@
 namespace velda {
 
 namespace mensajes {
-inline const QString kGenerada =
-    QStringLiteral("La Declaración Jurada ha sido generada con éxito.");
+inline const QString kGenerada = QStringLiteral("La Declaración Jurada ha sido generada con éxito.");
 inline const QString kFechaInvalida = QStringLiteral("No es una fecha válida");
-inline const QString kYaExisteHoy = QStringLiteral(
-    "Ya existe un archivo del contribuyente generado hoy en está carpeta.");
-inline const QString kYaGenerado =
-    QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.");
-inline const QString kSobreescribir = kYaGenerado + QStringLiteral("\r") +
-                                      QStringLiteral("¿Desea sobreescribirlo?");
+inline const QString kYaExisteHoy = QStringLiteral("Ya existe un archivo del contribuyente generado hoy en está carpeta.");
+inline const QString kYaGenerado = QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.");
+inline const QString kSobreescribir = kYaGenerado + QStringLiteral("\r") + QStringLiteral("¿Desea sobreescribirlo?");
 inline const QString kTituloAtencion = QStringLiteral("ATENCION !!!");
-inline const QString kSinDeclaracion =
-    QStringLiteral("La declaración jurada no existe.");
-inline const QString kSinFirmante =
-    QStringLiteral("Faltan los datos del firmante del agente.");
+inline const QString kSinDeclaracion = QStringLiteral("La declaración jurada no existe.");
+inline const QString kSinFirmante = QStringLiteral("Faltan los datos del firmante del agente.");
 } // namespace mensajes
 
 // "CUIT 30712345671 - PERIODO 200601 - TIPODJ Original -  " or, for a
 // rectification, "CUIT … - PERIODO … - TIPODJRectificativa - RECT 1- ".
-QString prefijoPresentacion(const QString &cuit, int anio, int periodo,
-                            const QString &tipoTexto, int rectif);
+QString prefijoPresentacion(const QString& cuit, int anio, int periodo, const QString& tipoTexto, int rectif);
 
 // Every character of the agent's name (trimmed) must be allowed in a name;
 // throws Error with "El caracter 'x' ingresado en la Razón Social del TORSA no
 // es válido.".
-void verificoRazonSocial(const QString &razonSocial);
+void verificoRazonSocial(const QString& razonSocial);
 
 // The declaration type's text as the declaration list shows it.
-QString textoTipoDeclaracion(const Database &db, int tipo);
+QString textoTipoDeclaracion(const Database& db, int tipo);
 
 // What the generation screen shows of the current declaration.
 struct DatosPresentacion {
-  int anio = 0;
-  int periodo = 0;
-  int tipo = 0;
-  int rectif = 0;
-  QString tipoTexto;
-  bool generada = false;
-  QDate fechaGeneracion;    // today when not generated, else the stored date
-  QDate vencimiento;        // the stored due date (invalid when none)
-  QDate vencimientoSistema; // the authority's due date for the period (invalid
-                            // when none)
+    int anio = 0;
+    int periodo = 0;
+    int tipo = 0;
+    int rectif = 0;
+    QString tipoTexto;
+    bool generada = false;
+    QDate fechaGeneracion;    // today when not generated, else the stored date
+    QDate vencimiento;        // the stored due date (invalid when none)
+    QDate vencimientoSistema; // the authority's due date for the period (invalid
+                              // when none)
 };
 // Throws Error when the declaration does not exist.
-DatosPresentacion cargoPresentacion(const Database &db,
-                                    const DeclarationKey &key);
+DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& key);
 
 // The archives of this declaration already in the folder: the prefix without
 // its final blank, anything, ".zip". File names only.
-QStringList archivosPrevios(const QString &carpeta, const QString &prefijo);
+QStringList archivosPrevios(const QString& carpeta, const QString& prefijo);
 
 // The destination the dialog proposes: the application folder + "/" + CUIT,
 // created when missing.
-QString carpetaDestinoInicial(const QString &appDir, const QString &cuit);
+QString carpetaDestinoInicial(const QString& appDir, const QString& cuit);
 
 // Opens DDJJ-VELDA (TipoXml="XML_") and writes DATOS-CONTROL and
 // DATOS-APLICATIVO; the document element stays open for the caller.
-void escriboEncabezado(XmlWriter &doc, const GeneradorXML &gen);
+void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen);
 
 // Adds each file, under its bare name, to the zip archive (created when
 // missing).
-void comprimo(const QString &programaZip, const QString &archivoZip,
-              const QStringList &archivos);
+void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos);
 
 struct OpcionesGeneracion {
-  QString destino;            // the folder the archive goes to
-  QDate vencimiento;          // the due date the user confirmed
-  bool sobreescribir = false; // replace the declaration's earlier archives once
-                              // the new one is in place
-  QString programaZip = QStringLiteral("zip");
-  QString carpetaTrabajo; // where the fresh work folder is made; empty: the
-                          // system's temporary folder
-  std::function<void(int hecho, int total)> progreso;
+    QString destino;            // the folder the archive goes to
+    QDate vencimiento;          // the due date the user confirmed
+    bool sobreescribir = false; // replace the declaration's earlier archives once
+                                // the new one is in place
+    QString programaZip = QStringLiteral("zip");
+    QString carpetaTrabajo; // where the fresh work folder is made; empty: the
+                            // system's temporary folder
+    std::function<void(int hecho, int total)> progreso;
 };
 
 struct ResultadoGeneracion {
-  QString archivo;       // full path of the presentation archive
-  qint64 tamanioXml = 0; // bytes of the main document (TAMANIO)
-  int registros02 = 0;
-  int registros03 = 0;
-  QStringList avisos; // earlier archives that could not be removed
+    QString archivo;       // full path of the presentation archive
+    qint64 tamanioXml = 0; // bytes of the main document (TAMANIO)
+    int registros02 = 0;
+    int registros03 = 0;
+    QStringList avisos; // earlier archives that could not be removed
 };
 
 // Builds the main and control documents in a fresh work folder, packs them,
@@ -103,9 +94,7 @@ struct ResultadoGeneracion {
 // only then marks the declaration generated (one transaction). Any failure
 // throws Error and leaves the declaration, the destination and the earlier
 // archives as they were; intermediate files never outlive the call.
-ResultadoGeneracion generarPresentacion(Database &db,
-                                        const AgentContext &agente,
-                                        const DeclarationKey &key,
-                                        const OpcionesGeneracion &opciones);
+ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const DeclarationKey& key,
+                                        const OpcionesGeneracion& opciones);
 
 } // namespace velda

@@ -16,44 +16,47 @@
 namespace velda {
 
 namespace {
-QDate fechaDe(const QVariant &valor) {
-  if (valor.isNull())
-    return {};
-  if (valor.typeId() == QMetaType::QDate)
-    return valor.toDate();
-  if (valor.typeId() == QMetaType::QDateTime)
-    return valor.toDateTime().date();
-  // The stored form "yyyy-MM-dd hh:mm:ss" read as a plain date: no time zone
-  // involved.
-  const QString s = valor.toString().trimmed();
-  if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
-    const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-    if (d.isValid())
-      return d;
-  }
-  return parseFecha(s.section(u' ', 0, 0));
-}
-
-QString textoDe(const QVariant &valor) {
-  if (valor.isNull())
-    return {};
-  if (esNumerico(valor)) {
-    const auto d = Decimal::deValor(valor);
-    return d ? d->texto() : valor.toString();
-  }
-  return valor.toString();
-}
-
-const std::array<char16_t, 256> &tablaMayusculas() {
-  static const std::array<char16_t, 256> t = [] {
-    std::array<char16_t, 256> r{};
-    for (int c = 0; c < 256; ++c) {
-      const char32_t u = QChar::toUpper(char32_t(c));
-      r[size_t(c)] = u <= 0xFF ? char16_t(u) : char16_t(c);
+QDate fechaDe(const QVariant& valor)
+{
+    if (valor.isNull())
+        return {};
+    if (valor.typeId() == QMetaType::QDate)
+        return valor.toDate();
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    // The stored form "yyyy-MM-dd hh:mm:ss" read as a plain date: no time zone
+    // involved.
+    const QString s = valor.toString().trimmed();
+    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            return d;
     }
-    return r;
-  }();
-  return t;
+    return parseFecha(s.section(u' ', 0, 0));
+}
+
+QString textoDe(const QVariant& valor)
+{
+    if (valor.isNull())
+        return {};
+    if (esNumerico(valor)) {
+        const auto d = Decimal::deValor(valor);
+        return d ? d->texto() : valor.toString();
+    }
+    return valor.toString();
+}
+
+const std::array<char16_t, 256>& tablaMayusculas()
+{
+    static const std::array<char16_t, 256> t = [] {
+        std::array<char16_t, 256> r{};
+        for (int c = 0; c < 256; ++c) {
+            const char32_t u = QChar::toUpper(char32_t(c));
+            r[size_t(c)] = u <= 0xFF ? char16_t(u) : char16_t(c);
+        }
+        return r;
+    }();
+    return t;
 }
 
 // Width of the document's type and, when it is not a CUIT, of its number.
@@ -62,173 +65,152 @@ constexpr int kLargoNroDoc = 11;
 
 // The field appenders: the records are built in place, one reserved string
 // each.
-void addTexto(QString &out, const QVariant &v, int largo) {
-  const QString s =
-      v.typeId() == QMetaType::QString ? v.toString() : textoDe(v);
-  const auto &up = tablaMayusculas();
-  const qsizetype n = std::min<qsizetype>(s.size(), largo);
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = s[i].unicode();
-    out += QChar(c < 256 ? up[c] : c);
-  }
-  for (qsizetype i = n; i < largo; ++i)
-    out += u' ';
-}
-
-void addEntero(QString &out, bool negativo, quint64 abs, int largo,
-               int decimales) {
-  char buf[24];
-  int n = 0;
-  do {
-    buf[n++] = char('0' + abs % 10);
-    abs /= 10;
-  } while (abs);
-  if (negativo && !(n == 1 && buf[0] == '0'))
-    out += u'-';
-  for (int i = n; i < largo; ++i)
-    out += u'0';
-  while (n)
-    out += QChar(char16_t(buf[--n]));
-  for (int i = 0; i < decimales; ++i)
-    out += u'0';
-}
-
-void addNumero(QString &out, const QVariant &v, int largo, int decimales) {
-  switch (v.typeId()) {
-  case QMetaType::LongLong:
-  case QMetaType::Int:
-  case QMetaType::Short:
-  case QMetaType::Long: {
-    const qint64 x = v.toLongLong();
-    addEntero(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo,
-              decimales);
-    return;
-  }
-  case QMetaType::Double: {
-    // Whole numbers are exact in a double; only fractions go through the
-    // decimal digits.
-    const double d = v.toDouble();
-    if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15) {
-      addEntero(out, d < 0, quint64(std::abs(d)), largo, decimales);
-      return;
+void addTexto(QString& out, const QVariant& v, int largo)
+{
+    const QString s = v.typeId() == QMetaType::QString ? v.toString() : textoDe(v);
+    const auto& up = tablaMayusculas();
+    const qsizetype n = std::min<qsizetype>(s.size(), largo);
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i].unicode();
+        out += QChar(c < 256 ? up[c] : c);
     }
-    break;
-  }
-  default:
-    break;
-  }
-  const Decimal d =
-      Decimal::deValor(v).value_or(Decimal{}).redondeado(decimales);
-  if (d.negativo && !d.esCero())
-    out += u'-';
-  out += d.digitos(largo, decimales);
+    for (qsizetype i = n; i < largo; ++i)
+        out += u' ';
 }
 
-void addFecha(QString &out, const QVariant &v) {
-  if (v.typeId() == QMetaType::QString) {
-    const QString s = v.toString();
-    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
-      bool ok = true;
-      auto num = [&](int from, int len) {
-        int r = 0;
-        for (int i = from; i < from + len; ++i) {
-          if (!s[i].isDigit())
-            ok = false;
-          r = r * 10 + (s[i].unicode() - '0');
-        }
-        return r;
-      };
-      const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
-      if (ok && QDate::isValid(y, m, d)) {
-        out += QStringView(s).left(4);
-        out += QStringView(s).mid(5, 2);
-        out += QStringView(s).mid(8, 2);
+void addEntero(QString& out, bool negativo, quint64 abs, int largo, int decimales)
+{
+    char buf[24];
+    int n = 0;
+    do {
+        buf[n++] = char('0' + abs % 10);
+        abs /= 10;
+    } while (abs);
+    if (negativo && !(n == 1 && buf[0] == '0'))
+        out += u'-';
+    for (int i = n; i < largo; ++i)
+        out += u'0';
+    while (n)
+        out += QChar(char16_t(buf[--n]));
+    for (int i = 0; i < decimales; ++i)
+        out += u'0';
+}
+
+void addNumero(QString& out, const QVariant& v, int largo, int decimales)
+{
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::Long: {
+        const qint64 x = v.toLongLong();
+        addEntero(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo, decimales);
         return;
-      }
     }
-  }
-  const QDate d = fechaDe(v);
-  out += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd"))
-                     : QStringLiteral("00000000");
+    case QMetaType::Double: {
+        // Whole numbers are exact in a double; only fractions go through the
+        // decimal digits.
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15) {
+            addEntero(out, d < 0, quint64(std::abs(d)), largo, decimales);
+            return;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    const Decimal d = Decimal::deValor(v).value_or(Decimal{}).redondeado(decimales);
+    if (d.negativo && !d.esCero())
+        out += u'-';
+    out += d.digitos(largo, decimales);
 }
 
-void addCuitDoc(QString &out, const QVariant &cuit, const QVariant &control) {
-  if (control.toLongLong() != 0)
-    out += soloDigitos(textoDe(cuit));
-  else
-    addTexto(out, cuit, kLargoNroDoc);
+void addFecha(QString& out, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString();
+        if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+            bool ok = true;
+            auto num = [&](int from, int len) {
+                int r = 0;
+                for (int i = from; i < from + len; ++i) {
+                    if (!s[i].isDigit())
+                        ok = false;
+                    r = r * 10 + (s[i].unicode() - '0');
+                }
+                return r;
+            };
+            const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
+            if (ok && QDate::isValid(y, m, d)) {
+                out += QStringView(s).left(4);
+                out += QStringView(s).mid(5, 2);
+                out += QStringView(s).mid(8, 2);
+                return;
+            }
+        }
+    }
+    const QDate d = fechaDe(v);
+    out += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
 }
 
-QString T(const QVariant &v, int largo) {
-  QString s;
-  addTexto(s, v, largo);
-  return s;
-}
-QString N(const QVariant &v, int largo, int dec = 0) {
-  QString s;
-  addNumero(s, v, largo, dec);
-  return s;
-}
-QString F(const QVariant &v) {
-  QString s;
-  addFecha(s, v);
-  return s;
+void addCuitDoc(QString& out, const QVariant& cuit, const QVariant& control)
+{
+    if (control.toLongLong() != 0)
+        out += soloDigitos(textoDe(cuit));
+    else
+        addTexto(out, cuit, kLargoNroDoc);
 }
 
-enum Col02 {
-  c2Codigo,
-  c2Nombre,
-  c2TipoDoc,
-  c2Cuit,
-  c2Control,
-  c2Fecha,
-  c2Sucursal,
-  c2Emision,
-  c2Remito,
-  c2Importe
-};
-enum Col02E {
-  e2Codigo,
-  e2Nombre,
-  e2TipoDoc,
-  e2Cuit,
-  e2Control,
-  e2Inicio,
-  e2Fin,
-  e2Porc,
-  e2SupCub,
-  e2SupSemi,
-  e2Regimen,
-  e2Expediente
-};
+QString T(const QVariant& v, int largo)
+{
+    QString s;
+    addTexto(s, v, largo);
+    return s;
+}
+QString N(const QVariant& v, int largo, int dec = 0)
+{
+    QString s;
+    addNumero(s, v, largo, dec);
+    return s;
+}
+QString F(const QVariant& v)
+{
+    QString s;
+    addFecha(s, v);
+    return s;
+}
+
+enum Col02 { c2Codigo, c2Nombre, c2TipoDoc, c2Cuit, c2Control, c2Fecha, c2Sucursal, c2Emision, c2Remito, c2Importe };
+enum Col02E { e2Codigo, e2Nombre, e2TipoDoc, e2Cuit, e2Control, e2Inicio, e2Fin, e2Porc, e2SupCub, e2SupSemi, e2Regimen, e2Expediente };
 enum Col03 {
-  c3Codigo,
-  c3TipoDom,
-  c3TipoDoc,
-  c3Cuit,
-  c3Control,
-  c3Calle,
-  c3Numero,
-  c3SinNumero,
-  c3Ruta,
-  c3Km,
-  c3Torre,
-  c3Piso,
-  c3Depto,
-  c3Manzana,
-  c3Localidad,
-  c3Partido,
-  c3CPostal,
-  c3Provincia,
-  c3TelPref,
-  c3TelNro,
-  c3FaxPref,
-  c3FaxNro,
-  c3Email,
-  c3Observacion,
-  c3NroPdo,
-  c3NroPda,
-  c3DigitoV
+    c3Codigo,
+    c3TipoDom,
+    c3TipoDoc,
+    c3Cuit,
+    c3Control,
+    c3Calle,
+    c3Numero,
+    c3SinNumero,
+    c3Ruta,
+    c3Km,
+    c3Torre,
+    c3Piso,
+    c3Depto,
+    c3Manzana,
+    c3Localidad,
+    c3Partido,
+    c3CPostal,
+    c3Provincia,
+    c3TelPref,
+    c3TelNro,
+    c3FaxPref,
+    c3FaxNro,
+    c3Email,
+    c3Observacion,
+    c3NroPdo,
+    c3NroPda,
+    c3DigitoV
 };
 
 // The type and the document occupy three consecutive columns in every layout.
@@ -238,56 +220,50 @@ static_assert(c3Cuit == c3TipoDoc + 1 && c3Control == c3TipoDoc + 2);
 
 // How a field is written.
 enum class Clase : char {
-  Numero,    // zero-filled to `largo`, then `decimales` digits
-  Texto,     // upper case, blank-filled or cut to `largo`
-  Fecha,     // yyyymmdd
-  Documento, // type (1 digit) and number: the CUIT's digits, or text of 11
-  SiNo,      // "S" when the value is 1, else "N"
-  Bandera,   // "0" when the value is 0, else "1"
+    Numero,    // zero-filled to `largo`, then `decimales` digits
+    Texto,     // upper case, blank-filled or cut to `largo`
+    Fecha,     // yyyymmdd
+    Documento, // type (1 digit) and number: the CUIT's digits, or text of 11
+    SiNo,      // "S" when the value is 1, else "N"
+    Bandera,   // "0" when the value is 0, else "1"
 };
 
 // `columna` indexes the record's values; for Documento it is the type's,
 // followed by the number and controlCUIT.
 struct CampoReg {
-  int columna;
-  Clase clase;
-  int largo;
-  int decimales;
+    int columna;
+    Clase clase;
+    int largo;
+    int decimales;
 };
 
 // The record type and its fields in order; the QString and byte builders
 // both walk this one list so they cannot drift apart.
 struct DisenoReg {
-  const char *tipo;
-  std::span<const CampoReg> campos;
+    const char* tipo;
+    std::span<const CampoReg> campos;
 };
 
 constexpr CampoReg kCampos02Corralon[] = {
-    {c2Codigo, Clase::Numero, 5, 0},    {c2Nombre, Clase::Texto, 50, 0},
-    {c2TipoDoc, Clase::Documento, 0, 0}, {c2Fecha, Clase::Fecha, 8, 0},
-    {c2Sucursal, Clase::Numero, 4, 0},  {c2Emision, Clase::Texto, 8, 0},
-    {c2Remito, Clase::Texto, 13, 0},    {c2Importe, Clase::Numero, 8, 1},
+    {c2Codigo, Clase::Numero, 5, 0}, {c2Nombre, Clase::Texto, 50, 0},   {c2TipoDoc, Clase::Documento, 0, 0},
+    {c2Fecha, Clase::Fecha, 8, 0},   {c2Sucursal, Clase::Numero, 4, 0}, {c2Emision, Clase::Texto, 8, 0},
+    {c2Remito, Clase::Texto, 13, 0}, {c2Importe, Clase::Numero, 8, 1},
 };
 constexpr CampoReg kCampos02Obra[] = {
-    {e2Codigo, Clase::Numero, 5, 0},     {e2Nombre, Clase::Texto, 50, 0},
-    {e2TipoDoc, Clase::Documento, 0, 0}, {e2Inicio, Clase::Fecha, 8, 0},
-    {e2Fin, Clase::Fecha, 8, 0},         {e2Porc, Clase::Numero, 2, 0},
-    {e2SupCub, Clase::Numero, 7, 0},     {e2SupSemi, Clase::Numero, 7, 0},
-    {e2Regimen, Clase::Bandera, 1, 0},   {e2Expediente, Clase::Texto, 12, 0},
+    {e2Codigo, Clase::Numero, 5, 0},     {e2Nombre, Clase::Texto, 50, 0},  {e2TipoDoc, Clase::Documento, 0, 0},
+    {e2Inicio, Clase::Fecha, 8, 0},      {e2Fin, Clase::Fecha, 8, 0},      {e2Porc, Clase::Numero, 2, 0},
+    {e2SupCub, Clase::Numero, 7, 0},     {e2SupSemi, Clase::Numero, 7, 0}, {e2Regimen, Clase::Bandera, 1, 0},
+    {e2Expediente, Clase::Texto, 12, 0},
 };
 constexpr CampoReg kCampos03[] = {
-    {c3Codigo, Clase::Numero, 5, 0},     {c3TipoDom, Clase::Numero, 1, 0},
-    {c3TipoDoc, Clase::Documento, 0, 0}, {c3Calle, Clase::Texto, 40, 0},
-    {c3Numero, Clase::Numero, 5, 0},     {c3SinNumero, Clase::SiNo, 1, 0},
-    {c3Ruta, Clase::Texto, 6, 0},        {c3Km, Clase::Texto, 6, 0},
-    {c3Torre, Clase::Texto, 3, 0},       {c3Piso, Clase::Texto, 3, 0},
-    {c3Depto, Clase::Texto, 4, 0},       {c3Manzana, Clase::Texto, 3, 0},
-    {c3Localidad, Clase::Texto, 40, 0},  {c3Partido, Clase::Numero, 3, 0},
-    {c3CPostal, Clase::Numero, 8, 0},    {c3Provincia, Clase::Numero, 2, 0},
-    {c3TelPref, Clase::Texto, 5, 0},     {c3TelNro, Clase::Texto, 10, 0},
-    {c3FaxPref, Clase::Texto, 5, 0},     {c3FaxNro, Clase::Texto, 10, 0},
-    {c3Email, Clase::Texto, 40, 0},      {c3Observacion, Clase::Texto, 25, 0},
-    {c3NroPdo, Clase::Texto, 3, 0},      {c3NroPda, Clase::Texto, 6, 0},
+    {c3Codigo, Clase::Numero, 5, 0},      {c3TipoDom, Clase::Numero, 1, 0}, {c3TipoDoc, Clase::Documento, 0, 0},
+    {c3Calle, Clase::Texto, 40, 0},       {c3Numero, Clase::Numero, 5, 0},  {c3SinNumero, Clase::SiNo, 1, 0},
+    {c3Ruta, Clase::Texto, 6, 0},         {c3Km, Clase::Texto, 6, 0},       {c3Torre, Clase::Texto, 3, 0},
+    {c3Piso, Clase::Texto, 3, 0},         {c3Depto, Clase::Texto, 4, 0},    {c3Manzana, Clase::Texto, 3, 0},
+    {c3Localidad, Clase::Texto, 40, 0},   {c3Partido, Clase::Numero, 3, 0}, {c3CPostal, Clase::Numero, 8, 0},
+    {c3Provincia, Clase::Numero, 2, 0},   {c3TelPref, Clase::Texto, 5, 0},  {c3TelNro, Clase::Texto, 10, 0},
+    {c3FaxPref, Clase::Texto, 5, 0},      {c3FaxNro, Clase::Texto, 10, 0},  {c3Email, Clase::Texto, 40, 0},
+    {c3Observacion, Clase::Texto, 25, 0}, {c3NroPdo, Clase::Texto, 3, 0},   {c3NroPda, Clase::Texto, 6, 0},
     {c3DigitoV, Clase::Texto, 1, 0},
 };
 
@@ -295,421 +271,426 @@ constexpr DisenoReg kREG_02Corralon{"02", kCampos02Corralon};
 constexpr DisenoReg kREG_02Obra{"02", kCampos02Obra};
 constexpr DisenoReg kREG_03{"03", kCampos03};
 
-QString armoRegistro(const DisenoReg &d, const QVariant *v) {
-  QString s;
-  s.reserve(256);
-  s += QLatin1StringView(d.tipo);
-  for (const CampoReg &c : d.campos) {
-    const QVariant &x = v[c.columna];
-    switch (c.clase) {
-    case Clase::Numero:
-      addNumero(s, x, c.largo, c.decimales);
-      break;
-    case Clase::Texto:
-      addTexto(s, x, c.largo);
-      break;
-    case Clase::Fecha:
-      addFecha(s, x);
-      break;
-    case Clase::Documento:
-      addNumero(s, x, kLargoTipoDoc, 0);
-      addCuitDoc(s, v[c.columna + 1], v[c.columna + 2]);
-      break;
-    case Clase::SiNo:
-      s += x.toLongLong() == 1 ? u'S' : u'N';
-      break;
-    case Clase::Bandera:
-      s += x.toLongLong() == 0 ? u'0' : u'1';
-      break;
+QString armoRegistro(const DisenoReg& d, const QVariant* v)
+{
+    QString s;
+    s.reserve(256);
+    s += QLatin1StringView(d.tipo);
+    for (const CampoReg& c : d.campos) {
+        const QVariant& x = v[c.columna];
+        switch (c.clase) {
+        case Clase::Numero:
+            addNumero(s, x, c.largo, c.decimales);
+            break;
+        case Clase::Texto:
+            addTexto(s, x, c.largo);
+            break;
+        case Clase::Fecha:
+            addFecha(s, x);
+            break;
+        case Clase::Documento:
+            addNumero(s, x, kLargoTipoDoc, 0);
+            addCuitDoc(s, v[c.columna + 1], v[c.columna + 2]);
+            break;
+        case Clase::SiNo:
+            s += x.toLongLong() == 1 ? u'S' : u'N';
+            break;
+        case Clase::Bandera:
+            s += x.toLongLong() == 0 ? u'0' : u'1';
+            break;
+        }
     }
-  }
-  return s;
+    return s;
 }
 
-std::vector<QVariant> porNombre(const Row &r, const QStringList &columnas) {
-  std::vector<QVariant> v;
-  v.reserve(size_t(columnas.size()));
-  for (const QString &c : columnas)
-    v.push_back(r.value(c));
-  return v;
+std::vector<QVariant> porNombre(const Row& r, const QStringList& columnas)
+{
+    std::vector<QVariant> v;
+    v.reserve(size_t(columnas.size()));
+    for (const QString& c : columnas)
+        v.push_back(r.value(c));
+    return v;
 }
 } // namespace
 
-QString mayusculas(const QString &texto) {
-  QString r = texto;
-  for (QChar &c : r) {
-    if (c.unicode() > 0xFF)
-      continue;
-    const char32_t u = QChar::toUpper(char32_t(c.unicode()));
-    if (u <= 0xFF)
-      c = QChar(char16_t(u));
-  }
-  return r;
-}
-
-QString recorto(const QString &texto) {
-  qsizetype a = 0, b = texto.size();
-  while (a < b && texto[a] == u' ')
-    ++a;
-  while (b > a && texto[b - 1] == u' ')
-    --b;
-  return texto.mid(a, b - a);
-}
-
-QString formatearCampo(const QVariant &valor, const QString &tipo, int largo,
-                       int decimales) {
-  auto es = [&](QLatin1StringView t) {
-    return tipo.compare(t, Qt::CaseInsensitive) == 0;
-  };
-  QString r;
-  if (es(QLatin1StringView("TEXTO"))) {
-    const QString s = textoDe(valor);
-    addTexto(r, s.isEmpty() ? QStringLiteral(" ") : s, largo);
-  } else if (es(QLatin1StringView("NUMERO"))) {
-    addNumero(r, valor, largo, decimales);
-  } else if (es(QLatin1StringView("FECHA"))) {
-    addFecha(r, valor);
-  } else if (es(QLatin1StringView("CUIT"))) {
-    r = soloDigitos(textoDe(valor));
-  } else {
-    r = textoDe(valor);
-  }
-  return r;
-}
-
-int tipoPresentacion(int djTipo) { return djTipo == 1 ? 1 : 2; }
-
-QString REG_01(const Cabecera &c) {
-  const Firmante &f = c.firmante;
-  const QString documento =
-      f.controlCuit
-          ? T(formatearCampo(f.nroDocume, QStringLiteral("CUIT"), 11), 11)
-          : T(f.nroDocume, 11);
-  return QStringLiteral("01") + T(kAplicativo, 8) + N(kVersionMayor, 5) +
-         N(kRevision, 3) + N(c.cuit, 11) + T(c.razonSocial.left(50), 80) +
-         N(c.tipo, 1) + N(c.rectif, 2) + N(c.anio, 4) + N(c.periodo, 1) +
-         T(f.apellidoNombre, 30) + N(f.caracter, 2) + N(f.tipoDocume, 1) +
-         documento + T(f.email, 50) + N(c.actividad == u"C" ? 10 : 9, 2) +
-         N(1, 1);
-}
-
-const QStringList &columnasREG_02(const QString &actividad) {
-  static const QStringList c{
-      QStringLiteral("Com_Codigo"),      QStringLiteral("Com_ApellidoNombre"),
-      QStringLiteral("Com_TipoDocume"),  QStringLiteral("Com_CUIT"),
-      QStringLiteral("controlCUIT"),     QStringLiteral("Com_FechaEmision"),
-      QStringLiteral("Com_NroSucursal"), QStringLiteral("Com_NroEmision"),
-      QStringLiteral("Com_NroRemito"),   QStringLiteral("Com_Importe")};
-  static const QStringList e{
-      QStringLiteral("Com_Codigo"),     QStringLiteral("Com_ApellidoNombre"),
-      QStringLiteral("Com_TipoDocume"), QStringLiteral("Com_CUIT"),
-      QStringLiteral("controlCUIT"),    QStringLiteral("Com_FechaInicio"),
-      QStringLiteral("Com_FechaFin"),   QStringLiteral("Com_PorcEjecucion"),
-      QStringLiteral("Com_SupCub"),     QStringLiteral("Com_SupSemiCub"),
-      QStringLiteral("Com_RegimenPH"),  QStringLiteral("Com_ExpedienteMun")};
-  return actividad == u"C" ? c : e;
-}
-
-const QStringList &columnasREG_03() {
-  static const QStringList c = [] {
-    QStringList r;
-    for (const char *n : {"Com_Codigo", "Djd_TipoDomicilio", "Com_TipoDocume",
-                          "Com_CUIT",   "controlCUIT",       "t_Calle",
-                          "n_Numero",   "b_Sin_Numero",      "n_Ruta",
-                          "t_Km",       "t_Torre",           "t_Piso",
-                          "t_Depto",    "t_Manzana",         "n_Localidad",
-                          "n_Partido",  "n_CPostal",         "n_Provincia",
-                          "n_TelPref",  "n_TelNro",          "n_FaxPref",
-                          "n_FaxNro",   "t_Email",           "t_Observacion",
-                          "n_NroPdo",   "n_NroPda",          "n_DigitoV"})
-      r << QString::fromLatin1(n);
+QString mayusculas(const QString& texto)
+{
+    QString r = texto;
+    for (QChar& c : r) {
+        if (c.unicode() > 0xFF)
+            continue;
+        const char32_t u = QChar::toUpper(char32_t(c.unicode()));
+        if (u <= 0xFF)
+            c = QChar(char16_t(u));
+    }
     return r;
-  }();
-  return c;
 }
 
-QString REG_02(const QVariant *v, const QString &actividad) {
-  return armoRegistro(actividad == u"C" ? kREG_02Corralon : kREG_02Obra, v);
+QString recorto(const QString& texto)
+{
+    qsizetype a = 0, b = texto.size();
+    while (a < b && texto[a] == u' ')
+        ++a;
+    while (b > a && texto[b - 1] == u' ')
+        --b;
+    return texto.mid(a, b - a);
 }
 
-QString REG_02(const Row &r, const QString &actividad) {
-  return REG_02(porNombre(r, columnasREG_02(actividad)).data(), actividad);
+QString formatearCampo(const QVariant& valor, const QString& tipo, int largo, int decimales)
+{
+    auto es = [&](QLatin1StringView t) { return tipo.compare(t, Qt::CaseInsensitive) == 0; };
+    QString r;
+    if (es(QLatin1StringView("TEXTO"))) {
+        const QString s = textoDe(valor);
+        addTexto(r, s.isEmpty() ? QStringLiteral(" ") : s, largo);
+    } else if (es(QLatin1StringView("NUMERO"))) {
+        addNumero(r, valor, largo, decimales);
+    } else if (es(QLatin1StringView("FECHA"))) {
+        addFecha(r, valor);
+    } else if (es(QLatin1StringView("CUIT"))) {
+        r = soloDigitos(textoDe(valor));
+    } else {
+        r = textoDe(valor);
+    }
+    return r;
 }
 
-QString REG_03(const QVariant *v) { return armoRegistro(kREG_03, v); }
+int tipoPresentacion(int djTipo)
+{
+    return djTipo == 1 ? 1 : 2;
+}
 
-QString REG_03(const Row &r) {
-  return REG_03(porNombre(r, columnasREG_03()).data());
+QString REG_01(const Cabecera& c)
+{
+    const Firmante& f = c.firmante;
+    const QString documento = f.controlCuit ? T(formatearCampo(f.nroDocume, QStringLiteral("CUIT"), 11), 11) : T(f.nroDocume, 11);
+    return QStringLiteral("01") + T(kAplicativo, 8) + N(kVersionMayor, 5) + N(kRevision, 3) + N(c.cuit, 11) +
+           T(c.razonSocial.left(50), 80) + N(c.tipo, 1) + N(c.rectif, 2) + N(c.anio, 4) + N(c.periodo, 1) + T(f.apellidoNombre, 30) +
+           N(f.caracter, 2) + N(f.tipoDocume, 1) + documento + T(f.email, 50) + N(c.actividad == u"C" ? 10 : 9, 2) + N(1, 1);
+}
+
+const QStringList& columnasREG_02(const QString& actividad)
+{
+    static const QStringList c{QStringLiteral("Com_Codigo"),      QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"),
+                               QStringLiteral("Com_CUIT"),        QStringLiteral("controlCUIT"),        QStringLiteral("Com_FechaEmision"),
+                               QStringLiteral("Com_NroSucursal"), QStringLiteral("Com_NroEmision"),     QStringLiteral("Com_NroRemito"),
+                               QStringLiteral("Com_Importe")};
+    static const QStringList e{QStringLiteral("Com_Codigo"),     QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"),
+                               QStringLiteral("Com_CUIT"),       QStringLiteral("controlCUIT"),        QStringLiteral("Com_FechaInicio"),
+                               QStringLiteral("Com_FechaFin"),   QStringLiteral("Com_PorcEjecucion"),  QStringLiteral("Com_SupCub"),
+                               QStringLiteral("Com_SupSemiCub"), QStringLiteral("Com_RegimenPH"),      QStringLiteral("Com_ExpedienteMun")};
+    return actividad == u"C" ? c : e;
+}
+
+const QStringList& columnasREG_03()
+{
+    static const QStringList c = [] {
+        QStringList r;
+        for (const char* n : {"Com_Codigo", "Djd_TipoDomicilio", "Com_TipoDocume", "Com_CUIT",  "controlCUIT", "t_Calle",
+                              "n_Numero",   "b_Sin_Numero",      "n_Ruta",         "t_Km",      "t_Torre",     "t_Piso",
+                              "t_Depto",    "t_Manzana",         "n_Localidad",    "n_Partido", "n_CPostal",   "n_Provincia",
+                              "n_TelPref",  "n_TelNro",          "n_FaxPref",      "n_FaxNro",  "t_Email",     "t_Observacion",
+                              "n_NroPdo",   "n_NroPda",          "n_DigitoV"})
+            r << QString::fromLatin1(n);
+        return r;
+    }();
+    return c;
+}
+
+QString REG_02(const QVariant* v, const QString& actividad)
+{
+    return armoRegistro(actividad == u"C" ? kREG_02Corralon : kREG_02Obra, v);
+}
+
+QString REG_02(const Row& r, const QString& actividad)
+{
+    return REG_02(porNombre(r, columnasREG_02(actividad)).data(), actividad);
+}
+
+QString REG_03(const QVariant* v)
+{
+    return armoRegistro(kREG_03, v);
+}
+
+QString REG_03(const Row& r)
+{
+    return REG_03(porNombre(r, columnasREG_03()).data());
 }
 
 // ---- The UTF-8 builders over engine values: the common cases by hand, the
 // rest through the QString appenders so both give the same bytes.
 namespace {
-void pegoUtf8(std::string &out, const QString &s) {
-  const QByteArray u = s.toUtf8();
-  out.append(u.constData(), size_t(u.size()));
+void pegoUtf8(std::string& out, const QString& s)
+{
+    const QByteArray u = s.toUtf8();
+    out.append(u.constData(), size_t(u.size()));
 }
 
-void enteroB(std::string &out, bool negativo, quint64 abs, int largo,
-             int decimales) {
-  char buf[24];
-  int n = 0;
-  do {
-    buf[n++] = char('0' + abs % 10);
-    abs /= 10;
-  } while (abs);
-  if (negativo && !(n == 1 && buf[0] == '0'))
-    out += '-';
-  if (n < largo)
-    out.append(size_t(largo - n), '0');
-  while (n)
-    out += buf[--n];
-  if (decimales > 0)
-    out.append(size_t(decimales), '0');
-}
-
-void numeroB(std::string &out, const ValorCrudo &v, int largo, int decimales) {
-  if (v.tipo == Cursor::Kind::Integer) {
-    const qint64 x = v.entero;
-    enteroB(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo,
-            decimales);
-    return;
-  }
-  QString s;
-  addNumero(s, v.variante(), largo, decimales);
-  pegoUtf8(out, s);
-}
-
-void textoB(std::string &out, const ValorCrudo &v, int largo) {
-  if (v.tipo == Cursor::Kind::Null) {
-    out.append(size_t(largo), ' ');
-    return;
-  }
-  if (v.tipo == Cursor::Kind::Integer) {
-    // Its plain digits, as the regional text of a whole number.
+void enteroB(std::string& out, bool negativo, quint64 abs, int largo, int decimales)
+{
     char buf[24];
     int n = 0;
-    quint64 abs = v.entero < 0 ? quint64(0) - quint64(v.entero) : quint64(v.entero);
     do {
-      buf[n++] = char('0' + abs % 10);
-      abs /= 10;
+        buf[n++] = char('0' + abs % 10);
+        abs /= 10;
     } while (abs);
-    if (v.entero < 0)
-      buf[n++] = '-';
-    int escritos = 0;
-    while (n && escritos < largo) {
-      out += buf[--n];
-      ++escritos;
-    }
-    if (escritos < largo)
-      out.append(size_t(largo - escritos), ' ');
-    return;
-  }
-  if (v.tipo == Cursor::Kind::Text) {
-    const auto &up = tablaMayusculas();
-    const auto *p = reinterpret_cast<const uchar *>(v.texto.data());
-    const qsizetype n = v.texto.size();
-    const size_t inicio = out.size();
-    qsizetype i = 0;
-    int unidades = 0;
-    bool simple = true;
-    while (i < n && unidades < largo) {
-      const uchar b = p[i];
-      if (b < 0x80) {
-        out += char(up[b]);
-        ++i;
-      } else if ((b == 0xC2 || b == 0xC3) && i + 1 < n &&
-                 (p[i + 1] & 0xC0) == 0x80) {
-        const char16_t u = up[((b & 0x1F) << 6) | (p[i + 1] & 0x3F)];
-        if (u < 0x80) {
-          out += char(u);
-        } else {
-          out += char(0xC0 | (u >> 6));
-          out += char(0x80 | (u & 0x3F));
-        }
-        i += 2;
-      } else {
-        simple = false; // beyond Latin-1, or not valid UTF-8
-        break;
-      }
-      ++unidades;
-    }
-    if (simple) {
-      if (unidades < largo)
-        out.append(size_t(largo - unidades), ' ');
-      return;
-    }
-    out.resize(inicio);
-  }
-  QString s;
-  addTexto(s, v.variante(), largo);
-  pegoUtf8(out, s);
+    if (negativo && !(n == 1 && buf[0] == '0'))
+        out += '-';
+    if (n < largo)
+        out.append(size_t(largo - n), '0');
+    while (n)
+        out += buf[--n];
+    if (decimales > 0)
+        out.append(size_t(decimales), '0');
 }
 
-bool digito(uchar c) { return c >= '0' && c <= '9'; }
-
-void fechaB(std::string &out, const ValorCrudo &v) {
-  if (v.tipo == Cursor::Kind::Text && v.texto.size() >= 10) {
-    const auto *p = reinterpret_cast<const uchar *>(v.texto.data());
-    bool ok = p[4] == '-' && p[7] == '-';
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-      ok = ok && digito(p[i]);
-    if (ok) {
-      auto num = [&](int from, int len) {
-        int r = 0;
-        for (int i = from; i < from + len; ++i)
-          r = r * 10 + (p[i] - '0');
-        return r;
-      };
-      if (QDate::isValid(num(0, 4), num(5, 2), num(8, 2))) {
-        out.append(v.texto.data(), 4);
-        out.append(v.texto.data() + 5, 2);
-        out.append(v.texto.data() + 8, 2);
+void numeroB(std::string& out, const ValorCrudo& v, int largo, int decimales)
+{
+    if (v.tipo == Cursor::Kind::Integer) {
+        const qint64 x = v.entero;
+        enteroB(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo, decimales);
         return;
-      }
     }
-  }
-  QString s;
-  addFecha(s, v.variante());
-  pegoUtf8(out, s);
+    QString s;
+    addNumero(s, v.variante(), largo, decimales);
+    pegoUtf8(out, s);
 }
 
-qint64 enteroDe(const ValorCrudo &v) {
-  return v.tipo == Cursor::Kind::Integer ? v.entero
-                                         : v.variante().toLongLong();
+void textoB(std::string& out, const ValorCrudo& v, int largo)
+{
+    if (v.tipo == Cursor::Kind::Null) {
+        out.append(size_t(largo), ' ');
+        return;
+    }
+    if (v.tipo == Cursor::Kind::Integer) {
+        // Its plain digits, as the regional text of a whole number.
+        char buf[24];
+        int n = 0;
+        quint64 abs = v.entero < 0 ? quint64(0) - quint64(v.entero) : quint64(v.entero);
+        do {
+            buf[n++] = char('0' + abs % 10);
+            abs /= 10;
+        } while (abs);
+        if (v.entero < 0)
+            buf[n++] = '-';
+        int escritos = 0;
+        while (n && escritos < largo) {
+            out += buf[--n];
+            ++escritos;
+        }
+        if (escritos < largo)
+            out.append(size_t(largo - escritos), ' ');
+        return;
+    }
+    if (v.tipo == Cursor::Kind::Text) {
+        const auto& up = tablaMayusculas();
+        const auto* p = reinterpret_cast<const uchar*>(v.texto.data());
+        const qsizetype n = v.texto.size();
+        const size_t inicio = out.size();
+        qsizetype i = 0;
+        int unidades = 0;
+        bool simple = true;
+        while (i < n && unidades < largo) {
+            const uchar b = p[i];
+            if (b < 0x80) {
+                out += char(up[b]);
+                ++i;
+            } else if ((b == 0xC2 || b == 0xC3) && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+                const char16_t u = up[((b & 0x1F) << 6) | (p[i + 1] & 0x3F)];
+                if (u < 0x80) {
+                    out += char(u);
+                } else {
+                    out += char(0xC0 | (u >> 6));
+                    out += char(0x80 | (u & 0x3F));
+                }
+                i += 2;
+            } else {
+                simple = false; // beyond Latin-1, or not valid UTF-8
+                break;
+            }
+            ++unidades;
+        }
+        if (simple) {
+            if (unidades < largo)
+                out.append(size_t(largo - unidades), ' ');
+            return;
+        }
+        out.resize(inicio);
+    }
+    QString s;
+    addTexto(s, v.variante(), largo);
+    pegoUtf8(out, s);
+}
+
+bool digito(uchar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+void fechaB(std::string& out, const ValorCrudo& v)
+{
+    if (v.tipo == Cursor::Kind::Text && v.texto.size() >= 10) {
+        const auto* p = reinterpret_cast<const uchar*>(v.texto.data());
+        bool ok = p[4] == '-' && p[7] == '-';
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            ok = ok && digito(p[i]);
+        if (ok) {
+            auto num = [&](int from, int len) {
+                int r = 0;
+                for (int i = from; i < from + len; ++i)
+                    r = r * 10 + (p[i] - '0');
+                return r;
+            };
+            if (QDate::isValid(num(0, 4), num(5, 2), num(8, 2))) {
+                out.append(v.texto.data(), 4);
+                out.append(v.texto.data() + 5, 2);
+                out.append(v.texto.data() + 8, 2);
+                return;
+            }
+        }
+    }
+    QString s;
+    addFecha(s, v.variante());
+    pegoUtf8(out, s);
+}
+
+qint64 enteroDe(const ValorCrudo& v)
+{
+    return v.tipo == Cursor::Kind::Integer ? v.entero : v.variante().toLongLong();
 }
 
 // `documento` stands for the Documento field, already built by documentoREG.
-void armoRegistro(std::string &out, const DisenoReg &d, const ValorCrudo *v,
-                  QByteArrayView documento) {
-  out += d.tipo;
-  for (const CampoReg &c : d.campos) {
-    const ValorCrudo &x = v[c.columna];
-    switch (c.clase) {
-    case Clase::Numero:
-      numeroB(out, x, c.largo, c.decimales);
-      break;
-    case Clase::Texto:
-      textoB(out, x, c.largo);
-      break;
-    case Clase::Fecha:
-      fechaB(out, x);
-      break;
-    case Clase::Documento:
-      out.append(documento.data(), size_t(documento.size()));
-      break;
-    case Clase::SiNo:
-      out += enteroDe(x) == 1 ? 'S' : 'N';
-      break;
-    case Clase::Bandera:
-      out += enteroDe(x) == 0 ? '0' : '1';
-      break;
+void armoRegistro(std::string& out, const DisenoReg& d, const ValorCrudo* v, QByteArrayView documento)
+{
+    out += d.tipo;
+    for (const CampoReg& c : d.campos) {
+        const ValorCrudo& x = v[c.columna];
+        switch (c.clase) {
+        case Clase::Numero:
+            numeroB(out, x, c.largo, c.decimales);
+            break;
+        case Clase::Texto:
+            textoB(out, x, c.largo);
+            break;
+        case Clase::Fecha:
+            fechaB(out, x);
+            break;
+        case Clase::Documento:
+            out.append(documento.data(), size_t(documento.size()));
+            break;
+        case Clase::SiNo:
+            out += enteroDe(x) == 1 ? 'S' : 'N';
+            break;
+        case Clase::Bandera:
+            out += enteroDe(x) == 0 ? '0' : '1';
+            break;
+        }
     }
-  }
 }
 } // namespace
 
-ValorCrudo ValorCrudo::de(const Cursor &c, int columna) {
-  ValorCrudo v;
-  v.tipo = c.kind(columna);
-  switch (v.tipo) {
-  case Cursor::Kind::Integer:
-    v.entero = c.integer(columna);
-    break;
-  case Cursor::Kind::Real:
-    v.real = c.real(columna);
-    break;
-  case Cursor::Kind::Text:
-  case Cursor::Kind::Blob:
-    v.texto = c.utf8(columna);
-    break;
-  case Cursor::Kind::Null:
-    break;
-  }
-  return v;
-}
-
-ValorCrudo ValorCrudo::de(const QVariant &q, QByteArray &respaldo) {
-  ValorCrudo v;
-  if (q.isNull())
+ValorCrudo ValorCrudo::de(const Cursor& c, int columna)
+{
+    ValorCrudo v;
+    v.tipo = c.kind(columna);
+    switch (v.tipo) {
+    case Cursor::Kind::Integer:
+        v.entero = c.integer(columna);
+        break;
+    case Cursor::Kind::Real:
+        v.real = c.real(columna);
+        break;
+    case Cursor::Kind::Text:
+    case Cursor::Kind::Blob:
+        v.texto = c.utf8(columna);
+        break;
+    case Cursor::Kind::Null:
+        break;
+    }
     return v;
-  switch (q.typeId()) {
-  case QMetaType::LongLong:
-  case QMetaType::Int:
-    v.tipo = Cursor::Kind::Integer;
-    v.entero = q.toLongLong();
+}
+
+ValorCrudo ValorCrudo::de(const QVariant& q, QByteArray& respaldo)
+{
+    ValorCrudo v;
+    if (q.isNull())
+        return v;
+    switch (q.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+        v.tipo = Cursor::Kind::Integer;
+        v.entero = q.toLongLong();
+        return v;
+    case QMetaType::Double:
+        v.tipo = Cursor::Kind::Real;
+        v.real = q.toDouble();
+        return v;
+    case QMetaType::QByteArray:
+        v.tipo = Cursor::Kind::Blob;
+        respaldo = q.toByteArray();
+        break;
+    default:
+        v.tipo = Cursor::Kind::Text;
+        respaldo = q.toString().toUtf8();
+        break;
+    }
+    v.texto = respaldo;
     return v;
-  case QMetaType::Double:
-    v.tipo = Cursor::Kind::Real;
-    v.real = q.toDouble();
-    return v;
-  case QMetaType::QByteArray:
-    v.tipo = Cursor::Kind::Blob;
-    respaldo = q.toByteArray();
-    break;
-  default:
-    v.tipo = Cursor::Kind::Text;
-    respaldo = q.toString().toUtf8();
-    break;
-  }
-  v.texto = respaldo;
-  return v;
 }
 
-QVariant ValorCrudo::variante() const {
-  switch (tipo) {
-  case Cursor::Kind::Null:
-    return {};
-  case Cursor::Kind::Integer:
-    return QVariant(qlonglong(entero));
-  case Cursor::Kind::Real:
-    return QVariant(real);
-  case Cursor::Kind::Blob:
-    return QVariant(texto.toByteArray());
-  case Cursor::Kind::Text:
-    break;
-  }
-  return QString::fromUtf8(texto);
+QVariant ValorCrudo::variante() const
+{
+    switch (tipo) {
+    case Cursor::Kind::Null:
+        return {};
+    case Cursor::Kind::Integer:
+        return QVariant(qlonglong(entero));
+    case Cursor::Kind::Real:
+        return QVariant(real);
+    case Cursor::Kind::Blob:
+        return QVariant(texto.toByteArray());
+    case Cursor::Kind::Text:
+        break;
+    }
+    return QString::fromUtf8(texto);
 }
 
-void documentoREG(std::string &out, const ValorCrudo &tipoDoc,
-                  const ValorCrudo &cuit, bool controlCuit) {
-  numeroB(out, tipoDoc, kLargoTipoDoc, 0);
-  if (!controlCuit) {
-    textoB(out, cuit, kLargoNroDoc);
-  } else if (cuit.tipo == Cursor::Kind::Text) {
-    // Multi-byte characters are never ASCII digits.
-    for (char c : cuit.texto)
-      if (digito(uchar(c)))
-        out += c;
-  } else {
-    pegoUtf8(out, soloDigitos(textoDe(cuit.variante())));
-  }
+void documentoREG(std::string& out, const ValorCrudo& tipoDoc, const ValorCrudo& cuit, bool controlCuit)
+{
+    numeroB(out, tipoDoc, kLargoTipoDoc, 0);
+    if (!controlCuit) {
+        textoB(out, cuit, kLargoNroDoc);
+    } else if (cuit.tipo == Cursor::Kind::Text) {
+        // Multi-byte characters are never ASCII digits.
+        for (char c : cuit.texto)
+            if (digito(uchar(c)))
+                out += c;
+    } else {
+        pegoUtf8(out, soloDigitos(textoDe(cuit.variante())));
+    }
 }
 
-void REG_02(std::string &out, const ValorCrudo *v, QByteArrayView documento,
-            bool corralon) {
-  armoRegistro(out, corralon ? kREG_02Corralon : kREG_02Obra, v, documento);
+void REG_02(std::string& out, const ValorCrudo* v, QByteArrayView documento, bool corralon)
+{
+    armoRegistro(out, corralon ? kREG_02Corralon : kREG_02Obra, v, documento);
 }
 
-void REG_03(std::string &out, const ValorCrudo *v, QByteArrayView documento) {
-  armoRegistro(out, kREG_03, v, documento);
+void REG_03(std::string& out, const ValorCrudo* v, QByteArrayView documento)
+{
+    armoRegistro(out, kREG_03, v, documento);
 }
 
-QString REG_04(const DatosMulta &m) {
-  auto caja = [](const QString &s) {
-    return s.trimmed().isEmpty() ? QVariant(0) : QVariant(s.trimmed());
-  };
-  const QString expediente =
-      N(caja(m.caracteristica), 5) + N(caja(m.tipoExpediente), 1) +
-      N(caja(m.nroExpediente), 7) + N(caja(m.anioExpediente), 4) +
-      N(caja(m.alcance), 4) + T(QStringLiteral("00"), 2);
-  return QStringLiteral("04") + N(m.tipo, 1) + F(m.fechaPago) +
-         N(m.nroResolucion, 8) + T(expediente, 23) + N(m.importe, 8, 1);
+QString REG_04(const DatosMulta& m)
+{
+    auto caja = [](const QString& s) { return s.trimmed().isEmpty() ? QVariant(0) : QVariant(s.trimmed()); };
+    const QString expediente = N(caja(m.caracteristica), 5) + N(caja(m.tipoExpediente), 1) + N(caja(m.nroExpediente), 7) +
+                               N(caja(m.anioExpediente), 4) + N(caja(m.alcance), 4) + T(QStringLiteral("00"), 2);
+    return QStringLiteral("04") + N(m.tipo, 1) + F(m.fechaPago) + N(m.nroResolucion, 8) + T(expediente, 23) + N(m.importe, 8, 1);
 }
 
-QString REG_90(int tipo, int cantidad) {
-  return QStringLiteral("90") + N(tipo, 2) + N(cantidad, 7);
+QString REG_90(int tipo, int cantidad)
+{
+    return QStringLiteral("90") + N(tipo, 2) + N(cantidad, 7);
 }
 
 } // namespace velda

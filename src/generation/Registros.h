@@ -13,9 +13,9 @@ namespace velda {
 
 // Upper case within Latin-1 (ó → Ó, ñ → Ñ); letters whose upper case lies
 // outside it (ß, ÿ, µ) stay as they are, so a field keeps its width.
-QString mayusculas(const QString &texto);
+QString mayusculas(const QString& texto);
 // Removes leading and trailing blanks (only blanks).
-QString recorto(const QString &texto);
+QString recorto(const QString& texto);
 
 // One field of a fixed-width record. Types (compared in upper case):
 //  "TEXTO"  upper case, blank-filled on the right to `largo`, cut to `largo`;
@@ -26,40 +26,38 @@ QString recorto(const QString &texto);
 //  "FECHA"  yyyymmdd; empty or not a date → "00000000"
 //  "CUIT"   the digits of the value only, no fill
 //  other    the value's text
-QString formatearCampo(const QVariant &valor, const QString &tipo, int largo,
-                       int decimales = 0);
+QString formatearCampo(const QVariant& valor, const QString& tipo, int largo, int decimales = 0);
 
 struct Firmante {
-  QString apellidoNombre;   // Fir_ApelliyNombre
-  QVariant caracter;        // Fir_Caracter
-  QVariant tipoDocume;      // Fir_TipoDocume
-  QString nroDocume;        // Fir_NroDocume as entered
-  bool controlCuit = false; // the document type is a CUIT: digits only
-  QString email;            // Fir_Email
+    QString apellidoNombre;   // Fir_ApelliyNombre
+    QVariant caracter;        // Fir_Caracter
+    QVariant tipoDocume;      // Fir_TipoDocume
+    QString nroDocume;        // Fir_NroDocume as entered
+    bool controlCuit = false; // the document type is a CUIT: digits only
+    QString email;            // Fir_Email
 };
 
 // Header of a presentation document.
 struct Cabecera {
-  QString cuit;        // the agent's CUIT digits
-  QString razonSocial; // the agent's name
-  int tipo = 0;        // written at position 110: tipoPresentacion() for a
-                       // declaration, Dj_TipoDj for a fine
-  int rectif = 0;
-  int anio = 0;
-  int periodo = 0;
-  QString actividad; // "C" or "E"
-  Firmante firmante;
+    QString cuit;        // the agent's CUIT digits
+    QString razonSocial; // the agent's name
+    int tipo = 0;        // written at position 110: tipoPresentacion() for a
+                         // declaration, Dj_TipoDj for a fine
+    int rectif = 0;
+    int anio = 0;
+    int periodo = 0;
+    QString actividad; // "C" or "E"
+    Firmante firmante;
 };
 
 // The fine of a fine presentation (REG_04).
 struct DatosMulta {
-  int tipo = 0; // the fine type's code
-  QDate fechaPago;
-  QVariant nroResolucion;
-  // The five boxes of the expedient number, as typed (empty → 0).
-  QString caracteristica, tipoExpediente, nroExpediente, anioExpediente,
-      alcance;
-  QVariant importe; // a number, or its regional text ("1234,5")
+    int tipo = 0; // the fine type's code
+    QDate fechaPago;
+    QVariant nroResolucion;
+    // The five boxes of the expedient number, as typed (empty → 0).
+    QString caracteristica, tipoExpediente, nroExpediente, anioExpediente, alcance;
+    QVariant importe; // a number, or its regional text ("1234,5")
 };
 
 // The application's code and version as the records and documents carry them.
@@ -72,49 +70,47 @@ constexpr int kRevision = 2;
 // else 2.
 int tipoPresentacion(int djTipo);
 
-QString REG_01(const Cabecera &c); // 214 characters
+QString REG_01(const Cabecera& c); // 214 characters
 // One detail record; `fila` has the detail table's columns and
 // TipoDocumento.controlCUIT.
-QString REG_02(const Row &fila, const QString &actividad); // 111 (C) or 114 (E)
+QString REG_02(const Row& fila, const QString& actividad); // 111 (C) or 114 (E)
 // One address; `fila` has Domicilio's columns, Com_TipoDocume, Com_CUIT and
 // controlCUIT.
-QString REG_03(const Row &fila); // 249
+QString REG_03(const Row& fila); // 249
 // The same two builders over values in a fixed column order, for streamed
 // queries.
-const QStringList &columnasREG_02(const QString &actividad);
-const QStringList &columnasREG_03();
-QString REG_02(const QVariant *valores, const QString &actividad);
-QString REG_03(const QVariant *valores);
+const QStringList& columnasREG_02(const QString& actividad);
+const QStringList& columnasREG_03();
+QString REG_02(const QVariant* valores, const QString& actividad);
+QString REG_03(const QVariant* valores);
 // One value as the engine holds it, so the streamed records skip the QVariant.
 struct ValorCrudo {
-  Cursor::Kind tipo = Cursor::Kind::Null;
-  qint64 entero = 0;
-  double real = 0;
-  QByteArrayView texto; // text or blob bytes, valid until the cursor moves
-  static ValorCrudo de(const Cursor &c, int columna);
-  static ValorCrudo de(const QVariant &v, QByteArray &respaldo);
-  QVariant variante() const; // what Cursor::value gives
+    Cursor::Kind tipo = Cursor::Kind::Null;
+    qint64 entero = 0;
+    double real = 0;
+    QByteArrayView texto; // text or blob bytes, valid until the cursor moves
+    static ValorCrudo de(const Cursor& c, int columna);
+    static ValorCrudo de(const QVariant& v, QByteArray& respaldo);
+    QVariant variante() const; // what Cursor::value gives
 };
 // The same records appended to `out` in UTF-8, for the streamed generation;
 // `documento` is what documentoREG gave for the detail record (the document
 // columns of `v` are not read).
-void documentoREG(std::string &out, const ValorCrudo &tipoDoc,
-                  const ValorCrudo &cuit, bool controlCuit);
-void REG_02(std::string &out, const ValorCrudo *v, QByteArrayView documento,
-            bool corralon);
-void REG_03(std::string &out, const ValorCrudo *v, QByteArrayView documento);
-QString REG_04(const DatosMulta &m);    // 51
+void documentoREG(std::string& out, const ValorCrudo& tipoDoc, const ValorCrudo& cuit, bool controlCuit);
+void REG_02(std::string& out, const ValorCrudo* v, QByteArrayView documento, bool corralon);
+void REG_03(std::string& out, const ValorCrudo* v, QByteArrayView documento);
+QString REG_04(const DatosMulta& m);    // 51
 QString REG_90(int tipo, int cantidad); // 11
 
 // Records written per type in one generation (types 1 to 12).
 class ContadorRegistros {
 public:
-  void reiniciar() { n_.fill(0); }
-  void anotar(int tipo) { ++n_.at(size_t(tipo)); }
-  int cantidad(int tipo) const { return n_.at(size_t(tipo)); }
+    void reiniciar() { n_.fill(0); }
+    void anotar(int tipo) { ++n_.at(size_t(tipo)); }
+    int cantidad(int tipo) const { return n_.at(size_t(tipo)); }
 
 private:
-  std::array<int, 13> n_{};
+    std::array<int, 13> n_{};
 };
 
 } // namespace velda

@@ -10,268 +10,263 @@
 namespace velda {
 
 namespace {
-const xmlChar *x(const QByteArray &b) {
-  return reinterpret_cast<const xmlChar *>(b.constData());
+const xmlChar* x(const QByteArray& b)
+{
+    return reinterpret_cast<const xmlChar*>(b.constData());
 }
 } // namespace
 
-int XmlWriter::escribir(void *ctx, const char *buffer, int len) {
-  auto *self = static_cast<XmlWriter *>(ctx);
-  if (self->file_.write(buffer, len) != len) {
-    self->fallo_ = true;
-    return -1;
-  }
-  return len;
+int XmlWriter::escribir(void* ctx, const char* buffer, int len)
+{
+    auto* self = static_cast<XmlWriter*>(ctx);
+    if (self->file_.write(buffer, len) != len) {
+        self->fallo_ = true;
+        return -1;
+    }
+    return len;
 }
 
-int XmlWriter::cerrarSalida(void *) { return 0; }
-
-XmlWriter::XmlWriter(const QString &path) : path_(path), file_(path) {
-  if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    throw Error(err::Io, QStringLiteral("No se pudo crear el archivo %1: %2")
-                             .arg(path, file_.errorString()));
-  xmlCharEncodingHandlerPtr latin1 = xmlFindCharEncodingHandler("ISO-8859-1");
-  xmlOutputBufferPtr out =
-      latin1 ? xmlOutputBufferCreateIO(&XmlWriter::escribir,
-                                       &XmlWriter::cerrarSalida, this, latin1)
-             : nullptr;
-  if (!out)
-    throw Error(
-        err::Io,
-        QStringLiteral("No se pudo preparar el documento XML %1.").arg(path));
-  // Written by hand: the library would spell the encoding's name in upper case.
-  if (xmlOutputBufferWriteString(
-          out, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n") < 0) {
-    xmlOutputBufferClose(out);
-    throw Error(err::Io,
-                QStringLiteral("No se pudo escribir el documento XML %1: %2")
-                    .arg(path, file_.errorString()));
-  }
-  writer_ = xmlNewTextWriter(out);
-  if (!writer_) {
-    xmlOutputBufferClose(out);
-    throw Error(
-        err::Io,
-        QStringLiteral("No se pudo preparar el documento XML %1.").arg(path));
-  }
+int XmlWriter::cerrarSalida(void*)
+{
+    return 0;
 }
 
-XmlWriter::~XmlWriter() {
-  if (writer_)
-    xmlFreeTextWriter(writer_);
+XmlWriter::XmlWriter(const QString& path) : path_(path), file_(path)
+{
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Error(err::Io, QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, file_.errorString()));
+    xmlCharEncodingHandlerPtr latin1 = xmlFindCharEncodingHandler("ISO-8859-1");
+    xmlOutputBufferPtr out = latin1 ? xmlOutputBufferCreateIO(&XmlWriter::escribir, &XmlWriter::cerrarSalida, this, latin1) : nullptr;
+    if (!out)
+        throw Error(err::Io, QStringLiteral("No se pudo preparar el documento XML %1.").arg(path));
+    // Written by hand: the library would spell the encoding's name in upper case.
+    if (xmlOutputBufferWriteString(out, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n") < 0) {
+        xmlOutputBufferClose(out);
+        throw Error(err::Io, QStringLiteral("No se pudo escribir el documento XML %1: %2").arg(path, file_.errorString()));
+    }
+    writer_ = xmlNewTextWriter(out);
+    if (!writer_) {
+        xmlOutputBufferClose(out);
+        throw Error(err::Io, QStringLiteral("No se pudo preparar el documento XML %1.").arg(path));
+    }
 }
 
-void XmlWriter::check(int rc) {
-  if (rc < 0 || fallo_)
-    throw Error(err::Io,
-                QStringLiteral("No se pudo escribir el documento XML %1: %2")
-                    .arg(path_, file_.errorString()));
+XmlWriter::~XmlWriter()
+{
+    if (writer_)
+        xmlFreeTextWriter(writer_);
 }
 
-void XmlWriter::inicio(const QString &nombre) {
-  vuelcoCrudo();
-  check(xmlTextWriterStartElement(writer_, x(nombre.toUtf8())));
+void XmlWriter::check(int rc)
+{
+    if (rc < 0 || fallo_)
+        throw Error(err::Io, QStringLiteral("No se pudo escribir el documento XML %1: %2").arg(path_, file_.errorString()));
 }
 
-void XmlWriter::atributo(const QString &nombre, const QString &valor) {
-  vuelcoCrudo();
-  check(xmlTextWriterWriteAttribute(writer_, x(nombre.toUtf8()),
-                                    x(valor.toUtf8())));
+void XmlWriter::inicio(const QString& nombre)
+{
+    vuelcoCrudo();
+    check(xmlTextWriterStartElement(writer_, x(nombre.toUtf8())));
 }
 
-void XmlWriter::texto(const QString &texto) {
-  vuelcoCrudo();
-  if (!texto.isEmpty())
-    check(xmlTextWriterWriteString(writer_, x(texto.toUtf8())));
+void XmlWriter::atributo(const QString& nombre, const QString& valor)
+{
+    vuelcoCrudo();
+    check(xmlTextWriterWriteAttribute(writer_, x(nombre.toUtf8()), x(valor.toUtf8())));
 }
 
-void XmlWriter::cdata(const QString &texto) {
-  vuelcoCrudo();
-  // A CDATA section can hold neither "]]>" nor a character the encoding lacks;
-  // those go out as separate pieces so the text reads back the same.
-  QString tramo;
-  auto vuelco = [&] {
-    if (!tramo.isEmpty())
-      check(xmlTextWriterWriteCDATA(writer_, x(tramo.toUtf8())));
-    tramo.clear();
-  };
-  for (qsizetype i = 0; i < texto.size(); ++i) {
-    const QChar c = texto[i];
-    if (c.unicode() > 0xFF ||
-        (c == u'>' && tramo.endsWith(QStringLiteral("]]")))) {
-      vuelco();
-      qsizetype n = 1;
-      if (c.isHighSurrogate() && i + 1 < texto.size())
-        n = 2;
-      check(xmlTextWriterWriteString(writer_, x(texto.mid(i, n).toUtf8())));
-      i += n - 1;
+void XmlWriter::texto(const QString& texto)
+{
+    vuelcoCrudo();
+    if (!texto.isEmpty())
+        check(xmlTextWriterWriteString(writer_, x(texto.toUtf8())));
+}
+
+void XmlWriter::cdata(const QString& texto)
+{
+    vuelcoCrudo();
+    // A CDATA section can hold neither "]]>" nor a character the encoding lacks;
+    // those go out as separate pieces so the text reads back the same.
+    QString tramo;
+    auto vuelco = [&] {
+        if (!tramo.isEmpty())
+            check(xmlTextWriterWriteCDATA(writer_, x(tramo.toUtf8())));
+        tramo.clear();
+    };
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
+        if (c.unicode() > 0xFF || (c == u'>' && tramo.endsWith(QStringLiteral("]]")))) {
+            vuelco();
+            qsizetype n = 1;
+            if (c.isHighSurrogate() && i + 1 < texto.size())
+                n = 2;
+            check(xmlTextWriterWriteString(writer_, x(texto.mid(i, n).toUtf8())));
+            i += n - 1;
+        } else {
+            tramo += c;
+        }
+    }
+    vuelco();
+}
+
+void XmlWriter::fin()
+{
+    vuelcoCrudo();
+    check(xmlTextWriterEndElement(writer_));
+}
+
+void XmlWriter::elemento(const QString& nombre, const QString& texto)
+{
+    inicio(nombre);
+    this->texto(texto);
+    fin();
+}
+
+void XmlWriter::elemento(const QByteArray& nombreUtf8, const QString& texto)
+{
+    vuelcoCrudo();
+    check(xmlTextWriterStartElement(writer_, x(nombreUtf8)));
+    this->texto(texto);
+    fin();
+}
+
+void XmlWriter::elementoSimple(const QByteArray& nombreUtf8, const QString& texto)
+{
+    vuelcoCrudo();
+    if (texto.isEmpty()) {
+        elemento(nombreUtf8, texto);
+        return;
+    }
+    QByteArray b;
+    b.reserve(texto.size() + 2 * nombreUtf8.size() + 8);
+    b += '<';
+    b += nombreUtf8;
+    b += '>';
+    const QByteArray u = texto.toUtf8();
+    static const char* const especiales = "&<>\r";
+    if (std::strpbrk(u.constData(), especiales) == nullptr) {
+        b += u;
     } else {
-      tramo += c;
+        for (char c : u) {
+            switch (c) {
+            case '&':
+                b += "&amp;";
+                break;
+            case '<':
+                b += "&lt;";
+                break;
+            case '>':
+                b += "&gt;";
+                break;
+            case '\r':
+                b += "&#13;";
+                break;
+            default:
+                b += c;
+            }
+        }
     }
-  }
-  vuelco();
+    b += "</";
+    b += nombreUtf8;
+    b += '>';
+    // Raw output still goes through the document's encoder.
+    check(xmlTextWriterWriteRawLen(writer_, x(b), int(b.size())));
 }
 
-void XmlWriter::fin() {
-  vuelcoCrudo();
-  check(xmlTextWriterEndElement(writer_));
-}
-
-void XmlWriter::elemento(const QString &nombre, const QString &texto) {
-  inicio(nombre);
-  this->texto(texto);
-  fin();
-}
-
-void XmlWriter::elemento(const QByteArray &nombreUtf8, const QString &texto) {
-  vuelcoCrudo();
-  check(xmlTextWriterStartElement(writer_, x(nombreUtf8)));
-  this->texto(texto);
-  fin();
-}
-
-void XmlWriter::elementoSimple(const QByteArray &nombreUtf8,
-                               const QString &texto) {
-  vuelcoCrudo();
-  if (texto.isEmpty()) {
-    elemento(nombreUtf8, texto);
-    return;
-  }
-  QByteArray b;
-  b.reserve(texto.size() + 2 * nombreUtf8.size() + 8);
-  b += '<';
-  b += nombreUtf8;
-  b += '>';
-  const QByteArray u = texto.toUtf8();
-  static const char *const especiales = "&<>\r";
-  if (std::strpbrk(u.constData(), especiales) == nullptr) {
-    b += u;
-  } else {
-    for (char c : u) {
-      switch (c) {
-      case '&':
-        b += "&amp;";
-        break;
-      case '<':
-        b += "&lt;";
-        break;
-      case '>':
-        b += "&gt;";
-        break;
-      case '\r':
-        b += "&#13;";
-        break;
-      default:
-        b += c;
-      }
-    }
-  }
-  b += "</";
-  b += nombreUtf8;
-  b += '>';
-  // Raw output still goes through the document's encoder.
-  check(xmlTextWriterWriteRawLen(writer_, x(b), int(b.size())));
-}
-
-void XmlWriter::vuelcoCrudo() {
-  sincronizado_ = false;
-  if (crudo_.empty())
-    return;
-  if (file_.write(crudo_.data(), qint64(crudo_.size())) !=
-      qint64(crudo_.size()))
-    fallo_ = true;
-  crudo_.clear();
-  check(0);
-}
-
-void XmlWriter::elementoSimple(const QByteArray &nombreUtf8,
-                               QByteArrayView textoUtf8) {
-  const auto *p = reinterpret_cast<const uchar *>(textoUtf8.data());
-  const qsizetype n = textoUtf8.size();
-  bool latin1 = n > 0;
-  for (qsizetype i = 0; i < n && latin1; ++i) {
-    if (p[i] < 0x80)
-      continue;
-    latin1 = (p[i] == 0xC2 || p[i] == 0xC3) && i + 1 < n &&
-             (p[i + 1] & 0xC0) == 0x80;
-    ++i;
-  }
-  if (!latin1) {
-    elementoSimple(nombreUtf8, QString::fromUtf8(textoUtf8));
-    return;
-  }
-  if (!sincronizado_) {
-    // Closes a pending start tag and empties the library's buffers, so what
-    // follows lands after them.
-    check(xmlTextWriterWriteRawLen(writer_, x(QByteArray("")), 0));
-    check(xmlTextWriterFlush(writer_));
-    sincronizado_ = true;
-    crudo_.reserve(1 << 20);
-  }
-  crudo_ += '<';
-  crudo_.append(nombreUtf8.constData(), size_t(nombreUtf8.size()));
-  crudo_ += '>';
-  const char *s = textoUtf8.data();
-  qsizetype tramo = 0; // start of the bytes that go as they are
-  auto pego = [&](qsizetype hasta) {
-    crudo_.append(s + tramo, size_t(hasta - tramo));
-  };
-  for (qsizetype i = 0; i < n; ++i) {
-    const uchar c = p[i];
-    const char *ref = nullptr;
-    switch (c) {
-    case '&':
-      ref = "&amp;";
-      break;
-    case '<':
-      ref = "&lt;";
-      break;
-    case '>':
-      ref = "&gt;";
-      break;
-    case '\r':
-      ref = "&#13;";
-      break;
-    case 0xC2:
-    case 0xC3:
-      pego(i);
-      crudo_ += char(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
-      tramo = ++i + 1;
-      continue;
-    default:
-      continue;
-    }
-    pego(i);
-    crudo_ += ref;
-    tramo = i + 1;
-  }
-  pego(n);
-  crudo_ += "</";
-  crudo_.append(nombreUtf8.constData(), size_t(nombreUtf8.size()));
-  crudo_ += '>';
-  if (crudo_.size() >= (1u << 19)) {
-    if (file_.write(crudo_.data(), qint64(crudo_.size())) !=
-        qint64(crudo_.size())) {
-      fallo_ = true;
-      check(0);
-    }
+void XmlWriter::vuelcoCrudo()
+{
+    sincronizado_ = false;
+    if (crudo_.empty())
+        return;
+    if (file_.write(crudo_.data(), qint64(crudo_.size())) != qint64(crudo_.size()))
+        fallo_ = true;
     crudo_.clear();
-  }
+    check(0);
 }
 
-qint64 XmlWriter::cerrar() {
-  vuelcoCrudo();
-  check(xmlTextWriterEndDocument(writer_));
-  check(xmlTextWriterFlush(writer_));
-  xmlFreeTextWriter(writer_);
-  writer_ = nullptr;
-  if (fallo_ || !file_.flush())
-    throw Error(err::Io,
-                QStringLiteral("No se pudo escribir el documento XML %1: %2")
-                    .arg(path_, file_.errorString()));
-  const qint64 size = file_.size();
-  file_.close();
-  return size;
+void XmlWriter::elementoSimple(const QByteArray& nombreUtf8, QByteArrayView textoUtf8)
+{
+    const auto* p = reinterpret_cast<const uchar*>(textoUtf8.data());
+    const qsizetype n = textoUtf8.size();
+    bool latin1 = n > 0;
+    for (qsizetype i = 0; i < n && latin1; ++i) {
+        if (p[i] < 0x80)
+            continue;
+        latin1 = (p[i] == 0xC2 || p[i] == 0xC3) && i + 1 < n && (p[i + 1] & 0xC0) == 0x80;
+        ++i;
+    }
+    if (!latin1) {
+        elementoSimple(nombreUtf8, QString::fromUtf8(textoUtf8));
+        return;
+    }
+    if (!sincronizado_) {
+        // Closes a pending start tag and empties the library's buffers, so what
+        // follows lands after them.
+        check(xmlTextWriterWriteRawLen(writer_, x(QByteArray("")), 0));
+        check(xmlTextWriterFlush(writer_));
+        sincronizado_ = true;
+        crudo_.reserve(1 << 20);
+    }
+    crudo_ += '<';
+    crudo_.append(nombreUtf8.constData(), size_t(nombreUtf8.size()));
+    crudo_ += '>';
+    const char* s = textoUtf8.data();
+    qsizetype tramo = 0; // start of the bytes that go as they are
+    auto pego = [&](qsizetype hasta) { crudo_.append(s + tramo, size_t(hasta - tramo)); };
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar c = p[i];
+        const char* ref = nullptr;
+        switch (c) {
+        case '&':
+            ref = "&amp;";
+            break;
+        case '<':
+            ref = "&lt;";
+            break;
+        case '>':
+            ref = "&gt;";
+            break;
+        case '\r':
+            ref = "&#13;";
+            break;
+        case 0xC2:
+        case 0xC3:
+            pego(i);
+            crudo_ += char(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
+            tramo = ++i + 1;
+            continue;
+        default:
+            continue;
+        }
+        pego(i);
+        crudo_ += ref;
+        tramo = i + 1;
+    }
+    pego(n);
+    crudo_ += "</";
+    crudo_.append(nombreUtf8.constData(), size_t(nombreUtf8.size()));
+    crudo_ += '>';
+    if (crudo_.size() >= (1u << 19)) {
+        if (file_.write(crudo_.data(), qint64(crudo_.size())) != qint64(crudo_.size())) {
+            fallo_ = true;
+            check(0);
+        }
+        crudo_.clear();
+    }
+}
+
+qint64 XmlWriter::cerrar()
+{
+    vuelcoCrudo();
+    check(xmlTextWriterEndDocument(writer_));
+    check(xmlTextWriterFlush(writer_));
+    xmlFreeTextWriter(writer_);
+    writer_ = nullptr;
+    if (fallo_ || !file_.flush())
+        throw Error(err::Io, QStringLiteral("No se pudo escribir el documento XML %1: %2").arg(path_, file_.errorString()));
+    const qint64 size = file_.size();
+    file_.close();
+    return size;
 }
 
 } // namespace velda

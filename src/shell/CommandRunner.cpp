@@ -13,58 +13,48 @@
 namespace velda {
 
 namespace {
-QString salidaDeError(const QByteArray &bytes) {
-  const QString text = QString::fromLocal8Bit(bytes).trimmed();
-  return text.isEmpty() ? QString() : QStringLiteral("\n") + text;
+QString salidaDeError(const QByteArray& bytes)
+{
+    const QString text = QString::fromLocal8Bit(bytes).trimmed();
+    return text.isEmpty() ? QString() : QStringLiteral("\n") + text;
 }
 } // namespace
 
-CommandResult ejecutarComando(const QString &program,
-                              const QStringList &arguments,
-                              const QString &workingDirectory) {
-  const QString nombre = QFileInfo(program).fileName();
-  QProcess p;
-  p.setProgram(program);
-  p.setArguments(arguments);
-  if (!workingDirectory.isEmpty())
-    p.setWorkingDirectory(workingDirectory);
-  p.setStandardInputFile(QProcess::nullDevice());
+CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+{
+    const QString nombre = QFileInfo(program).fileName();
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(arguments);
+    if (!workingDirectory.isEmpty())
+        p.setWorkingDirectory(workingDirectory);
+    p.setStandardInputFile(QProcess::nullDevice());
 #ifdef Q_OS_WIN
-  p.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *a) {
-    a->flags |= CREATE_NO_WINDOW;
-  });
+    p.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments* a) { a->flags |= CREATE_NO_WINDOW; });
 #endif
-  p.start();
-  if (!p.waitForStarted(-1))
-    throw Error(err::External,
-                QStringLiteral("No se pudo ejecutar el programa \"%1\": %2")
-                    .arg(program, p.errorString()));
+    p.start();
+    if (!p.waitForStarted(-1))
+        throw Error(err::External, QStringLiteral("No se pudo ejecutar el programa \"%1\": %2").arg(program, p.errorString()));
 
-  // Short slices so the screens underneath keep painting while we wait.
-  while (!p.waitForFinished(100)) {
-    if (p.state() == QProcess::NotRunning)
-      break;
-    if (QCoreApplication::instance())
-      QCoreApplication::processEvents();
-  }
+    // Short slices so the screens underneath keep painting while we wait.
+    while (!p.waitForFinished(100)) {
+        if (p.state() == QProcess::NotRunning)
+            break;
+        if (QCoreApplication::instance())
+            QCoreApplication::processEvents();
+    }
 
-  CommandResult r;
-  r.standardOutput = p.readAllStandardOutput();
-  r.standardError = p.readAllStandardError();
-  if (p.exitStatus() == QProcess::CrashExit)
-    throw Error(err::External,
-                QStringLiteral("El programa \"%1\" terminó en forma anormal.")
-                        .arg(nombre) +
-                    salidaDeError(r.standardError));
-  r.exitCode = p.exitCode();
-  if (r.exitCode != 0)
-    throw Error(
-        err::External,
-        QStringLiteral("El programa \"%1\" terminó con el código de error %2.")
-                .arg(nombre)
-                .arg(r.exitCode) +
-            salidaDeError(r.standardError));
-  return r;
+    CommandResult r;
+    r.standardOutput = p.readAllStandardOutput();
+    r.standardError = p.readAllStandardError();
+    if (p.exitStatus() == QProcess::CrashExit)
+        throw Error(err::External,
+                    QStringLiteral("El programa \"%1\" terminó en forma anormal.").arg(nombre) + salidaDeError(r.standardError));
+    r.exitCode = p.exitCode();
+    if (r.exitCode != 0)
+        throw Error(err::External, QStringLiteral("El programa \"%1\" terminó con el código de error %2.").arg(nombre).arg(r.exitCode) +
+                                       salidaDeError(r.standardError));
+    return r;
 }
 
 } // namespace velda

@@ -7,9 +7,9 @@
 namespace velda {
 
 struct CommandResult {
-  int exitCode = 0;
-  QByteArray standardOutput;
-  QByteArray standardError;
+    int exitCode = 0;
+    QByteArray standardOutput;
+    QByteArray standardError;
 };
 
 // Runs a program with its arguments as separate words (no shell, so paths with
@@ -17,8 +17,6 @@ struct CommandResult {
 // end while pending events keep running. Throws Error (err::External) with a
 // Spanish message, the program's error output included, when the program
 // cannot start, ends abnormally or ends with a non-zero code.
-CommandResult ejecutarComando(const QString &program,
-                              const QStringList &arguments,
-                              const QString &workingDirectory = {});
+CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory = {});
 
 } // namespace velda

@@ -24,7 +24,10 @@ Orden ordenDe(const QString& formato)
 }
 
 // Two-digit years as the desktop reads them: 30..99 in the 1900s, 00..29 in the 2000s.
-int anioCompleto(int anio, int digitos) { return digitos > 2 ? anio : (anio < 30 ? 2000 + anio : 1900 + anio); }
+int anioCompleto(int anio, int digitos)
+{
+    return digitos > 2 ? anio : (anio < 30 ? 2000 + anio : 1900 + anio);
+}
 
 QDate leoFecha(const QString& texto, const Orden& orden)
 {
@@ -72,6 +75,9 @@ bool verificoFormatoFecha(const QLocale& locale, const Reporte& reporte)
     return false;
 }
 
-bool verificoFuenteBarras() { return true; }
+bool verificoFuenteBarras()
+{
+    return true;
+}
 
 } // namespace velda

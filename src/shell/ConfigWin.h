@@ -6,23 +6,22 @@
 
 namespace velda {
 
-inline const QString kErrSeparadores = QStringLiteral(
-    "ERROR DE CONFIGURACION DE WINDOWS \r\n"
-    "Para que el sistema funcione en las condiciones bajo las cuales ha sido creado debe "
-    "configurar el sistema numérico de Windows de la siguiente manera:\r\n"
-    "Separador de decimales : , (coma)\r\n"
-    "Separador de miles : . (punto)\r\n"
-    "Para ello dirigase al Panel de Control --> Configuración Regional o Internacional");
+inline const QString kErrSeparadores = QStringLiteral("ERROR DE CONFIGURACION DE WINDOWS \r\n"
+                                                      "Para que el sistema funcione en las condiciones bajo las cuales ha sido creado debe "
+                                                      "configurar el sistema numérico de Windows de la siguiente manera:\r\n"
+                                                      "Separador de decimales : , (coma)\r\n"
+                                                      "Separador de miles : . (punto)\r\n"
+                                                      "Para ello dirigase al Panel de Control --> Configuración Regional o Internacional");
 
-inline const QString kErrFormatoFecha = QStringLiteral(
-    "ERROR DE CONFIGURACION DE WINDOWS \r\n"
-    "Su sistema Windows está configurado de forma no compatible con los testeos realizados "
-    "al sistema que intenta ejecutar. Esto puede provocar errores inesperados. Como medida preventiva le "
-    "pedimos por favor cambie dicha configuración.\r\n"
-    "Ingrese al Panel de Control de Windows --> Configuración Regional o Internacional y cambie "
-    "la configuración como se indica: \r\n"
-    "Formato de fecha: dd/MM/aaaa\r\n"
-    "Separador: /");
+inline const QString kErrFormatoFecha =
+    QStringLiteral("ERROR DE CONFIGURACION DE WINDOWS \r\n"
+                   "Su sistema Windows está configurado de forma no compatible con los testeos realizados "
+                   "al sistema que intenta ejecutar. Esto puede provocar errores inesperados. Como medida preventiva le "
+                   "pedimos por favor cambie dicha configuración.\r\n"
+                   "Ingrese al Panel de Control de Windows --> Configuración Regional o Internacional y cambie "
+                   "la configuración como se indica: \r\n"
+                   "Formato de fecha: dd/MM/aaaa\r\n"
+                   "Separador: /");
 
 using Reporte = std::function<void(const QString& message)>;
 

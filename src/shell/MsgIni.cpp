@@ -4,12 +4,16 @@ namespace velda {
 
 namespace {
 // The host's files keep the engine's True.
-QVariant valorBooleano(bool v) { return v ? -1 : 0; }
+QVariant valorBooleano(bool v)
+{
+    return v ? -1 : 0;
+}
 } // namespace
 
 CMsgIni::CMsgIni(Database& sistema) : db_(sistema)
 {
-    const Rows rows = db_.query(QStringLiteral("SELECT rowid AS fila, NombreAplicativo, Mensaje, Activo FROM MsgConfig ORDER BY rowid LIMIT 1"));
+    const Rows rows =
+        db_.query(QStringLiteral("SELECT rowid AS fila, NombreAplicativo, Mensaje, Activo FROM MsgConfig ORDER BY rowid LIMIT 1"));
     if (rows.empty())
         return;
     const Row& r = rows.front();

@@ -25,7 +25,10 @@ namespace {
 const char* kVerifierTable = "velda_clave";
 constexpr int kIterations = 20000;
 
-QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+QString fileName(const QString& path)
+{
+    return QFileInfo(path).fileName();
+}
 
 QVariant columnValue(sqlite3_stmt* stmt, int i)
 {
@@ -39,8 +42,7 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt, i)), sqlite3_column_bytes(stmt, i));
     default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)),
-                                               sqlite3_column_bytes(stmt, i));
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i));
         const char* decl = sqlite3_column_decltype(stmt, i);
         if (decl && qstricmp(decl, "DATETIME") == 0) {
             const QDateTime dt = parseDbDateTime(text);
@@ -104,9 +106,8 @@ Error mapEngineError(int rc, const QString& engineText)
 {
     const int primary = rc & 0xff;
     if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
-        return Error(err::DuplicateKey,
-                     QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
-                                    "valores duplicados en el índice, clave principal o relación."));
+        return Error(err::DuplicateKey, QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
+                                                       "valores duplicados en el índice, clave principal o relación."));
     if (rc == SQLITE_CONSTRAINT_NOTNULL)
         return Error(err::NullInKey, QStringLiteral("El índice o la clave principal no puede contener un valor Nulo."));
     if (rc == SQLITE_CONSTRAINT_CHECK) {
@@ -176,7 +177,10 @@ std::shared_ptr<const Columns> statementColumns(sqlite3_stmt* stmt, int skip = 0
 } // namespace
 
 Cursor::Cursor(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt), columns_(statementColumns(stmt)) {}
-Cursor::Cursor(Cursor&& o) noexcept : db_(o.db_), stmt_(o.stmt_), columns_(std::move(o.columns_)) { o.stmt_ = nullptr; }
+Cursor::Cursor(Cursor&& o) noexcept : db_(o.db_), stmt_(o.stmt_), columns_(std::move(o.columns_))
+{
+    o.stmt_ = nullptr;
+}
 Cursor::~Cursor()
 {
     if (stmt_)
@@ -195,7 +199,10 @@ bool Cursor::next()
     throw mapEngineError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
 }
 
-QVariant Cursor::value(int index) const { return columnValue(stmt_, index); }
+QVariant Cursor::value(int index) const
+{
+    return columnValue(stmt_, index);
+}
 QVariant Cursor::value(QStringView column) const
 {
     const int i = columns_->indexOf(column);
@@ -219,8 +226,14 @@ Cursor::Kind Cursor::kind(int index) const
         return Kind::Text;
     }
 }
-qlonglong Cursor::integer(int index) const { return sqlite3_column_int64(stmt_, index); }
-double Cursor::real(int index) const { return sqlite3_column_double(stmt_, index); }
+qlonglong Cursor::integer(int index) const
+{
+    return sqlite3_column_int64(stmt_, index);
+}
+double Cursor::real(int index) const
+{
+    return sqlite3_column_double(stmt_, index);
+}
 QByteArrayView Cursor::utf8(int index) const
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
@@ -259,8 +272,7 @@ void Database::lockFile(const QString& path, const OpenOptions& options)
         lockFd_ = -1;
         if (e == EWOULDBLOCK) {
             if (options.exclusive)
-                throw Error(err::InUse,
-                            QStringLiteral("El archivo '%1' ya está en uso por otro usuario o programa.").arg(fileName(path)));
+                throw Error(err::InUse, QStringLiteral("El archivo '%1' ya está en uso por otro usuario o programa.").arg(fileName(path)));
             throw Error(err::ExclusiveInUse,
                         QStringLiteral("No se pudo usar '%1'; el archivo ya está en uso exclusivo por otro usuario.").arg(fileName(path)));
         }
@@ -291,8 +303,7 @@ void Database::open(const QString& path, const OpenOptions& options)
         rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             if ((rc & 0xff) == SQLITE_NOTADB)
-                throw Error(err::NotADatabase,
-                            QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(fileName(path)));
+                throw Error(err::NotADatabase, QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(fileName(path)));
             throw engineError(rc);
         }
         path_ = path;
@@ -392,7 +403,10 @@ int Database::execute(const QString& sql, const QVariantList& params)
     return changes;
 }
 
-Cursor Database::cursor(const QString& sql, const QVariantList& params) const { return Cursor(db_, prepare(sql, params)); }
+Cursor Database::cursor(const QString& sql, const QVariantList& params) const
+{
+    return Cursor(db_, prepare(sql, params));
+}
 
 Rows Database::query(const QString& sql, const QVariantList& params) const
 {
@@ -415,7 +429,10 @@ bool Database::exists(const QString& sql, const QVariantList& params) const
     return c.next();
 }
 
-qlonglong Database::lastInsertRowId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+qlonglong Database::lastInsertRowId() const
+{
+    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
 
 void Database::beginTrans()
 {
@@ -506,7 +523,8 @@ void Database::linkTable(const QString& sourcePath, const QString& table)
         if (!passwordMatches(QStringLiteral("lnk%1").arg(index), password_)) {
             execute(QStringLiteral("DETACH DATABASE lnk%1").arg(index));
             attached_.removeLast();
-            throw Error(err::WrongPassword, QStringLiteral("La contraseña de la base de datos '%1' no es válida.").arg(fileName(sourcePath)));
+            throw Error(err::WrongPassword,
+                        QStringLiteral("La contraseña de la base de datos '%1' no es válida.").arg(fileName(sourcePath)));
         }
     }
     const QString schema = QStringLiteral("lnk%1").arg(index);
@@ -555,7 +573,8 @@ void Database::protect(const QString& password)
     QByteArray salt(16, '\0');
     QRandomGenerator::system()->generate(salt.begin(), salt.end());
     const QByteArray verifier = pbkdf2Sha256(password.toUtf8(), salt, kIterations, 32);
-    execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (sal BLOB, iteraciones INTEGER, verificador BLOB)").arg(QString::fromLatin1(kVerifierTable)));
+    execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (sal BLOB, iteraciones INTEGER, verificador BLOB)")
+                .arg(QString::fromLatin1(kVerifierTable)));
     execute(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(kVerifierTable)));
     execute(QStringLiteral("INSERT INTO %1 (sal, iteraciones, verificador) VALUES (?, ?, ?)").arg(QString::fromLatin1(kVerifierTable)),
             {salt, kIterations, verifier});
@@ -595,7 +614,10 @@ void Database::compact(const QString& path, const QString& tempPath, const QStri
     }
 }
 
-Recordset Database::openRecordset(const QString& sql, const QVariantList& params) { return Recordset(*this, sql, params); }
+Recordset Database::openRecordset(const QString& sql, const QVariantList& params)
+{
+    return Recordset(*this, sql, params);
+}
 
 // ---- Recordset -------------------------------------------------------------
 
@@ -607,8 +629,8 @@ Recordset::Recordset(Database& db, QString sql, QVariantList params) : db_(&db),
     const auto m = updatable.match(sql_);
     if (m.hasMatch()) {
         const QString rest = m.captured(2).trimmed();
-        const bool simpleTail = rest.isEmpty() || rest.startsWith(QStringLiteral("where"), Qt::CaseInsensitive)
-                             || rest.startsWith(QStringLiteral("order"), Qt::CaseInsensitive);
+        const bool simpleTail = rest.isEmpty() || rest.startsWith(QStringLiteral("where"), Qt::CaseInsensitive) ||
+                                rest.startsWith(QStringLiteral("order"), Qt::CaseInsensitive);
         if (simpleTail && !rest.contains(QStringLiteral(" join "), Qt::CaseInsensitive))
             table_ = m.captured(1);
     }
@@ -693,7 +715,10 @@ bool Recordset::findFirst(const QStringList& columns, const QVariantList& values
     return false;
 }
 
-void Recordset::requery() { load(); }
+void Recordset::requery()
+{
+    load();
+}
 
 const QVariantList& Recordset::current() const
 {
@@ -712,7 +737,10 @@ QVariant Recordset::value(QStringView column) const
     return current().value(i);
 }
 
-Row Recordset::row() const { return Row(columns_, current()); }
+Row Recordset::row() const
+{
+    return Row(columns_, current());
+}
 
 void Recordset::addNew()
 {
@@ -756,10 +784,9 @@ void Recordset::update()
         }
     qlonglong rowid;
     if (mode_ == EditMode::Add) {
-        const QString sql = names.isEmpty()
-            ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table_)
-            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                  .arg(table_, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
+        const QString sql = names.isEmpty() ? QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(table_)
+                                            : QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                                  .arg(table_, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u','));
         db_->execute(sql, values);
         rowid = db_->lastInsertRowId();
     } else {

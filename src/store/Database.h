@@ -20,8 +20,8 @@ namespace velda {
 struct OpenOptions {
     bool exclusive = false; // no other process may open the file while we hold it
     bool readOnly = false;
-    bool create = false;    // make the file when it is missing
-    QString password;       // checked against the file's verifier, if it has one
+    bool create = false; // make the file when it is missing
+    QString password;    // checked against the file's verifier, if it has one
 };
 
 // The columns of a result, shared by all its rows so that a row costs its values only.
@@ -41,8 +41,7 @@ private:
 class Row {
 public:
     Row() = default;
-    Row(std::shared_ptr<const Columns> columns, QVariantList values)
-        : columns_(std::move(columns)), values_(std::move(values)) {}
+    Row(std::shared_ptr<const Columns> columns, QVariantList values) : columns_(std::move(columns)), values_(std::move(values)) {}
     QVariant value(QStringView column) const; // throws when the column is unknown
     QVariant value(int index) const { return values_.value(index); }
     bool isNull(QStringView column) const { return value(column).isNull(); }
@@ -94,6 +93,7 @@ class Recordset;
 // as bound parameters ("?" in the text, in order).
 class Database {
     friend class Recordset;
+
 public:
     Database();
     ~Database();
@@ -195,8 +195,16 @@ public:
     int absolutePosition() const { return (bof() || eof()) ? -1 : pos_; }
     void moveFirst() { pos_ = rows_.empty() ? 0 : 0; }
     void moveLast() { pos_ = rows_.empty() ? 0 : int(rows_.size()) - 1; }
-    void moveNext() { if (pos_ < int(rows_.size())) ++pos_; }
-    void movePrevious() { if (pos_ >= 0) --pos_; }
+    void moveNext()
+    {
+        if (pos_ < int(rows_.size()))
+            ++pos_;
+    }
+    void movePrevious()
+    {
+        if (pos_ >= 0)
+            --pos_;
+    }
     void move(int offset);
     using Bookmark = qlonglong;
     Bookmark bookmark() const;

@@ -10,8 +10,7 @@ const QString kStorage = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 // "mm/dd/yyyy" with an optional "hh:mm[:ss]", as Jet date constants are written.
 QString jetDateConstant(const QString& inner)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"));
     const auto m = re.match(inner);
     if (!m.hasMatch())
         return {};
@@ -34,7 +33,10 @@ QString cdateConstant(const QString& text)
     return d.isValid() ? sqlQuote(dbDate(d)) : QStringLiteral("NULL");
 }
 
-bool isWordChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
 
 bool matchWordAt(const QString& s, qsizetype i, QStringView word)
 {
@@ -79,10 +81,22 @@ QString unquote(QStringView literal)
 }
 } // namespace
 
-QString dbDateTime(const QDateTime& value) { return value.isValid() ? value.toString(kStorage) : QString(); }
-QString dbDate(const QDate& value) { return value.isValid() ? QDateTime(value, QTime(0, 0)).toString(kStorage) : QString(); }
-QString dbTime(const QTime& value) { return value.isValid() ? QDateTime(dayZero(), value).toString(kStorage) : QString(); }
-QDate dayZero() { return QDate(1899, 12, 30); }
+QString dbDateTime(const QDateTime& value)
+{
+    return value.isValid() ? value.toString(kStorage) : QString();
+}
+QString dbDate(const QDate& value)
+{
+    return value.isValid() ? QDateTime(value, QTime(0, 0)).toString(kStorage) : QString();
+}
+QString dbTime(const QTime& value)
+{
+    return value.isValid() ? QDateTime(dayZero(), value).toString(kStorage) : QString();
+}
+QDate dayZero()
+{
+    return QDate(1899, 12, 30);
+}
 
 QDateTime parseDbDateTime(const QString& text)
 {

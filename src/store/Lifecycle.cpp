@@ -9,26 +9,43 @@
 namespace velda {
 
 AppPaths::AppPaths(const QString& dir) : appDir(QDir(dir).absolutePath()) {}
-QString AppPaths::velda() const { return QDir(appDir).filePath(QStringLiteral("VELDA.db")); }
-QString AppPaths::sistema() const { return QDir(appDir).filePath(QStringLiteral("Sistema.db")); }
-QString AppPaths::meron() const { return QDir::cleanPath(QDir(appDir).filePath(QStringLiteral("../meron.db"))); }
-QString AppPaths::veldaComp() const { return QDir(appDir).filePath(QStringLiteral("VELDAcomp.db")); }
-QString AppPaths::sistemaComp() const { return QDir(appDir).filePath(QStringLiteral("SistemaComp.db")); }
+QString AppPaths::velda() const
+{
+    return QDir(appDir).filePath(QStringLiteral("VELDA.db"));
+}
+QString AppPaths::sistema() const
+{
+    return QDir(appDir).filePath(QStringLiteral("Sistema.db"));
+}
+QString AppPaths::meron() const
+{
+    return QDir::cleanPath(QDir(appDir).filePath(QStringLiteral("../meron.db")));
+}
+QString AppPaths::veldaComp() const
+{
+    return QDir(appDir).filePath(QStringLiteral("VELDAcomp.db"));
+}
+QString AppPaths::sistemaComp() const
+{
+    return QDir(appDir).filePath(QStringLiteral("SistemaComp.db"));
+}
 
 const QStringList& linkedTables()
 {
-    static const QStringList tables = {
-        QStringLiteral("MsgConfig"),  QStringLiteral("Importacion"),           QStringLiteral("TipoDDJJ"),
-        QStringLiteral("Caracter"),   QStringLiteral("DocumentoFirmante"),     QStringLiteral("TipoDocumento"),
-        QStringLiteral("Provincias"), QStringLiteral("CPostal_lnk_Provincia"), QStringLiteral("CPostales"),
-        QStringLiteral("Partido"),    QStringLiteral("TipoMulta"),             QStringLiteral("Vencimientos")};
+    static const QStringList tables = {QStringLiteral("MsgConfig"),         QStringLiteral("Importacion"),
+                                       QStringLiteral("TipoDDJJ"),          QStringLiteral("Caracter"),
+                                       QStringLiteral("DocumentoFirmante"), QStringLiteral("TipoDocumento"),
+                                       QStringLiteral("Provincias"),        QStringLiteral("CPostal_lnk_Provincia"),
+                                       QStringLiteral("CPostales"),         QStringLiteral("Partido"),
+                                       QStringLiteral("TipoMulta"),         QStringLiteral("Vencimientos")};
     return tables;
 }
 
 bool verificoBaseNueva(const QString& path, const QString& password, QString* errorText)
 {
     Database db;
-    const int rc = db.openDatabase(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password}, errorText);
+    const int rc =
+        db.openDatabase(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password}, errorText);
     db.close();
     return rc == 0;
 }

@@ -12,10 +12,14 @@ using T = ColumnType;
 // The declaration key and the detail record number, shared by the detail tables.
 std::vector<ColumnDef> detailKey()
 {
-    return {{"Cuit", T::Text, 11, false},          {"Actividad", T::Text, 1, false},
-            {"Dj_TipoDJ", T::Integer, 0, true, "0"}, {"Dj_NroRectif", T::Long, 0, true, "0"},
-            {"Dj_Secuencia", T::Long, 0, true, "0"}, {"Dj_Anio", T::Long, 0, true, "0"},
-            {"Dj_Periodo", T::Integer, 0, true, "0"}, {"Com_Codigo", T::Long, 0, true, "0"}};
+    return {{"Cuit", T::Text, 11, false},
+            {"Actividad", T::Text, 1, false},
+            {"Dj_TipoDJ", T::Integer, 0, true, "0"},
+            {"Dj_NroRectif", T::Long, 0, true, "0"},
+            {"Dj_Secuencia", T::Long, 0, true, "0"},
+            {"Dj_Anio", T::Long, 0, true, "0"},
+            {"Dj_Periodo", T::Integer, 0, true, "0"},
+            {"Com_Codigo", T::Long, 0, true, "0"}};
 }
 
 std::vector<ColumnDef> concat(std::vector<ColumnDef> a, const std::vector<ColumnDef>& b)
@@ -27,11 +31,10 @@ std::vector<ColumnDef> concat(std::vector<ColumnDef> a, const std::vector<Column
 const std::vector<ColumnDef>& addressColumns()
 {
     static const std::vector<ColumnDef> cols = {
-        {"t_Calle", T::Text, 40, true},         {"n_Numero", T::Long, 0, true, "0"},
-        {"b_Sin_Numero", T::Long, 0, true, "0"}, {"n_Ruta", T::Long, 0, true, "0"},
-        {"t_Km", T::Text, 6, true, "''"},       {"t_Torre", T::Text, 3, true, "''"},
-        {"t_Piso", T::Text, 3, true, "''"},     {"t_Depto", T::Text, 4, true, "''"},
-        {"t_Manzana", T::Text, 3, true, "''"},  {"n_Localidad", T::Text, 40, true, "''"},
+        {"t_Calle", T::Text, 40, true},           {"n_Numero", T::Long, 0, true, "0"}, {"b_Sin_Numero", T::Long, 0, true, "0"},
+        {"n_Ruta", T::Long, 0, true, "0"},        {"t_Km", T::Text, 6, true, "''"},    {"t_Torre", T::Text, 3, true, "''"},
+        {"t_Piso", T::Text, 3, true, "''"},       {"t_Depto", T::Text, 4, true, "''"}, {"t_Manzana", T::Text, 3, true, "''"},
+        {"n_Localidad", T::Text, 40, true, "''"},
     };
     return cols;
 }
@@ -39,37 +42,43 @@ const std::vector<ColumnDef>& addressColumns()
 const std::vector<ColumnDef>& contactColumns()
 {
     static const std::vector<ColumnDef> cols = {
-        {"n_TelPref", T::Text, 5, true, "''"},      {"n_TelNro", T::Double, 0, true, "0"},
-        {"n_FaxPref", T::Text, 5, true, "''"},      {"n_FaxNro", T::Double, 0, true, "0"},
-        {"t_Email", T::Text, 40, true, "''"},       {"t_Observacion", T::Text, 25, true, "''"},
+        {"n_TelPref", T::Text, 5, true, "''"}, {"n_TelNro", T::Double, 0, true, "0"}, {"n_FaxPref", T::Text, 5, true, "''"},
+        {"n_FaxNro", T::Double, 0, true, "0"}, {"t_Email", T::Text, 40, true, "''"},  {"t_Observacion", T::Text, 25, true, "''"},
     };
     return cols;
 }
 
-const std::vector<const char*> kDetailKey = {"Cuit", "Actividad", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Secuencia", "Dj_Anio", "Dj_Periodo", "Com_Codigo"};
+const std::vector<const char*> kDetailKey = {"Cuit",         "Actividad", "Dj_TipoDJ",  "Dj_NroRectif",
+                                             "Dj_Secuencia", "Dj_Anio",   "Dj_Periodo", "Com_Codigo"};
 
 std::vector<TableDef> makeSchema()
 {
     const std::vector<ColumnDef> salesData = {
-        {"Com_ApellidoNombre", T::Text, 50, true}, {"Com_TipoDocume", T::Long, 0, true, "0"},
-        {"Com_CUIT", T::Text, 13, true},           {"Com_FechaEmision", T::DateTime},
-        {"Com_NroSucursal", T::Double, 0, true, "0"}, {"Com_NroEmision", T::Text, 13, true},
+        {"Com_ApellidoNombre", T::Text, 50, true}, {"Com_TipoDocume", T::Long, 0, true, "0"},    {"Com_CUIT", T::Text, 13, true},
+        {"Com_FechaEmision", T::DateTime},         {"Com_NroSucursal", T::Double, 0, true, "0"}, {"Com_NroEmision", T::Text, 13, true},
         {"Com_NroRemito", T::Text, 13, true},      {"Com_Importe", T::Double, 0, true, "0"},
     };
     const std::vector<ColumnDef> worksData = {
-        {"Com_ApellidoNombre", T::Text, 50, true},     {"Com_TipoDocume", T::Long, 0, true, "0"},
-        {"Com_CUIT", T::Text, 13, true},               {"Com_FechaInicio", T::DateTime},
-        {"Com_FechaFin", T::DateTime},                 {"Com_PorcEjecucion", T::Long, 0, true, "0"},
-        {"Com_SupCub", T::Long, 0, true, "0"},         {"Com_SupSemiCub", T::Long, 0, true, "0"},
-        {"Com_RegimenPH", T::Long, 0, true, "0"},      {"Com_ExpedienteMun", T::Text, 12, true},
+        {"Com_ApellidoNombre", T::Text, 50, true},
+        {"Com_TipoDocume", T::Long, 0, true, "0"},
+        {"Com_CUIT", T::Text, 13, true},
+        {"Com_FechaInicio", T::DateTime},
+        {"Com_FechaFin", T::DateTime},
+        {"Com_PorcEjecucion", T::Long, 0, true, "0"},
+        {"Com_SupCub", T::Long, 0, true, "0"},
+        {"Com_SupSemiCub", T::Long, 0, true, "0"},
+        {"Com_RegimenPH", T::Long, 0, true, "0"},
+        {"Com_ExpedienteMun", T::Text, 12, true},
     };
     std::vector<ColumnDef> domicilio = concat(detailKey(), {{"Djd_TipoDomicilio", T::Integer, 0, true, "0"}});
     domicilio = concat(domicilio, addressColumns());
-    domicilio = concat(domicilio, {{"n_Partido", T::Long, 0, true, "0"}, {"n_CPostal", T::Long, 0, true, "0"},
-                                   {"n_Provincia", T::Integer, 0, true, "0"}});
+    domicilio = concat(
+        domicilio, {{"n_Partido", T::Long, 0, true, "0"}, {"n_CPostal", T::Long, 0, true, "0"}, {"n_Provincia", T::Integer, 0, true, "0"}});
     domicilio = concat(domicilio, contactColumns());
-    domicilio = concat(domicilio, {{"n_NroPdo", T::Text, 3, true, "''"}, {"n_NroPda", T::Text, 6, true, "''"},
-                                   {"n_DigitoV", T::Integer, 0, true, "0"}, {"Djd_FechaImportacion", T::DateTime}});
+    domicilio = concat(domicilio, {{"n_NroPdo", T::Text, 3, true, "''"},
+                                   {"n_NroPda", T::Text, 6, true, "''"},
+                                   {"n_DigitoV", T::Integer, 0, true, "0"},
+                                   {"Djd_FechaImportacion", T::DateTime}});
 
     // Staging rows: the record's data, then its address, without key columns.
     auto staging = [](std::vector<ColumnDef> data) {
@@ -181,7 +190,9 @@ QString createTableSql(const TableDef& table)
         if (c.type == T::Text) {
             // Text compares without regard to case, as the stored files always did.
             col += QStringLiteral(" COLLATE NOCASE");
-            col += QStringLiteral(" CONSTRAINT \"largo:%1.%2\" CHECK (length(\"%2\") <= %3)").arg(QString::fromUtf8(table.name), name).arg(c.size);
+            col += QStringLiteral(" CONSTRAINT \"largo:%1.%2\" CHECK (length(\"%2\") <= %3)")
+                       .arg(QString::fromUtf8(table.name), name)
+                       .arg(c.size);
             if (!c.allowEmpty)
                 col += QStringLiteral(" CONSTRAINT \"vacio:%1.%2\" CHECK (\"%2\" <> '')").arg(QString::fromUtf8(table.name), name);
         }
@@ -207,9 +218,10 @@ void buildSchema(Database& db)
 }
 
 namespace {
-const char* kAddressColumns[] = {"t_Calle", "n_Numero", "b_Sin_Numero", "n_Ruta", "t_Km", "t_Torre", "t_Piso", "t_Depto",
-                                 "t_Manzana", "n_Localidad", "n_Partido", "n_CPostal", "n_Provincia", "n_TelPref", "n_TelNro",
-                                 "n_FaxPref", "n_FaxNro", "t_Email", "t_Observacion", "n_NroPdo", "n_NroPda", "n_DigitoV"};
+const char* kAddressColumns[] = {"t_Calle",       "n_Numero",  "b_Sin_Numero", "n_Ruta",      "t_Km",      "t_Torre",
+                                 "t_Piso",        "t_Depto",   "t_Manzana",    "n_Localidad", "n_Partido", "n_CPostal",
+                                 "n_Provincia",   "n_TelPref", "n_TelNro",     "n_FaxPref",   "n_FaxNro",  "t_Email",
+                                 "t_Observacion", "n_NroPdo",  "n_NroPda",     "n_DigitoV"};
 
 QString reportQuery(const char* detail, bool withClass)
 {
@@ -235,7 +247,13 @@ QString reportQuery(const char* detail, bool withClass)
 }
 } // namespace
 
-QString corralonesQuerySql() { return reportQuery("DatosCorralones", false); }
-QString empConstQuerySql() { return reportQuery("DatosEmpConstructoras", true); }
+QString corralonesQuerySql()
+{
+    return reportQuery("DatosCorralones", false);
+}
+QString empConstQuerySql()
+{
+    return reportQuery("DatosEmpConstructoras", true);
+}
 
 } // namespace velda

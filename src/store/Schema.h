@@ -12,8 +12,8 @@ enum class ColumnType { Text, Integer, Long, Byte, Double, DateTime };
 struct ColumnDef {
     const char* name;
     ColumnType type;
-    int size = 0;            // Text only
-    bool allowEmpty = true;  // Text only: whether "" may be stored
+    int size = 0;                       // Text only
+    bool allowEmpty = true;             // Text only: whether "" may be stored
     const char* defaultValue = nullptr; // SQL literal; nullptr = Null
 };
 

@@ -10,7 +10,7 @@ struct AgentContext {
     QString lineaComando; // the command line exactly as the host passed it
     QString cuit;         // its digits: the value of every `cuit` column
     QString razonSocial;
-    QString actividad;    // "C" or "E"; empty until the agent row is read or saved
+    QString actividad; // "C" or "E"; empty until the agent row is read or saved
 };
 
 // The declaration every detail, presentation and fine screen works on.

@@ -28,8 +28,8 @@ protected:
     void agentReady()
     {
         const CliRun r = cli({QStringLiteral("agent"), QStringLiteral("--activity"), QStringLiteral("C"), QStringLiteral("--signer"),
-                           QStringLiteral("O'HARA; DROP TABLE ddjj"), QStringLiteral("--role"), QStringLiteral("2"), QStringLiteral("--doc-type"),
-                           QStringLiteral("1"), QStringLiteral("--doc"), QStringLiteral("20123456786")});
+                              QStringLiteral("O'HARA; DROP TABLE ddjj"), QStringLiteral("--role"), QStringLiteral("2"),
+                              QStringLiteral("--doc-type"), QStringLiteral("1"), QStringLiteral("--doc"), QStringLiteral("20123456786")});
         ASSERT_EQ(0, r.code) << r.err.toStdString();
         EXPECT_EQ(QStringLiteral("actividad\tC\nfirmante\tO'HARA; DROP TABLE ddjj\t2\t1\t20-12345678-6\t\ncompleto\tSi\n"), r.out);
     }
@@ -46,7 +46,8 @@ TEST_F(Cli, AgentActivityAloneThenSigner)
     r = cli({QStringLiteral("ddjj"), QStringLiteral("list")});
     EXPECT_EQ(1, r.code);
     EXPECT_EQ(QStringLiteral("Debe completar los datos del firmante para poder realizar la liquidación\n"), r.err);
-    r = cli({QStringLiteral("agent"), QStringLiteral("--signer"), QStringLiteral("PEREZ"), QStringLiteral("--doc-type"), QStringLiteral("4")});
+    r = cli(
+        {QStringLiteral("agent"), QStringLiteral("--signer"), QStringLiteral("PEREZ"), QStringLiteral("--doc-type"), QStringLiteral("4")});
     EXPECT_EQ(1, r.code);
     EXPECT_EQ(QStringLiteral("Debe Ingresar en Caracter de \n"), r.err);
     agentReady();
@@ -76,14 +77,21 @@ struct Refusal {
 
 const Refusal kRefusals[] = {
     {"duplicada", {"ddjj", "add", "--year", "2007", "--period", "1", "--type", "1"}, QStringLiteral("La declaración jurada ya existe.")},
-    {"antesDe2005_3", {"ddjj", "add", "--year", "2005", "--period", "2", "--type", "1"},
+    {"antesDe2005_3",
+     {"ddjj", "add", "--year", "2005", "--period", "2", "--type", "1"},
      QStringLiteral("La declaración jurada se presenta a partir del período 2005-3.")},
-    {"rectificativaSinNumero", {"ddjj", "add", "--year", "2008", "--period", "1", "--type", "2"},
+    {"rectificativaSinNumero",
+     {"ddjj", "add", "--year", "2008", "--period", "1", "--type", "2"},
      QStringLiteral("Debe Ingresar el Número de Rectificativa.")},
-    {"tipoDesconocido", {"ddjj", "add", "--year", "2008", "--period", "1", "--type", "7"}, QStringLiteral("No existe el tipo de Declaración Jurada 7.")},
-    {"anioFuera", {"ddjj", "add", "--year", "2501", "--period", "1", "--type", "1"}, QStringLiteral("El año debe estar entre 2005 y 2500.")},
+    {"tipoDesconocido",
+     {"ddjj", "add", "--year", "2008", "--period", "1", "--type", "7"},
+     QStringLiteral("No existe el tipo de Declaración Jurada 7.")},
+    {"anioFuera",
+     {"ddjj", "add", "--year", "2501", "--period", "1", "--type", "1"},
+     QStringLiteral("El año debe estar entre 2005 y 2500.")},
     {"periodoFuera", {"ddjj", "add", "--year", "2008", "--period", "4", "--type", "1"}, QStringLiteral("El período debe ser 1, 2 o 3.")},
-    {"borrarInexistente", {"ddjj", "delete", "--year", "2008", "--period", "1", "--type", "1", "--rectif", "0"},
+    {"borrarInexistente",
+     {"ddjj", "delete", "--year", "2008", "--period", "1", "--type", "1", "--rectif", "0"},
      QStringLiteral("La declaración jurada no existe.")},
 };
 
@@ -99,6 +107,7 @@ TEST_P(CliRefusal, ExitsNonZeroWithMessage)
     EXPECT_EQ(QStringLiteral("2007\t1\t1\t0\tNo\n"), cli({QStringLiteral("ddjj"), QStringLiteral("list")}).out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Declarations, CliRefusal, ::testing::ValuesIn(kRefusals), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Declarations, CliRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

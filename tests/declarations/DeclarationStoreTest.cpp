@@ -58,9 +58,10 @@ TEST_F(Store, ListOrderAndUnknownTypeLeftOut)
     add(2006, 1, 3);
     add(2006, 1, 1);
     markGenerated(g);
-    app().execute(QStringLiteral("INSERT INTO ddjj (cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
-                                 "VALUES (?, 'C', 9, 0, 0, 2006, 2, 'No')"),
-                  {kCuit});
+    app().execute(
+        QStringLiteral("INSERT INTO ddjj (cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                       "VALUES (?, 'C', 9, 0, 0, 2006, 2, 'No')"),
+        {kCuit});
     EXPECT_EQ((QStringList{QStringLiteral("2006-1-1-0-No"), QStringLiteral("2006-1-3-0-No"), QStringLiteral("2006-3-1-0-Si"),
                            QStringLiteral("2007-1-1-0-No")}),
               listed(app(), kCuit, QStringLiteral("C")));
@@ -88,7 +89,8 @@ TEST_F(Store, DeleteLeavesNoRowInAnyTable)
     EXPECT_EQ((QStringList{QStringLiteral("datoscorralones"), QStringLiteral("datosempconstructoras"), QStringLiteral("ddjj"),
                            QStringLiteral("domicilio"), QStringLiteral("liqmulta")}),
               visited);
-    for (const QString& t : {QStringLiteral("ddjj"), QStringLiteral("DatosCorralones"), QStringLiteral("Domicilio"), QStringLiteral("liqMulta")}) {
+    for (const QString& t :
+         {QStringLiteral("ddjj"), QStringLiteral("DatosCorralones"), QStringLiteral("Domicilio"), QStringLiteral("liqMulta")}) {
         EXPECT_EQ(0, count(t, k)) << t.toStdString();
         EXPECT_EQ(1, count(t, other)) << t.toStdString();
     }
@@ -103,7 +105,8 @@ TEST_F(Store, FailureMidDeleteRollsBackAll)
     // Domicilio comes after DatosCorralones and ddjj in the engine's order.
     app().execute(QStringLiteral("CREATE TEMP TRIGGER no_borrar BEFORE DELETE ON Domicilio BEGIN SELECT RAISE(ABORT, 'bloqueado'); END"));
     EXPECT_THROW(eliminoDeclaracion(app(), k), Error);
-    for (const QString& t : {QStringLiteral("ddjj"), QStringLiteral("DatosCorralones"), QStringLiteral("Domicilio"), QStringLiteral("liqMulta")})
+    for (const QString& t :
+         {QStringLiteral("ddjj"), QStringLiteral("DatosCorralones"), QStringLiteral("Domicilio"), QStringLiteral("liqMulta")})
         EXPECT_EQ(1, count(t, k)) << t.toStdString();
     EXPECT_FALSE(app().inTransaction());
 }
@@ -164,14 +167,13 @@ TEST_P(Branch, DeletesItsDataOnly)
 }
 
 const BranchCase kBranches[] = {
-    {"consu", "consu", 0, 0, QStringLiteral("No"), 2},
-    {"consuMayusculas", "CONSU", 0, 0, QStringLiteral("No"), 2},
-    {"liq", "liq", 1, 1, QStringLiteral("No"), 2},
-    {"mul", "mul", 1, 1, QStringLiteral("Si"), 0},
+    {"consu", "consu", 0, 0, QStringLiteral("No"), 2}, {"consuMayusculas", "CONSU", 0, 0, QStringLiteral("No"), 2},
+    {"liq", "liq", 1, 1, QStringLiteral("No"), 2},     {"mul", "mul", 1, 1, QStringLiteral("Si"), 0},
     {"raiz", "main", 1, 1, QStringLiteral("Si"), 2},
 };
 
-INSTANTIATE_TEST_SUITE_P(Declarations, Branch, ::testing::ValuesIn(kBranches), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Declarations, Branch, ::testing::ValuesIn(kBranches),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Store, BranchFailureRollsBack)
 {

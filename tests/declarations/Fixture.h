@@ -26,8 +26,8 @@ protected:
 
     DeclarationKey add(int anio, int periodo, int tipo, int rectif = 0)
     {
-        return guardoDeclaracion(app(), s().agent, EntradaDDJJ{QString::number(anio), QString::number(periodo), tipo, QString::number(rectif)},
-                                 tipos());
+        return guardoDeclaracion(app(), s().agent,
+                                 EntradaDDJJ{QString::number(anio), QString::number(periodo), tipo, QString::number(rectif)}, tipos());
     }
     int count(const QString& table, const DeclarationKey& k)
     {

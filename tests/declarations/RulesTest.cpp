@@ -6,14 +6,15 @@ using namespace velda;
 
 namespace {
 
-const std::vector<TipoDDJJ> kTipos = {{1, QStringLiteral("Original")}, {2, QStringLiteral("Rectificativa")}, {3, QStringLiteral("Pago de multas")}};
+const std::vector<TipoDDJJ> kTipos = {
+    {1, QStringLiteral("Original")}, {2, QStringLiteral("Rectificativa")}, {3, QStringLiteral("Pago de multas")}};
 
 struct ValidationCase {
     const char* name;
     EntradaDDJJ entrada;
     QString message; // empty: accepted
     QString field;
-    int rectif = 0;  // the stored number when accepted
+    int rectif = 0; // the stored number when accepted
 };
 
 const ValidationCase kValidation[] = {
@@ -36,8 +37,10 @@ const ValidationCase kValidation[] = {
     {"periodo4", {QStringLiteral("2006"), QStringLiteral("4"), 1, {}}, msgDJ::kPeriodoInvalido, campoDJ::kPeriodo},
     {"periodo0", {QStringLiteral("2006"), QStringLiteral("0"), std::nullopt, {}}, msgDJ::kPeriodoInvalido, campoDJ::kPeriodo},
     {"tipoDesconocido", {QStringLiteral("2006"), QStringLiteral("1"), 9, {}}, msgDJ::kTipoInexistente.arg(9), campoDJ::kTipo},
-    {"rectificativaNoNumerica", {QStringLiteral("2006"), QStringLiteral("1"), 2, QStringLiteral("1'; DROP TABLE ddjj")},
-     msgDJ::kRectifInvalida, campoDJ::kRectif},
+    {"rectificativaNoNumerica",
+     {QStringLiteral("2006"), QStringLiteral("1"), 2, QStringLiteral("1'; DROP TABLE ddjj")},
+     msgDJ::kRectifInvalida,
+     campoDJ::kRectif},
 };
 
 class Validation : public ::testing::TestWithParam<ValidationCase> {};
@@ -102,9 +105,15 @@ struct TreeCase {
 };
 
 const TreeCase kTree[] = {
-    {"originalCorralon", 1, QStringLiteral("C"), {QStringLiteral("consu"), QStringLiteral("liq")},
+    {"originalCorralon",
+     1,
+     QStringLiteral("C"),
+     {QStringLiteral("consu"), QStringLiteral("liq")},
      {QStringLiteral("Detalle de Corralones"), QStringLiteral("Presentación de la Declaración Jurada")}},
-    {"rectificativaConstructora", 2, QStringLiteral("E"), {QStringLiteral("consu"), QStringLiteral("liq")},
+    {"rectificativaConstructora",
+     2,
+     QStringLiteral("E"),
+     {QStringLiteral("consu"), QStringLiteral("liq")},
      {QStringLiteral("Detalle de Emp. Constructoras"), QStringLiteral("Presentación de la Declaración Jurada")}},
     {"multas", 3, QStringLiteral("C"), {QStringLiteral("mul")}, {QStringLiteral("Pago de multas")}},
     {"otroTipo", 4, QStringLiteral("C"), {}, {}},

@@ -69,8 +69,7 @@ protected:
     }
     void TearDown() override { msg::setSink({}); }
 
-    template <typename T>
-    T* find(QWidget* form, const char* name)
+    template <typename T> T* find(QWidget* form, const char* name)
     {
         T* w = form->findChild<T*>(QString::fromUtf8(name));
         EXPECT_NE(nullptr, w) << name;

@@ -32,8 +32,7 @@ protected:
     Session& session() { return *s_; }
 
     // The buyer both kinds of record start from: a CUIT-checked document.
-    template <class Registro>
-    static Registro comprador(const QString& nombre)
+    template <class Registro> static Registro comprador(const QString& nombre)
     {
         Registro r;
         r.apellidoNombre = nombre;

@@ -13,11 +13,12 @@ void cargo(Database& db, const DeclarationKey& k, int n)
 {
     Transaction tx(db);
     for (int i = 1; i <= n; ++i)
-        db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
-                                  "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, Com_NroSucursal, "
-                                  "Com_NroEmision, Com_Importe) VALUES (?,?,?,?,0,?,?,?,?,1,'20-12345678-6',?,1,?,?)"),
-                   {k.cuit, k.actividad, k.tipo, k.rectif, k.anio, k.periodo, i, QStringLiteral("N%1").arg(n - i, 5, 10, QChar(u'0')),
-                    QDate(2006, 3, 1), QString::number(i), i * 1000.5});
+        db.execute(
+            QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                           "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, Com_NroSucursal, "
+                           "Com_NroEmision, Com_Importe) VALUES (?,?,?,?,0,?,?,?,?,1,'20-12345678-6',?,1,?,?)"),
+            {k.cuit, k.actividad, k.tipo, k.rectif, k.anio, k.periodo, i, QStringLiteral("N%1").arg(n - i, 5, 10, QChar(u'0')),
+             QDate(2006, 3, 1), QString::number(i), i * 1000.5});
     tx.commit();
 }
 

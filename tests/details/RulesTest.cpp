@@ -119,11 +119,8 @@ TEST(Remito, Composicion)
         std::optional<qint64> a, b;
         QVariant esperado;
     } casos[] = {
-        {12, 345, QStringLiteral("0012-00000345")},
-        {std::nullopt, 23, QStringLiteral("0000-00000023")},
-        {12, std::nullopt, QVariant()},
-        {std::nullopt, std::nullopt, QVariant()},
-        {9999, 99999999, QStringLiteral("9999-99999999")},
+        {12, 345, QStringLiteral("0012-00000345")}, {std::nullopt, 23, QStringLiteral("0000-00000023")}, {12, std::nullopt, QVariant()},
+        {std::nullopt, std::nullopt, QVariant()},   {9999, 99999999, QStringLiteral("9999-99999999")},
     };
     for (const C& c : casos)
         EXPECT_EQ(nroRemito(c.a, c.b), c.esperado);
@@ -173,29 +170,40 @@ void exp(Obra& o, const char* a, const char* b, const char* c)
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, ChequeoObra,
-    ::testing::Values(
-        CasoObra{"validaSinExpediente", [](Obra&) {}, {}},
-        CasoObra{"cuitDelAgentePermitido", [](Obra& o) { o.documento = QStringLiteral("30712345671"); }, {}},
-        CasoObra{"cuitVacio", [](Obra& o) { o.documento.clear(); }, {kCuitOblig, campo::cuit}},
-        CasoObra{"numeroVacio", [](Obra& o) { o.tipoDocume = 4; o.controlCUIT = false; o.documento.clear(); }, {kNroDoc, campo::nroDoc}},
-        CasoObra{"mismoDia", [](Obra& o) { o.fechaFin = o.fechaInicio; }, {}},
-        CasoObra{"finUnDiaAntes", [](Obra& o) { o.fechaFin = o.fechaInicio.addDays(-1); }, {kFechas, campo::fechaFin}},
-        CasoObra{"fechasFueraDelPeriodoPermitidas", [](Obra& o) { o.fechaInicio = QDate(1999, 1, 1); }, {}},
-        CasoObra{"expedienteCompleto", [](Obra& o) { exp(o, "AB", "12", "5"); }, {}},
-        CasoObra{"expedienteEnBlanco", [](Obra& o) { exp(o, " ", "  ", ""); }, {}},
-        CasoObra{"unaLetra", [](Obra& o) { exp(o, "A", "12", "5"); }, {kDosLetras, campo::expediente1}},
-        CasoObra{"soloLetras", [](Obra& o) { exp(o, "AB", "", ""); }, {kMayorCero, campo::expediente2}},
-        CasoObra{"parte2Cero", [](Obra& o) { exp(o, "AB", "000000", "5"); }, {kMayorCero, campo::expediente2}},
-        CasoObra{"parte3Vacia", [](Obra& o) { exp(o, "AB", "12", ""); }, {kMayorCero, campo::expediente3}},
-        CasoObra{"parte3Cero", [](Obra& o) { exp(o, "AB", "12", "0000"); }, {kMayorCero, campo::expediente3}},
-        CasoObra{"soloNumeros", [](Obra& o) { exp(o, "", "12", "5"); }, {kDosLetras, campo::expediente1}},
-        CasoObra{"fechasAntesQueExpediente", [](Obra& o) { o.fechaFin = QDate(2000, 1, 1); exp(o, "A", "", ""); }, {kFechas, campo::fechaFin}}),
+    ::testing::Values(CasoObra{"validaSinExpediente", [](Obra&) {}, {}},
+                      CasoObra{"cuitDelAgentePermitido", [](Obra& o) { o.documento = QStringLiteral("30712345671"); }, {}},
+                      CasoObra{"cuitVacio", [](Obra& o) { o.documento.clear(); }, {kCuitOblig, campo::cuit}},
+                      CasoObra{"numeroVacio",
+                               [](Obra& o) {
+                                   o.tipoDocume = 4;
+                                   o.controlCUIT = false;
+                                   o.documento.clear();
+                               },
+                               {kNroDoc, campo::nroDoc}},
+                      CasoObra{"mismoDia", [](Obra& o) { o.fechaFin = o.fechaInicio; }, {}},
+                      CasoObra{"finUnDiaAntes", [](Obra& o) { o.fechaFin = o.fechaInicio.addDays(-1); }, {kFechas, campo::fechaFin}},
+                      CasoObra{"fechasFueraDelPeriodoPermitidas", [](Obra& o) { o.fechaInicio = QDate(1999, 1, 1); }, {}},
+                      CasoObra{"expedienteCompleto", [](Obra& o) { exp(o, "AB", "12", "5"); }, {}},
+                      CasoObra{"expedienteEnBlanco", [](Obra& o) { exp(o, " ", "  ", ""); }, {}},
+                      CasoObra{"unaLetra", [](Obra& o) { exp(o, "A", "12", "5"); }, {kDosLetras, campo::expediente1}},
+                      CasoObra{"soloLetras", [](Obra& o) { exp(o, "AB", "", ""); }, {kMayorCero, campo::expediente2}},
+                      CasoObra{"parte2Cero", [](Obra& o) { exp(o, "AB", "000000", "5"); }, {kMayorCero, campo::expediente2}},
+                      CasoObra{"parte3Vacia", [](Obra& o) { exp(o, "AB", "12", ""); }, {kMayorCero, campo::expediente3}},
+                      CasoObra{"parte3Cero", [](Obra& o) { exp(o, "AB", "12", "0000"); }, {kMayorCero, campo::expediente3}},
+                      CasoObra{"soloNumeros", [](Obra& o) { exp(o, "", "12", "5"); }, {kDosLetras, campo::expediente1}},
+                      CasoObra{"fechasAntesQueExpediente",
+                               [](Obra& o) {
+                                   o.fechaFin = QDate(2000, 1, 1);
+                                   exp(o, "A", "", "");
+                               },
+                               {kFechas, campo::fechaFin}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(Expediente, ComposicionYPartes)
 {
     EXPECT_EQ(expedienteMun(QStringLiteral("AB"), QStringLiteral("12"), QStringLiteral("5")), QVariant(QStringLiteral("AB0000120005")));
-    EXPECT_EQ(expedienteMun(QStringLiteral("AB"), QStringLiteral("000012"), QStringLiteral("0005")), QVariant(QStringLiteral("AB0000120005")));
+    EXPECT_EQ(expedienteMun(QStringLiteral("AB"), QStringLiteral("000012"), QStringLiteral("0005")),
+              QVariant(QStringLiteral("AB0000120005")));
     EXPECT_TRUE(expedienteMun(QStringLiteral(" "), QString(), QStringLiteral("  ")).isNull());
     QString a, b, c;
     partesExpediente(QStringLiteral("XY1234560789"), a, b, c);

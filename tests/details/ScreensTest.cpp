@@ -2,8 +2,8 @@
 #include "Fixture.h"
 
 #include "details/ui/Act_Domicilio.h"
-#include "details/ui/frmDatosCorralones.h"
 #include "details/ui/frmCPostales.h"
+#include "details/ui/frmDatosCorralones.h"
 #include "details/ui/frmDatosEmpConstructora.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
@@ -11,12 +11,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFocusEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 using namespace velda;
@@ -44,8 +44,7 @@ public:
     }
     void TearDown() override { msg::setSink(nullptr); }
 
-    template <class W = QLineEdit>
-    static W* campoDe(QWidget* w, const QString& nombre)
+    template <class W = QLineEdit> static W* campoDe(QWidget* w, const QString& nombre)
     {
         W* c = w->findChild<W*>(nombre);
         EXPECT_NE(c, nullptr) << nombre.toStdString();
@@ -227,7 +226,8 @@ TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(f.modo(), 0);
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Com_ExpedienteMun FROM DatosEmpConstructoras")).toString(), QStringLiteral("AB0000120005"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT Com_ExpedienteMun FROM DatosEmpConstructoras")).toString(),
+              QStringLiteral("AB0000120005"));
     EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("0000150"));
     f.botones()->trigger(QStringLiteral("S"));
     EXPECT_EQ(ultimo(), QStringLiteral("Falta ingresar el domicilio del contratante MUNICIPIO"));

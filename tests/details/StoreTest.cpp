@@ -10,7 +10,10 @@ using velda::test::kAgente;
 
 namespace {
 
-int filas(Database& db, const QString& tabla) { return int(db.scalar(QStringLiteral("SELECT Count(*) FROM ") + tabla).toLongLong()); }
+int filas(Database& db, const QString& tabla)
+{
+    return int(db.scalar(QStringLiteral("SELECT Count(*) FROM ") + tabla).toLongLong());
+}
 
 TEST_F(DetalleTest, AgregaNumerandoDesdeUnoYReusaElUltimo)
 {

@@ -1,9 +1,8 @@
-#include "forms/General.h"
 #include "forms/ui/Entries.h"
+#include "forms/General.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "store/Database.h"
-
 
 #include <QApplication>
 #include <QComboBox>
@@ -48,8 +47,7 @@ protected:
     }
     void TearDown() override { msg::setSink({}); }
 
-    template <typename W>
-    W* add()
+    template <typename W> W* add()
     {
         auto* w = new W(&form);
         layout->insertWidget(0, w);
@@ -351,9 +349,17 @@ TEST(EmailEdit, LightCheck)
         bool valid;
     };
     const std::vector<Case> cases = {
-        {"", true},           {"firmante@empresa.com.ar", true}, {" a@b.ar ", true}, {"a.b-c@d.e.f", true},
-        {"sin-arroba", false}, {"a@b", false},                   {"a@@b.ar", false}, {"a b@c.ar", false},
-        {"@b.ar", false},     {"a@.ar", false},                  {"a@b.", false},
+        {"", true},
+        {"firmante@empresa.com.ar", true},
+        {" a@b.ar ", true},
+        {"a.b-c@d.e.f", true},
+        {"sin-arroba", false},
+        {"a@b", false},
+        {"a@@b.ar", false},
+        {"a b@c.ar", false},
+        {"@b.ar", false},
+        {"a@.ar", false},
+        {"a@b.", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(EmailEdit::esValido(QString::fromUtf8(c.address)), c.valid) << c.address;
@@ -372,11 +378,13 @@ protected:
         db.execute(QStringLiteral("INSERT INTO TipoDocumento VALUES (1, 'CUIT', -1, 1, -1, -1, -1, -1, -1, 13, '##-########-#'), "
                                   "(2, 'CUIL', -1, 1, -1, 0, -1, 0, -1, 13, '##-########-#'), (4, 'DNI', 0, 1, 0, 0, -1, 0, -1, 8, ''), "
                                   "(7, 'Pasaporte', 0, 2, -1, 0, -1, 0, 0, 9, '')"));
-        db.execute(QStringLiteral("CREATE TABLE DocumentoFirmante (idTipoDoc INTEGER PRIMARY KEY, descrip TEXT, controlCUIT INTEGER, "
-                                  "extPF INTEGER, extPJ INTEGER, nacPF INTEGER, nacPJ INTEGER, soloNumeros INTEGER, largoMaximo INTEGER, mascara TEXT)"));
+        db.execute(QStringLiteral(
+            "CREATE TABLE DocumentoFirmante (idTipoDoc INTEGER PRIMARY KEY, descrip TEXT, controlCUIT INTEGER, "
+            "extPF INTEGER, extPJ INTEGER, nacPF INTEGER, nacPJ INTEGER, soloNumeros INTEGER, largoMaximo INTEGER, mascara TEXT)"));
         db.execute(QStringLiteral("INSERT INTO DocumentoFirmante VALUES (4, 'DNI', 0, 0, 0, -1, 0, -1, 6, '')"));
         tipos = add<QComboBox>();
-        fillCombo(tipos, db, QStringLiteral("select * from TipoDocumento order by descrip"), QStringLiteral("descrip"), QStringLiteral("IdTipoDoc"));
+        fillCombo(tipos, db, QStringLiteral("select * from TipoDocumento order by descrip"), QStringLiteral("descrip"),
+                  QStringLiteral("IdTipoDoc"));
         etiqueta = new QLabel(QStringLiteral("Número :"), &form);
         layout->insertWidget(1, etiqueta);
         numero = add<ValidTextBox>();

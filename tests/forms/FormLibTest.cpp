@@ -1,19 +1,18 @@
-#include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
+#include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
 #include "store/Database.h"
-
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QPushButton>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -128,16 +127,35 @@ TEST_F(SmallForm, ApplyModeFollowsTheTags)
         std::vector<Expect> expect;
     };
     const std::vector<ModeCase> cases = {
-        {0, {{agregar, true, true}, {aceptar, false, false}, {cancelar, true, false}, {salir, true, true}, {nombre, false, true}, {corralones, false, true}}},
-        {1, {{agregar, false, false}, {aceptar, true, true}, {cancelar, true, false}, {nombre, true, true}, {corralones, true, true}, {empresas, true, true}}},
-        {3, {{agregar, false, false}, {aceptar, true, true}, {cancelar, true, true}, {nombre, true, true}, {tipo, true, true}, {corralones, false, true}}},
+        {0,
+         {{agregar, true, true},
+          {aceptar, false, false},
+          {cancelar, true, false},
+          {salir, true, true},
+          {nombre, false, true},
+          {corralones, false, true}}},
+        {1,
+         {{agregar, false, false},
+          {aceptar, true, true},
+          {cancelar, true, false},
+          {nombre, true, true},
+          {corralones, true, true},
+          {empresas, true, true}}},
+        {3,
+         {{agregar, false, false},
+          {aceptar, true, true},
+          {cancelar, true, true},
+          {nombre, true, true},
+          {tipo, true, true},
+          {corralones, false, true}}},
         {4, {{agregar, true, true}, {aceptar, false, false}, {cancelar, true, false}, {importe, false, true}}},
         {7, {{salir, false, true}, {oculto, true, false}}},
     };
     for (const auto& c : cases) {
         applyMode(&form, c.mode);
         for (const auto& e : c.expect) {
-            EXPECT_EQ(e.w->isEnabled(), e.enabled) << "mode " << c.mode << " " << e.w->metaObject()->className() << " " << tagOf(e.w).toStdString();
+            EXPECT_EQ(e.w->isEnabled(), e.enabled)
+                << "mode " << c.mode << " " << e.w->metaObject()->className() << " " << tagOf(e.w).toStdString();
             EXPECT_EQ(e.w->isVisibleTo(&form), e.visible) << "mode " << c.mode << " " << tagOf(e.w).toStdString();
         }
     }

@@ -1,6 +1,5 @@
 #include "forms/Formats.h"
 
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,10 +14,23 @@ TEST(ParseNumero, Table)
         std::optional<double> value;
     };
     const std::vector<Case> cases = {
-        {"1.234,56", 1234.56}, {"1234,5", 1234.5}, {"1234", 1234.0},     {"-1.234", -1234.0}, {",5", 0.5},
-        {" 12 ", 12.0},        {"0", 0.0},         {"1.234.567", 1234567.0},
-        {"1.5", std::nullopt}, {"1,2,3", std::nullopt}, {"", std::nullopt}, {"-", std::nullopt}, {"abc", std::nullopt},
-        {"12.34", std::nullopt}, {"1 234", std::nullopt}, {"\uFF11\uFF12", std::nullopt}, {"\u0661\u0662", std::nullopt},
+        {"1.234,56", 1234.56},
+        {"1234,5", 1234.5},
+        {"1234", 1234.0},
+        {"-1.234", -1234.0},
+        {",5", 0.5},
+        {" 12 ", 12.0},
+        {"0", 0.0},
+        {"1.234.567", 1234567.0},
+        {"1.5", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {"abc", std::nullopt},
+        {"12.34", std::nullopt},
+        {"1 234", std::nullopt},
+        {"\uFF11\uFF12", std::nullopt},
+        {"\u0661\u0662", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto v = parseNumero(QString::fromUtf8(c.text));
@@ -36,11 +48,23 @@ TEST(ParseImporte, Table)
         std::optional<Cents> cents;
     };
     const std::vector<Case> cases = {
-        {"1.234,56", 123456}, {"1234,5", 123450}, {"0,01", 1}, {"12", 1200}, {"-3,10", -310},
-        {"0,005", 1},         {"0,004", 0},       {"0,999", 100}, {"-0,005", -1}, {"999999999999999", 99999999999999900},
-        {"1234567890123456", std::nullopt}, {"1,2,3", std::nullopt}, {"x", std::nullopt}, {"", std::nullopt},
+        {"1.234,56", 123456},
+        {"1234,5", 123450},
+        {"0,01", 1},
+        {"12", 1200},
+        {"-3,10", -310},
+        {"0,005", 1},
+        {"0,004", 0},
+        {"0,999", 100},
+        {"-0,005", -1},
+        {"999999999999999", 99999999999999900},
+        {"1234567890123456", std::nullopt},
+        {"1,2,3", std::nullopt},
+        {"x", std::nullopt},
+        {"", std::nullopt},
         // Digits of other scripts are not amounts.
-        {"\uFF11\uFF12", std::nullopt}, {"1,\u0665", std::nullopt},
+        {"\uFF11\uFF12", std::nullopt},
+        {"1,\u0665", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto v = parseImporte(QString::fromUtf8(c.text));
@@ -60,9 +84,13 @@ TEST(FormatImporte, Table)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {123456, 2, true, "1.234,56"}, {123456, 2, false, "1234,56"}, {123450, 1, true, "1.234,5"}, {123456, 1, true, "1.234,6"},
-        {123444, 1, true, "1.234,4"}, {123449, 1, true, "1.234,5"},  {0, 2, true, "0,00"},          {-310, 2, true, "-3,10"},    {-4, 1, true, "0,0"},
-        {123456789012, 2, true, "1.234.567.890,12"}, {150, 0, true, "2"}, {149, 0, true, "1"}, {100, 3, true, "1,000"},
+        {123456, 2, true, "1.234,56"}, {123456, 2, false, "1234,56"},
+        {123450, 1, true, "1.234,5"},  {123456, 1, true, "1.234,6"},
+        {123444, 1, true, "1.234,4"},  {123449, 1, true, "1.234,5"},
+        {0, 2, true, "0,00"},          {-310, 2, true, "-3,10"},
+        {-4, 1, true, "0,0"},          {123456789012, 2, true, "1.234.567.890,12"},
+        {150, 0, true, "2"},           {149, 0, true, "1"},
+        {100, 3, true, "1,000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatImporte(c.cents, c.decimals, c.grouping), QString::fromUtf8(c.text)) << c.cents;
@@ -77,7 +105,7 @@ TEST(FormatNumero, Table)
         const char* text;
     };
     const std::vector<Case> cases = {
-        {1234.5, 2, true, "1.234,50"}, {1234.5, 2, false, "1234,50"}, {0.0, 1, true, "0,0"}, {1500.5, 1, true, "1.500,5"},
+        {1234.5, 2, true, "1.234,50"}, {1234.5, 2, false, "1234,50"},     {0.0, 1, true, "0,0"},     {1500.5, 1, true, "1.500,5"},
         {2.675, 2, true, "2,68"},      {-1234.567, 2, true, "-1.234,57"}, {-0.001, 2, true, "0,00"}, {999.995, 2, true, "1.000,00"},
         {12.0, 0, true, "12"},         {1234567.0, 0, true, "1.234.567"},
     };
@@ -100,10 +128,18 @@ TEST(ParseFecha, Table)
         QDate date;
     };
     const std::vector<Case> cases = {
-        {"01/01/2006", QDate(2006, 1, 1)}, {"30/04/2006", QDate(2006, 4, 30)}, {"1/5/2006", QDate(2006, 5, 1)},
-        {"29/02/2008", QDate(2008, 2, 29)}, {"29/02/2006", QDate()},           {"31/04/2006", QDate()},
-        {"2006-01-01", QDate()},           {"01/01/06", QDate()},              {"", QDate()},
-        {"00/01/2006", QDate()},           {"01/13/2006", QDate()},            {"01/01/1900", QDate(1900, 1, 1)},
+        {"01/01/2006", QDate(2006, 1, 1)},
+        {"30/04/2006", QDate(2006, 4, 30)},
+        {"1/5/2006", QDate(2006, 5, 1)},
+        {"29/02/2008", QDate(2008, 2, 29)},
+        {"29/02/2006", QDate()},
+        {"31/04/2006", QDate()},
+        {"2006-01-01", QDate()},
+        {"01/01/06", QDate()},
+        {"", QDate()},
+        {"00/01/2006", QDate()},
+        {"01/13/2006", QDate()},
+        {"01/01/1900", QDate(1900, 1, 1)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseFecha(QString::fromUtf8(c.text)), c.date) << c.text;

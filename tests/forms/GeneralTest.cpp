@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -26,11 +25,43 @@ TEST(FiltroNombre, Keys)
         int expected;
     };
     const std::vector<Case> cases = {
-        {'a', 'A'}, {'z', 'Z'}, {'A', 'A'}, {0xF1 /* ñ */, 0xD1 /* Ñ */}, {0xE1 /* á */, 0xC1}, {0xFC /* ü */, 0xDC},
-        {'?', 0},   {'!', 0},   {'*', 0},   {8 /* Backspace */, 0},     {13, 0},              {'"', 0},
-        {' ', ' '}, {'#', '#'}, {'&', '&'}, {'\'', '\''}, {'(', '('}, {')', ')'}, {',', ','}, {'-', '-'}, {'.', '.'},
-        {'/', '/'}, {'0', '0'}, {'9', '9'}, {':', ':'}, {';', ';'}, {'@', '@'}, {'\\', '\\'}, {'_', '_'},
-        {'<', 0},   {'+', 0},   {'%', 0},   {0xDF /* ß */, 0}, {0xFF /* ÿ */, 0}, {0xE7 /* ç */, 0}, {0x161 /* š */, 0}, {-1, 0},
+        {'a', 'A'},
+        {'z', 'Z'},
+        {'A', 'A'},
+        {0xF1 /* ñ */, 0xD1 /* Ñ */},
+        {0xE1 /* á */, 0xC1},
+        {0xFC /* ü */, 0xDC},
+        {'?', 0},
+        {'!', 0},
+        {'*', 0},
+        {8 /* Backspace */, 0},
+        {13, 0},
+        {'"', 0},
+        {' ', ' '},
+        {'#', '#'},
+        {'&', '&'},
+        {'\'', '\''},
+        {'(', '('},
+        {')', ')'},
+        {',', ','},
+        {'-', '-'},
+        {'.', '.'},
+        {'/', '/'},
+        {'0', '0'},
+        {'9', '9'},
+        {':', ':'},
+        {';', ';'},
+        {'@', '@'},
+        {'\\', '\\'},
+        {'_', '_'},
+        {'<', 0},
+        {'+', 0},
+        {'%', 0},
+        {0xDF /* ß */, 0},
+        {0xFF /* ÿ */, 0},
+        {0xE7 /* ç */, 0},
+        {0x161 /* š */, 0},
+        {-1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(filtroNombre(c.key), c.expected) << c.key;
@@ -58,8 +89,9 @@ DeclarationKey sampleKey()
 
 TEST(ArmoCondicion, ExactText)
 {
-    EXPECT_EQ(armoCondicion(sampleKey()),
-              QStringLiteral("cuit='30712345671' and Actividad='C' and Dj_Anio=2006 and Dj_Periodo=1 and Dj_TipoDj= 1 and Dj_NroRectif = 0"));
+    EXPECT_EQ(
+        armoCondicion(sampleKey()),
+        QStringLiteral("cuit='30712345671' and Actividad='C' and Dj_Anio=2006 and Dj_Periodo=1 and Dj_TipoDj= 1 and Dj_NroRectif = 0"));
     EXPECT_EQ(armoCondicion(sampleKey(), QStringLiteral("DatosCorralones")),
               QStringLiteral("DatosCorralones.cuit='30712345671' and DatosCorralones.Actividad='C' and DatosCorralones.Dj_Anio=2006 and "
                              "DatosCorralones.Dj_Periodo=1 and DatosCorralones.Dj_TipoDj= 1 and DatosCorralones.Dj_NroRectif = 0"));
@@ -74,8 +106,10 @@ protected:
                                   "Dj_Periodo INTEGER, Dj_Generada TEXT, Dj_FechaGenerada DATETIME, Dj_FechaVencimiento DATETIME, "
                                   "Dj_Hora DATETIME, Importe DOUBLE, Nombre TEXT)"));
         const char* insert = "INSERT INTO ddjj VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
-        db.execute(QString::fromLatin1(insert), {"30712345671", "C", 1, 0, 2006, 1, "No", QVariant(), QVariant(), QVariant(), 1500.5, "O'Brien"});
-        db.execute(QString::fromLatin1(insert), {"30712345671", "C", 1, 0, 2006, 2, "No", QVariant(), QVariant(), QVariant(), 1500.5, "O'Brien"});
+        db.execute(QString::fromLatin1(insert),
+                   {"30712345671", "C", 1, 0, 2006, 1, "No", QVariant(), QVariant(), QVariant(), 1500.5, "O'Brien"});
+        db.execute(QString::fromLatin1(insert),
+                   {"30712345671", "C", 1, 0, 2006, 2, "No", QVariant(), QVariant(), QVariant(), 1500.5, "O'Brien"});
         db.execute(QString::fromLatin1(insert), {"30712345671", "C", 1, 0, 2006, 1, "Si", QDate(2006, 5, 2), QDate(2006, 5, 15),
                                                  QDateTime(QDate(1899, 12, 30), QTime(10, 11, 12)), 1500.5, "O'Brien"});
     }
@@ -107,7 +141,8 @@ TEST_F(GeneralDb, CondicionRegistroOfAnEmptyRowIsEmpty)
 
 TEST_F(GeneralDb, EscriboClaveStoresZeroForANegativeRectification)
 {
-    db.execute(QStringLiteral("CREATE TABLE t (cuit TEXT, Actividad TEXT, Dj_TipoDj INTEGER, Dj_NroRectif INTEGER, Dj_Anio INTEGER, Dj_Periodo INTEGER)"));
+    db.execute(QStringLiteral(
+        "CREATE TABLE t (cuit TEXT, Actividad TEXT, Dj_TipoDj INTEGER, Dj_NroRectif INTEGER, Dj_Anio INTEGER, Dj_Periodo INTEGER)"));
     Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM t"));
     DeclarationKey k = sampleKey();
     k.rectif = -1;

@@ -1,6 +1,5 @@
 #include "forms/Tag.h"
 
-
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -22,17 +21,32 @@ struct TagCase {
 
 const std::vector<TagCase> kTagCases = {
     {"leading junk ignored, action", "3;ACC=C;VISIBLE=3;", "ACC", true, "C", {}},
-    {"leading junk ignored, visible only in 3", "3;ACC=C;VISIBLE=3;", "VISIBLE", true, "3", {{3, true}, {0, false}, {1, false}, {33, false}}},
+    {"leading junk ignored, visible only in 3",
+     "3;ACC=C;VISIBLE=3;",
+     "VISIBLE",
+     true,
+     "3",
+     {{3, true}, {0, false}, {1, false}, {33, false}}},
     {"first REQ wins", ";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;;ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;", "REQ", true, "NO", {}},
     {"first DEF wins even when empty", ";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;DEF=-1;", "DEF", true, "", {}},
-    {"enabled list with both ends", ";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;DEF=-1;", "ENABLED", true, "%1%3%", {{1, true}, {3, true}, {2, false}, {0, false}, {13, false}}},
+    {"enabled list with both ends",
+     ";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;DEF=-1;",
+     "ENABLED",
+     true,
+     "%1%3%",
+     {{1, true}, {3, true}, {2, false}, {0, false}, {13, false}}},
     {"lower-case key", "Enabled=;", "ENABLED", true, "", {{0, false}, {1, false}, {3, false}}},
     {"key asked in lower case", ";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;", "acc", true, "IMPORTAR", {}},
     {"no leading separator", "ENABLED=3;DEF=;", "ENABLED", true, "3", {{3, true}, {1, false}}},
     {"leading separator", ";ENABLED=3;DEF=;", "ENABLED", true, "3", {{3, true}, {1, false}}},
     {"no leading separator, empty default", "ENABLED=3;DEF=;", "DEF", true, "", {}},
     {"unordered list", ";ENABLED=%2%3%1;", "ENABLED", true, "%2%3%1", {{1, true}, {2, true}, {3, true}, {0, false}, {4, false}}},
-    {"list without ends", ";ENABLED=0%1%2%4;", "ENABLED", true, "0%1%2%4", {{0, true}, {1, true}, {2, true}, {4, true}, {3, false}, {10, false}}},
+    {"list without ends",
+     ";ENABLED=0%1%2%4;",
+     "ENABLED",
+     true,
+     "0%1%2%4",
+     {{0, true}, {1, true}, {2, true}, {4, true}, {3, false}, {10, false}}},
     {"single number is not a digit set", ";ENABLED=10;", "ENABLED", true, "10", {{10, true}, {1, false}, {0, false}}},
     {"zero alone", ";VISIBLE=0;ENABLED=0;", "VISIBLE", true, "0", {{0, true}, {10, false}}},
     {"six alone", ";ENABLED=6;", "ENABLED", true, "6", {{6, true}, {60, false}}},
@@ -43,8 +57,18 @@ const std::vector<TagCase> kTagCases = {
     {"minus one", ";VISIBLE=%-1%;", "VISIBLE", true, "%-1%", {{0, false}, {1, false}}},
     {"ninety list without last end", ";VISIBLE=%90%92;", "VISIBLE", true, "%90%92", {{90, true}, {92, true}, {91, false}, {9, false}}},
     {"ninety list", ";ENABLED=90%91%92;", "ENABLED", true, "90%91%92", {{90, true}, {91, true}, {92, true}, {0, false}}},
-    {"browse and empty list", ";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;", "ENABLED", true, "%0%4%", {{0, true}, {4, true}, {1, false}, {3, false}}},
-    {"changed at run time", ";ACC=M;VISIBLE=%10%4%;ENABLED=%10%4%;", "VISIBLE", true, "%10%4%", {{10, true}, {4, true}, {1, false}, {0, false}}},
+    {"browse and empty list",
+     ";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;",
+     "ENABLED",
+     true,
+     "%0%4%",
+     {{0, true}, {4, true}, {1, false}, {3, false}}},
+    {"changed at run time",
+     ";ACC=M;VISIBLE=%10%4%;ENABLED=%10%4%;",
+     "VISIBLE",
+     true,
+     "%10%4%",
+     {{10, true}, {4, true}, {1, false}, {0, false}}},
     {"blanks around the list", ";ENABLED= %1%3% ;", "ENABLED", true, " %1%3% ", {{1, true}, {3, true}, {2, false}}},
     {"missing key", ";ACC=O;VISIBLE=%1%3%;", "ENABLED", false, "", {{1, false}}},
     {"cancel marker", ";CAN=;ACC=S;", "CAN", true, "", {}},
@@ -55,7 +79,10 @@ const std::vector<TagCase> kTagCases = {
     {"Spanish key", ";ENABLED=1;DTA=datos;DEF=0;", "DEF", true, "0", {}},
 };
 
-void PrintTo(const TagCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TagCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TagCases : public ::testing::TestWithParam<TagCase> {};
 

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,18 +19,34 @@ struct CuitCase {
 TEST(ValidarCuit, Table)
 {
     const std::vector<CuitCase> cases = {
-        {"20123456786", true},  {"23123456785", true},   {"24123456781", true},  {"27123456780", true},
-        {"30712345671", true},  {"33123456780", true},   {"34123456787", true},  {" 30712345671 ", true},
+        {"20123456786", true},
+        {"23123456785", true},
+        {"24123456781", true},
+        {"27123456780", true},
+        {"30712345671", true},
+        {"33123456780", true},
+        {"34123456787", true},
+        {" 30712345671 ", true},
         // Right weighted sum, refused only by the prefix.
-        {"21123456782", false}, {"22123456789", false},  {"31123456789", false},
-        {"20123456785", false}, {"30712345672", false},
+        {"21123456782", false},
+        {"22123456789", false},
+        {"31123456789", false},
+        {"20123456785", false},
+        {"30712345672", false},
         // Body with remainder 1: no check digit fits.
-        {"23401234560", false}, {"23401234561", false},  {"23401234565", false}, {"23401234569", false},
+        {"23401234560", false},
+        {"23401234561", false},
+        {"23401234565", false},
+        {"23401234569", false},
         // Body with remainder 0: only check digit 0.
-        {"20401234560", true},  {"20401234561", false},  {"20401234569", false},
+        {"20401234560", true},
+        {"20401234561", false},
+        {"20401234569", false},
         // "0" as the whole body is refused although 2·5 + 3·4 is a multiple of 11.
         {"230", false},
-        {"", false},            {"20", false},           {"2012345678", false},
+        {"", false},
+        {"20", false},
+        {"2012345678", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(validarCuit(QString::fromUtf8(c.text)), c.valid) << c.text;
@@ -97,9 +112,10 @@ TEST(DocumentTypes, LoadedByBoundId)
     Database db;
     db.open(QDir(dir.path()).filePath(QStringLiteral("s.db")), OpenOptions{false, false, true, {}});
     for (const char* table : {"TipoDocumento", "DocumentoFirmante"}) {
-        db.execute(QStringLiteral("CREATE TABLE %1 (idTipoDoc INTEGER, descrip TEXT, controlCUIT INTEGER, extPF INTEGER, extPJ INTEGER, "
-                                  "nacPJ INTEGER, nacPF INTEGER, soloNumeros INTEGER, largoMaximo INTEGER, mascara TEXT, idTipoClaveDoc INTEGER)")
-                       .arg(QString::fromLatin1(table)));
+        db.execute(
+            QStringLiteral("CREATE TABLE %1 (idTipoDoc INTEGER, descrip TEXT, controlCUIT INTEGER, extPF INTEGER, extPJ INTEGER, "
+                           "nacPJ INTEGER, nacPF INTEGER, soloNumeros INTEGER, largoMaximo INTEGER, mascara TEXT, idTipoClaveDoc INTEGER)")
+                .arg(QString::fromLatin1(table)));
     }
     db.execute(QStringLiteral("INSERT INTO TipoDocumento VALUES (80, 'CUIT', -1, 0, -1, -1, 0, 0, 11, '', 1)"));
     db.execute(QStringLiteral("INSERT INTO TipoDocumento VALUES (96, 'DNI', 0, 0, 0, 0, 0, 1, 8, '########', 2)"));

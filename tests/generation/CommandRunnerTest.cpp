@@ -13,65 +13,57 @@ using namespace velda;
 
 namespace {
 
-TEST(CommandRunner, CarpetaConBlancosComillasYPuntoYComa) {
-  QTemporaryDir tmp;
-  const QString carpeta =
-      QDir(tmp.path()).filePath(QStringLiteral("a b 'c' \"d\"; e $(x)"));
-  ASSERT_TRUE(QDir().mkpath(carpeta));
-  const QString archivo = QDir(carpeta).filePath(QStringLiteral("f;1 'x'.txt"));
-  QFile f(archivo);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("hola");
-  f.close();
-  const QString zip = QDir(carpeta).filePath(QStringLiteral("sal ida;.zip"));
+TEST(CommandRunner, CarpetaConBlancosComillasYPuntoYComa)
+{
+    QTemporaryDir tmp;
+    const QString carpeta = QDir(tmp.path()).filePath(QStringLiteral("a b 'c' \"d\"; e $(x)"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    const QString archivo = QDir(carpeta).filePath(QStringLiteral("f;1 'x'.txt"));
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hola");
+    f.close();
+    const QString zip = QDir(carpeta).filePath(QStringLiteral("sal ida;.zip"));
 
-  const CommandResult r = ejecutarComando(QStringLiteral("zip"),
-                                          {QStringLiteral("-j"), zip, archivo});
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_TRUE(QFileInfo(zip).isFile());
-  // Nothing was interpreted by a shell: no stray files next to the folder.
-  EXPECT_EQ(QDir(tmp.path())
-                .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
-                .size(),
-            1);
+    const CommandResult r = ejecutarComando(QStringLiteral("zip"), {QStringLiteral("-j"), zip, archivo});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(QFileInfo(zip).isFile());
+    // Nothing was interpreted by a shell: no stray files next to the folder.
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 1);
 
-  const CommandResult l =
-      ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
-  EXPECT_EQ(l.standardOutput.trimmed().toStdString(), "f;1 'x'.txt");
+    const CommandResult l = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+    EXPECT_EQ(l.standardOutput.trimmed().toStdString(), "f;1 'x'.txt");
 }
 
-TEST(CommandRunner, Fallas) {
-  struct Caso {
-    const char *nombre;
-    QString programa;
-    QStringList args;
-    QString enMensaje;
-  };
-  const Caso casos[] = {
-      {"no_existe",
-       QStringLiteral("/nonexistent/zip"),
-       {},
-       QStringLiteral("No se pudo ejecutar el programa \"/nonexistent/zip\"")},
-      {"codigo_distinto_de_cero",
-       QStringLiteral("sh"),
-       {QStringLiteral("-c"), QStringLiteral("echo 'sin espacio' >&2; exit 3")},
-       QStringLiteral("terminó con el código de error 3.\nsin espacio")},
-      {"termina_anormalmente",
-       QStringLiteral("sh"),
-       {QStringLiteral("-c"), QStringLiteral("kill -9 $$")},
-       QStringLiteral("terminó en forma anormal")},
-  };
-  for (const Caso &c : casos) {
-    SCOPED_TRACE(c.nombre);
-    try {
-      ejecutarComando(c.programa, c.args);
-      ADD_FAILURE() << "sin error";
-    } catch (const Error &e) {
-      EXPECT_EQ(e.code(), err::External);
-      EXPECT_TRUE(e.message().contains(c.enMensaje))
-          << e.message().toStdString();
+TEST(CommandRunner, Fallas)
+{
+    struct Caso {
+        const char* nombre;
+        QString programa;
+        QStringList args;
+        QString enMensaje;
+    };
+    const Caso casos[] = {
+        {"no_existe", QStringLiteral("/nonexistent/zip"), {}, QStringLiteral("No se pudo ejecutar el programa \"/nonexistent/zip\"")},
+        {"codigo_distinto_de_cero",
+         QStringLiteral("sh"),
+         {QStringLiteral("-c"), QStringLiteral("echo 'sin espacio' >&2; exit 3")},
+         QStringLiteral("terminó con el código de error 3.\nsin espacio")},
+        {"termina_anormalmente",
+         QStringLiteral("sh"),
+         {QStringLiteral("-c"), QStringLiteral("kill -9 $$")},
+         QStringLiteral("terminó en forma anormal")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        try {
+            ejecutarComando(c.programa, c.args);
+            ADD_FAILURE() << "sin error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), err::External);
+            EXPECT_TRUE(e.message().contains(c.enMensaje)) << e.message().toStdString();
+        }
     }
-  }
 }
 
 } // namespace

@@ -11,26 +11,28 @@ using namespace velda;
 namespace {
 
 struct AliasCase {
-  const char *nombre;
-  QString alias;
-  QVariant valor;
-  QString elemento;
-  QString codigo;
-  QString resultado;
+    const char* nombre;
+    QString alias;
+    QVariant valor;
+    QString elemento;
+    QString codigo;
+    QString resultado;
 };
 
-void PrintTo(const AliasCase &c, std::ostream *os) { *os << c.nombre; }
+void PrintTo(const AliasCase& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 class AliasTest : public ::testing::TestWithParam<AliasCase> {};
 
-TEST_P(AliasTest, ElementoCodigoYValor) {
-  const AliasCase &c = GetParam();
-  QString codigo = codigo::kDefecto;
-  EXPECT_EQ(formatoColumna(c.alias, c.valor, codigo).toStdString(),
-            c.elemento.toStdString());
-  EXPECT_EQ(codigo.toStdString(), c.codigo.toStdString());
-  EXPECT_EQ(formatearValor(textoValor(c.valor), codigo).toStdString(),
-            c.resultado.toStdString());
+TEST_P(AliasTest, ElementoCodigoYValor)
+{
+    const AliasCase& c = GetParam();
+    QString codigo = codigo::kDefecto;
+    EXPECT_EQ(formatoColumna(c.alias, c.valor, codigo).toStdString(), c.elemento.toStdString());
+    EXPECT_EQ(codigo.toStdString(), c.codigo.toStdString());
+    EXPECT_EQ(formatearValor(textoValor(c.valor), codigo).toStdString(), c.resultado.toStdString());
 }
 
 const QString z15 = QString(15, u'0');
@@ -39,107 +41,74 @@ const QString m151 = QString(14, u'0') + QStringLiteral(".0");
 INSTANTIATE_TEST_SUITE_P(
     Casos, AliasTest,
     ::testing::Values(
-        AliasCase{"texto_con_comillas", "'C-RAZON-SOCIAL/L50D0'", "Corralón x",
-                  "C-RAZON-SOCIAL", "0", "Corralón x"},
-        AliasCase{"texto_sin_comillas", "C-RAZON-SOCIAL/L50D0", "Corralón x",
-                  "C-RAZON-SOCIAL", "0", "Corralón x"},
-        AliasCase{"importe_doble", "I-A-PAGAR/L15D1", 1234.5, "I-A-PAGAR", m151,
-                  "000000000012345"},
-        AliasCase{"importe_texto_regional", "I-A-PAGAR/L15D1", "1.234,5",
-                  "I-A-PAGAR", m151, "000000000012345"},
+        AliasCase{"texto_con_comillas", "'C-RAZON-SOCIAL/L50D0'", "Corralón x", "C-RAZON-SOCIAL", "0", "Corralón x"},
+        AliasCase{"texto_sin_comillas", "C-RAZON-SOCIAL/L50D0", "Corralón x", "C-RAZON-SOCIAL", "0", "Corralón x"},
+        AliasCase{"importe_doble", "I-A-PAGAR/L15D1", 1234.5, "I-A-PAGAR", m151, "000000000012345"},
+        AliasCase{"importe_texto_regional", "I-A-PAGAR/L15D1", "1.234,5", "I-A-PAGAR", m151, "000000000012345"},
         AliasCase{"importe_cero", "I-A-PAGAR/L15D1", 0, "I-A-PAGAR", m151, z15},
-        AliasCase{"importe_nulo", "I-A-PAGAR/L15D1", QVariant(), "I-A-PAGAR",
-                  z15, z15},
-        AliasCase{"importe_negativo", "I-A-PAGAR/L15D1", -1234.5, "I-A-PAGAR",
-                  m151, "000000000012345"},
-        AliasCase{"importe_redondea_05", "I-A-PAGAR/L15D1", 0.25, "I-A-PAGAR",
-                  m151, "000000000000003"},
+        AliasCase{"importe_nulo", "I-A-PAGAR/L15D1", QVariant(), "I-A-PAGAR", z15, z15},
+        AliasCase{"importe_negativo", "I-A-PAGAR/L15D1", -1234.5, "I-A-PAGAR", m151, "000000000012345"},
+        AliasCase{"importe_redondea_05", "I-A-PAGAR/L15D1", 0.25, "I-A-PAGAR", m151, "000000000000003"},
         AliasCase{"dos_digitos", "PERIODO/L02D0", 3, "PERIODO", "00", "03"},
-        AliasCase{"dos_digitos_sin_cero", "TIPO-REGIMEN/L2D0", 9,
-                  "TIPO-REGIMEN", "00", "09"},
+        AliasCase{"dos_digitos_sin_cero", "TIPO-REGIMEN/L2D0", 9, "TIPO-REGIMEN", "00", "09"},
         AliasCase{"dos_digitos_redondea", "X/L02D0", 2.5, "X", "00", "03"},
         AliasCase{"tres_digitos_trunca", "X/L03D0", 2.5, "X", "000", "002"},
-        AliasCase{"texto_numerico_001", "C-CONCEP/L03D0", "001", "C-CONCEP",
-                  "000", "001"},
-        AliasCase{"texto_201B", "C-FORMUL/L04D0", "201B", "C-FORMUL", "0",
-                  "201B"},
-        AliasCase{"texto_vacio", "C-DESCRIP-MULTA/L20D0", "", "C-DESCRIP-MULTA",
-                  "0", ""},
-        AliasCase{"texto_no_se_rellena", "C-DESCRIP-PRESENT/L30D0",
-                  "Cuatrimestral", "C-DESCRIP-PRESENT", "0", "Cuatrimestral"},
-        AliasCase{"un_digito_texto", "TIPO-PRESENTACION/L1D0", "1",
-                  "TIPO-PRESENTACION", "0", "1"},
+        AliasCase{"texto_numerico_001", "C-CONCEP/L03D0", "001", "C-CONCEP", "000", "001"},
+        AliasCase{"texto_201B", "C-FORMUL/L04D0", "201B", "C-FORMUL", "0", "201B"},
+        AliasCase{"texto_vacio", "C-DESCRIP-MULTA/L20D0", "", "C-DESCRIP-MULTA", "0", ""},
+        AliasCase{"texto_no_se_rellena", "C-DESCRIP-PRESENT/L30D0", "Cuatrimestral", "C-DESCRIP-PRESENT", "0", "Cuatrimestral"},
+        AliasCase{"un_digito_texto", "TIPO-PRESENTACION/L1D0", "1", "TIPO-PRESENTACION", "0", "1"},
         AliasCase{"un_digito", "X/L1D0", 1, "X", "0", "1"},
-        AliasCase{"numero_mas_largo_que_la_mascara", "X/L02D0", 12345, "X",
-                  "00", "12345"},
-        AliasCase{"fecha_almacenada", "F-VENCIM/", "2006-05-15 00:00:00",
-                  "F-VENCIM", "YYYYMMDD", "20060515"},
-        AliasCase{"fecha", "F-VENCIM/", QDate(2005, 5, 25), "F-VENCIM",
-                  "YYYYMMDD", "20050525"},
-        AliasCase{"fecha_nula", "F-VENCIM/", QVariant(), "F-VENCIM", "YYYYMMDD",
-                  "00000000"},
-        AliasCase{"sin_codigo", "N-CUIT", "30712345671", "N-CUIT", "",
-                  "30712345671"},
-        AliasCase{"sin_codigo_nulo", "ANIO", QVariant(), "ANIO", "", "0"},
-        AliasCase{"sin_codigo_negativo", "ANIO", -5, "ANIO", "", "5"},
-        AliasCase{"cuit_texto", "N-CUIT/C", "20-12345678-6", "N-CUIT", "CUIT",
-                  "20123456786"},
-        AliasCase{"cuit_numero_64_bits", "N-CUIT/C", qlonglong(20123456786),
-                  "N-CUIT", "CUIT", "20123456786"},
-        AliasCase{"cdata_texto", "OBS/X", "texto", "OBS", "CDATA", "texto"},
-        AliasCase{"cdata_numero", "OBS/X", 12.7, "OBS", "CDATA", "12"},
+        AliasCase{"numero_mas_largo_que_la_mascara", "X/L02D0", 12345, "X", "00", "12345"},
+        AliasCase{"fecha_almacenada", "F-VENCIM/", "2006-05-15 00:00:00", "F-VENCIM", "YYYYMMDD", "20060515"},
+        AliasCase{"fecha", "F-VENCIM/", QDate(2005, 5, 25), "F-VENCIM", "YYYYMMDD", "20050525"},
+        AliasCase{"fecha_nula", "F-VENCIM/", QVariant(), "F-VENCIM", "YYYYMMDD", "00000000"},
+        AliasCase{"sin_codigo", "N-CUIT", "30712345671", "N-CUIT", "", "30712345671"},
+        AliasCase{"sin_codigo_nulo", "ANIO", QVariant(), "ANIO", "", "0"}, AliasCase{"sin_codigo_negativo", "ANIO", -5, "ANIO", "", "5"},
+        AliasCase{"cuit_texto", "N-CUIT/C", "20-12345678-6", "N-CUIT", "CUIT", "20123456786"},
+        AliasCase{"cuit_numero_64_bits", "N-CUIT/C", qlonglong(20123456786), "N-CUIT", "CUIT", "20123456786"},
+        AliasCase{"cdata_texto", "OBS/X", "texto", "OBS", "CDATA", "texto"}, AliasCase{"cdata_numero", "OBS/X", 12.7, "OBS", "CDATA", "12"},
         AliasCase{"atributo", "attCODIGO/L02D0", 5, "attCODIGO", "00", "05"}),
-    [](const auto &info) { return std::string(info.param.nombre); });
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 struct CampoCase {
-  const char *nombre;
-  QVariant valor;
-  QString tipo;
-  int largo;
-  int decimales;
-  QString resultado;
+    const char* nombre;
+    QVariant valor;
+    QString tipo;
+    int largo;
+    int decimales;
+    QString resultado;
 };
 
 class CampoTest : public ::testing::TestWithParam<CampoCase> {};
 
-TEST_P(CampoTest, Resultado) {
-  const CampoCase &c = GetParam();
-  EXPECT_EQ(formatearCampo(c.valor, c.tipo, c.largo, c.decimales).toStdString(),
-            c.resultado.toStdString());
+TEST_P(CampoTest, Resultado)
+{
+    const CampoCase& c = GetParam();
+    EXPECT_EQ(formatearCampo(c.valor, c.tipo, c.largo, c.decimales).toStdString(), c.resultado.toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Casos, CampoTest,
     ::testing::Values(
-        CampoCase{"texto", "abc", "TEXTO", 5, 0, "ABC  "},
-        CampoCase{"texto_vacio", "", "TEXTO", 3, 0, "   "},
-        CampoCase{"texto_nulo", QVariant(), "TEXTO", 2, 0, "  "},
-        CampoCase{"texto_largo_se_corta", "abcdef", "TEXTO", 3, 0, "ABC"},
-        CampoCase{"texto_acentos_tipo_en_minusculas", "canción ñ", "texto", 10,
-                  0, "CANCIÓN Ñ "},
+        CampoCase{"texto", "abc", "TEXTO", 5, 0, "ABC  "}, CampoCase{"texto_vacio", "", "TEXTO", 3, 0, "   "},
+        CampoCase{"texto_nulo", QVariant(), "TEXTO", 2, 0, "  "}, CampoCase{"texto_largo_se_corta", "abcdef", "TEXTO", 3, 0, "ABC"},
+        CampoCase{"texto_acentos_tipo_en_minusculas", "canción ñ", "texto", 10, 0, "CANCIÓN Ñ "},
         CampoCase{"texto_no_se_recorta", " ab", "TEXTO", 4, 0, " AB "},
         CampoCase{"texto_de_numero", 4567890.0, "TEXTO", 10, 0, "4567890   "},
         CampoCase{"numero_con_decimal", 1234, "NUMERO", 8, 1, "000012340"},
-        CampoCase{"numero_redondea_decimal", 1234.55, "NUMERO", 8, 1,
-                  "000012346"},
-        CampoCase{"numero_redondea_05", 2.5, "NUMERO", 2, 0, "03"},
-        CampoCase{"numero_texto_regional", "1.234,5", "NUMERO", 6, 0, "001235"},
-        CampoCase{"numero_no_numerico", "abc", "NUMERO", 3, 0, "000"},
-        CampoCase{"numero_nulo", QVariant(), "NUMERO", 2, 1, "000"},
+        CampoCase{"numero_redondea_decimal", 1234.55, "NUMERO", 8, 1, "000012346"},
+        CampoCase{"numero_redondea_05", 2.5, "NUMERO", 2, 0, "03"}, CampoCase{"numero_texto_regional", "1.234,5", "NUMERO", 6, 0, "001235"},
+        CampoCase{"numero_no_numerico", "abc", "NUMERO", 3, 0, "000"}, CampoCase{"numero_nulo", QVariant(), "NUMERO", 2, 1, "000"},
         CampoCase{"numero_mas_largo", 123456, "NUMERO", 3, 0, "123456"},
-        CampoCase{"cuit_como_texto_11_digitos", "30712345671", "NUMERO", 11, 0,
-                  "30712345671"},
-        CampoCase{"cuit_64_bits", qlonglong(30712345671), "NUMERO", 11, 0,
-                  "30712345671"},
+        CampoCase{"cuit_como_texto_11_digitos", "30712345671", "NUMERO", 11, 0, "30712345671"},
+        CampoCase{"cuit_64_bits", qlonglong(30712345671), "NUMERO", 11, 0, "30712345671"},
         CampoCase{"cero_15_1", 0, "NUMERO", 15, 1, QString(16, u'0')},
-        CampoCase{"fecha_almacenada", "2005-05-25 00:00:00", "FECHA", 8, 0,
-                  "20050525"},
+        CampoCase{"fecha_almacenada", "2005-05-25 00:00:00", "FECHA", 8, 0, "20050525"},
         CampoCase{"fecha_regional", "25/05/2005", "FECHA", 8, 0, "20050525"},
-        CampoCase{"fecha_qdate", QDate(2005, 5, 25), "FECHA", 8, 0, "20050525"},
-        CampoCase{"fecha_vacia", "", "FECHA", 8, 0, "00000000"},
-        CampoCase{"fecha_invalida", "abc", "FECHA", 8, 0, "00000000"},
-        CampoCase{"cuit", "20-12345678-6", "CUIT", 11, 0, "20123456786"},
+        CampoCase{"fecha_qdate", QDate(2005, 5, 25), "FECHA", 8, 0, "20050525"}, CampoCase{"fecha_vacia", "", "FECHA", 8, 0, "00000000"},
+        CampoCase{"fecha_invalida", "abc", "FECHA", 8, 0, "00000000"}, CampoCase{"cuit", "20-12345678-6", "CUIT", 11, 0, "20123456786"},
         CampoCase{"otro_tipo", "xyz", "OTRO", 3, 0, "xyz"}),
-    [](const auto &info) { return std::string(info.param.nombre); });
+    [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

@@ -22,439 +22,378 @@ using namespace velda;
 namespace {
 
 const QString kCuit = QStringLiteral("30712345671");
-const QString kPrefijo =
-    QStringLiteral("CUIT 30712345671 - PERIODO 200601 - TIPODJ Original -  ");
+const QString kPrefijo = QStringLiteral("CUIT 30712345671 - PERIODO 200601 - TIPODJ Original -  ");
 
-QByteArray leo(const QString &path) {
-  QFile f(path);
-  f.open(QIODevice::ReadOnly);
-  return f.readAll();
+QByteArray leo(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
 }
 
-QStringList archivos(const QString &dir) {
-  return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                             QDir::Hidden);
+QStringList archivos(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-TEST(Prefijo, AmbasFormas) {
-  EXPECT_EQ(prefijoPresentacion(kCuit, 2006, 1, QStringLiteral("Original"), 0)
-                .toStdString(),
-            kPrefijo.toStdString());
-  EXPECT_EQ(
-      prefijoPresentacion(QStringLiteral("30-71234567-1"), 2006, 3,
-                          QStringLiteral("Rectificativa"), 1)
-          .toStdString(),
-      "CUIT 30712345671 - PERIODO 200603 - TIPODJRectificativa - RECT 1- ");
+TEST(Prefijo, AmbasFormas)
+{
+    EXPECT_EQ(prefijoPresentacion(kCuit, 2006, 1, QStringLiteral("Original"), 0).toStdString(), kPrefijo.toStdString());
+    EXPECT_EQ(prefijoPresentacion(QStringLiteral("30-71234567-1"), 2006, 3, QStringLiteral("Rectificativa"), 1).toStdString(),
+              "CUIT 30712345671 - PERIODO 200603 - TIPODJRectificativa - RECT 1- ");
 }
 
-TEST(Prefijo, ArchivosPreviosDeLaMismaDeclaracion) {
-  QTemporaryDir dir;
-  for (const QString &n :
-       {kPrefijo + QStringLiteral("_ABC.zip"),
-        QStringLiteral("CUIT 30712345671 - PERIODO 200601 - "
-                       "TIPODJRectificativa - RECT 1- _X.zip"),
-        kPrefijo + QStringLiteral(".xml"), QStringLiteral("otro.zip")}) {
-    QFile f(QDir(dir.path()).filePath(n));
-    f.open(QIODevice::WriteOnly);
-  }
-  EXPECT_EQ(archivosPrevios(dir.path(), kPrefijo),
-            QStringList{kPrefijo + QStringLiteral("_ABC.zip")});
+TEST(Prefijo, ArchivosPreviosDeLaMismaDeclaracion)
+{
+    QTemporaryDir dir;
+    for (const QString& n : {kPrefijo + QStringLiteral("_ABC.zip"),
+                             QStringLiteral("CUIT 30712345671 - PERIODO 200601 - "
+                                            "TIPODJRectificativa - RECT 1- _X.zip"),
+                             kPrefijo + QStringLiteral(".xml"), QStringLiteral("otro.zip")}) {
+        QFile f(QDir(dir.path()).filePath(n));
+        f.open(QIODevice::WriteOnly);
+    }
+    EXPECT_EQ(archivosPrevios(dir.path(), kPrefijo), QStringList{kPrefijo + QStringLiteral("_ABC.zip")});
 }
 
-TEST(RazonSocial, CaracteresPermitidos) {
-  EXPECT_NO_THROW(
-      verificoRazonSocial(QStringLiteral("  Corralón Ñandú S.A. (#1) ")));
-  try {
-    verificoRazonSocial(QStringLiteral("ACME! S.A."));
-    ADD_FAILURE();
-  } catch (const Error &e) {
-    EXPECT_EQ(
-        e.message().toStdString(),
-        "El caracter '!' ingresado en la Razón Social del TORSA no es válido.");
-  }
+TEST(RazonSocial, CaracteresPermitidos)
+{
+    EXPECT_NO_THROW(verificoRazonSocial(QStringLiteral("  Corralón Ñandú S.A. (#1) ")));
+    try {
+        verificoRazonSocial(QStringLiteral("ACME! S.A."));
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(), "El caracter '!' ingresado en la Razón Social del TORSA no es válido.");
+    }
 }
 
 class Generacion : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Session &s = host.start(kCuit);
-    s.agent.actividad = QStringLiteral("C");
-    s.agent.razonSocial = QStringLiteral("Corralón Ñandú S.A.");
-    key = DeclarationKey{kCuit, QStringLiteral("C"), 1, 0, 2006, 1};
-    s.current = key;
-    Database &db = s.db.aplicacion;
-    db.execute(QStringLiteral(
-                   "INSERT INTO DatosFormales (Cuit, Actividad) VALUES (?, ?)"),
-               {kCuit, QStringLiteral("C")});
-    db.execute(QStringLiteral(
-                   "INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, "
-                   "Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email) "
-                   "VALUES (?, ?, ?, ?, ?, ?)"),
-               {kCuit, QStringLiteral("Pérez Juan"), 1, 1,
-                QStringLiteral("20-12345678-6"), QStringLiteral("juan@x.com")});
-    db.execute(
-        QStringLiteral(
-            "INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, "
-            "Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
-            "VALUES (?, ?, ?, ?, 0, ?, ?, ?)"),
-        {kCuit, QStringLiteral("C"), 1, 0, 2006, 1, QStringLiteral("No")});
-    struct Venta {
-      int codigo;
-      int tipoDoc;
-      const char *cuit;
-    };
-    // Type 5 (LE) has idTipoClaveDoc 2: its sale is a record, its address is
-    // not. Type 99 is missing from TipoDocumento: neither its sale nor its
-    // address is written.
-    for (const Venta v : {Venta{1, 1, "30-70123456-8"}, Venta{2, 4, "12345678"},
-                          Venta{3, 5, "7654321"}, Venta{4, 99, "1"}}) {
-      db.execute(
-          QStringLiteral(
-              "INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, "
-              "Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
-              "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, "
-              "Com_FechaEmision, Com_NroSucursal, Com_NroEmision, "
-              "Com_NroRemito, Com_Importe) VALUES (?, 'C', 1, 0, 0, 2006, 1, "
-              "?, ?, ?, ?, ?, 1, '00001234', 'R1', ?)"),
-          {kCuit, v.codigo, QStringLiteral("Comprador %1").arg(v.codigo),
-           v.tipoDoc, QString::fromLatin1(v.cuit), QDate(2006, 2, v.codigo),
-           1000.5 * v.codigo});
-      db.execute(
-          QStringLiteral(
-              "INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, "
-              "Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo, "
-              "Djd_TipoDomicilio, t_Calle, n_Numero, n_Localidad, n_Partido, "
-              "n_CPostal, n_Provincia) "
-              "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', "
-              "555, 8000, 2)"),
-          {kCuit, v.codigo, QStringLiteral("Calle %1").arg(v.codigo),
-           100 + v.codigo});
+    void SetUp() override
+    {
+        Session& s = host.start(kCuit);
+        s.agent.actividad = QStringLiteral("C");
+        s.agent.razonSocial = QStringLiteral("Corralón Ñandú S.A.");
+        key = DeclarationKey{kCuit, QStringLiteral("C"), 1, 0, 2006, 1};
+        s.current = key;
+        Database& db = s.db.aplicacion;
+        db.execute(QStringLiteral("INSERT INTO DatosFormales (Cuit, Actividad) VALUES (?, ?)"), {kCuit, QStringLiteral("C")});
+        db.execute(QStringLiteral("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, "
+                                  "Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)"),
+                   {kCuit, QStringLiteral("Pérez Juan"), 1, 1, QStringLiteral("20-12345678-6"), QStringLiteral("juan@x.com")});
+        db.execute(QStringLiteral("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, "
+                                  "Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                                  "VALUES (?, ?, ?, ?, 0, ?, ?, ?)"),
+                   {kCuit, QStringLiteral("C"), 1, 0, 2006, 1, QStringLiteral("No")});
+        struct Venta {
+            int codigo;
+            int tipoDoc;
+            const char* cuit;
+        };
+        // Type 5 (LE) has idTipoClaveDoc 2: its sale is a record, its address is
+        // not. Type 99 is missing from TipoDocumento: neither its sale nor its
+        // address is written.
+        for (const Venta v : {Venta{1, 1, "30-70123456-8"}, Venta{2, 4, "12345678"}, Venta{3, 5, "7654321"}, Venta{4, 99, "1"}}) {
+            db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, "
+                                      "Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                                      "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, "
+                                      "Com_FechaEmision, Com_NroSucursal, Com_NroEmision, "
+                                      "Com_NroRemito, Com_Importe) VALUES (?, 'C', 1, 0, 0, 2006, 1, "
+                                      "?, ?, ?, ?, ?, 1, '00001234', 'R1', ?)"),
+                       {kCuit, v.codigo, QStringLiteral("Comprador %1").arg(v.codigo), v.tipoDoc, QString::fromLatin1(v.cuit),
+                        QDate(2006, 2, v.codigo), 1000.5 * v.codigo});
+            db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, "
+                                      "Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo, "
+                                      "Djd_TipoDomicilio, t_Calle, n_Numero, n_Localidad, n_Partido, "
+                                      "n_CPostal, n_Provincia) "
+                                      "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', "
+                                      "555, 8000, 2)"),
+                       {kCuit, v.codigo, QStringLiteral("Calle %1").arg(v.codigo), 100 + v.codigo});
+        }
     }
-  }
 
-  Session &s() { return host.session(); }
+    Session& s() { return host.session(); }
 
-  OpcionesGeneracion opciones() {
-    OpcionesGeneracion op;
-    op.destino = destino.path();
-    op.vencimiento = QDate(2006, 5, 15);
-    op.programaZip = QStringLiteral("zip");
-    op.carpetaTrabajo = trabajo.path();
-    return op;
-  }
+    OpcionesGeneracion opciones()
+    {
+        OpcionesGeneracion op;
+        op.destino = destino.path();
+        op.vencimiento = QDate(2006, 5, 15);
+        op.programaZip = QStringLiteral("zip");
+        op.carpetaTrabajo = trabajo.path();
+        return op;
+    }
 
-  Row declaracion() {
-    const Condition c = condicionDeclaracion(key);
-    return s()
-        .db.aplicacion
-        .query(QStringLiteral("SELECT * FROM ddjj WHERE ") + c.sql, c.params)
-        .front();
-  }
+    Row declaracion()
+    {
+        const Condition c = condicionDeclaracion(key);
+        return s().db.aplicacion.query(QStringLiteral("SELECT * FROM ddjj WHERE ") + c.sql, c.params).front();
+    }
 
-  // Unpacks the archive and its inner zip into a folder of the test.
-  QString desempaqueto(const QString &archivo) {
-    const QString d = QDir(extraido.path()).filePath(QStringLiteral("x"));
-    QDir().mkpath(d);
-    ejecutarComando(QStringLiteral("unzip"),
-                    {QStringLiteral("-o"), QStringLiteral("-q"), archivo,
-                     QStringLiteral("-d"), d});
-    ejecutarComando(QStringLiteral("unzip"),
-                    {QStringLiteral("-o"), QStringLiteral("-q"),
-                     QDir(d).filePath(QStringLiteral("DJVELDA.zip")),
-                     QStringLiteral("-d"), d});
-    return d;
-  }
+    // Unpacks the archive and its inner zip into a folder of the test.
+    QString desempaqueto(const QString& archivo)
+    {
+        const QString d = QDir(extraido.path()).filePath(QStringLiteral("x"));
+        QDir().mkpath(d);
+        ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), archivo, QStringLiteral("-d"), d});
+        ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"),
+                                                  QDir(d).filePath(QStringLiteral("DJVELDA.zip")), QStringLiteral("-d"), d});
+        return d;
+    }
 
-  test::TestHost host;
-  DeclarationKey key;
-  QTemporaryDir destino;
-  QTemporaryDir trabajo;
-  QTemporaryDir extraido;
+    test::TestHost host;
+    DeclarationKey key;
+    QTemporaryDir destino;
+    QTemporaryDir trabajo;
+    QTemporaryDir extraido;
 };
 
 // Children of an element as name=text, in document order.
-QStringList hijos(xmlNodePtr n) {
-  QStringList r;
-  for (xmlNodePtr c = n->children; c; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE)
-      continue;
-    xmlChar *t = xmlNodeGetContent(c);
-    r << QString::fromUtf8(reinterpret_cast<const char *>(c->name)) + u'=' +
-             QString::fromUtf8(reinterpret_cast<const char *>(t));
-    xmlFree(t);
-  }
-  return r;
-}
-
-xmlNodePtr hijo(xmlNodePtr n, const char *nombre) {
-  for (xmlNodePtr c = n->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE &&
-        xmlStrEqual(c->name, reinterpret_cast<const xmlChar *>(nombre)))
-      return c;
-  return nullptr;
-}
-
-TEST_F(Generacion, ArchivoCompletoYDeclaracionMarcada) {
-  std::vector<std::pair<int, int>> avances;
-  OpcionesGeneracion op = opciones();
-  op.progreso = [&](int h, int t) { avances.emplace_back(h, t); };
-  const ResultadoGeneracion r =
-      generarPresentacion(s().db.aplicacion, s().agent, key, op);
-
-  // Only the final archive is left, named after its own MD5.
-  const QByteArray zip = leo(r.archivo);
-  const QString md5 = QString::fromLatin1(
-      QCryptographicHash::hash(zip, QCryptographicHash::Md5).toHex().toUpper());
-  EXPECT_EQ(archivos(destino.path()),
-            QStringList{kPrefijo + u'_' + md5 + QStringLiteral(".zip")});
-  EXPECT_TRUE(archivos(trabajo.path()).isEmpty());
-  ASSERT_FALSE(avances.empty());
-  EXPECT_EQ(avances.back().first, avances.back().second);
-
-  // The outer archive holds Control.xml and DJVELDA.zip; the inner one
-  // DJVELDA.xml.
-  const CommandResult lista = ejecutarComando(
-      QStringLiteral("unzip"), {QStringLiteral("-Z1"), r.archivo});
-  EXPECT_EQ(QString::fromLatin1(lista.standardOutput)
-                .split(u'\n', Qt::SkipEmptyParts),
-            (QStringList{QStringLiteral("Control.xml"),
-                         QStringLiteral("DJVELDA.zip")}));
-  const QString d = desempaqueto(r.archivo);
-  const QString principal = QDir(d).filePath(QStringLiteral("DJVELDA.xml"));
-  const QByteArray bytes = leo(principal);
-  EXPECT_TRUE(
-      bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
-  EXPECT_TRUE(bytes.contains("<C-RAZON-SOCIAL>CORRAL\xD3N \xD1"
-                             "AND\xDA S.A.</C-RAZON-SOCIAL>"));
-  EXPECT_EQ(r.tamanioXml, bytes.size());
-
-  xmlDocPtr doc = xmlReadFile(QFile::encodeName(principal).constData(), nullptr,
-                              XML_PARSE_NONET);
-  ASSERT_NE(doc, nullptr);
-  EXPECT_STREQ(reinterpret_cast<const char *>(doc->encoding), "iso-8859-1");
-  xmlNodePtr root = xmlDocGetRootElement(doc);
-  EXPECT_STREQ(reinterpret_cast<const char *>(root->name), "DDJJ-VELDA");
-  xmlChar *tipoXml =
-      xmlGetProp(root, reinterpret_cast<const xmlChar *>("TipoXml"));
-  EXPECT_STREQ(reinterpret_cast<const char *>(tipoXml), "XML_");
-  xmlFree(tipoXml);
-  EXPECT_EQ(hijos(hijo(root, "DATOS-CONTROL")),
-            (QStringList{"NUMERO-COMPROBANTE=", "FECHA-CARGA=", "HORA-CARGA=",
-                         "MARCA-TRANSFERIDO=NO", "FECHA-TRANSFERIDO=0"}));
-  EXPECT_EQ(hijos(hijo(root, "DATOS-APLICATIVO")),
-            (QStringList{"APLICATIVO=VELDA", "VERSION=1.0", "RELEASE=2"}));
-  EXPECT_EQ(
-      hijos(hijo(root, "DATOS-WEB")),
-      (QStringList{"N-CUIT=30712345671", "C-RAZON-SOCIAL=CORRALÓN ÑANDÚ S.A.",
-                   "ANIO=2006", "PERIODO=01", "N-RECTIF=00", "C-FORMUL=201B",
-                   "C-CONCEP=001", "C-TIPO-MULTA=0", "C-DESCRIP-MULTA=",
-                   "I-A-PAGAR=000000000000000", "TIPO-REGIMEN=10",
-                   "C-DESCRIP-REGIMEN=CORRALONES", "TIPO-PRESENTACION=1",
-                   "C-DESCRIP-PRESENT=CUATRIMESTRAL", "F-VENCIM=20060515"}));
-  QStringList datos;
-  for (const QString &h : hijos(root))
-    if (h.startsWith(QStringLiteral("DATOS=")))
-      datos << h.mid(6);
-  ASSERT_EQ(datos.size(), 1 + 3 + 2 + 3);
-  EXPECT_EQ(datos[0].left(48).toStdString(),
-            (QStringLiteral("01VELDA   00001002") + kCuit +
-             QStringLiteral("CORRALÓN ÑANDÚ S.A."))
-                .toStdString());
-  EXPECT_EQ(datos[0].size(), 214);
-  EXPECT_EQ(datos[1].left(7), QStringLiteral("0200001"));
-  EXPECT_EQ(datos[3].left(7), QStringLiteral("0200003"));
-  EXPECT_EQ(datos[4].left(8), QStringLiteral("03000011"));
-  EXPECT_EQ(datos[5].left(8), QStringLiteral("03000021"));
-  EXPECT_EQ(datos.mid(6),
-            (QStringList{"90010000001", "90020000003", "90030000002"}));
-  xmlFreeDoc(doc);
-
-  const QString control = QDir(d).filePath(QStringLiteral("Control.xml"));
-  xmlDocPtr ctl = xmlReadFile(QFile::encodeName(control).constData(), nullptr,
-                              XML_PARSE_NONET);
-  ASSERT_NE(ctl, nullptr);
-  EXPECT_EQ(
-      hijos(hijo(xmlDocGetRootElement(ctl), "DATOS-WEB")),
-      (QStringList{"N-CUIT=30712345671", "C-RAZON-SOCIAL=Corralón Ñandú S.A.",
-                   "ANIO=2006", "PERIODO=01", "N-RECTIF=00", "C-FORMUL=201B",
-                   "C-CONCEP=001", "C-TIPO-MULTA=0", "C-DESCRIP-MULTA=",
-                   "I-A-PAGAR=0000000000000000", "TIPO-REGIMEN=10",
-                   "C-DESCRIP-REGIMEN=CORRALONES", "TIPO-PRESENTACION=1",
-                   "C-DESCRIP-PRESENT=CUATRIMESTRAL                 ",
-                   "F-VENCIM=20060515",
-                   QStringLiteral("TAMANIO=%1").arg(bytes.size())}));
-  xmlFreeDoc(ctl);
-
-  const Row dj = declaracion();
-  EXPECT_EQ(dj.text(u"Dj_Generada").toStdString(), "Si");
-  EXPECT_EQ(dj.value(u"Dj_FechaGenerada").toDateTime(),
-            QDateTime(QDate::currentDate(), QTime(0, 0)));
-  EXPECT_EQ(dj.value(u"Dj_Hora").toDateTime().date(), dayZero());
-  EXPECT_EQ(dj.value(u"Dj_FechaVencimiento").toDateTime(),
-            QDateTime(QDate(2006, 5, 15), QTime(0, 0)));
-}
-
-TEST_F(Generacion, UnaFallaNoDejaNadaYLaDeclaracionQuedaSinGenerar) {
-  struct Caso {
-    const char *nombre;
-    QString zip;
-    bool destinoEsArchivo;
-  };
-  const Caso casos[] = {
-      {"programa_zip_inexistente", QStringLiteral("/nonexistent"), false},
-      {"programa_zip_falla", QStringLiteral("false"), false},
-      {"destino_no_es_carpeta", QStringLiteral("zip"), true},
-  };
-  for (const Caso &c : casos) {
-    SCOPED_TRACE(c.nombre);
-    QTemporaryDir base;
-    OpcionesGeneracion op = opciones();
-    op.programaZip = c.zip;
-    op.carpetaTrabajo = base.path();
-    if (c.destinoEsArchivo) {
-      QFile f(QDir(base.path()).filePath(QStringLiteral("archivo")));
-      f.open(QIODevice::WriteOnly);
-      op.destino = f.fileName();
+QStringList hijos(xmlNodePtr n)
+{
+    QStringList r;
+    for (xmlNodePtr c = n->children; c; c = c->next) {
+        if (c->type != XML_ELEMENT_NODE)
+            continue;
+        xmlChar* t = xmlNodeGetContent(c);
+        r << QString::fromUtf8(reinterpret_cast<const char*>(c->name)) + u'=' + QString::fromUtf8(reinterpret_cast<const char*>(t));
+        xmlFree(t);
     }
-    EXPECT_THROW(generarPresentacion(s().db.aplicacion, s().agent, key, op),
-                 Error);
-    EXPECT_EQ(declaracion().text(u"Dj_Generada").toStdString(), "No");
-    EXPECT_TRUE(declaracion().isNull(u"Dj_FechaGenerada"));
-    EXPECT_TRUE(archivos(destino.path()).isEmpty());
-    EXPECT_EQ(archivos(base.path()),
-              c.destinoEsArchivo ? QStringList{QStringLiteral("archivo")}
-                                 : QStringList{});
-  }
+    return r;
 }
 
-TEST_F(Generacion, UnaFallaNoBorraElArchivoAnterior) {
-  const QString bueno =
-      generarPresentacion(s().db.aplicacion, s().agent, key, opciones())
-          .archivo;
-  const QByteArray antes = leo(bueno);
-  OpcionesGeneracion op = opciones();
-  op.sobreescribir = true;
-  op.programaZip = QStringLiteral("/nonexistent");
-  EXPECT_THROW(generarPresentacion(s().db.aplicacion, s().agent, key, op),
-               Error);
-  EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(bueno).fileName()});
-  EXPECT_EQ(leo(bueno), antes);
-
-  // With a working zip the new archive replaces the old one.
-  op.programaZip = QStringLiteral("zip");
-  const QString nuevo =
-      generarPresentacion(s().db.aplicacion, s().agent, key, op).archivo;
-  EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(nuevo).fileName()});
+xmlNodePtr hijo(xmlNodePtr n, const char* nombre)
+{
+    for (xmlNodePtr c = n->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>(nombre)))
+            return c;
+    return nullptr;
 }
 
-TEST_F(Generacion, NoTomaArchivosDeUnaCorridaAnterior) {
-  // An earlier run's leftovers where the work folder is made are never packed.
-  for (const char *n : {"DJObra.zip", "DJVELDA.zip"}) {
-    QFile f(QDir(trabajo.path()).filePath(QString::fromLatin1(n)));
-    f.open(QIODevice::WriteOnly);
-    f.write("basura");
-  }
-  const QString archivo =
-      generarPresentacion(s().db.aplicacion, s().agent, key, opciones())
-          .archivo;
-  const CommandResult lista = ejecutarComando(QStringLiteral("unzip"),
-                                              {QStringLiteral("-Z1"), archivo});
-  EXPECT_EQ(QString::fromLatin1(lista.standardOutput)
-                .split(u'\n', Qt::SkipEmptyParts),
-            (QStringList{QStringLiteral("Control.xml"),
-                         QStringLiteral("DJVELDA.zip")}));
+TEST_F(Generacion, ArchivoCompletoYDeclaracionMarcada)
+{
+    std::vector<std::pair<int, int>> avances;
+    OpcionesGeneracion op = opciones();
+    op.progreso = [&](int h, int t) { avances.emplace_back(h, t); };
+    const ResultadoGeneracion r = generarPresentacion(s().db.aplicacion, s().agent, key, op);
+
+    // Only the final archive is left, named after its own MD5.
+    const QByteArray zip = leo(r.archivo);
+    const QString md5 = QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Md5).toHex().toUpper());
+    EXPECT_EQ(archivos(destino.path()), QStringList{kPrefijo + u'_' + md5 + QStringLiteral(".zip")});
+    EXPECT_TRUE(archivos(trabajo.path()).isEmpty());
+    ASSERT_FALSE(avances.empty());
+    EXPECT_EQ(avances.back().first, avances.back().second);
+
+    // The outer archive holds Control.xml and DJVELDA.zip; the inner one
+    // DJVELDA.xml.
+    const CommandResult lista = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), r.archivo});
+    EXPECT_EQ(QString::fromLatin1(lista.standardOutput).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Control.xml"), QStringLiteral("DJVELDA.zip")}));
+    const QString d = desempaqueto(r.archivo);
+    const QString principal = QDir(d).filePath(QStringLiteral("DJVELDA.xml"));
+    const QByteArray bytes = leo(principal);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
+    EXPECT_TRUE(bytes.contains("<C-RAZON-SOCIAL>CORRAL\xD3N \xD1"
+                               "AND\xDA S.A.</C-RAZON-SOCIAL>"));
+    EXPECT_EQ(r.tamanioXml, bytes.size());
+
+    xmlDocPtr doc = xmlReadFile(QFile::encodeName(principal).constData(), nullptr, XML_PARSE_NONET);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(doc->encoding), "iso-8859-1");
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    EXPECT_STREQ(reinterpret_cast<const char*>(root->name), "DDJJ-VELDA");
+    xmlChar* tipoXml = xmlGetProp(root, reinterpret_cast<const xmlChar*>("TipoXml"));
+    EXPECT_STREQ(reinterpret_cast<const char*>(tipoXml), "XML_");
+    xmlFree(tipoXml);
+    EXPECT_EQ(hijos(hijo(root, "DATOS-CONTROL")),
+              (QStringList{"NUMERO-COMPROBANTE=", "FECHA-CARGA=", "HORA-CARGA=", "MARCA-TRANSFERIDO=NO", "FECHA-TRANSFERIDO=0"}));
+    EXPECT_EQ(hijos(hijo(root, "DATOS-APLICATIVO")), (QStringList{"APLICATIVO=VELDA", "VERSION=1.0", "RELEASE=2"}));
+    EXPECT_EQ(
+        hijos(hijo(root, "DATOS-WEB")),
+        (QStringList{"N-CUIT=30712345671", "C-RAZON-SOCIAL=CORRALÓN ÑANDÚ S.A.", "ANIO=2006", "PERIODO=01", "N-RECTIF=00", "C-FORMUL=201B",
+                     "C-CONCEP=001", "C-TIPO-MULTA=0", "C-DESCRIP-MULTA=", "I-A-PAGAR=000000000000000", "TIPO-REGIMEN=10",
+                     "C-DESCRIP-REGIMEN=CORRALONES", "TIPO-PRESENTACION=1", "C-DESCRIP-PRESENT=CUATRIMESTRAL", "F-VENCIM=20060515"}));
+    QStringList datos;
+    for (const QString& h : hijos(root))
+        if (h.startsWith(QStringLiteral("DATOS=")))
+            datos << h.mid(6);
+    ASSERT_EQ(datos.size(), 1 + 3 + 2 + 3);
+    EXPECT_EQ(datos[0].left(48).toStdString(),
+              (QStringLiteral("01VELDA   00001002") + kCuit + QStringLiteral("CORRALÓN ÑANDÚ S.A.")).toStdString());
+    EXPECT_EQ(datos[0].size(), 214);
+    EXPECT_EQ(datos[1].left(7), QStringLiteral("0200001"));
+    EXPECT_EQ(datos[3].left(7), QStringLiteral("0200003"));
+    EXPECT_EQ(datos[4].left(8), QStringLiteral("03000011"));
+    EXPECT_EQ(datos[5].left(8), QStringLiteral("03000021"));
+    EXPECT_EQ(datos.mid(6), (QStringList{"90010000001", "90020000003", "90030000002"}));
+    xmlFreeDoc(doc);
+
+    const QString control = QDir(d).filePath(QStringLiteral("Control.xml"));
+    xmlDocPtr ctl = xmlReadFile(QFile::encodeName(control).constData(), nullptr, XML_PARSE_NONET);
+    ASSERT_NE(ctl, nullptr);
+    EXPECT_EQ(
+        hijos(hijo(xmlDocGetRootElement(ctl), "DATOS-WEB")),
+        (QStringList{"N-CUIT=30712345671", "C-RAZON-SOCIAL=Corralón Ñandú S.A.", "ANIO=2006", "PERIODO=01", "N-RECTIF=00", "C-FORMUL=201B",
+                     "C-CONCEP=001", "C-TIPO-MULTA=0", "C-DESCRIP-MULTA=", "I-A-PAGAR=0000000000000000", "TIPO-REGIMEN=10",
+                     "C-DESCRIP-REGIMEN=CORRALONES", "TIPO-PRESENTACION=1", "C-DESCRIP-PRESENT=CUATRIMESTRAL                 ",
+                     "F-VENCIM=20060515", QStringLiteral("TAMANIO=%1").arg(bytes.size())}));
+    xmlFreeDoc(ctl);
+
+    const Row dj = declaracion();
+    EXPECT_EQ(dj.text(u"Dj_Generada").toStdString(), "Si");
+    EXPECT_EQ(dj.value(u"Dj_FechaGenerada").toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    EXPECT_EQ(dj.value(u"Dj_Hora").toDateTime().date(), dayZero());
+    EXPECT_EQ(dj.value(u"Dj_FechaVencimiento").toDateTime(), QDateTime(QDate(2006, 5, 15), QTime(0, 0)));
 }
 
-TEST_F(Generacion, FechaDeVencimientoInvalida) {
-  OpcionesGeneracion op = opciones();
-  op.vencimiento = QDate();
-  try {
-    generarPresentacion(s().db.aplicacion, s().agent, key, op);
-    ADD_FAILURE();
-  } catch (const Error &e) {
-    EXPECT_EQ(e.message().toStdString(), "No es una fecha válida");
-  }
+TEST_F(Generacion, UnaFallaNoDejaNadaYLaDeclaracionQuedaSinGenerar)
+{
+    struct Caso {
+        const char* nombre;
+        QString zip;
+        bool destinoEsArchivo;
+    };
+    const Caso casos[] = {
+        {"programa_zip_inexistente", QStringLiteral("/nonexistent"), false},
+        {"programa_zip_falla", QStringLiteral("false"), false},
+        {"destino_no_es_carpeta", QStringLiteral("zip"), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir base;
+        OpcionesGeneracion op = opciones();
+        op.programaZip = c.zip;
+        op.carpetaTrabajo = base.path();
+        if (c.destinoEsArchivo) {
+            QFile f(QDir(base.path()).filePath(QStringLiteral("archivo")));
+            f.open(QIODevice::WriteOnly);
+            op.destino = f.fileName();
+        }
+        EXPECT_THROW(generarPresentacion(s().db.aplicacion, s().agent, key, op), Error);
+        EXPECT_EQ(declaracion().text(u"Dj_Generada").toStdString(), "No");
+        EXPECT_TRUE(declaracion().isNull(u"Dj_FechaGenerada"));
+        EXPECT_TRUE(archivos(destino.path()).isEmpty());
+        EXPECT_EQ(archivos(base.path()), c.destinoEsArchivo ? QStringList{QStringLiteral("archivo")} : QStringList{});
+    }
 }
 
-TEST_F(Generacion, DatosDeLaPantalla) {
-  const DatosPresentacion d = cargoPresentacion(s().db.aplicacion, key);
-  EXPECT_EQ(d.tipoTexto.toStdString(), "Original");
-  EXPECT_FALSE(d.generada);
-  EXPECT_EQ(d.fechaGeneracion, QDate::currentDate());
-  EXPECT_FALSE(d.vencimiento.isValid());
-  EXPECT_EQ(d.vencimientoSistema, QDate(2006, 5, 15));
+TEST_F(Generacion, UnaFallaNoBorraElArchivoAnterior)
+{
+    const QString bueno = generarPresentacion(s().db.aplicacion, s().agent, key, opciones()).archivo;
+    const QByteArray antes = leo(bueno);
+    OpcionesGeneracion op = opciones();
+    op.sobreescribir = true;
+    op.programaZip = QStringLiteral("/nonexistent");
+    EXPECT_THROW(generarPresentacion(s().db.aplicacion, s().agent, key, op), Error);
+    EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(bueno).fileName()});
+    EXPECT_EQ(leo(bueno), antes);
+
+    // With a working zip the new archive replaces the old one.
+    op.programaZip = QStringLiteral("zip");
+    const QString nuevo = generarPresentacion(s().db.aplicacion, s().agent, key, op).archivo;
+    EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(nuevo).fileName()});
+}
+
+TEST_F(Generacion, NoTomaArchivosDeUnaCorridaAnterior)
+{
+    // An earlier run's leftovers where the work folder is made are never packed.
+    for (const char* n : {"DJObra.zip", "DJVELDA.zip"}) {
+        QFile f(QDir(trabajo.path()).filePath(QString::fromLatin1(n)));
+        f.open(QIODevice::WriteOnly);
+        f.write("basura");
+    }
+    const QString archivo = generarPresentacion(s().db.aplicacion, s().agent, key, opciones()).archivo;
+    const CommandResult lista = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archivo});
+    EXPECT_EQ(QString::fromLatin1(lista.standardOutput).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Control.xml"), QStringLiteral("DJVELDA.zip")}));
+}
+
+TEST_F(Generacion, FechaDeVencimientoInvalida)
+{
+    OpcionesGeneracion op = opciones();
+    op.vencimiento = QDate();
+    try {
+        generarPresentacion(s().db.aplicacion, s().agent, key, op);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(), "No es una fecha válida");
+    }
+}
+
+TEST_F(Generacion, DatosDeLaPantalla)
+{
+    const DatosPresentacion d = cargoPresentacion(s().db.aplicacion, key);
+    EXPECT_EQ(d.tipoTexto.toStdString(), "Original");
+    EXPECT_FALSE(d.generada);
+    EXPECT_EQ(d.fechaGeneracion, QDate::currentDate());
+    EXPECT_FALSE(d.vencimiento.isValid());
+    EXPECT_EQ(d.vencimientoSistema, QDate(2006, 5, 15));
 }
 
 // The command line, run as a separate process on the closed installation.
 class GeneracionCli : public Generacion {
 protected:
-  int cli(const QStringList &args, QString *out = nullptr,
-          QString *err = nullptr) {
-    QProcess p;
-    p.start(QStringLiteral(VELDA_CLI),
-            QStringList{QStringLiteral("--app-dir"), host.appDir(),
-                        QStringLiteral("--cuit"), kCuit} +
-                args);
-    p.waitForFinished(120000);
-    if (out)
-      *out = QString::fromUtf8(p.readAllStandardOutput());
-    if (err)
-      *err = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode();
-  }
-  QStringList generate(const QString &due = {}) {
-    QStringList a{QStringLiteral("generate"),
-                  QStringLiteral("--year"),
-                  QStringLiteral("2006"),
-                  QStringLiteral("--period"),
-                  QStringLiteral("1"),
-                  QStringLiteral("--type"),
-                  QStringLiteral("1"),
-                  QStringLiteral("--rectif"),
-                  QStringLiteral("0"),
-                  QStringLiteral("--out"),
-                  destino.path()};
-    if (!due.isEmpty())
-      a << QStringLiteral("--due") << due;
-    return a;
-  }
-  QString generada() {
-    Database db;
-    OpenOptions o;
-    o.password = test::kTestPassword;
-    db.open(AppPaths(host.appDir()).velda(), o);
-    return db.scalar(QStringLiteral("SELECT Dj_Generada FROM ddjj")).toString();
-  }
-  void SetUp() override {
-    Generacion::SetUp();
-    host.stop(); // the command opens the databases exclusively
-  }
+    int cli(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
+    {
+        QProcess p;
+        p.start(QStringLiteral(VELDA_CLI), QStringList{QStringLiteral("--app-dir"), host.appDir(), QStringLiteral("--cuit"), kCuit} + args);
+        p.waitForFinished(120000);
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+    QStringList generate(const QString& due = {})
+    {
+        QStringList a{QStringLiteral("generate"), QStringLiteral("--year"), QStringLiteral("2006"), QStringLiteral("--period"),
+                      QStringLiteral("1"),        QStringLiteral("--type"), QStringLiteral("1"),    QStringLiteral("--rectif"),
+                      QStringLiteral("0"),        QStringLiteral("--out"),  destino.path()};
+        if (!due.isEmpty())
+            a << QStringLiteral("--due") << due;
+        return a;
+    }
+    QString generada()
+    {
+        Database db;
+        OpenOptions o;
+        o.password = test::kTestPassword;
+        db.open(AppPaths(host.appDir()).velda(), o);
+        return db.scalar(QStringLiteral("SELECT Dj_Generada FROM ddjj")).toString();
+    }
+    void SetUp() override
+    {
+        Generacion::SetUp();
+        host.stop(); // the command opens the databases exclusively
+    }
 };
 
-TEST_F(GeneracionCli, ImprimeLaRutaDelArchivo) {
-  QString out, err;
-  ASSERT_EQ(cli(generate(), &out, &err), 0) << err.toStdString();
-  const QString ruta = out.trimmed();
-  EXPECT_TRUE(QFileInfo(ruta).isFile());
-  EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(ruta).fileName()});
-  EXPECT_EQ(generada().toStdString(), "Si");
+TEST_F(GeneracionCli, ImprimeLaRutaDelArchivo)
+{
+    QString out, err;
+    ASSERT_EQ(cli(generate(), &out, &err), 0) << err.toStdString();
+    const QString ruta = out.trimmed();
+    EXPECT_TRUE(QFileInfo(ruta).isFile());
+    EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(ruta).fileName()});
+    EXPECT_EQ(generada().toStdString(), "Si");
 }
 
-TEST_F(GeneracionCli, Fallas) {
-  QString err;
-  EXPECT_NE(cli(generate(QStringLiteral("31/02/2006")), nullptr, &err), 0);
-  EXPECT_TRUE(err.contains(QStringLiteral("No es una fecha válida")))
-      << err.toStdString();
+TEST_F(GeneracionCli, Fallas)
+{
+    QString err;
+    EXPECT_NE(cli(generate(QStringLiteral("31/02/2006")), nullptr, &err), 0);
+    EXPECT_TRUE(err.contains(QStringLiteral("No es una fecha válida"))) << err.toStdString();
 
-  QFile ini(QDir(host.appDir()).filePath(QStringLiteral("velda.ini")));
-  ASSERT_TRUE(ini.open(QIODevice::Append));
-  ini.write("[programas]\nzip=/nonexistent\n");
-  ini.close();
-  EXPECT_NE(cli(generate(), nullptr, &err), 0);
-  EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent")))
-      << err.toStdString();
-  EXPECT_TRUE(archivos(destino.path()).isEmpty());
-  EXPECT_EQ(generada().toStdString(), "No");
+    QFile ini(QDir(host.appDir()).filePath(QStringLiteral("velda.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[programas]\nzip=/nonexistent\n");
+    ini.close();
+    EXPECT_NE(cli(generate(), nullptr, &err), 0);
+    EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent"))) << err.toStdString();
+    EXPECT_TRUE(archivos(destino.path()).isEmpty());
+    EXPECT_EQ(generada().toStdString(), "No");
 }
 
 } // namespace

@@ -25,53 +25,46 @@ const QString kCuit = QStringLiteral("30712345671");
 
 class Pantalla : public ::testing::Test {
 protected:
-  void SetUp() override {
-    Session &s = host.start(kCuit);
-    s.agent.actividad = QStringLiteral("C");
-    s.current = DeclarationKey{kCuit, QStringLiteral("C"), 1, 0, 2006, 1};
-    Database &db = s.db.aplicacion;
-    db.execute(QStringLiteral(
-                   "INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, "
-                   "Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email) "
-                   "VALUES (?, ?, 1, 4, ?, ?)"),
-               {kCuit, QStringLiteral("Ruiz Ana"), QStringLiteral("12345678"),
-                QString()});
-    db.execute(
-        QStringLiteral(
-            "INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, "
-            "Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
-            "VALUES (?, 'C', 1, 0, 0, 2006, 1, 'No')"),
-        {kCuit});
-    msg::setSink(
-        [this](msg::Kind k, const QString &text, const QString &title) {
-          mensajes << text;
-          titulos << title;
-          (void)k;
-          return respuesta;
+    void SetUp() override
+    {
+        Session& s = host.start(kCuit);
+        s.agent.actividad = QStringLiteral("C");
+        s.current = DeclarationKey{kCuit, QStringLiteral("C"), 1, 0, 2006, 1};
+        Database& db = s.db.aplicacion;
+        db.execute(QStringLiteral("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, "
+                                  "Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email) "
+                                  "VALUES (?, ?, 1, 4, ?, ?)"),
+                   {kCuit, QStringLiteral("Ruiz Ana"), QStringLiteral("12345678"), QString()});
+        db.execute(QStringLiteral("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, "
+                                  "Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, 'No')"),
+                   {kCuit});
+        msg::setSink([this](msg::Kind k, const QString& text, const QString& title) {
+            mensajes << text;
+            titulos << title;
+            (void)k;
+            return respuesta;
         });
-  }
-  void TearDown() override { msg::setSink({}); }
+    }
+    void TearDown() override { msg::setSink({}); }
 
-  QString generada() {
-    return host.session()
-        .db.aplicacion
-        .scalar(QStringLiteral("SELECT Dj_Generada FROM ddjj WHERE Cuit = ?"),
-                {kCuit})
-        .toString();
-  }
+    QString generada()
+    {
+        return host.session().db.aplicacion.scalar(QStringLiteral("SELECT Dj_Generada FROM ddjj WHERE Cuit = ?"), {kCuit}).toString();
+    }
 
-  test::TestHost host;
-  QTemporaryDir destino;
-  QStringList mensajes;
-  QStringList titulos;
-  bool respuesta = true;
+    test::TestHost host;
+    QTemporaryDir destino;
+    QStringList mensajes;
+    QStringList titulos;
+    bool respuesta = true;
 };
 
-TEST_F(Pantalla, GeneraConLaFechaDelPeriodo) {
-  frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
-  // The destination dialog, driven through its own button.
-  f.setDestino(
-      [this](QWidget *, const QString &prefijo, QString &ruta, bool &sobre) {
+TEST_F(Pantalla, GeneraConLaFechaDelPeriodo)
+{
+    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    // The destination dialog, driven through its own button.
+    f.setDestino([this](QWidget*, const QString& prefijo, QString& ruta, bool& sobre) {
         FrmRutaXml dlg(host.appDir(), kCuit);
         EXPECT_EQ(dlg.DevolverRuta(),
                   QDir(host.appDir()).filePath(kCuit)); // created when missing
@@ -82,64 +75,59 @@ TEST_F(Pantalla, GeneraConLaFechaDelPeriodo) {
         ruta = dlg.DevolverRuta();
         sobre = dlg.sobreescribir();
         return dlg.CerroAceptando();
-      });
-  f.show();
-  EXPECT_TRUE(f.txtFechaVence()->text().isEmpty());
-  EXPECT_EQ(f.lblVenceSist()->text().toStdString(), "15/05/2006");
-  EXPECT_FALSE(f.cmdMant()->buttonFor(QStringLiteral("F"))->isVisible());
+    });
+    f.show();
+    EXPECT_TRUE(f.txtFechaVence()->text().isEmpty());
+    EXPECT_EQ(f.lblVenceSist()->text().toStdString(), "15/05/2006");
+    EXPECT_FALSE(f.cmdMant()->buttonFor(QStringLiteral("F"))->isVisible());
 
-  f.cmdRest()->click();
-  EXPECT_EQ(f.txtFechaVence()->date(), QDate(2006, 5, 15));
-  f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
+    f.cmdRest()->click();
+    EXPECT_EQ(f.txtFechaVence()->date(), QDate(2006, 5, 15));
+    f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
 
-  EXPECT_EQ(mensajes,
-            QStringList{QStringLiteral(
-                "La Declaración Jurada ha sido generada con éxito.")});
-  EXPECT_EQ(generada().toStdString(), "Si");
-  const QStringList zips =
-      QDir(destino.path()).entryList({QStringLiteral("*.zip")});
-  ASSERT_EQ(zips.size(), 1);
-  EXPECT_TRUE(zips.front().startsWith(QStringLiteral(
-      "CUIT 30712345671 - PERIODO 200601 - TIPODJ Original -  _")));
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("La Declaración Jurada ha sido generada con éxito.")});
+    EXPECT_EQ(generada().toStdString(), "Si");
+    const QStringList zips = QDir(destino.path()).entryList({QStringLiteral("*.zip")});
+    ASSERT_EQ(zips.size(), 1);
+    EXPECT_TRUE(zips.front().startsWith(QStringLiteral("CUIT 30712345671 - PERIODO 200601 - TIPODJ Original -  _")));
 
-  // A second generation asks before replacing; "no" keeps the dialog open.
-  mensajes.clear();
-  titulos.clear();
-  respuesta = false;
-  FrmRutaXml dlg(host.appDir(), kCuit);
-  dlg.DevolverNombreXML(
-      prefijoPresentacion(kCuit, 2006, 1, QStringLiteral("Original"), 0));
-  dlg.setRuta(destino.path());
-  dlg.show();
-  dlg.cmdAceptar()->click();
-  EXPECT_EQ(mensajes,
-            QStringList{QStringLiteral("Ya se generó un archivo de salida para "
-                                       "esta DDJJ.\r¿Desea sobreescribirlo?")});
-  EXPECT_EQ(titulos, QStringList{QStringLiteral("ATENCION !!!")});
-  EXPECT_FALSE(dlg.CerroAceptando());
-  EXPECT_TRUE(dlg.isVisible());
+    // A second generation asks before replacing; "no" keeps the dialog open.
+    mensajes.clear();
+    titulos.clear();
+    respuesta = false;
+    FrmRutaXml dlg(host.appDir(), kCuit);
+    dlg.DevolverNombreXML(prefijoPresentacion(kCuit, 2006, 1, QStringLiteral("Original"), 0));
+    dlg.setRuta(destino.path());
+    dlg.show();
+    dlg.cmdAceptar()->click();
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("Ya se generó un archivo de salida para "
+                                                   "esta DDJJ.\r¿Desea sobreescribirlo?")});
+    EXPECT_EQ(titulos, QStringList{QStringLiteral("ATENCION !!!")});
+    EXPECT_FALSE(dlg.CerroAceptando());
+    EXPECT_TRUE(dlg.isVisible());
 }
 
-TEST_F(Pantalla, SinFechaNoGenera) {
-  frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
-  bool preguntado = false;
-  f.setDestino([&](QWidget *, const QString &, QString &, bool &) {
-    preguntado = true;
-    return false;
-  });
-  f.show();
-  f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
-  EXPECT_EQ(mensajes, QStringList{QStringLiteral("No es una fecha válida")});
-  EXPECT_FALSE(preguntado);
-  EXPECT_EQ(generada().toStdString(), "No");
+TEST_F(Pantalla, SinFechaNoGenera)
+{
+    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    bool preguntado = false;
+    f.setDestino([&](QWidget*, const QString&, QString&, bool&) {
+        preguntado = true;
+        return false;
+    });
+    f.show();
+    f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("No es una fecha válida")});
+    EXPECT_FALSE(preguntado);
+    EXPECT_EQ(generada().toStdString(), "No");
 }
 
-TEST_F(Pantalla, RazonSocialInvalidaNoAbre) {
-  host.session().agent.razonSocial = QStringLiteral("ACME! S.A.");
-  frmLiqDDJJ::Ejecutar(nullptr, host.session(), QStringLiteral("x"));
-  EXPECT_EQ(mensajes,
-            QStringList{QStringLiteral("El caracter '!' ingresado en la Razón "
-                                       "Social del TORSA no es válido.")});
+TEST_F(Pantalla, RazonSocialInvalidaNoAbre)
+{
+    host.session().agent.razonSocial = QStringLiteral("ACME! S.A.");
+    frmLiqDDJJ::Ejecutar(nullptr, host.session(), QStringLiteral("x"));
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("El caracter '!' ingresado en la Razón "
+                                                   "Social del TORSA no es válido.")});
 }
 
 } // namespace

@@ -11,7 +11,10 @@ struct SeparadorCase {
     QString decimales;
     bool ok;
 };
-void PrintTo(const SeparadorCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SeparadorCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SeparadoresTest : public ::testing::TestWithParam<SeparadorCase> {};
 
@@ -32,7 +35,10 @@ struct FechaCase {
     QString formato;
     bool ok;
 };
-void PrintTo(const FechaCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FechaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FormatoFechaTest : public ::testing::TestWithParam<FechaCase> {};
 
@@ -45,10 +51,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FormatoFechaTest,
                          ::testing::Values(FechaCase{"argentine", "dd/MM/yyyy", true},
                                            // 10 and 12 have two digits, so the short form still gives ten characters.
                                            FechaCase{"unpadded_day_month", "d/M/yyyy", true},
-                                           FechaCase{"two_digit_year", "dd/MM/yy", false}, FechaCase{"unpadded_two_digit_year", "d/M/yy", false},
-                                           FechaCase{"month_day_order", "MM/dd/yyyy", false},
-                                           FechaCase{"year_first", "yyyy/MM/dd", false}, FechaCase{"points", "dd.MM.yyyy", false},
-                                           FechaCase{"dashes", "dd-MM-yyyy", false}, FechaCase{"month_name", "dd/MMM/yyyy", false}),
+                                           FechaCase{"two_digit_year", "dd/MM/yy", false},
+                                           FechaCase{"unpadded_two_digit_year", "d/M/yy", false},
+                                           FechaCase{"month_day_order", "MM/dd/yyyy", false}, FechaCase{"year_first", "yyyy/MM/dd", false},
+                                           FechaCase{"points", "dd.MM.yyyy", false}, FechaCase{"dashes", "dd-MM-yyyy", false},
+                                           FechaCase{"month_name", "dd/MMM/yyyy", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct LocaleCase {
@@ -57,7 +64,10 @@ struct LocaleCase {
     bool separadores;
     bool fecha;
 };
-void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LocaleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RegionalTest : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -103,7 +113,10 @@ TEST(RegionalMessages, ExactTextsWithTheirLineBreaks)
     EXPECT_EQ(kErrFormatoFecha, fecha.join(QStringLiteral("\r\n")));
 }
 
-TEST(BarCodeFont, NeededNowhere) { EXPECT_TRUE(verificoFuenteBarras()); }
+TEST(BarCodeFont, NeededNowhere)
+{
+    EXPECT_TRUE(verificoFuenteBarras());
+}
 
 } // namespace
 } // namespace velda

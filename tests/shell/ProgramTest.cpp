@@ -110,7 +110,10 @@ struct FalloCase {
     int exitCode;
     QString mensaje; // "kind: text"; a trailing "*" matches any end
 };
-void PrintTo(const FalloCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FalloCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Resources a case holds while the program runs.
 struct Retenido {
@@ -145,7 +148,6 @@ TEST_P(StartupFailureTest, ShowsItsMessageEndsAndTouchesNoFile)
     EXPECT_EQ(foto(host.root()), antes);
     retenido() = {};
 }
-
 
 void retengoBase(TestHost& host, bool velda)
 {
@@ -220,17 +222,20 @@ TEST(ProgramRun, StartsClosesAndCompactsLeavingNoTemporaryFile)
     EXPECT_NE(inodo(paths.sistema()), sistemaAntes);
     // Both files still open with the password after their compaction.
     Database db;
-    EXPECT_NO_THROW(db.open(paths.sistema(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = test::kTestPassword}));
+    EXPECT_NO_THROW(
+        db.open(paths.sistema(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = test::kTestPassword}));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM MsgConfig")).toInt(), 1);
     db.close();
-    EXPECT_NO_THROW(db.open(paths.velda(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = test::kTestPassword}));
+    EXPECT_NO_THROW(
+        db.open(paths.velda(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = test::kTestPassword}));
 }
 
 TEST(ProgramRun, WrongRegionalSettingsWarnAndStartUpGoesOn)
 {
     TestHost host;
-    const Salida s = ejecuto(host.appDir(), {kCuit},
-                             {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}, {QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")}});
+    const Salida s = ejecuto(
+        host.appDir(), {kCuit},
+        {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}, {QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")}});
     EXPECT_EQ(s.exitCode, 0);
     EXPECT_EQ(s.mensajes, QStringList({QStringLiteral("error: ") + kErrSeparadores, QStringLiteral("error: ") + kErrFormatoFecha}));
     EXPECT_TRUE(QFileInfo::exists(AppPaths(host.appDir()).velda()));

@@ -41,7 +41,10 @@ public:
     std::vector<std::pair<msg::Kind, QString>> recibidos;
 };
 
-QWidget* pantallaPrueba(QWidget* parent, Session&) { return new QLabel(QStringLiteral("agente"), parent); }
+QWidget* pantallaPrueba(QWidget* parent, Session&)
+{
+    return new QLabel(QStringLiteral("agente"), parent);
+}
 
 ino_t inodo(const QString& path)
 {
@@ -57,7 +60,8 @@ TEST(StartupScreen, RunsTheSequenceWithItsProgressTextsAndClosesItself)
     FrmAcercaDe pantalla(true);
     QStringList textos;
     QObject::connect(&pantalla, &FrmAcercaDe::progresoCambiado, [&](const QString& t) { textos << t; });
-    pantalla.setSecuencia([&](FrmAcercaDe& p) { return ejecutoInicio(p, session, {QStringLiteral("30712345671")}, QLocale(QStringLiteral("pt_BR"))); });
+    pantalla.setSecuencia(
+        [&](FrmAcercaDe& p) { return ejecutoInicio(p, session, {QStringLiteral("30712345671")}, QLocale(QStringLiteral("pt_BR"))); });
 
     EXPECT_EQ(pantalla.exec(), QDialog::Accepted);
     EXPECT_EQ(textos, QStringList({QStringLiteral("Inicializando Sistema..."), QStringLiteral("Verificando configuración del sistema..."),
@@ -103,7 +107,10 @@ struct BienvenidaCase {
     bool tildado;
     bool activoDespues;
 };
-void PrintTo(const BienvenidaCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BienvenidaCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WelcomeScreenTest : public ::testing::TestWithParam<BienvenidaCase> {};
 
@@ -145,7 +152,7 @@ TEST(MainWindow, MenusStatusBarCaptionAndTheOneChildScreen)
     });
     mdi.pongoTitulo();
     EXPECT_EQ(mdi.windowTitle(), QStringLiteral("Agentes de Información - Sistema de declaración de Empresas Constructoras y "
-                                                 "Corralones - CORRALON LOS ALAMOS S.A."));
+                                                "Corralones - CORRALON LOS ALAMOS S.A."));
 
     QStringList menus;
     for (QAction* m : mdi.menuBar()->actions()) {
@@ -162,8 +169,10 @@ TEST(MainWindow, MenusStatusBarCaptionAndTheOneChildScreen)
     QStringList paneles;
     for (QLabel* l : mdi.statusBar()->findChildren<QLabel*>())
         if (!l->toolTip().isEmpty() || l->text() == QStringLiteral("KANA"))
-            paneles << (l->text().size() == 5 && l->text()[2] == u':' ? QStringLiteral("hh:mm") : l->text().size() == 10 ? QStringLiteral("fecha") : l->text())
-                           + QStringLiteral("|") + l->toolTip();
+            paneles << (l->text().size() == 5 && l->text()[2] == u':' ? QStringLiteral("hh:mm")
+                        : l->text().size() == 10                      ? QStringLiteral("fecha")
+                                                                      : l->text()) +
+                           QStringLiteral("|") + l->toolTip();
     EXPECT_EQ(paneles, QStringList({QStringLiteral("KANA|"), QStringLiteral("INS|Modo de inserción"), QStringLiteral("hh:mm|Hora actual"),
                                     QStringLiteral("fecha|Fecha de hoy")}));
 
@@ -220,7 +229,10 @@ struct CalculadoraCase {
     QString programa;
     bool falla;
 };
-void PrintTo(const CalculadoraCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CalculadoraCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class CalculatorTest : public ::testing::TestWithParam<CalculadoraCase> {};
 
@@ -252,7 +264,10 @@ struct CierreCase {
     const char* name;
     std::function<void(MDI&)> cierro;
 };
-void PrintTo(const CierreCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CierreCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ClosingTest : public ::testing::TestWithParam<CierreCase> {};
 

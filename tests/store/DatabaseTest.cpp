@@ -24,7 +24,8 @@ protected:
     QString path() const { return dir.filePath("VELDA.db"); }
     void addDeclaration(const QString& cuit, int anio, int periodo = 1)
     {
-        db.execute("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES (?, 'C', 1, 0, ?, ?, 'No')",
+        db.execute("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) VALUES (?, 'C', 1, 0, ?, "
+                   "?, 'No')",
                    {cuit, anio, periodo});
     }
     QTemporaryDir dir;
@@ -62,8 +63,10 @@ TEST_F(DatabaseTest, EngineRefusalsCarryTheirNumbers)
 {
     addDeclaration("30712345671", 2006);
     const EngineErrorCase cases[] = {
-        {"duplicate key", "INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
-                          "VALUES ('30712345671', 'c', 1, 0, 2006, 1, 'No')", err::DuplicateKey},
+        {"duplicate key",
+         "INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada) "
+         "VALUES ('30712345671', 'c', 1, 0, 2006, 1, 'No')",
+         err::DuplicateKey},
         {"empty text refused", "INSERT INTO DatosFormales (Cuit, Actividad) VALUES ('', 'C')", err::ZeroLength},
         {"empty doble refused", "INSERT INTO liqMulta (cuit, Actividad, doble) VALUES ('30-71234567-1', 'C', '')", err::ZeroLength},
         {"text longer than its size", "INSERT INTO DatosFormales (Cuit, Actividad) VALUES ('307123456712', 'C')", err::FieldTooSmall},
@@ -203,7 +206,8 @@ TEST_F(DatabaseTest, LinkedTablesReadAndWriteTheSourceFile)
     {
         Database host;
         host.open(dir.filePath("Sistema.db"), rw());
-        host.execute("CREATE TABLE MsgConfig (NombreAplicativo TEXT, Mensaje TEXT, Activo INTEGER); INSERT INTO MsgConfig VALUES ('VELDA', 'Hola', -1)");
+        host.execute("CREATE TABLE MsgConfig (NombreAplicativo TEXT, Mensaje TEXT, Activo INTEGER); INSERT INTO MsgConfig VALUES ('VELDA', "
+                     "'Hola', -1)");
         host.protect("clave");
     }
     db.protect("clave");

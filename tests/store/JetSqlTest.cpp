@@ -1,5 +1,5 @@
-#include "store/Database.h"
 #include "store/JetSql.h"
+#include "store/Database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -36,21 +36,21 @@ TEST_P(Translation, RewritesIntoSqlite)
     EXPECT_EQ(translateJet(QString::fromUtf8(GetParam().jet)).toStdString(), GetParam().sqlite);
 }
 
-INSTANTIATE_TEST_SUITE_P(JetForms, Translation, ::testing::ValuesIn(kTranslations),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& c : n)
-                                 if (!isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(JetForms, Translation, ::testing::ValuesIn(kTranslations), [](const auto& info) {
+    std::string n = info.param.name;
+    for (char& c : n)
+        if (!isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return n;
+});
 
 class JetExecution : public ::testing::Test {
 protected:
     void SetUp() override
     {
         db.open(dir.filePath("t.db"), OpenOptions{.exclusive = false, .readOnly = false, .create = true, .password = {}});
-        db.execute("CREATE TABLE a (k INTEGER, d DATETIME, t TEXT); CREATE TABLE b (k INTEGER, x TEXT); CREATE TABLE c (k INTEGER, y TEXT)");
+        db.execute(
+            "CREATE TABLE a (k INTEGER, d DATETIME, t TEXT); CREATE TABLE b (k INTEGER, x TEXT); CREATE TABLE c (k INTEGER, y TEXT)");
         db.execute("INSERT INTO a VALUES (1, '2006-01-31 00:00:00', 'uno'), (2, '2006-05-01 00:00:00', 'dos')");
         db.execute("INSERT INTO b VALUES (1, 'b1'), (2, 'b2'); INSERT INTO c VALUES (1, 'c1')");
     }

@@ -91,10 +91,12 @@ TEST(Lifecycle, ReportQueryShowsOnlyRecordsWithTheirAddress)
     const QString key = "'30712345671', 'C', 1, 0, 0, 2006, 1";
     for (int codigo : {1, 2})
         db.execute(QString("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
-                           "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume) VALUES (%1, ?, 'Comprador', ?)").arg(key),
+                           "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume) VALUES (%1, ?, 'Comprador', ?)")
+                       .arg(key),
                    {codigo, docType});
     db.execute(QString("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo, "
-                       "Djd_TipoDomicilio, t_Calle, n_Provincia, n_Partido) VALUES (%1, 1, 1, 'San Martín', 2, ?)").arg(key),
+                       "Djd_TipoDomicilio, t_Calle, n_Provincia, n_Partido) VALUES (%1, 1, 1, 'San Martín', 2, ?)")
+                   .arg(key),
                {partido});
     const Rows rows = db.query("SELECT * FROM vw_Corralones");
     ASSERT_EQ(rows.size(), 1u);
@@ -144,9 +146,13 @@ TEST(LifecycleCli, RefusalsGiveTheSystemsMessageAndTouchNothing)
         QString message;
     } cases[] = {
         {"no command line", {"init"}, test::kTestPassword, "El ingreso al sistema se debe realizar por medio del módulo TORSA"},
-        {"unknown taxpayer", {"--cuit", "20000000001", "init"}, test::kTestPassword,
+        {"unknown taxpayer",
+         {"--cuit", "20000000001", "init"},
+         test::kTestPassword,
          "Imposible localizar los datos del contribuyente 20000000001"},
-        {"hostile command line", {"--cuit", "'; DROP TABLE contribs; --", "init"}, test::kTestPassword,
+        {"hostile command line",
+         {"--cuit", "'; DROP TABLE contribs; --", "init"},
+         test::kTestPassword,
          "Imposible localizar los datos del contribuyente '; DROP TABLE contribs; --"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,5 @@
-#include "store/Database.h"
 #include "store/Schema.h"
+#include "store/Database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,8 +35,7 @@ const Documented kTables[] = {
      "n_TelNro F=0,n_FaxPref T5='',n_FaxNro F=0,t_Email T40='',t_Observacion T25='',n_NroPdo T3='',n_NroPda T6='',"
      "n_DigitoV I=0,Djd_FechaImportacion D",
      "cuit,Actividad,Dj_TipoDj,Dj_NroRectif,Dj_Secuencia,Dj_Anio,Dj_Periodo,Com_Codigo,Djd_TipoDomicilio"},
-    {"DatosFirmante",
-     "cuit T11!,Fir_ApelliyNombre T30!,Fir_Caracter L=0,Fir_TipoDocume L=0,Fir_NroDocume T13!,Fir_Email T50", "cuit"},
+    {"DatosFirmante", "cuit T11!,Fir_ApelliyNombre T30!,Fir_Caracter L=0,Fir_TipoDocume L=0,Fir_NroDocume T13!,Fir_Email T50", "cuit"},
     {"DatosFormales", "Cuit T11!,Actividad T1!", ""},
     {"ddjj",
      "Cuit T11!,Actividad T1!,Dj_TipoDJ I=0,Dj_NroRectif L=0,Dj_Secuencia L=0,Dj_Anio L=0,Dj_Periodo I=0,"
@@ -94,22 +93,32 @@ std::vector<Col> parse(const char* spec)
 QString declaredType(QChar t)
 {
     switch (t.unicode()) {
-    case 'T': return "TEXT";
-    case 'I': return "SMALLINT";
-    case 'L': return "INTEGER";
-    case 'B': return "TINYINT";
-    case 'F': return "DOUBLE";
-    default: return "DATETIME";
+    case 'T':
+        return "TEXT";
+    case 'I':
+        return "SMALLINT";
+    case 'L':
+        return "INTEGER";
+    case 'B':
+        return "TINYINT";
+    case 'F':
+        return "DOUBLE";
+    default:
+        return "DATETIME";
     }
 }
 
 QVariant sampleValue(const Col& c, int serial)
 {
     switch (c.type.unicode()) {
-    case 'T': return QString::number(serial % 10).repeated(std::min(c.size, 1));
-    case 'D': return QDate(2006, 1, 1);
-    case 'F': return 1.5;
-    default: return serial % 100;
+    case 'T':
+        return QString::number(serial % 10).repeated(std::min(c.size, 1));
+    case 'D':
+        return QDate(2006, 1, 1);
+    case 'F':
+        return 1.5;
+    default:
+        return serial % 100;
     }
 }
 
@@ -128,7 +137,8 @@ TEST_P(SchemaTest, MatchesTheDocumentedTable)
 {
     const Documented& doc = GetParam();
     const std::vector<Col> expected = parse(doc.columns);
-    const Rows info = db.query("SELECT name, type, dflt_value, pk, \"notnull\" FROM pragma_table_info(?) ORDER BY cid", {QString(doc.table)});
+    const Rows info =
+        db.query("SELECT name, type, dflt_value, pk, \"notnull\" FROM pragma_table_info(?) ORDER BY cid", {QString(doc.table)});
     ASSERT_EQ(info.size(), expected.size()) << doc.table;
     QStringList key;
     std::map<int, QString> keyByPosition;
@@ -153,8 +163,8 @@ TEST_P(SchemaTest, MatchesTheDocumentedTable)
         names << u'"' + expected[i].name + u'"';
         values << sampleValue(expected[i], int(i));
     }
-    const QString insert = QString("INSERT INTO \"%1\" (%2) VALUES (%3)")
-                               .arg(doc.table, names.join(u','), QStringList(names.size(), "?").join(u','));
+    const QString insert =
+        QString("INSERT INTO \"%1\" (%2) VALUES (%3)").arg(doc.table, names.join(u','), QStringList(names.size(), "?").join(u','));
     {
         Transaction tx(db);
         EXPECT_NO_THROW(db.execute(insert, values)) << doc.table;

@@ -192,8 +192,8 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     // Load step.
     try {
         tabs_->setCurrentIndex(0);
-        fillCombo(cboTipoDoc_, session_.db.sistema, QStringLiteral("select * from DocumentoFirmante order by descrip"), QStringLiteral("descrip"),
-                  QStringLiteral("idTipoDoc"));
+        fillCombo(cboTipoDoc_, session_.db.sistema, QStringLiteral("select * from DocumentoFirmante order by descrip"),
+                  QStringLiteral("descrip"), QStringLiteral("idTipoDoc"));
         fillCombo(cboCaracter_, session_.db.sistema, QStringLiteral("select * from Caracter order by descrip"), QStringLiteral("descrip"),
                   QStringLiteral("IdCaracter"));
         tipoDocElegido();

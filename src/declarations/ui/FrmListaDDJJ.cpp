@@ -112,7 +112,8 @@ QVariant ListaDDJJModel::data(const QModelIndex& index, int role) const
 
 QVariant ListaDDJJModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    static const QStringList captions = {QStringLiteral("Año"), QStringLiteral("Período"), QStringLiteral("Tipo DJ"), QStringLiteral("Generada")};
+    static const QStringList captions = {QStringLiteral("Año"), QStringLiteral("Período"), QStringLiteral("Tipo DJ"),
+                                         QStringLiteral("Generada")};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return captions.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -216,8 +217,10 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     cmdMant_->addButton(QStringLiteral("Agregar"), QStringLiteral(";ACC=A;ENABLED=!4;VISIBLE=!4;"));
     cmdMant_->addButton(QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;ENABLED=6;VISIBLE=6;"));
     cmdMant_->addButton(QStringLiteral("SprItem"), QStringLiteral(";ACC=T;ENABLED=6;VISIBLE=6;"), QStringLiteral("Eliminar datos"));
-    cmdMant_->addButton(QStringLiteral("Copiar DDJJ"), QStringLiteral(";ACC=R;ENABLED=6;VISIBLE=6;"), QStringLiteral("Copiar declaración jurada"));
-    cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=6;VISIBLE=;"), QStringLiteral("Imprimir el papel de trabajo"));
+    cmdMant_->addButton(QStringLiteral("Copiar DDJJ"), QStringLiteral(";ACC=R;ENABLED=6;VISIBLE=6;"),
+                        QStringLiteral("Copiar declaración jurada"));
+    cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=6;VISIBLE=;"),
+                        QStringLiteral("Imprimir el papel de trabajo"));
     cmdMant_->addButton(QStringLiteral("Acep"), QStringLiteral(";ACC=O;ENABLED=8;VISIBLE=8;"), QStringLiteral("Aceptar"));
     cmdMant_->addButton(QStringLiteral("Canc"), QStringLiteral(";ACC=C;ENABLED=8;VISIBLE=8;"), QStringLiteral("Cancelar"));
     cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=!7;VISIBLE=!7;"));
@@ -459,7 +462,8 @@ void FrmListaDDJJ::elimino()
         DeclarationKey k = *key;
         k.cuit = session_.agent.cuit;
         k.actividad = session_.agent.actividad;
-        eliminoDeclaracion(session_.db.aplicacion, k, [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        eliminoDeclaracion(session_.db.aplicacion, k,
+                           [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         QApplication::restoreOverrideCursor();
         msg::plain(this, msgDJ::kEliminada, QStringLiteral("Aviso"));
         staEstado_->hide();
@@ -490,7 +494,8 @@ void FrmListaDDJJ::eliminoRama(QTreeWidgetItem* item)
     staEstado_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        eliminoDatosRama(session_.db.aplicacion, *key, nodo, [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        eliminoDatosRama(session_.db.aplicacion, *key, nodo,
+                         [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         QApplication::restoreOverrideCursor();
         staEstado_->hide();
         msg::plain(this, msgDJ::kDatosEliminados, QStringLiteral("Aviso"));

@@ -33,7 +33,8 @@ const QString kAltaConDomicilio = QStringLiteral(";ACC=A;VISIBLE=90%91%92;");
 const QString kModifConDomicilio = QStringLiteral(";ACC=M;VISIBLE=%0%2;");
 } // namespace
 
-Act_Domicilio::Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume, const QVariant& cuit)
+Act_Domicilio::Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume,
+                             const QVariant& cuit)
     : QDialog(parent), s_(s), tipoDomicilio_(tipoDomicilio), comCodigo_(comCodigo), tipoDocume_(tipoDocume), cuit_(cuit)
 {
     setObjectName(QStringLiteral("Act_Domicilio"));
@@ -49,7 +50,8 @@ Act_Domicilio::Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int
     }
 }
 
-void Act_Domicilio::Ejecutar(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume, const QVariant& cuit)
+void Act_Domicilio::Ejecutar(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume,
+                             const QVariant& cuit)
 {
     Act_Domicilio editor(parent, s, tipoDomicilio, comCodigo, tipoDocume, cuit);
     if (!editor.cargado())
@@ -188,10 +190,10 @@ void Act_Domicilio::construyo()
     g->addWidget(digito_, 8, 5);
     g->addWidget(chkNoInforma_, 8, 6, 1, 3);
     pdoPda_ = {lPdo, partido_, lPda, partida_, lDig, digito_};
-    for (QWidget* w : {static_cast<QWidget*>(nroCasa_), static_cast<QWidget*>(ruta_), static_cast<QWidget*>(km_),
-                       static_cast<QWidget*>(torre_), static_cast<QWidget*>(piso_), static_cast<QWidget*>(depto_),
-                       static_cast<QWidget*>(manzana_), static_cast<QWidget*>(partido_), static_cast<QWidget*>(partida_),
-                       static_cast<QWidget*>(digito_), static_cast<QWidget*>(cPostal_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(nroCasa_), static_cast<QWidget*>(ruta_), static_cast<QWidget*>(km_), static_cast<QWidget*>(torre_),
+          static_cast<QWidget*>(piso_), static_cast<QWidget*>(depto_), static_cast<QWidget*>(manzana_), static_cast<QWidget*>(partido_),
+          static_cast<QWidget*>(partida_), static_cast<QWidget*>(digito_), static_cast<QWidget*>(cPostal_)})
         w->setMinimumWidth(70);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(5, 1);
@@ -263,9 +265,15 @@ void Act_Domicilio::construyo()
     });
 }
 
-QWidget* Act_Domicilio::campoNombrado(const QString& nombre) const { return nombre.isEmpty() ? nullptr : findChild<QWidget*>(nombre); }
+QWidget* Act_Domicilio::campoNombrado(const QString& nombre) const
+{
+    return nombre.isEmpty() ? nullptr : findChild<QWidget*>(nombre);
+}
 
-void Act_Domicilio::aplicoModo() { applyMode(this, modo_); }
+void Act_Domicilio::aplicoModo()
+{
+    applyMode(this, modo_);
+}
 
 void Act_Domicilio::pasoFoco()
 {
@@ -565,6 +573,9 @@ void Act_Domicilio::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void Act_Domicilio::reject() { accion(modo_ == 3 ? QStringLiteral("C") : QStringLiteral("S")); }
+void Act_Domicilio::reject()
+{
+    accion(modo_ == 3 ? QStringLiteral("C") : QStringLiteral("S"));
+}
 
 } // namespace velda::detalle::ui

@@ -17,7 +17,7 @@ namespace velda {
 struct Session;
 class ButtonColumn;
 class ValidTextBox;
-}
+} // namespace velda
 
 namespace velda::detalle::ui {
 

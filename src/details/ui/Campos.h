@@ -54,6 +54,9 @@ inline std::optional<qint64> entero(const ValidTextBox* e)
     const auto v = e->value();
     return v ? std::optional<qint64>(qint64(*v)) : std::nullopt;
 }
-inline void muestroEntero(ValidTextBox* e, std::optional<qint64> v) { e->setValue(v ? std::optional<double>(double(*v)) : std::nullopt); }
+inline void muestroEntero(ValidTextBox* e, std::optional<qint64> v)
+{
+    e->setValue(v ? std::optional<double>(double(*v)) : std::nullopt);
+}
 
 } // namespace velda::detalle::ui

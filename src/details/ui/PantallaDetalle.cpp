@@ -124,7 +124,8 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
     cmdMant_->addButton(QStringLiteral("Agregar"), QStringLiteral(";ACC=A;VISIBLE=%0%4%;ENABLED=%0%4%;"));
     cmdMant_->addButton(QStringLiteral("Modificar"), QStringLiteral(";ACC=M;VISIBLE=0;ENABLED=0;"));
     cmdMant_->addButton(QStringLiteral("Eliminar"), QStringLiteral(";ACC=E;VISIBLE=0;ENABLED=0;"));
-    cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=0;"), QStringLiteral("Imprimir el papel de trabajo"));
+    cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=0;"),
+                        QStringLiteral("Imprimir el papel de trabajo"));
     QToolButton* importar = cmdMant_->addButton(QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
     importar->setProperty("helpTopic", tipo_ == Tipo::Corralones ? 15 : 16);
     cmdMant_->addButton(QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
@@ -153,7 +154,10 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
     muestro();
 }
 
-void PantallaDetalle::aplicoModo() { applyMode(this, modo_); }
+void PantallaDetalle::aplicoModo()
+{
+    applyMode(this, modo_);
+}
 
 int PantallaDetalle::codigoActual() const
 {
@@ -178,7 +182,10 @@ void PantallaDetalle::muestroModal()
     exec();
 }
 
-bool PantallaDetalle::validoEntradas() { return !txtDocCUIT_->isVisible() || txtDocCUIT_->validar(); }
+bool PantallaDetalle::validoEntradas()
+{
+    return !txtDocCUIT_->isVisible() || txtDocCUIT_->validar();
+}
 
 std::optional<int> PantallaDetalle::tipoDocElegido() const
 {
@@ -347,7 +354,8 @@ void PantallaDetalle::abroDomicilio()
     if (fila < 0)
         return;
     const Row r = modelo_->registro(fila);
-    Act_Domicilio::Ejecutar(this, s_, tipoDomicilio(tipo_), int(r.integer(u"Com_Codigo")), r.value(u"Com_TipoDocume"), r.value(u"Com_CUIT"));
+    Act_Domicilio::Ejecutar(this, s_, tipoDomicilio(tipo_), int(r.integer(u"Com_Codigo")), r.value(u"Com_TipoDocume"),
+                            r.value(u"Com_CUIT"));
 }
 
 void PantallaDetalle::salgo()

@@ -19,10 +19,9 @@ struct Session;
 class ButtonColumn;
 class CuitEdit;
 class ValidTextBox;
-}
+} // namespace velda
 
 namespace velda::detalle::ui {
-
 
 // What the yard and the works screens share: the list, the buyer's frame, the
 // address button, the button column, the modes and the maintenance cycle.
@@ -42,7 +41,8 @@ public:
 protected:
     PantallaDetalle(QWidget* parent, Session& s, Tipo tipo);
     // Builds everything; the subclass adds its operation fields in armoOperacion.
-    void construyo(const QString& nombre, const QString& titulo, const QString& tituloDatos, const QString& tituloOperacion, const QString& tituloDomicilio);
+    void construyo(const QString& nombre, const QString& titulo, const QString& tituloDatos, const QString& tituloOperacion,
+                   const QString& tituloDomicilio);
     virtual void armoOperacion(QGridLayout* grilla) = 0;
     virtual void limpioOperacion() = 0;
     // Shows the record's own fields and its document; false when it is gone.
@@ -59,14 +59,12 @@ protected:
     void muestroDocumento(const std::optional<int>& tipo, const QString& numero);
 
     // The buyer's fields both kinds of record carry, to and from the entries.
-    template <class Registro>
-    void muestroComprador(const Registro& r)
+    template <class Registro> void muestroComprador(const Registro& r)
     {
         txtNombre_->setText(r.apellidoNombre);
         muestroDocumento(r.tipoDocume, r.documento);
     }
-    template <class Registro>
-    void compradorTipeado(Registro& r) const
+    template <class Registro> void compradorTipeado(Registro& r) const
     {
         r.apellidoNombre = txtNombre_->text();
         r.tipoDocume = tipoDocElegido();

@@ -112,6 +112,9 @@ Resultado frmDatosCorralones::chequeo(std::optional<int> codigo)
     return chequeoVenta(s_.db.aplicacion, s_.current, ventaTipeada(), codigo);
 }
 
-int frmDatosCorralones::guardo(std::optional<int> codigo) { return guardoVenta(s_.db.aplicacion, s_.current, ventaTipeada(), codigo); }
+int frmDatosCorralones::guardo(std::optional<int> codigo)
+{
+    return guardoVenta(s_.db.aplicacion, s_.current, ventaTipeada(), codigo);
+}
 
 } // namespace velda::detalle::ui

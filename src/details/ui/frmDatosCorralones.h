@@ -7,7 +7,7 @@
 namespace velda {
 class DateEdit;
 class ValidTextBox;
-}
+} // namespace velda
 
 namespace velda::detalle::ui {
 

@@ -15,7 +15,8 @@ namespace velda::detalle::ui {
 frmDatosEmpConstructora::frmDatosEmpConstructora(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Obras)
 {
     construyo(QStringLiteral("frmDatosEmpConstructora"), QStringLiteral("Datos Empresas Constructoras"),
-              QStringLiteral("Datos del contratante "), QStringLiteral("Datos de la Obra "), QStringLiteral("D o m i c i l i o    d e    l a    O b r a "));
+              QStringLiteral("Datos del contratante "), QStringLiteral("Datos de la Obra "),
+              QStringLiteral("D o m i c i l i o    d e    l a    O b r a "));
 }
 
 void frmDatosEmpConstructora::inicializo(QWidget* parent, Session& s)
@@ -124,8 +125,8 @@ Obra frmDatosEmpConstructora::obraTipeada() const
 
 bool frmDatosEmpConstructora::validoEntradas()
 {
-    return PantallaDetalle::validoEntradas() && txtInicio_->validar() && txtFin_->validar() && txtPorc_->validar() && txtSupCub_->validar()
-        && txtSupSemi_->validar();
+    return PantallaDetalle::validoEntradas() && txtInicio_->validar() && txtFin_->validar() && txtPorc_->validar() &&
+           txtSupCub_->validar() && txtSupSemi_->validar();
 }
 
 Resultado frmDatosEmpConstructora::chequeo(std::optional<int> codigo)
@@ -133,6 +134,9 @@ Resultado frmDatosEmpConstructora::chequeo(std::optional<int> codigo)
     return chequeoObra(s_.db.aplicacion, s_.current, obraTipeada(), codigo);
 }
 
-int frmDatosEmpConstructora::guardo(std::optional<int> codigo) { return guardoObra(s_.db.aplicacion, s_.current, obraTipeada(), codigo); }
+int frmDatosEmpConstructora::guardo(std::optional<int> codigo)
+{
+    return guardoObra(s_.db.aplicacion, s_.current, obraTipeada(), codigo);
+}
 
 } // namespace velda::detalle::ui

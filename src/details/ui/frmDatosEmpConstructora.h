@@ -9,7 +9,7 @@ class QCheckBox;
 namespace velda {
 class DateEdit;
 class ValidTextBox;
-}
+} // namespace velda
 
 namespace velda::detalle::ui {
 

@@ -5,16 +5,15 @@
 #include "forms/Tag.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QKeySequence>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velda {
 
-ButtonColumn::ButtonColumn(QWidget* parent)
-    : QWidget(parent), layout_(new QVBoxLayout(this))
+ButtonColumn::ButtonColumn(QWidget* parent) : QWidget(parent), layout_(new QVBoxLayout(this))
 {
     layout_->setContentsMargins(4, 4, 4, 4);
     layout_->setSpacing(4);

@@ -34,8 +34,7 @@ bool leavingToCancel()
 }
 
 // Runs the entry's check once the focus has settled elsewhere.
-template <typename Entry>
-void checkAfterLeaving(Entry* entry, QFocusEvent* e)
+template <typename Entry> void checkAfterLeaving(Entry* entry, QFocusEvent* e)
 {
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
@@ -131,7 +130,10 @@ private:
 
 // ---------------------------------------------------------------- ValidTextBox
 
-ValidTextBox::ValidTextBox(QWidget* parent) : QLineEdit(parent) { updateValidator(); }
+ValidTextBox::ValidTextBox(QWidget* parent) : QLineEdit(parent)
+{
+    updateValidator();
+}
 
 void ValidTextBox::setDataType(int type)
 {
@@ -146,8 +148,14 @@ void ValidTextBox::setMaxLength(int length)
     updateValidator();
 }
 
-void ValidTextBox::setMaxValue(std::optional<double> value) { max_ = value; }
-void ValidTextBox::setMinValue(std::optional<double> value) { min_ = value; }
+void ValidTextBox::setMaxValue(std::optional<double> value)
+{
+    max_ = value;
+}
+void ValidTextBox::setMinValue(std::optional<double> value)
+{
+    min_ = value;
+}
 void ValidTextBox::setDecimals(int decimals)
 {
     decimals_ = std::max(0, decimals);
@@ -164,8 +172,14 @@ void ValidTextBox::setMask(const QString& mask)
         reformat();
 }
 
-void ValidTextBox::setKeyFilter(std::function<int(int)> filter) { filter_ = std::move(filter); }
-void ValidTextBox::setUpperCase(bool upper) { upper_ = upper; }
+void ValidTextBox::setKeyFilter(std::function<int(int)> filter)
+{
+    filter_ = std::move(filter);
+}
+void ValidTextBox::setUpperCase(bool upper)
+{
+    upper_ = upper;
+}
 void ValidTextBox::setTeclaNumerica(int maxInt, int maxDec)
 {
     teclaInt_ = maxInt;
@@ -354,8 +368,8 @@ void ValidTextBox::setFieldValue(const QVariant& v)
         return;
     }
     const int id = v.typeId();
-    const bool number = id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Int || id == QMetaType::LongLong
-                     || id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Short || id == QMetaType::Long;
+    const bool number = id == QMetaType::Double || id == QMetaType::Float || id == QMetaType::Int || id == QMetaType::LongLong ||
+                        id == QMetaType::UInt || id == QMetaType::ULongLong || id == QMetaType::Short || id == QMetaType::Long;
     if (number && type_ != Texto) {
         setValue(v.toDouble());
         return;
@@ -375,7 +389,10 @@ void ValidTextBox::applyDefault(const QString& def)
         reformat();
 }
 
-bool ValidTextBox::hasValue() const { return !QLineEdit::text().trimmed().isEmpty(); }
+bool ValidTextBox::hasValue() const
+{
+    return !QLineEdit::text().trimmed().isEmpty();
+}
 
 void ValidTextBox::keyPressEvent(QKeyEvent* e)
 {
@@ -447,7 +464,10 @@ CuitEdit::CuitEdit(QWidget* parent) : QLineEdit(parent)
     QLineEdit::setText(QString());
 }
 
-QString CuitEdit::digits() const { return soloDigitos(QLineEdit::text()); }
+QString CuitEdit::digits() const
+{
+    return soloDigitos(QLineEdit::text());
+}
 
 QString CuitEdit::text() const
 {
@@ -461,7 +481,10 @@ void CuitEdit::setText(const QString& cuit)
     QLineEdit::setText(d.size() == 11 ? d : QString());
 }
 
-void CuitEdit::clear() { QLineEdit::setText(QString()); }
+void CuitEdit::clear()
+{
+    QLineEdit::setText(QString());
+}
 
 void CuitEdit::setFlags(bool extPF, bool extPJ, bool nacPF, bool nacPJ)
 {
@@ -500,9 +523,18 @@ QVariant CuitEdit::fieldValue() const
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-void CuitEdit::setFieldValue(const QVariant& v) { setText(v.isNull() ? QString() : v.toString()); }
-void CuitEdit::applyDefault(const QString& def) { setText(def); }
-bool CuitEdit::hasValue() const { return !text().isEmpty(); }
+void CuitEdit::setFieldValue(const QVariant& v)
+{
+    setText(v.isNull() ? QString() : v.toString());
+}
+void CuitEdit::applyDefault(const QString& def)
+{
+    setText(def);
+}
+bool CuitEdit::hasValue() const
+{
+    return !text().isEmpty();
+}
 
 void CuitEdit::focusOutEvent(QFocusEvent* e)
 {
@@ -524,9 +556,15 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
     QLineEdit::setText(QString());
 }
 
-QDate DateEdit::date() const { return parseFecha(QLineEdit::text()); }
+QDate DateEdit::date() const
+{
+    return parseFecha(QLineEdit::text());
+}
 
-void DateEdit::setDate(const QDate& date) { QLineEdit::setText(date.isValid() ? formatFecha(date) : QString()); }
+void DateEdit::setDate(const QDate& date)
+{
+    QLineEdit::setText(date.isValid() ? formatFecha(date) : QString());
+}
 
 QString DateEdit::text() const
 {
@@ -543,7 +581,10 @@ void DateEdit::setText(const QString& text)
         QLineEdit::setText(soloDigitos(text).isEmpty() ? QString() : text);
 }
 
-void DateEdit::clear() { QLineEdit::setText(QString()); }
+void DateEdit::clear()
+{
+    QLineEdit::setText(QString());
+}
 
 void DateEdit::setMinimumDate(const QDate& date, const QString& message)
 {
@@ -587,8 +628,14 @@ void DateEdit::setFieldValue(const QVariant& v)
         setText(v.toString());
 }
 
-void DateEdit::applyDefault(const QString& def) { setText(def); }
-bool DateEdit::hasValue() const { return date().isValid(); }
+void DateEdit::applyDefault(const QString& def)
+{
+    setText(def);
+}
+bool DateEdit::hasValue() const
+{
+    return date().isValid();
+}
 
 void DateEdit::focusOutEvent(QFocusEvent* e)
 {
@@ -604,7 +651,10 @@ void DateEdit::mousePressEvent(QMouseEvent* e)
 
 // ------------------------------------------------------------------- EmailEdit
 
-EmailEdit::EmailEdit(QWidget* parent) : QLineEdit(parent) { QLineEdit::setMaxLength(50); }
+EmailEdit::EmailEdit(QWidget* parent) : QLineEdit(parent)
+{
+    QLineEdit::setMaxLength(50);
+}
 
 bool EmailEdit::esValido(const QString& address)
 {
@@ -613,7 +663,10 @@ bool EmailEdit::esValido(const QString& address)
     return a.isEmpty() || re.match(a).hasMatch();
 }
 
-bool EmailEdit::esValido() const { return esValido(QLineEdit::text()); }
+bool EmailEdit::esValido() const
+{
+    return esValido(QLineEdit::text());
+}
 
 bool EmailEdit::validar()
 {
@@ -630,9 +683,18 @@ QVariant EmailEdit::fieldValue() const
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-void EmailEdit::setFieldValue(const QVariant& v) { QLineEdit::setText(v.isNull() ? QString() : v.toString().trimmed()); }
-void EmailEdit::applyDefault(const QString& def) { QLineEdit::setText(def); }
-bool EmailEdit::hasValue() const { return !QLineEdit::text().trimmed().isEmpty(); }
+void EmailEdit::setFieldValue(const QVariant& v)
+{
+    QLineEdit::setText(v.isNull() ? QString() : v.toString().trimmed());
+}
+void EmailEdit::applyDefault(const QString& def)
+{
+    QLineEdit::setText(def);
+}
+bool EmailEdit::hasValue() const
+{
+    return !QLineEdit::text().trimmed().isEmpty();
+}
 
 // ------------------------------------------------------------ configuroDocumento
 

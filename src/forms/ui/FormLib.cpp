@@ -97,10 +97,22 @@ QString cleanCaption(QString text)
 }
 } // namespace
 
-void setTag(QWidget* w, const QString& tag) { w->setProperty(kTag, tag); }
-QString tagOf(const QWidget* w) { return w ? w->property(kTag).toString() : QString(); }
-void setField(QWidget* w, const QString& field) { w->setProperty(kField, field); }
-QString fieldOf(const QWidget* w) { return w ? w->property(kField).toString() : QString(); }
+void setTag(QWidget* w, const QString& tag)
+{
+    w->setProperty(kTag, tag);
+}
+QString tagOf(const QWidget* w)
+{
+    return w ? w->property(kTag).toString() : QString();
+}
+void setField(QWidget* w, const QString& field)
+{
+    w->setProperty(kField, field);
+}
+QString fieldOf(const QWidget* w)
+{
+    return w ? w->property(kField).toString() : QString();
+}
 
 void applyMode(QWidget* form, int mode)
 {
@@ -343,7 +355,8 @@ bool focusControl(QWidget* w)
     return true;
 }
 
-void fillCombo(QComboBox* combo, Database& db, const QString& sql, const QString& textField, const QString& dataField, const QVariantList& params)
+void fillCombo(QComboBox* combo, Database& db, const QString& sql, const QString& textField, const QString& dataField,
+               const QVariantList& params)
 {
     const Rows rows = db.query(sql, params);
     combo->clear();

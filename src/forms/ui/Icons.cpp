@@ -19,12 +19,29 @@ struct Entry {
 // Order and descriptions of the set; the unnamed "consultar" icon has no code,
 // so no button can ask for it.
 const Entry kEntries[] = {
-    {"A", "Agregar"},        {"Bus", "Buscar"},           {"M", "Modificar"},        {"Bu", "Buscar"},
-    {"B", "Buscar"},         {"E", "Eliminar"},           {"I", "Imprimir"},         {"O", "Aceptar"},
-    {"C", "Cancelar"},       {"S", "Salir"},              {"T", "Eliminar ítem"},    {"BUSCAR", "Buscar"},
-    {"IMPORTAR", "Importar"}, {"R", "Copiar"},            {"FG", "Generar e imprimir"}, {"G", "Generar Disquete"},
-    {"F", "Imprimir Formulario"}, {"D", "Domicilio"},     {"TODOS", "Todos"},        {"NINGUNO", "Ninguno"},
-    {"POS", "Códigos Postales"}, {"ES", "Estructura"},    {"TA", "Tablas"},
+    {"A", "Agregar"},
+    {"Bus", "Buscar"},
+    {"M", "Modificar"},
+    {"Bu", "Buscar"},
+    {"B", "Buscar"},
+    {"E", "Eliminar"},
+    {"I", "Imprimir"},
+    {"O", "Aceptar"},
+    {"C", "Cancelar"},
+    {"S", "Salir"},
+    {"T", "Eliminar ítem"},
+    {"BUSCAR", "Buscar"},
+    {"IMPORTAR", "Importar"},
+    {"R", "Copiar"},
+    {"FG", "Generar e imprimir"},
+    {"G", "Generar Disquete"},
+    {"F", "Imprimir Formulario"},
+    {"D", "Domicilio"},
+    {"TODOS", "Todos"},
+    {"NINGUNO", "Ninguno"},
+    {"POS", "Códigos Postales"},
+    {"ES", "Estructura"},
+    {"TA", "Tablas"},
 };
 
 using Painter = std::function<void(QPainter&)>;
@@ -35,7 +52,10 @@ const QColor kRed(192, 40, 40);
 const QColor kBlue(40, 96, 176);
 const QColor kPaper(250, 250, 246);
 
-QPen pen(const QColor& c, qreal w) { return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen pen(const QColor& c, qreal w)
+{
+    return QPen(c, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
 
 // Drawn on a 32×32 grid; smaller sizes are scaled from it.
 QIcon draw(const Painter& paint)

@@ -65,7 +65,10 @@ bool show(Kind kind, QWidget* parent, const QString& text, const QString& title,
 }
 } // namespace
 
-void showError(QWidget* parent, const QString& text, QWidget* focusAfter) { show(Kind::Error, parent, text, QStringLiteral("Error"), focusAfter); }
+void showError(QWidget* parent, const QString& text, QWidget* focusAfter)
+{
+    show(Kind::Error, parent, text, QStringLiteral("Error"), focusAfter);
+}
 void showWarning(QWidget* parent, const QString& text, QWidget* focusAfter, const QString& title)
 {
     show(Kind::Warning, parent, text, title.isEmpty() ? QStringLiteral("Atención") : title, focusAfter);
@@ -78,7 +81,13 @@ bool confirm(QWidget* parent, const QString& text, const QString& title, bool de
 {
     return show(Kind::Question, parent, text, title, nullptr, defaultYes);
 }
-void plain(QWidget* parent, const QString& text, const QString& title) { show(Kind::Plain, parent, text, title, nullptr); }
-void setSink(Sink s) { sink() = std::move(s); }
+void plain(QWidget* parent, const QString& text, const QString& title)
+{
+    show(Kind::Plain, parent, text, title, nullptr);
+}
+void setSink(Sink s)
+{
+    sink() = std::move(s);
+}
 
 } // namespace velda::msg

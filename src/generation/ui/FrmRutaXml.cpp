@@ -15,100 +15,94 @@
 
 namespace velda {
 
-FrmRutaXml::FrmRutaXml(const QString &appDir, const QString &cuit,
-                       QWidget *parent)
-    : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Seleccione destino"));
-  setObjectName(QStringLiteral("FrmRutaXml"));
+FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Seleccione destino"));
+    setObjectName(QStringLiteral("FrmRutaXml"));
 
-  unidades_ = new QComboBox(this);
-  unidades_->setObjectName(QStringLiteral("drvUnidad"));
-  for (const QFileInfo &d : QDir::drives())
-    unidades_->addItem(QDir::toNativeSeparators(d.absolutePath()),
-                       d.absolutePath());
-  auto *lblUnidad = new QLabel(QStringLiteral("Unidad de destino:"), this);
-  lblUnidad->setBuddy(unidades_);
+    unidades_ = new QComboBox(this);
+    unidades_->setObjectName(QStringLiteral("drvUnidad"));
+    for (const QFileInfo& d : QDir::drives())
+        unidades_->addItem(QDir::toNativeSeparators(d.absolutePath()), d.absolutePath());
+    auto* lblUnidad = new QLabel(QStringLiteral("Unidad de destino:"), this);
+    lblUnidad->setBuddy(unidades_);
 
-  modelo_ = new QFileSystemModel(this);
-  modelo_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  modelo_->setRootPath(QString());
-  arbol_ = new QTreeView(this);
-  arbol_->setObjectName(QStringLiteral("dirCarpeta"));
-  arbol_->setModel(modelo_);
-  for (int c = 1; c < modelo_->columnCount(); ++c)
-    arbol_->hideColumn(c);
-  arbol_->header()->hide();
-  auto *lblCarpeta =
-      new QLabel(QStringLiteral("Seleccione el destino del documento:"), this);
-  lblCarpeta->setBuddy(arbol_);
+    modelo_ = new QFileSystemModel(this);
+    modelo_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    modelo_->setRootPath(QString());
+    arbol_ = new QTreeView(this);
+    arbol_->setObjectName(QStringLiteral("dirCarpeta"));
+    arbol_->setModel(modelo_);
+    for (int c = 1; c < modelo_->columnCount(); ++c)
+        arbol_->hideColumn(c);
+    arbol_->header()->hide();
+    auto* lblCarpeta = new QLabel(QStringLiteral("Seleccione el destino del documento:"), this);
+    lblCarpeta->setBuddy(arbol_);
 
-  acep_ = new QToolButton(this);
-  acep_->setText(QStringLiteral("Acep"));
-  acep_->setToolTip(QStringLiteral("Aceptar"));
-  canc_ = new QToolButton(this);
-  canc_->setText(QStringLiteral("Canc"));
-  canc_->setToolTip(QStringLiteral("Cancelar"));
+    acep_ = new QToolButton(this);
+    acep_->setText(QStringLiteral("Acep"));
+    acep_->setToolTip(QStringLiteral("Aceptar"));
+    canc_ = new QToolButton(this);
+    canc_->setText(QStringLiteral("Canc"));
+    canc_->setToolTip(QStringLiteral("Cancelar"));
 
-  auto *botones = new QHBoxLayout;
-  botones->addStretch();
-  botones->addWidget(acep_);
-  botones->addWidget(canc_);
-  auto *l = new QVBoxLayout(this);
-  l->addWidget(lblUnidad);
-  l->addWidget(unidades_);
-  l->addWidget(lblCarpeta);
-  l->addWidget(arbol_, 1);
-  l->addLayout(botones);
-  resize(360, 380);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(acep_);
+    botones->addWidget(canc_);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(lblUnidad);
+    l->addWidget(unidades_);
+    l->addWidget(lblCarpeta);
+    l->addWidget(arbol_, 1);
+    l->addLayout(botones);
+    resize(360, 380);
 
-  connect(unidades_, &QComboBox::activated, this, &FrmRutaXml::eligoUnidad);
-  connect(arbol_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex &i) {
-            if (i.isValid())
-              ruta_ = QDir::cleanPath(
-                  modelo_->filePath(i)); // cleanPath drops a trailing separator
-          });
-  connect(acep_, &QToolButton::clicked, this, &FrmRutaXml::aceptar);
-  connect(canc_, &QToolButton::clicked, this, [this] {
-    aceptado_ = false;
-    reject(); // Esc comes here too
-  });
+    connect(unidades_, &QComboBox::activated, this, &FrmRutaXml::eligoUnidad);
+    connect(arbol_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid())
+            ruta_ = QDir::cleanPath(modelo_->filePath(i)); // cleanPath drops a trailing separator
+    });
+    connect(acep_, &QToolButton::clicked, this, &FrmRutaXml::aceptar);
+    connect(canc_, &QToolButton::clicked, this, [this] {
+        aceptado_ = false;
+        reject(); // Esc comes here too
+    });
 
-  setRuta(carpetaDestinoInicial(appDir, cuit));
+    setRuta(carpetaDestinoInicial(appDir, cuit));
 }
 
-void FrmRutaXml::setRuta(const QString &ruta) {
-  ruta_ = QDir::cleanPath(ruta);
-  const QModelIndex i = modelo_->index(ruta_);
-  if (i.isValid()) {
-    arbol_->setCurrentIndex(i);
-    arbol_->scrollTo(i);
-  }
+void FrmRutaXml::setRuta(const QString& ruta)
+{
+    ruta_ = QDir::cleanPath(ruta);
+    const QModelIndex i = modelo_->index(ruta_);
+    if (i.isValid()) {
+        arbol_->setCurrentIndex(i);
+        arbol_->scrollTo(i);
+    }
 }
 
-void FrmRutaXml::eligoUnidad(int index) {
-  const QString unidad = unidades_->itemData(index).toString();
-  if (!QDir(unidad).isReadable()) {
-    msg::showError(this,
-                   QStringLiteral("No se puede tener acceso a la unidad ") +
-                       QDir::toNativeSeparators(unidad).toUpper() +
-                       QStringLiteral("\\.") + QStringLiteral("\r") +
-                       QStringLiteral("El dispositivo no está listo."));
-    return;
-  }
-  setRuta(unidad);
+void FrmRutaXml::eligoUnidad(int index)
+{
+    const QString unidad = unidades_->itemData(index).toString();
+    if (!QDir(unidad).isReadable()) {
+        msg::showError(this, QStringLiteral("No se puede tener acceso a la unidad ") + QDir::toNativeSeparators(unidad).toUpper() +
+                                 QStringLiteral("\\.") + QStringLiteral("\r") + QStringLiteral("El dispositivo no está listo."));
+        return;
+    }
+    setRuta(unidad);
 }
 
-void FrmRutaXml::aceptar() {
-  sobreescribir_ = false;
-  if (!archivosPrevios(ruta_, prefijo_).isEmpty()) {
-    if (!msg::confirm(this, mensajes::kSobreescribir,
-                      mensajes::kTituloAtencion))
-      return;
-    sobreescribir_ = true;
-  }
-  aceptado_ = true;
-  accept();
+void FrmRutaXml::aceptar()
+{
+    sobreescribir_ = false;
+    if (!archivosPrevios(ruta_, prefijo_).isEmpty()) {
+        if (!msg::confirm(this, mensajes::kSobreescribir, mensajes::kTituloAtencion))
+            return;
+        sobreescribir_ = true;
+    }
+    aceptado_ = true;
+    accept();
 }
 
 } // namespace velda

@@ -12,34 +12,33 @@ namespace velda {
 
 // "Seleccione destino": the folder a presentation archive is written to.
 class FrmRutaXml : public QDialog {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  // Starts in the application folder + "/" + CUIT, made when missing.
-  FrmRutaXml(const QString &appDir, const QString &cuit,
-             QWidget *parent = nullptr);
+    // Starts in the application folder + "/" + CUIT, made when missing.
+    FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* parent = nullptr);
 
-  void DevolverNombreXML(const QString &prefijo) { prefijo_ = prefijo; }
-  bool CerroAceptando() const { return aceptado_; }
-  QString DevolverRuta() const { return ruta_; }
-  bool sobreescribir() const { return sobreescribir_; }
+    void DevolverNombreXML(const QString& prefijo) { prefijo_ = prefijo; }
+    bool CerroAceptando() const { return aceptado_; }
+    QString DevolverRuta() const { return ruta_; }
+    bool sobreescribir() const { return sobreescribir_; }
 
-  void setRuta(const QString &ruta); // moves the tree to the folder
-  QToolButton *cmdAceptar() const { return acep_; }
-  QToolButton *cmdCancelar() const { return canc_; }
+    void setRuta(const QString& ruta); // moves the tree to the folder
+    QToolButton* cmdAceptar() const { return acep_; }
+    QToolButton* cmdCancelar() const { return canc_; }
 
 private:
-  void eligoUnidad(int index);
-  void aceptar();
+    void eligoUnidad(int index);
+    void aceptar();
 
-  QComboBox *unidades_;
-  QTreeView *arbol_;
-  QFileSystemModel *modelo_;
-  QToolButton *acep_;
-  QToolButton *canc_;
-  QString prefijo_;
-  QString ruta_;
-  bool aceptado_ = false;
-  bool sobreescribir_ = false;
+    QComboBox* unidades_;
+    QTreeView* arbol_;
+    QFileSystemModel* modelo_;
+    QToolButton* acep_;
+    QToolButton* canc_;
+    QString prefijo_;
+    QString ruta_;
+    bool aceptado_ = false;
+    bool sobreescribir_ = false;
 };
 
 } // namespace velda

@@ -25,190 +25,186 @@ namespace velda {
 namespace {
 constexpr int kModo = 1;
 
-QLineEdit *soloLectura(QWidget *parent, const QString &nombre) {
-  auto *e = new QLineEdit(parent);
-  e->setObjectName(nombre);
-  e->setReadOnly(true);
-  e->setFocusPolicy(Qt::NoFocus);
-  return e;
+QLineEdit* soloLectura(QWidget* parent, const QString& nombre)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(nombre);
+    e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
 }
 
-bool destinoPorDefecto(QWidget *parent, Session &s, const QString &prefijo,
-                       QString &ruta, bool &sobreescribir) {
-  FrmRutaXml dlg(s.paths.appDir, s.agent.cuit, parent);
-  dlg.DevolverNombreXML(prefijo);
-  dlg.exec();
-  if (!dlg.CerroAceptando())
-    return false;
-  ruta = dlg.DevolverRuta();
-  sobreescribir = dlg.sobreescribir();
-  return true;
+bool destinoPorDefecto(QWidget* parent, Session& s, const QString& prefijo, QString& ruta, bool& sobreescribir)
+{
+    FrmRutaXml dlg(s.paths.appDir, s.agent.cuit, parent);
+    dlg.DevolverNombreXML(prefijo);
+    dlg.exec();
+    if (!dlg.CerroAceptando())
+        return false;
+    ruta = dlg.DevolverRuta();
+    sobreescribir = dlg.sobreescribir();
+    return true;
 }
 } // namespace
 
-frmLiqDDJJ::frmLiqDDJJ(QWidget *parent, Session &session, const QString &title)
-    : QDialog(parent), s_(session) {
-  setObjectName(QStringLiteral("frmLiqDDJJ"));
-  setWindowTitle(title);
-  destino_ = [this](QWidget *p, const QString &prefijo, QString &ruta,
-                    bool &sobre) {
-    return destinoPorDefecto(p, s_, prefijo, ruta, sobre);
-  };
-
-  auto *fra = new QGroupBox(QStringLiteral(" Generación "), this);
-  txtAnio_ = soloLectura(fra, QStringLiteral("txtAnio"));
-  txtPeriodo_ = soloLectura(fra, QStringLiteral("txtPeriodo"));
-  txtTipoDDJJ_ = soloLectura(fra, QStringLiteral("txtTipoDDJJ"));
-  txtRectif_ = soloLectura(fra, QStringLiteral("txtRectif"));
-  txtFechaGene_ = soloLectura(fra, QStringLiteral("txtFechaGene"));
-  txtFechaVence_ = new DateEdit(fra);
-  txtFechaVence_->setObjectName(QStringLiteral("txtFechaVence"));
-  setTag(txtFechaVence_, QStringLiteral(";ENABLED=1;REQ=SI;"));
-  lblVenceSist_ = new QLabel(fra);
-  lblVenceSist_->setObjectName(QStringLiteral("lblVenceSist"));
-  lblVenceSist_->setToolTip(QStringLiteral("Valor mínimo por defecto"));
-  cmdRest_ = new QToolButton(fra);
-  cmdRest_->setObjectName(QStringLiteral("cmdRest"));
-  cmdRest_->setText(QStringLiteral("<"));
-  cmdRest_->setToolTip(QStringLiteral("Reestablecer el valor por defecto"));
-  setTag(cmdRest_, QStringLiteral(";ENABLED=1;"));
-
-  auto etiqueta = [fra](const QString &t, QWidget *buddy) {
-    auto *l = new QLabel(t, fra);
-    l->setBuddy(buddy);
-    return l;
-  };
-  lblRectif_ = etiqueta(QStringLiteral("Nro:"), txtRectif_);
-  auto *g = new QGridLayout(fra);
-  g->addWidget(etiqueta(QStringLiteral("Año:"), txtAnio_), 0, 0);
-  g->addWidget(txtAnio_, 0, 1);
-  g->addWidget(etiqueta(QStringLiteral("Período:"), txtPeriodo_), 0, 2);
-  g->addWidget(txtPeriodo_, 0, 3);
-  g->addWidget(etiqueta(QStringLiteral("Tipo de DDJJ:"), txtTipoDDJJ_), 1, 0);
-  g->addWidget(txtTipoDDJJ_, 1, 1);
-  g->addWidget(lblRectif_, 1, 2);
-  g->addWidget(txtRectif_, 1, 3);
-  g->addWidget(etiqueta(QStringLiteral("Fecha de Generación:"), txtFechaGene_),
-               2, 0);
-  g->addWidget(txtFechaGene_, 2, 1);
-  g->addWidget(
-      etiqueta(QStringLiteral("Fecha de Vencimiento:"), txtFechaVence_), 3, 0);
-  g->addWidget(txtFechaVence_, 3, 1);
-  g->addWidget(lblVenceSist_, 3, 2);
-  g->addWidget(cmdRest_, 3, 3);
-
-  cmdMant_ = new ButtonColumn(this);
-  cmdMant_->addButton(QStringLiteral("Dis"),
-                      QStringLiteral(";ACC=G;ENABLED=1;VISIBLE=1;"),
-                      QStringLiteral("Generar Declaración Jurada"));
-  cmdMant_->addButton(QStringLiteral("Imp"),
-                      QStringLiteral(";ACC=F;ENABLED=1;VISIBLE=;"));
-  cmdMant_->addButton(QStringLiteral("Salir"),
-                      QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"));
-
-  barra_ = new QProgressBar(this);
-  barra_->setObjectName(QStringLiteral("prgBarra"));
-  barra_->hide();
-
-  auto *arriba = new QHBoxLayout;
-  arriba->addWidget(fra, 1);
-  arriba->addWidget(cmdMant_);
-  auto *l = new QVBoxLayout(this);
-  l->addLayout(arriba);
-  l->addWidget(barra_);
-
-  connect(cmdMant_, &ButtonColumn::action, this, &frmLiqDDJJ::accion);
-  connect(cmdRest_, &QToolButton::clicked, this, [this] {
-    txtFechaVence_->setText(lblVenceSist_->text());
-    focusControl(txtFechaVence_);
-  });
-  setTabOrder(txtFechaVence_, cmdRest_);
-
-  cargo();
-  applyMode(this, kModo);
-}
-
-void frmLiqDDJJ::cargo() {
-  const DatosPresentacion d = cargoPresentacion(s_.db.aplicacion, s_.current);
-  txtAnio_->setText(QString::number(d.anio));
-  txtPeriodo_->setText(QString::number(d.periodo));
-  txtTipoDDJJ_->setText(d.tipoTexto);
-  const bool rect = d.rectif != 0;
-  txtRectif_->setText(QString::number(d.rectif));
-  txtRectif_->setVisible(rect);
-  lblRectif_->setVisible(rect);
-  lblVenceSist_->setText(formatFecha(d.vencimientoSistema));
-  lblVenceSist_->setVisible(d.vencimientoSistema.isValid());
-  cmdRest_->setVisible(d.vencimientoSistema.isValid());
-  txtFechaGene_->setText(formatFecha(d.fechaGeneracion));
-  if (d.vencimiento.isValid())
-    txtFechaVence_->setDate(d.vencimiento);
-  else
-    txtFechaVence_->clear();
-}
-
-void frmLiqDDJJ::accion(const QString &acc) {
-  if (acc == u"S")
-    reject();
-  else if (acc == u"G")
-    genero();
-  // F: the printout of this screen does nothing.
-}
-
-void frmLiqDDJJ::genero() {
-  const QDate vence = txtFechaVence_->date();
-  if (!vence.isValid()) {
-    msg::showInfo(this, mensajes::kFechaInvalida, txtFechaVence_);
-    return;
-  }
-  try {
-    const DatosPresentacion d = cargoPresentacion(s_.db.aplicacion, s_.current);
-    const QString prefijo = prefijoPresentacion(
-        s_.agent.cuit, d.anio, d.periodo, d.tipoTexto, d.rectif);
-    OpcionesGeneracion op;
-    if (!destino_(this, prefijo, op.destino, op.sobreescribir))
-      return;
-    op.vencimiento = vence;
-    op.programaZip = s_.settings.zipProgram();
-    op.progreso = [this](int hecho, int total) {
-      barra_->setMaximum(total);
-      barra_->setValue(hecho);
-      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) : QDialog(parent), s_(session)
+{
+    setObjectName(QStringLiteral("frmLiqDDJJ"));
+    setWindowTitle(title);
+    destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
+        return destinoPorDefecto(p, s_, prefijo, ruta, sobre);
     };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    barra_->setValue(0);
-    barra_->show();
-    struct Restauro {
-      QProgressBar *b;
-      ~Restauro() {
-        b->hide();
-        QApplication::restoreOverrideCursor();
-      }
-    } restauro{barra_};
-    const ResultadoGeneracion r =
-        generarPresentacion(s_.db.aplicacion, s_.agent, s_.current, op);
-    for (const QString &a : r.avisos)
-      msg::showWarning(this, a);
-  } catch (const Error &e) {
-    msg::showError(this, e.message());
+
+    auto* fra = new QGroupBox(QStringLiteral(" Generación "), this);
+    txtAnio_ = soloLectura(fra, QStringLiteral("txtAnio"));
+    txtPeriodo_ = soloLectura(fra, QStringLiteral("txtPeriodo"));
+    txtTipoDDJJ_ = soloLectura(fra, QStringLiteral("txtTipoDDJJ"));
+    txtRectif_ = soloLectura(fra, QStringLiteral("txtRectif"));
+    txtFechaGene_ = soloLectura(fra, QStringLiteral("txtFechaGene"));
+    txtFechaVence_ = new DateEdit(fra);
+    txtFechaVence_->setObjectName(QStringLiteral("txtFechaVence"));
+    setTag(txtFechaVence_, QStringLiteral(";ENABLED=1;REQ=SI;"));
+    lblVenceSist_ = new QLabel(fra);
+    lblVenceSist_->setObjectName(QStringLiteral("lblVenceSist"));
+    lblVenceSist_->setToolTip(QStringLiteral("Valor mínimo por defecto"));
+    cmdRest_ = new QToolButton(fra);
+    cmdRest_->setObjectName(QStringLiteral("cmdRest"));
+    cmdRest_->setText(QStringLiteral("<"));
+    cmdRest_->setToolTip(QStringLiteral("Reestablecer el valor por defecto"));
+    setTag(cmdRest_, QStringLiteral(";ENABLED=1;"));
+
+    auto etiqueta = [fra](const QString& t, QWidget* buddy) {
+        auto* l = new QLabel(t, fra);
+        l->setBuddy(buddy);
+        return l;
+    };
+    lblRectif_ = etiqueta(QStringLiteral("Nro:"), txtRectif_);
+    auto* g = new QGridLayout(fra);
+    g->addWidget(etiqueta(QStringLiteral("Año:"), txtAnio_), 0, 0);
+    g->addWidget(txtAnio_, 0, 1);
+    g->addWidget(etiqueta(QStringLiteral("Período:"), txtPeriodo_), 0, 2);
+    g->addWidget(txtPeriodo_, 0, 3);
+    g->addWidget(etiqueta(QStringLiteral("Tipo de DDJJ:"), txtTipoDDJJ_), 1, 0);
+    g->addWidget(txtTipoDDJJ_, 1, 1);
+    g->addWidget(lblRectif_, 1, 2);
+    g->addWidget(txtRectif_, 1, 3);
+    g->addWidget(etiqueta(QStringLiteral("Fecha de Generación:"), txtFechaGene_), 2, 0);
+    g->addWidget(txtFechaGene_, 2, 1);
+    g->addWidget(etiqueta(QStringLiteral("Fecha de Vencimiento:"), txtFechaVence_), 3, 0);
+    g->addWidget(txtFechaVence_, 3, 1);
+    g->addWidget(lblVenceSist_, 3, 2);
+    g->addWidget(cmdRest_, 3, 3);
+
+    cmdMant_ = new ButtonColumn(this);
+    cmdMant_->addButton(QStringLiteral("Dis"), QStringLiteral(";ACC=G;ENABLED=1;VISIBLE=1;"), QStringLiteral("Generar Declaración Jurada"));
+    cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=F;ENABLED=1;VISIBLE=;"));
+    cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"));
+
+    barra_ = new QProgressBar(this);
+    barra_->setObjectName(QStringLiteral("prgBarra"));
+    barra_->hide();
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(fra, 1);
+    arriba->addWidget(cmdMant_);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(arriba);
+    l->addWidget(barra_);
+
+    connect(cmdMant_, &ButtonColumn::action, this, &frmLiqDDJJ::accion);
+    connect(cmdRest_, &QToolButton::clicked, this, [this] {
+        txtFechaVence_->setText(lblVenceSist_->text());
+        focusControl(txtFechaVence_);
+    });
+    setTabOrder(txtFechaVence_, cmdRest_);
+
     cargo();
     applyMode(this, kModo);
-    return;
-  }
-  msg::showInfo(this, mensajes::kGenerada);
-  cargo();
-  applyMode(this, kModo);
 }
 
-void frmLiqDDJJ::Ejecutar(QWidget *parent, Session &session,
-                          const QString &title) {
-  try {
-    verificoRazonSocial(session.agent.razonSocial);
-    frmLiqDDJJ f(parent, session, title);
-    f.exec();
-  } catch (const Error &e) {
-    msg::showError(parent, e.message());
-  }
+void frmLiqDDJJ::cargo()
+{
+    const DatosPresentacion d = cargoPresentacion(s_.db.aplicacion, s_.current);
+    txtAnio_->setText(QString::number(d.anio));
+    txtPeriodo_->setText(QString::number(d.periodo));
+    txtTipoDDJJ_->setText(d.tipoTexto);
+    const bool rect = d.rectif != 0;
+    txtRectif_->setText(QString::number(d.rectif));
+    txtRectif_->setVisible(rect);
+    lblRectif_->setVisible(rect);
+    lblVenceSist_->setText(formatFecha(d.vencimientoSistema));
+    lblVenceSist_->setVisible(d.vencimientoSistema.isValid());
+    cmdRest_->setVisible(d.vencimientoSistema.isValid());
+    txtFechaGene_->setText(formatFecha(d.fechaGeneracion));
+    if (d.vencimiento.isValid())
+        txtFechaVence_->setDate(d.vencimiento);
+    else
+        txtFechaVence_->clear();
+}
+
+void frmLiqDDJJ::accion(const QString& acc)
+{
+    if (acc == u"S")
+        reject();
+    else if (acc == u"G")
+        genero();
+    // F: the printout of this screen does nothing.
+}
+
+void frmLiqDDJJ::genero()
+{
+    const QDate vence = txtFechaVence_->date();
+    if (!vence.isValid()) {
+        msg::showInfo(this, mensajes::kFechaInvalida, txtFechaVence_);
+        return;
+    }
+    try {
+        const DatosPresentacion d = cargoPresentacion(s_.db.aplicacion, s_.current);
+        const QString prefijo = prefijoPresentacion(s_.agent.cuit, d.anio, d.periodo, d.tipoTexto, d.rectif);
+        OpcionesGeneracion op;
+        if (!destino_(this, prefijo, op.destino, op.sobreescribir))
+            return;
+        op.vencimiento = vence;
+        op.programaZip = s_.settings.zipProgram();
+        op.progreso = [this](int hecho, int total) {
+            barra_->setMaximum(total);
+            barra_->setValue(hecho);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        barra_->setValue(0);
+        barra_->show();
+        struct Restauro {
+            QProgressBar* b;
+            ~Restauro()
+            {
+                b->hide();
+                QApplication::restoreOverrideCursor();
+            }
+        } restauro{barra_};
+        const ResultadoGeneracion r = generarPresentacion(s_.db.aplicacion, s_.agent, s_.current, op);
+        for (const QString& a : r.avisos)
+            msg::showWarning(this, a);
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+        cargo();
+        applyMode(this, kModo);
+        return;
+    }
+    msg::showInfo(this, mensajes::kGenerada);
+    cargo();
+    applyMode(this, kModo);
+}
+
+void frmLiqDDJJ::Ejecutar(QWidget* parent, Session& session, const QString& title)
+{
+    try {
+        verificoRazonSocial(session.agent.razonSocial);
+        frmLiqDDJJ f(parent, session, title);
+        f.exec();
+    } catch (const Error& e) {
+        msg::showError(parent, e.message());
+    }
 }
 
 } // namespace velda

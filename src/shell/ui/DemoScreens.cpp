@@ -12,7 +12,10 @@ std::map<QString, Opener>& registro()
 }
 } // namespace
 
-void registroPantalla(const QString& nombre, Opener opener) { registro()[nombre.toLower()] = std::move(opener); }
+void registroPantalla(const QString& nombre, Opener opener)
+{
+    registro()[nombre.toLower()] = std::move(opener);
+}
 
 bool abroPantallaDemo(const QString& nombre, MDI& main)
 {

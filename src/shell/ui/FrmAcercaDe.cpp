@@ -31,8 +31,7 @@ QLabel* etiqueta(const QString& texto, int pixelSize, bool bold, QWidget* parent
 }
 } // namespace
 
-FrmAcercaDe::FrmAcercaDe(bool comienzo, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), comienzo_(comienzo)
+FrmAcercaDe::FrmAcercaDe(bool comienzo, QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), comienzo_(comienzo)
 {
     setObjectName(QStringLiteral("frmAcercaDe"));
     setWindowTitle(comienzo ? QStringLiteral("VELDA") : QStringLiteral("Acerca de VELDA"));
@@ -100,8 +99,14 @@ void FrmAcercaDe::setProgreso(const QString& texto)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-QString FrmAcercaDe::progreso() const { return lblProgreso_->text(); }
-QString FrmAcercaDe::release() const { return lblRelease_->text(); }
+QString FrmAcercaDe::progreso() const
+{
+    return lblProgreso_->text();
+}
+QString FrmAcercaDe::release() const
+{
+    return lblRelease_->text();
+}
 
 void FrmAcercaDe::showEvent(QShowEvent* e)
 {

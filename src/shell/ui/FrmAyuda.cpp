@@ -19,7 +19,8 @@ QString FrmAyuda::archivoAyuda(const QString& appDir)
     QStringList candidatos = {exe.filePath(QStringLiteral("help/ayuda.html"))};
     if (!appDir.isEmpty())
         candidatos << QDir(appDir).filePath(QStringLiteral("help/ayuda.html"));
-    candidatos << exe.filePath(QStringLiteral("../../data/help/ayuda.html")) << exe.filePath(QStringLiteral("../share/velda/help/ayuda.html"));
+    candidatos << exe.filePath(QStringLiteral("../../data/help/ayuda.html"))
+               << exe.filePath(QStringLiteral("../share/velda/help/ayuda.html"));
     for (const QString& c : candidatos)
         if (QFileInfo::exists(c))
             return QFileInfo(c).absoluteFilePath();

@@ -67,7 +67,10 @@ void TituloSombreado::setText(const QString& t)
     update();
 }
 
-QSize TituloSombreado::sizeHint() const { return QSize(fontMetrics().horizontalAdvance(texto_) + 16, fontMetrics().height() + 14); }
+QSize TituloSombreado::sizeHint() const
+{
+    return QSize(fontMetrics().horizontalAdvance(texto_) + 16, fontMetrics().height() + 14);
+}
 
 void TituloSombreado::paintEvent(QPaintEvent*)
 {
@@ -137,8 +140,14 @@ FrmInicioMensaje::FrmInicioMensaje(Database& sistema, QWidget* parent)
 
 FrmInicioMensaje::~FrmInicioMensaje() = default;
 
-QString FrmInicioMensaje::titulo() const { return titulo_->text(); }
-QString FrmInicioMensaje::mensaje() const { return txtMensaje_->toPlainText(); }
+QString FrmInicioMensaje::titulo() const
+{
+    return titulo_->text();
+}
+QString FrmInicioMensaje::mensaje() const
+{
+    return txtMensaje_->toPlainText();
+}
 
 void FrmInicioMensaje::salir()
 {

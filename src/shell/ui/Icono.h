@@ -8,7 +8,10 @@
 namespace velda {
 
 // The main window's background, also the inner panel of the start-up screen.
-inline QColor colorFondo() { return QColor(100, 118, 162); }
+inline QColor colorFondo()
+{
+    return QColor(100, 118, 162);
+}
 
 // The application's icon, drawn here so that no picture file has to ship.
 QPixmap dibujoIcono(int size);

@@ -16,8 +16,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QLabel>
 #include <QFrame>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
@@ -158,7 +158,10 @@ void MDI::actualizoReloj()
     lblFecha_->setText(formatFecha(ahora.date()));
 }
 
-void MDI::pongoTitulo() { setWindowTitle(kMainCaption + QStringLiteral(" - ") + session_.agent.razonSocial); }
+void MDI::pongoTitulo()
+{
+    setWindowTitle(kMainCaption + QStringLiteral(" - ") + session_.agent.razonSocial);
+}
 
 void MDI::cargoMenuBienvenida()
 {
