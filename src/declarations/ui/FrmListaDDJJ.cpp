@@ -130,6 +130,7 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
 {
     setObjectName(QStringLiteral("frmListaDDJJ"));
     setWindowTitle(tituloLista(session_.agent.cuit));
+    setScreenFrame(this);
     setWindowIcon(iconoLista());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);

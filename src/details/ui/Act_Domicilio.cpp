@@ -39,6 +39,7 @@ Act_Domicilio::Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int
 {
     setObjectName(QStringLiteral("Act_Domicilio"));
     setWindowTitle(QStringLiteral("Datos del Domicilio "));
+    setScreenFrame(this);
     setWindowIcon(iconoLista());
     try {
         construyo();

@@ -36,6 +36,7 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
 {
     setObjectName(nombre);
     setWindowTitle(titulo);
+    setScreenFrame(this);
     setWindowIcon(iconoLista());
     auto* principal = new QHBoxLayout(this);
     auto* izquierda = new QVBoxLayout;

@@ -18,6 +18,7 @@ frmCPostales::frmCPostales(QWidget* parent, Session& s) : QDialog(parent), grdCP
 {
     setObjectName(QStringLiteral("frmCPostales"));
     setWindowTitle(QStringLiteral("Codigos Postales"));
+    setScreenFrame(this);
     setWindowIcon(iconoLista());
     grdCPostal_->setObjectName(QStringLiteral("grdCPostal"));
     auto* modelo = new QStandardItemModel(0, 1, this);

@@ -375,6 +375,11 @@ int findComboItem(const QComboBox* combo, const QVariant& data)
     return -1;
 }
 
+void setScreenFrame(QWidget* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
 void placeWindow(QWidget* window, int horizontal, int vertical)
 {
     if (!window)

@@ -81,6 +81,9 @@ void fillCombo(QComboBox* combo, Database& db, const QString& sql, const QString
 int findComboItem(const QComboBox* combo, const QVariant& data);
 
 // Places the window on its screen's free area: (area − window) / divisors.
+// Gives a screen the fixed dialog frame of the system's screens: a caption,
+// no minimise, maximise or window menu.
+void setScreenFrame(QWidget* window);
 void placeWindow(QWidget* window, int horizontal, int vertical);
 
 } // namespace velda

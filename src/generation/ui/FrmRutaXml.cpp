@@ -1,4 +1,5 @@
 #include "FrmRutaXml.h"
+#include "forms/ui/FormLib.h"
 
 #include "forms/ui/MsgLib.h"
 #include "generation/Presentation.h"
@@ -18,6 +19,7 @@ namespace velda {
 FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Seleccione destino"));
+    setScreenFrame(this);
     setObjectName(QStringLiteral("FrmRutaXml"));
 
     unidades_ = new QComboBox(this);

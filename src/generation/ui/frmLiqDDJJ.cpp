@@ -51,6 +51,7 @@ frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
 {
     setObjectName(QStringLiteral("frmLiqDDJJ"));
     setWindowTitle(title);
+    setScreenFrame(this);
     destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
         return destinoPorDefecto(p, s_, prefijo, ruta, sobre);
     };
