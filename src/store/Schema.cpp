@@ -9,8 +9,14 @@ namespace velda {
 namespace {
 using T = ColumnType;
 
-// The declaration key and the detail record number, shared by the detail tables.
-std::vector<ColumnDef> detailKey()
+std::vector<ColumnDef> concat(std::vector<ColumnDef> a, const std::vector<ColumnDef>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The declaration key as every declaration table stores it.
+std::vector<ColumnDef> declarationKey()
 {
     return {{"Cuit", T::Text, 11, false},
             {"Actividad", T::Text, 1, false},
@@ -18,14 +24,13 @@ std::vector<ColumnDef> detailKey()
             {"Dj_NroRectif", T::Long, 0, true, "0"},
             {"Dj_Secuencia", T::Long, 0, true, "0"},
             {"Dj_Anio", T::Long, 0, true, "0"},
-            {"Dj_Periodo", T::Integer, 0, true, "0"},
-            {"Com_Codigo", T::Long, 0, true, "0"}};
+            {"Dj_Periodo", T::Integer, 0, true, "0"}};
 }
 
-std::vector<ColumnDef> concat(std::vector<ColumnDef> a, const std::vector<ColumnDef>& b)
+// The declaration key and the detail record number, shared by the detail tables.
+std::vector<ColumnDef> detailKey()
 {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
+    return concat(declarationKey(), {{"Com_Codigo", T::Long, 0, true, "0"}});
 }
 
 const std::vector<ColumnDef>& addressColumns()
@@ -48,8 +53,16 @@ const std::vector<ColumnDef>& contactColumns()
     return cols;
 }
 
-const std::vector<const char*> kDetailKey = {"Cuit",         "Actividad", "Dj_TipoDJ",  "Dj_NroRectif",
-                                             "Dj_Secuencia", "Dj_Anio",   "Dj_Periodo", "Com_Codigo"};
+const std::vector<const char*> kDeclarationKey = {"Cuit",         "Actividad", "Dj_TipoDJ", "Dj_NroRectif",
+                                                  "Dj_Secuencia", "Dj_Anio",   "Dj_Periodo"};
+
+std::vector<const char*> withKey(std::vector<const char*> key, const char* column)
+{
+    key.push_back(column);
+    return key;
+}
+
+const std::vector<const char*> kDetailKey = withKey(kDeclarationKey, "Com_Codigo");
 
 std::vector<TableDef> makeSchema()
 {
@@ -88,13 +101,10 @@ std::vector<TableDef> makeSchema()
         return concat(data, {{"n_NroPdo_NroPda", T::Text, 10, true, "''"}, {"n_Partido", T::Long, 0, true, "0"}});
     };
 
-    std::vector<const char*> domicilioKey = kDetailKey;
-    domicilioKey.push_back("Djd_TipoDomicilio");
-
     return {
         {"DatosCorralones", concat(detailKey(), salesData), kDetailKey},
         {"DatosEmpConstructoras", concat(detailKey(), worksData), kDetailKey},
-        {"Domicilio", domicilio, domicilioKey},
+        {"Domicilio", domicilio, withKey(kDetailKey, "Djd_TipoDomicilio")},
         {"DatosFirmante",
          {{"cuit", T::Text, 11, false},
           {"Fir_ApelliyNombre", T::Text, 30, false},
@@ -105,18 +115,11 @@ std::vector<TableDef> makeSchema()
          {"cuit"}},
         {"DatosFormales", {{"Cuit", T::Text, 11, false}, {"Actividad", T::Text, 1, false}}, {}},
         {"ddjj",
-         {{"Cuit", T::Text, 11, false},
-          {"Actividad", T::Text, 1, false},
-          {"Dj_TipoDJ", T::Integer, 0, true, "0"},
-          {"Dj_NroRectif", T::Long, 0, true, "0"},
-          {"Dj_Secuencia", T::Long, 0, true, "0"},
-          {"Dj_Anio", T::Long, 0, true, "0"},
-          {"Dj_Periodo", T::Integer, 0, true, "0"},
-          {"Dj_FechaGenerada", T::DateTime},
-          {"Dj_FechaVencimiento", T::DateTime},
-          {"Dj_Generada", T::Text, 2, false},
-          {"Dj_Hora", T::DateTime}},
-         {"Cuit", "Actividad", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Secuencia", "Dj_Anio", "Dj_Periodo"}},
+         concat(declarationKey(), {{"Dj_FechaGenerada", T::DateTime},
+                                   {"Dj_FechaVencimiento", T::DateTime},
+                                   {"Dj_Generada", T::Text, 2, false},
+                                   {"Dj_Hora", T::DateTime}}),
+         kDeclarationKey},
         {"liqMulta",
          {{"cuit", T::Text, 13, false},
           {"Actividad", T::Text, 1, false},
