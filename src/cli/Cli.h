@@ -69,5 +69,8 @@ void registerStoreCommands(Commands& commands);
 void registerDeclarationCommands(Commands& commands);
 void registerDetailCommands(Commands& commands);
 void registerGenerationCommands(Commands& commands);
+void registerImportCommands(Commands& commands);
+void registerPrintingCommands(Commands& commands);
+void registerFineCommands(Commands& commands);
 
 } // namespace velda::cli

@@ -25,6 +25,9 @@ int main(int argc, char** argv)
     cli::registerDeclarationCommands(commands);
     cli::registerDetailCommands(commands);
     cli::registerGenerationCommands(commands);
+    cli::registerImportCommands(commands);
+    cli::registerPrintingCommands(commands);
+    cli::registerFineCommands(commands);
 
     QString appDir = QDir::currentPath();
     QString cuit;

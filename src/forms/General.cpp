@@ -105,3 +105,22 @@ QString carpetaWindows()
 }
 
 } // namespace velda
+
+namespace velda {
+
+QString asignoFormula(const QString& nombreFormula, const QString& valor)
+{
+    QString quoted;
+    quoted.reserve(valor.size());
+    for (const QChar c : valor) {
+        if (c == u'\'')
+            quoted += QStringLiteral("'+toText(\"'\")+'");
+        else if (c == u'"')
+            quoted += QStringLiteral("'+toText('\"')+'");
+        else
+            quoted += c;
+    }
+    return nombreFormula + QStringLiteral("='") + quoted + u'\'';
+}
+
+} // namespace velda

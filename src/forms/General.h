@@ -38,4 +38,8 @@ QPoint centroVentana(const QRect& screen, const QSize& window, int horizontal, i
 // Windows folder), ending with exactly one separator.
 QString carpetaWindows();
 
+// A report formula carrying a text: name + "='" + text + "'", each quote of the
+// text written so the report engine reads it back as that quote.
+QString asignoFormula(const QString& nombreFormula, const QString& valor);
+
 } // namespace velda

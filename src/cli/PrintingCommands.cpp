@@ -1,0 +1,7 @@
+#include "Cli.h"
+
+namespace velda::cli {
+
+void registerPrintingCommands(Commands&) {}
+
+} // namespace velda::cli
