@@ -56,16 +56,45 @@ TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
     EXPECT_FALSE(leida->controlCUIT);
 }
 
-TEST_F(DetalleTest, SinTipoDeDocumentoGuardaNulos)
+TEST_F(DetalleTest, SinTipoDeDocumentoNoSeGuarda)
 {
+    // A sale without a type would be left out of the presentation's records.
     Venta v = venta();
     v.tipoDocume.reset();
     v.documento = QStringLiteral("algo");
-    const int c = guardoVenta(db(), key(), v);
-    const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones WHERE Com_Codigo=?"), {c}).front();
-    EXPECT_TRUE(r.isNull(u"Com_TipoDocume"));
-    EXPECT_TRUE(r.isNull(u"Com_CUIT"));
-    EXPECT_TRUE(r.isNull(u"Com_NroRemito"));
+    try {
+        guardoVenta(db(), key(), v);
+        ADD_FAILURE() << "guardada sin tipo de documento";
+    } catch (const ReglaError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Debe completar el campo Tipo de documento."));
+        EXPECT_EQ(e.field(), campo::tipoDoc);
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")), 0);
+}
+
+TEST_F(DetalleTest, ElTipoDeDocumentoLoDiceLaTabla)
+{
+    // The caller's flags do not count: a DNI (digits, 8 at most) stays a DNI.
+    Venta v = venta();
+    v.tipoDocume = 4;
+    v.controlCUIT = false;
+    v.documento = QStringLiteral("ABC");
+    EXPECT_THROW(guardoVenta(db(), key(), v), ReglaError);
+    v.tipoDocume = 99;
+    try {
+        guardoVenta(db(), key(), v);
+        ADD_FAILURE();
+    } catch (const ReglaError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No existe el tipo de documento 99."));
+    }
+    // Works take only the types of class 1: LE (5) is a yard's type only.
+    usarActividad(QStringLiteral("E"));
+    Obra o = obra();
+    o.tipoDocume = 5;
+    o.controlCUIT = false;
+    o.documento = QStringLiteral("1234567");
+    EXPECT_THROW(guardoObra(db(), key(), o), ReglaError);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")) + cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosEmpConstructoras")), 0);
 }
 
 TEST_F(DetalleTest, DuplicadoPorValorYSoloEnLaDeclaracion)
