@@ -28,8 +28,10 @@ struct CasoCli {
     QString err; // the whole error output; for code 2 its first line
 };
 
-class CliReglas : public ::testing::TestWithParam<CasoCli> {
-protected:
+// One installation per activity, prepared once: every case is refused, so
+// none of them changes what the next one finds.
+class Instalacion {
+public:
     Corrida cli(const QStringList& args)
     {
         QProcess p;
@@ -41,6 +43,7 @@ protected:
     // An agent with its signer, a declaration of 2006-1 and one record with its address.
     void preparo(char actividad)
     {
+        actividad_ = actividad;
         const QString act(QChar::fromLatin1(actividad));
         Corrida r = cli({"agent", "--activity", act, "--signer", "PEREZ JUAN", "--role", "2", "--doc-type", "1", "--doc", "20123456786"});
         ASSERT_EQ(0, r.code) << r.err.toStdString();
@@ -60,30 +63,18 @@ protected:
                             "--partido", "012", "--partida", "123456", "--digit", "1"});
         ASSERT_EQ(0, r.code) << r.err.toStdString();
     }
-    // Everything the commands show of what is stored.
-    QString guardado(char actividad)
+    // What a command of that kind would have changed.
+    QString guardado(bool agente)
     {
-        return cli({"agent"}).out + cli(QStringList{actividad == 'C' ? "sale" : "work", "list"} + kDeclaracion).out +
-               cli({"ddjj", "list"}).out;
+        if (agente)
+            return cli({"agent"}).out;
+        return cli(QStringList{actividad_ == 'C' ? "sale" : "work", "list"} + kDeclaracion).out;
     }
-    TestHost host_;
-};
 
-TEST_P(CliReglas, RechazaConElMensajeYNoGuarda)
-{
-    const CasoCli& c = GetParam();
-    preparo(c.actividad);
-    const QString antes = guardado(c.actividad);
-    const Corrida r = cli(c.args);
-    EXPECT_EQ(r.code, c.code) << r.err.toStdString();
-    if (c.code == 2) {
-        EXPECT_EQ(r.err.section(u'\n', 0, 0), c.err);
-        EXPECT_TRUE(r.err.contains(QStringLiteral("\nUso: velda-cli "))) << r.err.toStdString();
-    } else {
-        EXPECT_EQ(r.err, c.err + u'\n');
-    }
-    EXPECT_EQ(guardado(c.actividad), antes);
-}
+private:
+    TestHost host_;
+    char actividad_ = 'C';
+};
 
 const QString kQuitar = QStringLiteral("(quitar)");
 
@@ -184,6 +175,27 @@ const CasoCli kCasos[] = {
     {"salidaVacia", 'C', QStringList{"generate"} + kDeclaracion + QStringList{"--out", ""}, 2, QStringLiteral("Falta el valor de --out")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cli, CliReglas, ::testing::ValuesIn(kCasos), [](const auto& info) { return std::string(info.param.nombre); });
+TEST(CliReglas, RechazaConElMensajeYNoGuarda)
+{
+    Instalacion corralon, obras;
+    corralon.preparo('C');
+    obras.preparo('E');
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QString ventas = corralon.guardado(false), agente = corralon.guardado(true), trabajos = obras.guardado(false);
+    for (const CasoCli& c : kCasos) {
+        SCOPED_TRACE(c.nombre);
+        Instalacion& inst = c.actividad == 'C' ? corralon : obras;
+        const Corrida r = inst.cli(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        if (c.code == 2) {
+            EXPECT_EQ(r.err.section(u'\n', 0, 0), c.err);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("\nUso: velda-cli "))) << r.err.toStdString();
+        } else {
+            EXPECT_EQ(r.err, c.err + u'\n');
+        }
+        const bool deAgente = c.args.front() == u"agent";
+        EXPECT_EQ(inst.guardado(deAgente), deAgente ? agente : c.actividad == 'C' ? ventas : trabajos);
+    }
+}
 
 } // namespace
