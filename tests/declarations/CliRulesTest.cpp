@@ -81,8 +81,8 @@ const QString kQuitar = QStringLiteral("(quitar)");
 // The base sale with some options changed, added or (kQuitar) left out.
 QStringList venta(const QStringList& cambios)
 {
-    QStringList base = {"--name", "PEREZ", "--doc-type", "1", "--doc", "20-12345678-6", "--date", "16/02/2006", "--branch", "2",
-                        "--invoice", "20", "--amount", "10,5"};
+    QStringList base = {"--name",     "PEREZ",    "--doc-type", "1",         "--doc", "20-12345678-6", "--date",
+                        "16/02/2006", "--branch", "2",          "--invoice", "20",    "--amount",      "10,5"};
     for (qsizetype i = 0; i + 1 < cambios.size(); i += 2) {
         const qsizetype at = base.indexOf(cambios[i]);
         if (cambios[i + 1] == kQuitar) {
@@ -98,8 +98,8 @@ QStringList venta(const QStringList& cambios)
 
 QStringList obra(const QString& opcion, const QString& valor)
 {
-    QStringList base = {"--name", "NORTE", "--doc-type", "1", "--doc", "20-12345678-6", "--start", "10/01/2006", "--end",
-                        "20/12/2006", "--percent", "40", "--covered", "120", "--semicovered", "0"};
+    QStringList base = {"--name", "NORTE",      "--doc-type", "1",  "--doc",     "20-12345678-6", "--start",       "10/01/2006",
+                        "--end",  "20/12/2006", "--percent",  "40", "--covered", "120",           "--semicovered", "0"};
     const qsizetype at = base.indexOf(opcion);
     if (at >= 0)
         base[at + 1] = valor;
@@ -138,7 +138,8 @@ const CasoCli kCasos[] = {
     {"dniNegativo", 'C', venta({"--doc-type", "4", "--doc", "-5"}), 1, kDocumento},
     {"dniDeNueveDigitos", 'C', venta({"--doc-type", "4", "--doc", "123456789"}), 1, kDocumento},
     {"pasaporteDe13", 'C', venta({"--doc-type", "7", "--doc", "AB12345678901"}), 1, kDocumento},
-    {"cuitErroneo", 'C', venta({"--doc", "20-12345678-0"}), 1, QStringLiteral("El número de documento ingresado es incorrecto. (txtDocCUIT)")},
+    {"cuitErroneo", 'C', venta({"--doc", "20-12345678-0"}), 1,
+     QStringLiteral("El número de documento ingresado es incorrecto. (txtDocCUIT)")},
     {"remitoConLetras", 'C', venta({"--remito", "abc-xyz"}), 1, QStringLiteral("--remito debe ser de la forma 0001-00000023.")},
     {"nombreConControl", 'C', venta({"--name", "PEREZ\x01"}), 1,
      QStringLiteral("El campo Apellido y Nombre / Razón Social contiene un caracter no válido: 'código 1'. (txtCom_ApellidoNombre)")},
