@@ -174,7 +174,7 @@ TEST(CaracterAdmitido, SoloLoQueLosDocumentosLlevan)
         {"controlC1", QStringLiteral("A\u0085"), 1, QStringLiteral("código 133")},
         {"euro", QStringLiteral("10 €"), 3, QStringLiteral("€")},
         {"emojiEntero", QStringLiteral("A\U0001F600B"), 1, QStringLiteral("\U0001F600")},
-        {"mitadSuelta", QString(u"A") + QChar(0xD83D), 1, QStringLiteral("código 55357")},
+        {"mitadSuelta", QStringLiteral("A") + QChar(0xD83D), 1, QStringLiteral("código 55357")},
     };
     for (const C& c : casos) {
         SCOPED_TRACE(c.nombre);
