@@ -179,8 +179,9 @@ TEST(CaracterAdmitido, SoloLoQueLosDocumentosLlevan)
     for (const C& c : casos) {
         SCOPED_TRACE(c.nombre);
         EXPECT_EQ(primerCaracterNoAdmitido(c.texto), c.posicion);
-        if (c.posicion >= 0)
+        if (c.posicion >= 0) {
             EXPECT_EQ(muestroCaracter(c.texto, c.posicion), c.mostrado);
+        }
     }
 }
 
