@@ -414,8 +414,9 @@ void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, co
     hay.sort();
     esperados.sort();
     if (hay != esperados)
-        throw danado(QStringLiteral("contiene %1 en lugar de %2.")
-                         .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
+        throw danado(
+            QStringLiteral("contiene %1 en lugar de %2.")
+                .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
     for (const QString& a : archivos) {
         QFile f(a);
         if (!f.open(QIODevice::ReadOnly))

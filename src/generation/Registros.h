@@ -8,8 +8,8 @@
 
 #include <array>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 
 namespace velda {
 
