@@ -28,6 +28,11 @@ public:
     bool created() const { return created_; }
     void finish(); // closes the connections
 
+    // A progress line on the error stream, rewritten in place ("\rGenerando... 40%").
+    void progress(const QString& line);
+    // Ends an open progress line, so that what follows (an error) starts a line of its own.
+    void endProgress();
+
     QTextStream out;
     QTextStream err;
 
@@ -39,6 +44,7 @@ private:
     AgentContext agent_;
     bool started_ = false;
     bool created_ = false;
+    bool progressOpen_ = false;
 };
 
 struct Command {

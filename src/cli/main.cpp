@@ -73,6 +73,7 @@ int main(int argc, char** argv)
         return rc;
     } catch (const Error& e) {
         ctx.out.flush();
+        ctx.endProgress();
         ctx.err << e.message() << "\n";
         ctx.err.flush();
         ctx.finish();

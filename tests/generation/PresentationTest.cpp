@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <libxml/parser.h>
@@ -393,6 +394,58 @@ TEST_F(GeneracionCli, Fallas)
     EXPECT_NE(cli(generate(), nullptr, &err), 0);
     EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent"))) << err.toStdString();
     EXPECT_TRUE(archivos(destino.path()).isEmpty());
+    EXPECT_EQ(generada().toStdString(), "No");
+}
+
+TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
+{
+    QFile ini(QDir(host.appDir()).filePath(QStringLiteral("velda.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[programas]\nzip=/nonexistent\n");
+    ini.close();
+    QString err;
+    EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), nullptr, &err), 1);
+    ASSERT_TRUE(err.contains(QStringLiteral("Generando... "))) << err.toStdString();
+    ASSERT_TRUE(err.endsWith(u'\n')) << err.toStdString();
+    const QStringList lineas = err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lineas.size(), 2) << err.toStdString();
+    EXPECT_TRUE(lineas.front().contains(QStringLiteral("Generando... "))) << err.toStdString();
+    for (qsizetype i = 1; i < lineas.size(); ++i)
+        EXPECT_FALSE(lineas[i].contains(QStringLiteral("Generando"))) << lineas[i].toStdString();
+    EXPECT_TRUE(lineas.back().contains(QStringLiteral("/nonexistent"))) << err.toStdString();
+}
+
+// A destination on a full disk: the message names the disk and the file.
+// A small file system of its own needs a private mount, done with unshare.
+TEST_F(GeneracionCli, DiscoLlenoLoDiceConElArchivo)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+        GTEST_SKIP() << "unshare is not available";
+    const QString lleno = QDir(destino.path()).filePath(QStringLiteral("lleno"));
+    ASSERT_TRUE(QDir().mkpath(lleno));
+    QStringList args = generate(QStringLiteral("15/05/2006"));
+    args[args.indexOf(destino.path())] = lleno;
+    QStringList cmd{QStringLiteral(VELDA_CLI), QStringLiteral("--app-dir"), host.appDir(), QStringLiteral("--cuit"), kCuit};
+    cmd += args;
+    QStringList quoted;
+    for (const QString& a : cmd)
+        quoted << QStringLiteral("'") + QString(a).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + QStringLiteral("'");
+    // Fills the small disk first, so that the archive is the write that fails.
+    const QString script = QStringLiteral("mount -t tmpfs -o size=64k none '%1' || exit 77; "
+                                          "dd if=/dev/zero of='%1/relleno' bs=4k count=64 2>/dev/null; exec %2")
+                               .arg(lleno, quoted.join(u' '));
+    QProcess p;
+    p.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+    p.waitForFinished(120000);
+    if (p.exitCode() == 77)
+        GTEST_SKIP() << "no private mount allowed here";
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
+    const QStringList lineas = err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lineas.isEmpty());
+    EXPECT_TRUE(lineas.back().startsWith(QStringLiteral("No se pudo escribir el archivo ") + lleno + QStringLiteral("/CUIT 30712345671")))
+        << err.toStdString();
+    EXPECT_TRUE(lineas.back().contains(QStringLiteral("el disco está lleno"))) << err.toStdString();
     EXPECT_EQ(generada().toStdString(), "No");
 }
 

@@ -352,6 +352,10 @@ bool focusControl(QWidget* w)
     if (!w || !w->isEnabled() || !w->isVisibleTo(w->window()) || w->focusPolicy() == Qt::NoFocus)
         return false;
     w->setFocus(Qt::OtherFocusReason);
+    // Also when it had the focus already (no focus event then): the next key
+    // replaces what the field holds instead of landing nowhere.
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
+        e->selectAll();
     return true;
 }
 
