@@ -70,6 +70,13 @@ public:
         cbo->setCurrentIndex(findComboItem(cbo, id));
     }
     QString ultimo() const { return mensajes_.empty() ? QString() : mensajes_.back().texto; }
+    std::string todos() const
+    {
+        QStringList t;
+        for (const Mensaje& m : mensajes_)
+            t << m.texto;
+        return t.join(QStringLiteral(" | ")).toStdString();
+    }
 
     static void activo(QWidget* w)
     {
@@ -353,7 +360,8 @@ class PartidoTipeado : public PantallaTest, public ::testing::WithParamInterface
 
 TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
 {
-    const int c = guardoVenta(db(), key(), venta());
+    usarActividad(QStringLiteral("E"));
+    const int c = guardoObra(db(), key(), obra());
     Act_Domicilio e(nullptr, session(), 2, c, 1, kComprador);
     activo(&e);
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
@@ -400,7 +408,7 @@ TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
     EXPECT_EQ(digito->text(), QStringLiteral("7"));
 
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("O")));
-    EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
+    EXPECT_TRUE(mensajes_.empty()) << todos();
     const auto d = leoDomicilio(db(), key(), c, 2);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->partido, QStringLiteral("102"));

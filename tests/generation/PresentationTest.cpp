@@ -403,6 +403,21 @@ TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
     ASSERT_TRUE(ini.open(QIODevice::Append));
     ini.write("[programas]\nzip=/nonexistent\n");
     ini.close();
+    {
+        // Enough sales for the progress line to show before the packing fails.
+        Database db;
+        OpenOptions o;
+        o.password = test::kTestPassword;
+        db.open(AppPaths(host.appDir()).velda(), o);
+        Transaction tx(db);
+        for (int codigo = 10; codigo < 1210; ++codigo)
+            db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
+                                      "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
+                                      "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
+                                      "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 'COMPRADOR', 4, '12345678', ?, 1, '00001234', 'R1', 10)"),
+                       {kCuit, codigo, QDate(2006, 2, 1)});
+        tx.commit();
+    }
     QString err;
     EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), nullptr, &err), 1);
     ASSERT_TRUE(err.contains(QStringLiteral("Generando... "))) << err.toStdString();

@@ -16,13 +16,13 @@ using velda::test::TestHost;
 
 namespace {
 
-struct Run {
+struct Salida {
     int code = -1;
     QString out;
     QString err;
 };
 
-Run run(const QString& program, const QStringList& args, const QString& cwd, const QString& password = test::kTestPassword)
+Salida run(const QString& program, const QStringList& args, const QString& cwd, const QString& password = test::kTestPassword)
 {
     QProcess p;
     p.setWorkingDirectory(cwd);
@@ -42,7 +42,7 @@ TEST(DemoHost, InstalledCopyWorksFromAnyFolder)
 {
     QTemporaryDir prefix, cwd, host;
     for (const char* component : {"cli", "datos"}) {
-        const Run r = run(QStringLiteral("cmake"),
+        const Salida r = run(QStringLiteral("cmake"),
                           {QStringLiteral("--install"), QStringLiteral(VELDA_BUILD_DIR), QStringLiteral("--prefix"), prefix.path(),
                            QStringLiteral("--component"), QString::fromLatin1(component)},
                           cwd.path());
@@ -54,7 +54,7 @@ TEST(DemoHost, InstalledCopyWorksFromAnyFolder)
         EXPECT_TRUE(QFileInfo::exists(QDir(prefix.path()).filePath(QStringLiteral("share/velda/data/") + QString::fromLatin1(f)))) << f;
 
     const QString destino = QDir(host.path()).filePath(QStringLiteral("torsa"));
-    Run r = run(cli, {QStringLiteral("demo-host"), destino}, cwd.path(), {});
+    Salida r = run(cli, {QStringLiteral("demo-host"), destino}, cwd.path(), {});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const AppPaths paths(QDir(destino).filePath(QStringLiteral("app")));
     EXPECT_EQ(r.out.trimmed(), QDir::toNativeSeparators(paths.appDir));
@@ -77,7 +77,7 @@ TEST(DemoHost, MissingDataNamedAndNothingLeftBehind)
     ini.write("[base]\nclave=x\n");
     ini.close();
     const QString destino = QDir(host.path()).filePath(QStringLiteral("nuevo/torsa"));
-    const Run r =
+    const Salida r =
         run(QStringLiteral(VELDA_CLI), {QStringLiteral("demo-host"), destino, QStringLiteral("--data"), datos.path()}, cwd.path());
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.trimmed(), QStringLiteral("Faltan datos de referencia en '%1': meron.sql, sistema.sql.").arg(datos.path()));
@@ -93,7 +93,7 @@ TEST(DemoHost, FailureAfterStartingRemovesTheFoldersItMade)
         file.write(QByteArray(f) == "velda.ini" ? "[base]\nclave=x\n" : "esto no es SQL;");
     }
     const QString destino = QDir(host.path()).filePath(QStringLiteral("torsa"));
-    const Run r =
+    const Salida r =
         run(QStringLiteral(VELDA_CLI), {QStringLiteral("demo-host"), destino, QStringLiteral("--data"), datos.path()}, cwd.path());
     EXPECT_NE(r.code, 0);
     EXPECT_FALSE(r.err.trimmed().isEmpty());
@@ -104,10 +104,10 @@ class Compact : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const Run r = cli({QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("init")});
+        const Salida r = cli({QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("init")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
-    Run cli(const QStringList& args, const QString& password = test::kTestPassword)
+    Salida cli(const QStringList& args, const QString& password = test::kTestPassword)
     {
         return run(QStringLiteral(VELDA_CLI), QStringList{QStringLiteral("--app-dir"), host.appDir()} + args, host.root(), password);
     }
@@ -118,7 +118,7 @@ TEST_F(Compact, SaysWhyItCouldNot)
 {
     EXPECT_EQ(cli({QStringLiteral("compact")}).code, 0);
 
-    Run r = cli({QStringLiteral("compact")}, QStringLiteral("otraClaveMal"));
+    Salida r = cli({QStringLiteral("compact")}, QStringLiteral("otraClaveMal"));
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith(msg::kCompactFailed + QStringLiteral(": la contraseña de la base de datos no es válida")))
         << r.err.toStdString();
