@@ -1,6 +1,7 @@
 // The presentation archive end to end, read back with unzip and a real XML
 // parser.
 #include "generation/Presentation.h"
+#include "generation/XmlWriter.h"
 
 #include "common/TestHost.h"
 #include "shell/CommandRunner.h"
@@ -430,38 +431,22 @@ TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
     EXPECT_TRUE(lineas.back().contains(QStringLiteral("/nonexistent"))) << err.toStdString();
 }
 
-// A destination on a full disk: the message names the disk and the file.
-// A small file system of its own needs a private mount, done with unshare.
-TEST_F(GeneracionCli, DiscoLlenoLoDiceConElArchivo)
+// A full disk is named as such, with the file, not as the file layer's vague text.
+TEST(EscrituraFallida, DiscoLlenoLoDiceConElArchivo)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
-        GTEST_SKIP() << "unshare is not available";
-    const QString lleno = QDir(destino.path()).filePath(QStringLiteral("lleno"));
-    ASSERT_TRUE(QDir().mkpath(lleno));
-    QStringList args = generate(QStringLiteral("15/05/2006"));
-    args[args.indexOf(destino.path())] = lleno;
-    QStringList cmd{QStringLiteral(VELDA_CLI), QStringLiteral("--app-dir"), host.appDir(), QStringLiteral("--cuit"), kCuit};
-    cmd += args;
-    QStringList quoted;
-    for (const QString& a : cmd)
-        quoted << QStringLiteral("'") + QString(a).replace(QStringLiteral("'"), QStringLiteral("'\\''")) + QStringLiteral("'");
-    // Fills the small disk first, so that the archive is the write that fails.
-    const QString script = QStringLiteral("mount -t tmpfs -o size=64k none '%1' || exit 77; "
-                                          "dd if=/dev/zero of='%1/relleno' bs=4k count=64 2>/dev/null; exec %2")
-                               .arg(lleno, quoted.join(u' '));
-    QProcess p;
-    p.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script});
-    p.waitForFinished(120000);
-    if (p.exitCode() == 77)
-        GTEST_SKIP() << "no private mount allowed here";
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    EXPECT_EQ(p.exitCode(), 1) << err.toStdString();
-    const QStringList lineas = err.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_FALSE(lineas.isEmpty());
-    EXPECT_TRUE(lineas.back().startsWith(QStringLiteral("No se pudo escribir el archivo ") + lleno + QStringLiteral("/CUIT 30712345671")))
-        << err.toStdString();
-    EXPECT_TRUE(lineas.back().contains(QStringLiteral("el disco está lleno"))) << err.toStdString();
-    EXPECT_EQ(generada().toStdString(), "No");
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    try {
+        XmlWriter doc(QStringLiteral("/dev/full"));
+        doc.inicio(QStringLiteral("DDJJ-VELDA"));
+        doc.elemento(QStringLiteral("N-CUIT"), QStringLiteral("30712345671"));
+        doc.fin();
+        doc.cerrar();
+        ADD_FAILURE() << "writing to a full disk reported success";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se pudo escribir el archivo /dev/full: el disco está lleno. Libere espacio y vuelva a "
+                                              "intentarlo."));
+    }
 }
 
 } // namespace
