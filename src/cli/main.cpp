@@ -88,6 +88,7 @@ int main(int argc, char** argv)
         return usage(e.message());
     } catch (const Error& e) {
         ctx.out.flush();
+        ctx.endProgress();
         ctx.err << e.message() << "\n";
         ctx.err.flush();
         ctx.finish();

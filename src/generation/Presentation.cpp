@@ -3,6 +3,7 @@
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
+#include "store/FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace velda {
 
@@ -494,20 +496,20 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     {
         QFile origen(exterior);
         QSaveFile archivo(final);
-        if (!origen.open(QIODevice::ReadOnly) || !archivo.open(QIODevice::WriteOnly))
-            throw Error(err::Io, QStringLiteral("No se pudo escribir el archivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(final), origen.isOpen() ? archivo.errorString() : origen.errorString()));
+        if (!origen.open(QIODevice::ReadOnly))
+            throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(exterior), origen.errorString()));
+        errno = 0;
+        if (!archivo.open(QIODevice::WriteOnly))
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
         while (!origen.atEnd()) {
             const QByteArray bloque = origen.read(1 << 20);
+            errno = 0;
             if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
-                throw Error(
-                    err::Io,
-                    QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+                throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
         }
+        errno = 0;
         if (!archivo.commit())
-            throw Error(
-                err::Io,
-                QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
     }
 
     // The declaration is marked only now that its archive exists.
