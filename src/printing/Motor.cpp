@@ -210,6 +210,7 @@ void dibujoTabla(Hoja& h, const Tabla& t)
     const double renglon = mm(5);
     const double altoDetalle = mm(4);
     const double pad = mm(1);
+    const double altoLinea = QFontMetricsF(fCelda).height();
 
     double total = 0;
     for (const Columna& c : t.cols)
@@ -219,7 +220,7 @@ void dibujoTabla(Hoja& h, const Tabla& t)
         xs.push_back(xs.back() + h.util() * c.ancho / total);
 
     if (!t.titulo.isEmpty()) {
-        h.necesito(mm(8) + 2 * renglon);
+        h.necesito(mm(8) + 4 * renglon);
         h.texto(QRectF(h.izq, h.y, h.util(), mm(7)), t.titulo, fuente(11, true));
         h.y += mm(8);
     }
@@ -257,15 +258,19 @@ void dibujoTabla(Hoja& h, const Tabla& t)
         for (size_t i = 0; i < t.cols.size(); ++i) {
             valores << t.cols[i].valor(r);
             if (t.cols[i].ajusta && !valores.back().isEmpty())
-                alto = std::max(alto, h.altoTexto(valores.back(), fCelda, xs[i + 1] - xs[i] - 2 * pad) + mm(1));
+                alto = std::max(alto, h.altoTexto(valores.back(), fCelda, xs[i + 1] - xs[i] - 2 * pad) + (renglon - altoLinea));
         }
         const QString detalle = t.detalle ? t.detalle(r) : QString();
         const double altoFila = alto + (detalle.isEmpty() ? 0 : altoDetalle);
         h.necesito(altoFila + mm(0.5));
+        // Every cell's first line on the same baseline, wrapped ones running below it.
         for (size_t i = 0; i < t.cols.size(); ++i) {
-            const QRectF celda(xs[i] + pad, h.y, xs[i + 1] - xs[i] - 2 * pad, alto);
-            const int flags = int(t.cols[i].alineacion) | (t.cols[i].ajusta ? (Qt::AlignTop | Qt::TextWordWrap) : Qt::AlignVCenter);
-            h.texto(t.cols[i].ajusta ? celda.adjusted(0, mm(0.5), 0, 0) : celda, valores[i], destacada ? fTitulo : fCelda, flags);
+            const double x = xs[i] + pad, w = xs[i + 1] - xs[i] - 2 * pad;
+            if (t.cols[i].ajusta)
+                h.texto(QRectF(x, h.y + (renglon - altoLinea) / 2, w, alto), valores[i], destacada ? fTitulo : fCelda,
+                        int(t.cols[i].alineacion) | Qt::AlignTop | Qt::TextWordWrap);
+            else
+                h.texto(QRectF(x, h.y, w, renglon), valores[i], destacada ? fTitulo : fCelda, int(t.cols[i].alineacion) | Qt::AlignVCenter);
         }
         if (!detalle.isEmpty())
             h.texto(QRectF(xs[1] + pad, h.y + alto - mm(0.5), h.der - xs[1] - pad, altoDetalle), detalle, fDetalle);

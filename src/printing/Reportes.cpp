@@ -186,15 +186,15 @@ Tabla tablaImportacion()
     t.destacada = cabeza;
     auto siNoEsCabeza = [cabeza](Valor v) { return [cabeza, v](const Row& r) { return cabeza(r) ? QString() : v(r); }; };
     t.cols = {
-        {QStringLiteral("Orden"), 9, Qt::AlignRight, siNoEsCabeza(entero(QStringLiteral("Orden")))},
+        {QStringLiteral("Orden"), 12, Qt::AlignRight, siNoEsCabeza(entero(QStringLiteral("Orden")))},
         {QStringLiteral("Concepto"), 58, Qt::AlignLeft,
          [](const Row& r) { return r.text(u"conCepto").trimmed() + (siVerdadero(r, u"Requerido") ? QStringLiteral(" *") : QString()); },
          true},
         {QStringLiteral("Tipo de dato"), 22, Qt::AlignLeft, texto(QStringLiteral("LeyTipo"))},
-        {QStringLiteral("Long."), 10, Qt::AlignRight, entero(QStringLiteral("longitud"))},
-        {QStringLiteral("Desde"), 10, Qt::AlignRight, entero(QStringLiteral("desde"), true)},
-        {QStringLiteral("Hasta"), 10, Qt::AlignRight, entero(QStringLiteral("hasta"), true)},
-        {QStringLiteral("Requerido"), 14, Qt::AlignHCenter,
+        {QStringLiteral("Long."), 11, Qt::AlignRight, entero(QStringLiteral("longitud"))},
+        {QStringLiteral("Desde"), 12, Qt::AlignRight, entero(QStringLiteral("desde"), true)},
+        {QStringLiteral("Hasta"), 12, Qt::AlignRight, entero(QStringLiteral("hasta"), true)},
+        {QStringLiteral("Req."), 17, Qt::AlignHCenter,
          siNoEsCabeza([](const Row& r) { return siVerdadero(r, u"Requerido") ? QStringLiteral("Sí") : QStringLiteral("No"); })},
         {QStringLiteral("Valores válidos"), 26, Qt::AlignLeft,
          [](const Row& r) {
@@ -207,7 +207,7 @@ Tabla tablaImportacion()
              return (mi + u' ' + ma).trimmed();
          },
          true},
-        {QStringLiteral("Observaciones"), 90, Qt::AlignLeft, texto(QStringLiteral("Obs")), true}};
+        {QStringLiteral("Observaciones"), 84, Qt::AlignLeft, texto(QStringLiteral("Obs")), true}};
     t.vacio = QStringLiteral("No hay estructura de importación para este tipo de registro.");
     return t;
 }
