@@ -8,6 +8,7 @@
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
+#include "shell/ui/Impresion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -473,6 +474,44 @@ TEST_F(PantallaTest, CuitInvalidoUnSoloMensajeYElTipoAlcanzable)
     QApplication::processEvents();
     ASSERT_EQ(mensajes_.size(), 1u);
     EXPECT_EQ(QApplication::focusWidget(), cuit);
+}
+
+TEST_F(PantallaTest, ImpEnviaElPapelDeTrabajoDeLaDeclaracion)
+{
+    std::vector<PedidoImpresion> pedidos;
+    instaloServicioImpresion([&](QWidget*, Session&, const PedidoImpresion& p) {
+        pedidos.push_back(p);
+        return 0;
+    });
+    session().agent.razonSocial = QStringLiteral("D'ANGELO \"HNOS\"");
+    guardoVenta(db(), key(), venta());
+    {
+        frmDatosCorralones f(nullptr, session());
+        f.show();
+        f.botones()->trigger(QStringLiteral("I"));
+    }
+    usarActividad(QStringLiteral("E"));
+    guardoObra(db(), key(), obra());
+    {
+        frmDatosEmpConstructora f(nullptr, session());
+        f.show();
+        f.botones()->trigger(QStringLiteral("I"));
+    }
+    instaloServicioImpresion(nullptr);
+    ASSERT_EQ(pedidos.size(), 2u);
+    const QString razon = QStringLiteral("razonsocial='D'+toText(\"'\")+'ANGELO '+toText('\"')+'HNOS'+toText('\"')+''");
+    EXPECT_EQ(pedidos[0].reporte, QStringLiteral("datcorr"));
+    EXPECT_EQ(pedidos[0].seleccion, QStringLiteral("{vw_Corralones.CUIT} = '30712345671' and {vw_Corralones.Dj_TipoDJ} = 1 and "
+                                                   "{vw_Corralones.Dj_NroRectif} = 0 And {vw_Corralones.Dj_Secuencia} = 0 And "
+                                                   "{vw_Corralones.Dj_Anio} = 2006 And {vw_Corralones.Dj_Periodo} = 1 "));
+    EXPECT_EQ(pedidos[0].formulas, QStringList{razon});
+    EXPECT_EQ(pedidos[0].destino, 0);
+    EXPECT_EQ(pedidos[1].reporte, QStringLiteral("datecons"));
+    EXPECT_EQ(pedidos[1].seleccion, QStringLiteral("{vw_EmpConst.CUIT} = '30712345671' and {vw_EmpConst.Actividad} = 'E' and "
+                                                   "{vw_EmpConst.Dj_TipoDJ} = 1 and {vw_EmpConst.Dj_NroRectif} = 0 And "
+                                                   "{vw_EmpConst.Dj_Secuencia} = 0 And {vw_EmpConst.Dj_Anio} = 2006 And "
+                                                   "{vw_EmpConst.Dj_Periodo} = 1 "));
+    EXPECT_EQ(pedidos[1].formulas, QStringList{razon});
 }
 
 } // namespace
