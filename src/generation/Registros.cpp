@@ -362,7 +362,7 @@ int tipoPresentacion(int djTipo)
 
 QString REG_01(const Cabecera& c)
 {
-    const Firmante& f = c.firmante;
+    const FirmanteRegistro& f = c.firmante;
     const QString documento = f.controlCuit ? T(formatearCampo(f.nroDocume, QStringLiteral("CUIT"), 11), 11) : T(f.nroDocume, 11);
     return QStringLiteral("01") + T(kAplicativo, 8) + N(kVersionMayor, 5) + N(kRevision, 3) + N(c.cuit, 11) +
            T(c.razonSocial.left(50), 80) + N(c.tipo, 1) + N(c.rectif, 2) + N(c.anio, 4) + N(c.periodo, 1) + T(f.apellidoNombre, 30) +
