@@ -2,6 +2,7 @@
 
 #include "store/Lifecycle.h"
 #include "store/Settings.h"
+#include "store/Error.h"
 #include "store/SharedTypes.h"
 
 #include <QStringList>
@@ -41,15 +42,27 @@ private:
     bool created_ = false;
 };
 
+// The command line itself is wrong (an option without its value, an empty
+// value): the command shows its usage and ends with code 2.
+class ErrorDeUso : public Error {
+public:
+    using Error::Error;
+    explicit ErrorDeUso(const QString& message) : Error(err::Rule, message) {}
+};
+
 struct Command {
     QString summary;
-    QString usage; // shown by --help
+    QString usage; // shown by --help; every option the command takes is written in it as --name
     std::function<int(Context&, const QStringList&)> run;
 };
 
 using Commands = std::map<QString, Command>;
 
-// Options of the form --name value; flags without a value map to "".
+// The options a usage text names (every "--name" in it).
+QStringList opcionesDelUso(const QString& usage);
+
+// Options of the form --name value; flags without a value map to "". A missing
+// or empty value throws ErrorDeUso.
 class Options {
 public:
     Options(const QStringList& args, const QStringList& flags = {});

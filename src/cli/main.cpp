@@ -66,11 +66,26 @@ int main(int argc, char** argv)
         QTextStream(stdout) << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n" << command.summary << "\n";
         return 0;
     }
+    const auto usage = [&](const QString& why) {
+        QTextStream err(stderr);
+        err << why << "\n"
+            << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n";
+        return 2;
+    };
+    // An option the command does not know is refused, never ignored: a misspelt
+    // one would otherwise leave its value at the default without a word.
+    const QStringList conocidas = cli::opcionesDelUso(command.usage);
+    for (const QString& a : args)
+        if (a.startsWith(QStringLiteral("--")) && !conocidas.contains(a.mid(2)))
+            return usage(QStringLiteral("Opción desconocida: %1").arg(a));
     cli::Context ctx(appDir, cuit);
     try {
         const int rc = command.run(ctx, args);
         ctx.finish();
         return rc;
+    } catch (const cli::ErrorDeUso& e) {
+        ctx.finish();
+        return usage(e.message());
     } catch (const Error& e) {
         ctx.out.flush();
         ctx.err << e.message() << "\n";

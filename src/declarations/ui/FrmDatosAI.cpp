@@ -111,6 +111,7 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     setTag(txtNroDoc_, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
     txtmail_ = new EmailEdit(firmante);
     txtmail_->setObjectName(QStringLiteral("txtmail"));
+    txtmail_->setMaxLength(50); // what the header record carries
     setTag(txtmail_, QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
     lblNroDoc_ = etiqueta(QStringLiteral("&Número documento:"), txtNroDoc_, firmante);
 
