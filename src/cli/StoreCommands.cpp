@@ -122,6 +122,17 @@ int runDemoHost(Context& ctx, const QStringList& args)
     if (!QFileInfo::exists(ini) && !QFile::copy(QDir(data).filePath(Settings::fileName()), ini))
         throw Error(err::Io, QStringLiteral("No se pudo copiar la configuración a '%1'.").arg(QDir::toNativeSeparators(ini)));
     const bool force = opt.has(QStringLiteral("force"));
+    // The files are replaced under a running system otherwise.
+    RunLock enUso;
+    try {
+        enUso.acquire(paths.appDir);
+    } catch (const Error& e) {
+        if (e.code() != err::InUse)
+            throw;
+        throw Error(err::InUse,
+                    QStringLiteral("La carpeta '%1' está en uso por el sistema: ciérrelo antes de crear o reemplazar las bases del host.")
+                        .arg(QDir::toNativeSeparators(paths.appDir)));
+    }
     if (force || !QFileInfo::exists(paths.meron()))
         buildDatabaseFromSql(paths.meron(), readText(QDir(data).filePath(QStringLiteral("meron.sql"))), {});
     if (force || !QFileInfo::exists(paths.sistema()))

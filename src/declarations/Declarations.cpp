@@ -248,6 +248,30 @@ void eliminoDatosRama(Database& db, const DeclarationKey& key, const QString& no
     tx.commit();
 }
 
+QStringList ramasConDatos(Database& db, const DeclarationKey& key, const QString& nodo)
+{
+    QStringList hojas;
+    if (nodo.compare(kNodoRaiz, Qt::CaseInsensitive) == 0) {
+        for (const NodoArbol& n : nodosArbol(key.tipo, key.actividad))
+            hojas << n.key;
+    } else {
+        hojas << nodo;
+    }
+    QStringList conDatos;
+    for (const QString& h : hojas)
+        if (estadoNodo(db, key, h) == u"lleno")
+            conDatos << h;
+    return conDatos;
+}
+
+void eliminoDatosRamas(Database& db, const DeclarationKey& key, const QStringList& nodos, const PasoBorrado& paso)
+{
+    Transaction tx(db);
+    for (const QString& n : nodos)
+        eliminoDatosRama(db, key, n, paso);
+    tx.commit();
+}
+
 QString tituloLista(const QString& cuit)
 {
     return QStringLiteral("Datos de la Declaración Jurada") + QStringLiteral("                        C.U.I.T. ") + cuit +

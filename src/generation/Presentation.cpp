@@ -4,13 +4,13 @@
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
 #include "store/FileErrors.h"
+#include "store/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTime>
 
 #include <algorithm>
@@ -81,7 +81,7 @@ private:
     int ultimo_ = 0;
 };
 
-Firmante cargoFirmante(const Database& db, const QString& cuit)
+FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit)
 {
     const Rows r = db.query(QStringLiteral("SELECT DatosFirmante.*, Caracter.Descrip, "
                                            "DocumentoFirmante.descrip, DocumentoFirmante.controlCUIT "
@@ -93,7 +93,7 @@ Firmante cargoFirmante(const Database& db, const QString& cuit)
     if (r.empty())
         throw Error(err::Rule, mensajes::kSinFirmante);
     const Row& f = r.front();
-    Firmante s;
+    FirmanteRegistro s;
     s.apellidoNombre = f.text(u"Fir_ApelliyNombre");
     s.caracter = f.value(u"Fir_Caracter");
     s.tipoDocume = f.value(u"Fir_TipoDocume");
@@ -447,7 +447,7 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     // A fresh folder per run: nothing an earlier run left can be packed by
     // mistake, and everything in it goes when this scope ends, whatever happens.
     const QString raiz = op.carpetaTrabajo.isEmpty() ? QDir::tempPath() : op.carpetaTrabajo;
-    QTemporaryDir trabajo(QDir(raiz).filePath(QStringLiteral("velda-XXXXXX")));
+    WorkFolder trabajo(raiz);
     if (!trabajo.isValid())
         throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta de trabajo en %1: %2").arg(raiz, trabajo.errorString()));
     const QDir w(trabajo.path());

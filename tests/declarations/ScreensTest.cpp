@@ -230,6 +230,68 @@ TEST_F(Screens, ListBranchDeletionResetsPresentation)
     EXPECT_EQ(QStringLiteral("lleno"), leaf(f.tree(), QStringLiteral("consu"))->data(0, Qt::UserRole).toString());
 }
 
+// The whole branch under the root goes at once; a leaf takes only its own data.
+// Either way the tree is rebuilt once, after everything is decided and deleted.
+TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
+{
+    struct Case {
+        const char* node;
+        int details;           // sales left under the declaration
+        int addresses;         // their addresses left
+        const char* generated; // the list's "Generada" column afterwards
+        int fines;             // rows of the fines declaration left
+    } cases[] = {
+        {"main", 0, 0, "No", 1},
+        {"consu", 0, 0, "No", 1},
+        {"liq", 1, 1, "No", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        const DeclarationKey k = add(2006, 2, 1);
+        fillDetail(k);
+        markGenerated(k);
+        const DeclarationKey multas = add(2006, 3, 3);
+        fillFine(multas, kCuit);
+        messages_.clear();
+        {
+            FrmListaDDJJ f(s(), {});
+            f.show();
+            ASSERT_EQ(QStringLiteral("2006|2|Original|Si"), gridRows(f).front());
+            const QString node = QString::fromLatin1(c.node);
+            QTreeWidgetItem* item = node == kNodoRaiz ? f.tree()->topLevelItem(0) : leaf(f.tree(), node);
+            ASSERT_NE(nullptr, item);
+            f.tree()->setCurrentItem(item);
+            click(f.buttons(), "T");
+            ASSERT_EQ(2u, messages_.size());
+            EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
+            EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
+            EXPECT_EQ(QStringLiteral("2006|2|Original|%1").arg(QString::fromLatin1(c.generated)), gridRows(f).front());
+            // The rebuilt tree shows the declaration's state as stored.
+            EXPECT_EQ(c.details ? QStringLiteral("lleno") : QStringLiteral("vacio"),
+                      leaf(f.tree(), QStringLiteral("consu"))->data(0, Qt::UserRole).toString());
+        }
+        EXPECT_EQ(c.details, count(QStringLiteral("DatosCorralones"), k));
+        EXPECT_EQ(c.addresses, count(QStringLiteral("Domicilio"), k));
+        EXPECT_EQ(c.fines, count(QStringLiteral("liqMulta"), multas));
+        eliminoDeclaracion(app(), k);
+        eliminoDeclaracion(app(), multas);
+    }
+}
+
+// Nothing under the root holds data: nothing is asked to be deleted, nothing changes.
+TEST_F(Screens, ListBranchDeletionOfAnEmptyBranchDoesNothing)
+{
+    const DeclarationKey k = add(2006, 2, 1);
+    FrmListaDDJJ f(s(), {});
+    f.show();
+    f.tree()->setCurrentItem(f.tree()->topLevelItem(0));
+    click(f.buttons(), "T");
+    ASSERT_EQ(1u, messages_.size());
+    EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
+    EXPECT_EQ(QStringLiteral("2006|2|Original|No"), gridRows(f).front());
+    EXPECT_EQ(1, count(QStringLiteral("ddjj"), k));
+}
+
 class AgentScreen : public ::testing::Test {
 protected:
     void SetUp() override
