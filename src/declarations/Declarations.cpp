@@ -250,18 +250,11 @@ void eliminoDatosRama(Database& db, const DeclarationKey& key, const QString& no
 
 QStringList ramasConDatos(Database& db, const DeclarationKey& key, const QString& nodo)
 {
-    QStringList hojas;
-    if (nodo.compare(kNodoRaiz, Qt::CaseInsensitive) == 0) {
-        for (const NodoArbol& n : nodosArbol(key.tipo, key.actividad))
-            hojas << n.key;
-    } else {
-        hojas << nodo;
-    }
-    QStringList conDatos;
-    for (const QString& h : hojas)
-        if (estadoNodo(db, key, h) == u"lleno")
-            conDatos << h;
-    return conDatos;
+    // Only a node marked as holding data is handled, and the root never is:
+    // selecting it must not wipe every branch of the declaration.
+    if (nodo.compare(kNodoRaiz, Qt::CaseInsensitive) == 0 || estadoNodo(db, key, nodo) != u"lleno")
+        return {};
+    return {nodo};
 }
 
 void eliminoDatosRamas(Database& db, const DeclarationKey& key, const QStringList& nodos, const PasoBorrado& paso)

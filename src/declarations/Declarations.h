@@ -135,8 +135,8 @@ QString estadoNodo(Database& db, const DeclarationKey& key, const QString& nodo)
 void eliminoDatosRama(Database& db, const DeclarationKey& key, const QString& nodo, const PasoBorrado& paso = {});
 
 // The leaves whose data a branch deletion on `nodo` removes, decided before
-// anything is deleted: a leaf holding data, or for the root every child that
-// holds data. Empty when there is nothing to delete.
+// anything is deleted: a leaf holding data. The root holds none of its own, so
+// it deletes nothing. Empty when there is nothing to delete.
 QStringList ramasConDatos(Database& db, const DeclarationKey& key, const QString& nodo);
 // Deletes the data under each of the leaves in one transaction: all or nothing.
 void eliminoDatosRamas(Database& db, const DeclarationKey& key, const QStringList& nodos, const PasoBorrado& paso = {});

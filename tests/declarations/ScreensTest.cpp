@@ -230,8 +230,8 @@ TEST_F(Screens, ListBranchDeletionResetsPresentation)
     EXPECT_EQ(QStringLiteral("lleno"), leaf(f.tree(), QStringLiteral("consu"))->data(0, Qt::UserRole).toString());
 }
 
-// The whole branch under the root goes at once; a leaf takes only its own data.
-// Either way the tree is rebuilt once, after everything is decided and deleted.
+// A leaf takes only its own data, decided before anything is deleted, and the
+// tree is rebuilt once. The root holds no data of its own: it deletes nothing.
 TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
 {
     struct Case {
@@ -241,7 +241,7 @@ TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
         const char* generated; // the list's "Generada" column afterwards
         int fines;             // rows of the fines declaration left
     } cases[] = {
-        {"main", 0, 0, "No", 1},
+        {"main", 1, 1, "Si", 1},
         {"consu", 0, 0, "No", 1},
         {"liq", 1, 1, "No", 1},
     };
@@ -262,9 +262,11 @@ TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
             ASSERT_NE(nullptr, item);
             f.tree()->setCurrentItem(item);
             click(f.buttons(), "T");
-            ASSERT_EQ(2u, messages_.size());
+            const bool deletes = node != kNodoRaiz;
+            ASSERT_EQ(deletes ? 2u : 1u, messages_.size());
             EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
-            EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
+            if (deletes)
+                EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
             EXPECT_EQ(QStringLiteral("2006|2|Original|%1").arg(QString::fromLatin1(c.generated)), gridRows(f).front());
             // The rebuilt tree shows the declaration's state as stored.
             EXPECT_EQ(c.details ? QStringLiteral("lleno") : QStringLiteral("vacio"),
