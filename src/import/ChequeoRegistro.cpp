@@ -148,11 +148,16 @@ std::optional<QString> documento(const Contexto& c, const Entradas& e, bool yard
     const qint64 tipo = e.entero(1);
     if (tipo == 0)
         return QStringLiteral("Debe definir un tipo de documento.");
-    const auto t = loadDocumentType(*c.sistema, QStringLiteral("TipoDocumento"), tipo);
-    if (!t)
+    std::optional<bool> controlCUIT;
+    if (c.tipoDocumento) {
+        controlCUIT = c.tipoDocumento(tipo);
+    } else if (const auto t = loadDocumentType(*c.sistema, QStringLiteral("TipoDocumento"), tipo)) {
+        controlCUIT = t->controlCUIT;
+    }
+    if (!controlCUIT)
         return QStringLiteral("No existe el tipo de documento.");
     const QString nro = e.texto(2);
-    if (t->controlCUIT) {
+    if (*controlCUIT) {
         if (nro.mid(2, 1) != u"-" || nro.mid(11, 1) != u"-")
             return QStringLiteral("- Nro. de CUIT deben ser de la forma ('99-99999999-9').");
         const QString d = soloDigitos(nro);
@@ -163,7 +168,7 @@ std::optional<QString> documento(const Contexto& c, const Entradas& e, bool yard
     } else {
         if (!numerico(nro.trimmed()))
             return QStringLiteral("El campo número de documento debe ser numérico.");
-        if (yard && (blanco(nro) || detalle::valor(nro.trimmed()) == 0))
+        if (yard && (blanco(nro) || valorNumerico(nro.trimmed()) == 0))
             return QStringLiteral("El campo número de documento debe ser un número mayor a cero.");
     }
     return std::nullopt;
@@ -192,7 +197,7 @@ std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantL
         if (sucursal < 1 || sucursal > 9999)
             return QStringLiteral(" El número de sucursal debe estar entre 1 y 9999.");
         const QString emision = e.texto(5);
-        const double nroEmision = detalle::valor(emision);
+        const double nroEmision = valorNumerico(emision);
         if (nroEmision < 1 || nroEmision > 99999999)
             return QStringLiteral(" El número de emisión debe estar entre 1 y 99999999.");
         if (emision.contains(u',') || emision.contains(u'.'))
@@ -209,9 +214,9 @@ std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantL
         if (!m.isEmpty())
             return m;
         const QString partida = e.texto(26);
-        if (detalle::valor(partida) != 0 && partida.size() < 10)
+        if (valorNumerico(partida) != 0 && partida.size() < 10)
             return QStringLiteral("La longitud del Número de Partida es incorrecto.");
-        if (detalle::ventaDuplicada(*c.app, c.key, sucursal, qint64(nroEmision), std::nullopt))
+        if (!c.declaracionVacia && detalle::ventaDuplicada(*c.app, c.key, sucursal, qint64(nroEmision), std::nullopt))
             return QStringLiteral("No puede repetirse el registro ");
         return fueraDePeriodo;
     } catch (const SinConversion&) {
@@ -248,12 +253,12 @@ std::optional<QString> datosEmpConstructorasCorrectos(const Contexto& c, const Q
         if (!m.isEmpty())
             return m;
         const QString partida = e.texto(28);
-        if (detalle::valor(partida) == 0)
+        if (valorNumerico(partida) == 0)
             return QStringLiteral("Debe informar el Número de Partido-Partida.");
         if (partida.size() < 10)
             return QStringLiteral("La longitud del Número de Partida es incorrecto.");
         // A blank file number is stored as Null and never collides.
-        if (!blanco(exp) && detalle::expedienteDuplicado(*c.app, c.key, exp.trimmed(), std::nullopt))
+        if (!blanco(exp) && !c.declaracionVacia && detalle::expedienteDuplicado(*c.app, c.key, exp.trimmed(), std::nullopt))
             return QStringLiteral("No puede repetirse el registro ");
         return QString();
     } catch (const SinConversion&) {

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
 
 namespace velda::importacion {
@@ -28,6 +29,10 @@ struct Contexto {
     Database* sistema = nullptr; // document types
     DeclarationKey key;
     Referencias ref;
+    // controlCUIT of a document type, nullopt when there is no such type; unset: read from sistema.
+    std::function<std::optional<bool>(qint64)> tipoDocumento;
+    // Whether the declaration holds no detail record yet: then nothing can repeat one.
+    bool declaracionVacia = false;
 };
 std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantList& valores);
 std::optional<QString> datosEmpConstructorasCorrectos(const Contexto& c, const QVariantList& valores);

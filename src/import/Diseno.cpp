@@ -1,6 +1,5 @@
 #include "Diseno.h"
 
-#include "details/Detalle.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
@@ -76,36 +75,89 @@ bool esBlanco(const QString& s)
     return s.trimmed().isEmpty();
 }
 
+namespace {
+// Digits gathered as a whole number and a count of decimals; exact up to 15 digits.
+struct Acumulador {
+    double entero = 0;
+    int decimales = 0;
+    void digito(char16_t c, bool decimal)
+    {
+        entero = entero * 10 + (c - u'0');
+        if (decimal)
+            ++decimales;
+    }
+    double valor(bool negativo) const
+    {
+        static const double p10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        double v = decimales <= 22 ? entero / p10[decimales] : entero / std::pow(10.0, decimales);
+        return negativo ? -v : v;
+    }
+};
+
+bool blanco(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+} // namespace
+
 std::optional<double> numeroRegional(const QString& s)
 {
-    const QString t = s.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    QString num;
-    if (i < n && (t[i] == u'-' || t[i] == u'+'))
-        num += t[i++];
+    const QChar* p = s.constData();
+    qsizetype i = 0, n = s.size();
+    while (i < n && p[i].isSpace())
+        ++i;
+    while (n > i && p[n - 1].isSpace())
+        --n;
+    bool negativo = false;
+    if (i < n && (p[i] == u'-' || p[i] == u'+'))
+        negativo = p[i++] == u'-';
     bool digitos = false, coma = false;
+    Acumulador a;
     for (; i < n; ++i) {
-        const QChar ch = t[i];
+        const char16_t ch = p[i].unicode();
         if (ch >= u'0' && ch <= u'9') {
-            num += ch;
+            a.digito(ch, coma);
             digitos = true;
         } else if (ch == u'.' && !coma) {
             continue; // thousands separator, wherever it stands
         } else if (ch == u',' && !coma) {
             coma = true;
-            num += u'.';
         } else {
             return std::nullopt;
         }
     }
     if (!digitos)
         return std::nullopt;
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    const double v = a.valor(negativo);
+    if (!std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+double valorNumerico(const QString& s)
+{
+    const QChar* p = s.constData();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && blanco(p[i]))
+        ++i;
+    bool negativo = false;
+    if (i < n && (p[i] == u'-' || p[i] == u'+'))
+        negativo = p[i++] == u'-';
+    bool punto = false;
+    Acumulador a;
+    for (; i < n; ++i) {
+        const char16_t ch = p[i].unicode();
+        if (ch >= u'0' && ch <= u'9')
+            a.digito(ch, punto);
+        else if (ch == u'.' && !punto)
+            punto = true;
+        else if (ch != u' ')
+            break;
+    }
+    const double v = a.valor(negativo);
+    return std::isfinite(v) ? v : 0.0;
 }
 
 QString primerPunto(const QString& s)
@@ -169,7 +221,7 @@ std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>&
             const CeldaPosicion& f = filas[i];
             dato[i] = numeroRegional(f.largo).has_value();
             if (!dato[i]) {
-                if (detalle::valor(f.desde) > 0 || detalle::valor(f.hasta) > 0)
+                if (valorNumerico(f.desde) > 0 || valorNumerico(f.hasta) > 0)
                     return ErrorPosicion{QStringLiteral("[Error: 0] Este Concepto no es posición de datos: ") + f.concepto, i, kColDesde};
                 continue;
             }
@@ -184,7 +236,7 @@ std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>&
             if (ini[i] <= 0 || fin[i] < ini[i])
                 return ErrorPosicion{QStringLiteral("[Error: 3] Debe Delimitar correctamente el campo del Concepto: ") + filas[i].concepto,
                                      i, kColDesde};
-            if (double(fin[i] - ini[i] + 1) != detalle::valor(filas[i].largo))
+            if (double(fin[i] - ini[i] + 1) != valorNumerico(filas[i].largo))
                 return ErrorPosicion{QStringLiteral("[Error: 4] No Coincide la Longitud del Concepto: ") + filas[i].concepto, i, kColHasta};
         }
         for (int i = 0; i + 1 < n; ++i) {
@@ -226,7 +278,41 @@ std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar
 LectorLineas::LectorLineas(const Diseno& diseno, TipoArchivo tipo, QChar delimitador,
                            std::function<std::optional<bool>(qint64)> controlCUIT)
     : diseno_(diseno), tipo_(tipo), delim_(delimitador), controlCUIT_(std::move(controlCUIT))
-{}
+{
+    for (const FilaDiseno& f : diseno_) {
+        Fila x;
+        x.tipo = f.tomaValor() ? tipoDe(f.formato) : Tipo::Ninguno;
+        x.codDoc = igual(f.campo, "CODDOC");
+        x.cuitAgPer = igual(f.campo, "CUITAGPER");
+        x.leyCuit = igual(f.leyTipo, "CUIT");
+        x.leyMail = igual(f.leyTipo, "MAIL");
+        filas_.push_back(x);
+    }
+}
+
+LectorLineas::Tipo LectorLineas::tipoDe(const QString& formato)
+{
+    const QString t = formato.trimmed();
+    if (t.isEmpty() || igual(t, "Null"))
+        return Tipo::Ninguno;
+    if (igual(t, "String"))
+        return Tipo::String;
+    if (igual(t, "Cuit"))
+        return Tipo::Cuit;
+    if (igual(t, "Byte"))
+        return Tipo::Byte;
+    if (igual(t, "Integer"))
+        return Tipo::Integer;
+    if (igual(t, "Long"))
+        return Tipo::Long;
+    if (igual(t, "Single") || igual(t, "Double") || igual(t, "Currency"))
+        return Tipo::Decimal;
+    if (igual(t, "Date"))
+        return Tipo::Date;
+    if (igual(t, "Boolean"))
+        return Tipo::Boolean;
+    return Tipo::Otro;
+}
 
 QString LectorLineas::tipoNoSoportado(const QString& formato)
 {
@@ -247,7 +333,8 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
     };
     for (int p = 0; p < filas && p < kMaxCampos; ++p) {
         const FilaDiseno& f = diseno_[p];
-        if (!f.tomaValor()) {
+        const Fila& x = filas_[p];
+        if (x.tipo == Tipo::Ninguno) {
             r.valores << QString();
             continue;
         }
@@ -267,36 +354,40 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
             }
         }
 
-        QString ley = f.leyTipo, formato = f.formato;
-        if (f.campo.trimmed().toUpper() == u"CODDOC") {
+        Tipo tipo = x.tipo;
+        bool leyCuit = x.leyCuit;
+        if (x.codDoc) {
             const auto n = numeroRegional(v);
             if (n && *n == std::floor(*n) && std::abs(*n) < 1e15) {
                 if (const auto c = controlCUIT_(qint64(*n)))
                     flagCuit_ = *c;
             }
         }
-        if (f.campo.trimmed().toUpper() == u"CUITAGPER") {
-            ley = flagCuit_ ? QStringLiteral("CUIT") : QStringLiteral("Número");
-            formato = flagCuit_ ? QStringLiteral("String") : QStringLiteral("Long");
+        bool leyMail = x.leyMail;
+        if (x.cuitAgPer) {
+            leyCuit = flagCuit_;
+            leyMail = false;
+            tipo = flagCuit_ ? Tipo::String : Tipo::Long;
         }
 
         const bool numerico = numeroRegional(v).has_value();
-        if (detalle::valor(v) == 0 && !igual(f.formato, "String"))
+        const double numero = valorNumerico(v);
+        if (numero == 0 && x.tipo != Tipo::String)
             r.valores << QVariant(0);
         else if (numerico)
             r.valores << primerPunto(v);
         else
             r.valores << v;
 
-        const QString leido = QStringLiteral("Valor leído = ") + v;
+        auto leido = [&v] { return QStringLiteral("Valor leído = ") + v; };
         if (f.requerido) {
             if (esBlanco(v))
-                falla(f, QStringLiteral("no pueden faltar!") + kCrLf + leido + kCrLf);
+                falla(f, QStringLiteral("no pueden faltar!") + kCrLf + leido() + kCrLf);
             if (tipo_ == TipoArchivo::AnchoFijo && p != ultima && v.size() != largo)
-                falla(f, QStringLiteral("deben tener una longitud de %1 caracteres.").arg(largo) + kCrLf + leido +
+                falla(f, QStringLiteral("deben tener una longitud de %1 caracteres.").arg(largo) + kCrLf + leido() +
                              QStringLiteral("; Longitud leída = %1").arg(v.size()) + kCrLf);
             if (p != ultima && v.size() > largo)
-                falla(f, QStringLiteral("deben tener como máximo una longitud de %1 caracteres.").arg(largo) + kCrLf + leido +
+                falla(f, QStringLiteral("deben tener como máximo una longitud de %1 caracteres.").arg(largo) + kCrLf + leido() +
                              QStringLiteral("; Longitud leída = %1").arg(v.size()) + kCrLf);
         }
         if (esBlanco(v))
@@ -307,20 +398,24 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
         auto entero = [&](double min, double max, const char* texto) {
             const QString c = primerPunto(v);
             // A text that is no number at all never passes for a whole number.
-            if (c.contains(u'.') || !numeroRegional(c) || detalle::valor(v) < min || detalle::valor(v) > max)
+            if (c.contains(u'.') || !numeroRegional(c) || numero < min || numero > max)
                 motivo = QString::fromUtf8(texto);
         };
-        const QString t = formato.trimmed();
-        if (igual(t, "Cuit")) {
+        switch (tipo) {
+        case Tipo::Cuit:
             if (!cuitValido(v))
                 motivo = QStringLiteral(" deben ser CUIT ('99-99999999-9')");
-        } else if (igual(t, "Byte")) {
+            break;
+        case Tipo::Byte:
             entero(0, 255, " deben ser Enteros y estar comprendidos entre '0' y '255'");
-        } else if (igual(t, "Integer")) {
+            break;
+        case Tipo::Integer:
             entero(-32768, 32767, " deben ser Enteros y estar comprendidos entre '-32.768' y '32.767'");
-        } else if (igual(t, "Long")) {
+            break;
+        case Tipo::Long:
             entero(-2147483648.0, 2147483647.0, " deben ser Enteros y estar comprendidos entre '-2.147.483.648' y '2.147.483.647'");
-        } else if (igual(t, "Single") || igual(t, "Double") || igual(t, "Currency")) {
+            break;
+        case Tipo::Decimal: {
             const QString c = primerPunto(v);
             if (!numeroRegional(c)) {
                 motivo = QStringLiteral(" deben ser Numéricos");
@@ -332,19 +427,26 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
                 if (dec.size() > 2)
                     motivo = QStringLiteral(" debe tener dos decimales");
             }
-        } else if (igual(t, "Date")) {
+            break;
+        }
+        case Tipo::Date:
             if (!fechaTexto(v).isValid())
                 motivo = QStringLiteral(" deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'") + kCrLf;
-        } else if (igual(t, "Boolean")) {
+            break;
+        case Tipo::Boolean:
             if (v.size() != 1 || !QStringLiteral("01YyNnVvFfSs").contains(v[0]))
                 motivo = QStringLiteral(" deben ser del Tipo 'S', 's', 'N', 'n', 'V', 'v', 'F', 'f', '0' o '1'") + kCrLf;
-        } else if (!igual(t, "String")) {
-            motivo = tipoNoSoportado(t);
+            break;
+        case Tipo::Otro:
+            motivo = tipoNoSoportado(f.formato);
+            break;
+        default:
+            break;
         }
         if (motivo)
-            falla(f, *motivo + kCrLf + leido + kCrLf);
+            falla(f, *motivo + kCrLf + leido() + kCrLf);
 
-        if (igual(ley, "CUIT")) {
+        if (leyCuit) {
             std::optional<QString> m;
             if (!cuitValido(v))
                 m = QStringLiteral("deben ser de la forma ('99-99999999-9')");
@@ -353,22 +455,22 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
             else
                 cuits_.insert(v);
             if (m)
-                falla(f, *m + kCrLf + leido + kCrLf);
-        } else if (igual(ley, "MAIL")) {
+                falla(f, *m + kCrLf + leido() + kCrLf);
+        } else if (leyMail) {
             if (!v.contains(u'@'))
-                falla(f, QStringLiteral("no parecen ser válidos") + kCrLf + leido + kCrLf);
+                falla(f, QStringLiteral("no parecen ser válidos") + kCrLf + leido() + kCrLf);
         }
 
         if (f.esRango) {
-            const double x = detalle::valor(v);
-            if (!f.valorMi.isEmpty() && detalle::valor(f.valorMi) > x)
-                falla(f, QStringLiteral("son menores al mínimo!") + kCrLf + leido + kCrLf);
-            if (!f.valorMa.isEmpty() && detalle::valor(f.valorMa) < x)
-                falla(f, QStringLiteral("son mayores al máximo!") + kCrLf + leido + kCrLf);
+            const double x = numero;
+            if (!f.valorMi.isEmpty() && valorNumerico(f.valorMi) > x)
+                falla(f, QStringLiteral("son menores al mínimo!") + kCrLf + leido() + kCrLf);
+            if (!f.valorMa.isEmpty() && valorNumerico(f.valorMa) < x)
+                falla(f, QStringLiteral("son mayores al máximo!") + kCrLf + leido() + kCrLf);
         } else if (!f.valorMi.isEmpty()) {
             if (!(f.valorMi + f.valorMa).contains(v))
                 falla(f, QStringLiteral("no corresponden a los esperados (") + f.valorMi + QStringLiteral(" o ") + f.valorMa +
-                             QStringLiteral(").") + kCrLf + leido + kCrLf);
+                             QStringLiteral(").") + kCrLf + leido() + kCrLf);
         }
     }
     return r;

@@ -72,6 +72,9 @@ bool esBlanco(const QString& s);
 std::optional<double> numeroRegional(const QString& s);
 // With no comma, the first point becomes a comma.
 QString primerPunto(const QString& s);
+// The number a text starts with: blanks skipped, optional sign, digits and at most
+// one point as decimal separator, reading stops at anything else; 0 when none.
+double valorNumerico(const QString& s);
 // Day, month and year with "/" or "-" between them.
 QDate fechaTexto(const QString& s);
 // The CUIT check of the import: digits of the text, allowed prefix, weighted sum.
@@ -92,8 +95,20 @@ public:
     };
     Resultado leo(const QString& linea, qint64 nroRegistro);
 
+    // The field types the reading knows.
+    enum class Tipo { Ninguno, String, Cuit, Byte, Integer, Long, Decimal, Date, Boolean, Otro };
+    static Tipo tipoDe(const QString& formato);
+
 private:
     QString tipoNoSoportado(const QString& formato);
+    struct Fila {
+        Tipo tipo = Tipo::Ninguno; // of the row's own formato
+        bool codDoc = false;
+        bool cuitAgPer = false;
+        bool leyCuit = false;
+        bool leyMail = false;
+    };
+    std::vector<Fila> filas_;
     const Diseno& diseno_;
     TipoArchivo tipo_;
     QChar delim_;

@@ -176,8 +176,15 @@ QString claveDuplicado(const QVariant& v, bool porValor)
         return QStringLiteral("\x01");
     if (v.typeId() == QMetaType::QString) {
         if (porValor)
-            return QString::number(detalle::valor(v.toString()), 'g', 17);
-        return v.toString().toUpper();
+            return QString::number(valorNumerico(v.toString()), 'g', 17);
+        {
+            // Text compares without regard to case, as the staging columns do.
+            const QString t = v.toString();
+            for (QChar ch : t)
+                if (ch.isLower())
+                    return t.toUpper();
+            return t;
+        }
     }
     return QString::number(v.toDouble(), 'g', 17);
 }
@@ -257,12 +264,21 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             throw Error(err::Generic, QStringLiteral("Falta la tabla ") + staging);
         const int columnas = int(def->columns.size());
         const QSet<QString> dupCols = columnasDuplicado(tipoReg_);
+        std::vector<char> esDup(columnas), esEmision(columnas);
+        for (int k = 0; k < columnas; ++k) {
+            const QString nombre = QString::fromLatin1(def->columns[k].name).toLower();
+            esDup[k] = dupCols.contains(nombre);
+            esEmision[k] = nombre == u"com_nroemision";
+        }
 
         Contexto ctx;
         ctx.app = &app_;
         ctx.sistema = &sistema_;
         ctx.key = key_;
         ctx.ref = Referencias(sistema_);
+        ctx.tipoDocumento = [this](qint64 t) { return controlCUIT(t); };
+        const Condition decl = detalle::condicionDetalle(key_);
+        ctx.declaracionVacia = !app_.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tablaDestino(tipoReg_), decl.sql), decl.params);
 
         LectorLineas lector(diseno_, tipo, delimitador, [this](qint64 t) { return controlCUIT(t); });
         lector.aviso = [&p](const QString& m) { p.aviso(m); };
@@ -322,9 +338,8 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
                 const ColumnDef& c = def->columns[k];
                 const QVariant v = enColumna(c, leida.valores.value(k, QString()));
                 inserto.valor(k + 1, v);
-                const QString nombre = QString::fromLatin1(c.name).toLower();
-                if (dupCols.contains(nombre))
-                    clave += claveDuplicado(v, nombre == u"com_nroemision") + QChar(0x1f);
+                if (esDup[k])
+                    clave += claveDuplicado(v, esEmision[k]) + QChar(0x1f);
             }
             if (vistos.contains(clave)) {
                 log_ += prefijo + QStringLiteral("Registro duplicado.") + kCrLf;
@@ -483,7 +498,7 @@ void Importador::confirmo(Progreso* progreso)
             insDetalle.valor(k++, v(3));
             insDetalle.valor(k++, v(4));
             // As the screen stores it: plain decimal text, so the duplicate checks find it.
-            insDetalle.texto(k++, QString::number(qint64(detalle::valor(texto(v(5))))));
+            insDetalle.texto(k++, QString::number(qint64(valorNumerico(texto(v(5))))));
             insDetalle.valor(k++, textoONulo(v(6)));
             insDetalle.real(k++, v(7).toDouble() / 10.0);
         } else {
@@ -508,7 +523,7 @@ void Importador::confirmo(Progreso* progreso)
         for (int i : {12, 13, 14, 15})
             insDom.valor(k++, vacioONulo(v(b + i)));
         const QString partida = texto(v(b + 18));
-        if (detalle::valor(partida) == 0) {
+        if (valorNumerico(partida) == 0) {
             // Not informed: stored as the address editor stores it.
             insDom.texto(k++, QStringLiteral("000"));
             insDom.texto(k++, QStringLiteral("000000"));
@@ -516,7 +531,7 @@ void Importador::confirmo(Progreso* progreso)
         } else {
             insDom.texto(k++, partida.left(3));
             insDom.texto(k++, partida.mid(3, 6));
-            insDom.entero(k++, qint64(detalle::valor(partida.right(1))));
+            insDom.entero(k++, qint64(valorNumerico(partida.right(1))));
         }
         insDom.texto(k++, dbDate(hoy));
         const qint64 partido = v(b + 19).toLongLong();

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "details/Detalle.h"
 #include "import/Diseno.h"
 
 namespace velda::test {
@@ -126,6 +127,19 @@ TEST(Lectura, ValoresGuardados)
     EXPECT_EQ(r.valores[2], QVariant(QStringLiteral("0012")));
     EXPECT_EQ(r.valores[3], QVariant(QString())); // a row without a type takes nothing from the line
     EXPECT_EQ(r.valores[4], QVariant(QStringLiteral("15/02/2006")));
+}
+
+TEST(Lectura, NumerosComoLosLeeLaPantalla)
+{
+    for (const char* t : {"0012", "35abc", "", "  -12.5x", "1 234", "1.2.3", "+7", "abc", "12,5", "9999999999", "0.001", "-0"})
+        EXPECT_EQ(valorNumerico(QString::fromUtf8(t)), detalle::valor(QString::fromUtf8(t))) << t;
+    const struct {
+        const char* texto;
+        std::optional<double> valor;
+    } regionales[] = {{"1.234,56", 1234.56}, {" 12 ", 12.0},        {"-3,5", -3.5},      {"12,3,4", std::nullopt}, {"1,2.3", std::nullopt},
+                      {"", std::nullopt},    {"abc", std::nullopt}, {".", std::nullopt}, {"12.345", 12345.0}};
+    for (const auto& c : regionales)
+        EXPECT_EQ(numeroRegional(QString::fromUtf8(c.texto)), c.valor) << c.texto;
 }
 
 class DisenoTest : public ImportTest {};
