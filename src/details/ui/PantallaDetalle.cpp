@@ -1,5 +1,7 @@
 #include "PantallaDetalle.h"
 
+#include "DetailScreens.h"
+
 #include "Act_Domicilio.h"
 #include "Campos.h"
 
@@ -286,7 +288,10 @@ void PantallaDetalle::accion(const QString& acc)
     } else if (acc == u"I") {
         msg::showInfo(this, QStringLiteral("La impresión del papel de trabajo todavía no está disponible en esta versión."));
     } else if (acc == u"IMPORTAR") {
-        msg::showInfo(this, QStringLiteral("Función no implementada aún"));
+        if (const auto& abrir = abrirImportacion())
+            abrir(this, s_, tipoDomicilio(tipo_));
+        else
+            msg::showInfo(this, QStringLiteral("Función no implementada aún"));
         modelo_->recargo();
         muestro();
     } else if (acc == u"S") {
