@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Contexto c;
     c.app = &b.app;
     c.sistema = &b.sistema;
-    c.key = DeclarationKey{QStringLiteral("30712345671"), tipoReg == 1 ? QStringLiteral("C") : QStringLiteral("E"), 1, 0, 2006, (sel >> 4) % 4};
+    c.key =
+        DeclarationKey{QStringLiteral("30712345671"), tipoReg == 1 ? QStringLiteral("C") : QStringLiteral("E"), 1, 0, 2006, (sel >> 4) % 4};
     c.ref = b.ref;
 
     LectorLineas lector(d, tipo, delim, [](qint64 t) { return t >= 1 && t <= 8 ? std::optional<bool>(t <= 3) : std::nullopt; });

@@ -64,7 +64,8 @@ TEST_F(PantallaTest, UnaImportacionDelimitadaDePuntaAPunta)
     EXPECT_EQ(mensajes.last(), QStringLiteral("Importación de Datos Terminada."));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 2);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 2);
-    EXPECT_TRUE(f.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))->toPlainText().contains(QStringLiteral("Se Importaron 2 registro(s).")));
+    EXPECT_TRUE(
+        f.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))->toPlainText().contains(QStringLiteral("Se Importaron 2 registro(s).")));
 }
 
 TEST_F(PantallaTest, ArchivoInexistenteNoEmpiezaNada)

@@ -468,7 +468,9 @@ void frmImportacionS::muestroRegistro(qint64 pos)
         grdRegistro_->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
         grdRegistro_->setItem(i, 1, new QTableWidgetItem(i < int(d.size()) ? d[i].concepto : cols[i]));
         QVariant x = v.value(i);
-        QString t = x.isNull() ? QString() : (x.typeId() == QMetaType::QDateTime ? x.toDateTime().toString(QStringLiteral("dd/MM/yyyy")) : x.toString());
+        QString t = x.isNull()
+                        ? QString()
+                        : (x.typeId() == QMetaType::QDateTime ? x.toDateTime().toString(QStringLiteral("dd/MM/yyyy")) : x.toString());
         auto* it = new QTableWidgetItem(t.trimmed());
         it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdRegistro_->setItem(i, 2, it);
@@ -504,9 +506,10 @@ void frmImportacionS::salgo()
         cancelarLado();
         return;
     }
-    if (imp_->pendiente() &&
-        !msg::confirm(this, QStringLiteral("No ha Importado todavía estos Registros, desea ") + QStringLiteral("salir igualmente de la Importación?"),
-                      QStringLiteral("ATENCION !!!")))
+    if (imp_->pendiente() && !msg::confirm(this,
+                                           QStringLiteral("No ha Importado todavía estos Registros, desea ") +
+                                               QStringLiteral("salir igualmente de la Importación?"),
+                                           QStringLiteral("ATENCION !!!")))
         return;
     accept();
 }
