@@ -1,5 +1,7 @@
 #include "PantallaDetalle.h"
 
+#include "DetailScreens.h"
+
 #include "Act_Domicilio.h"
 #include "Campos.h"
 
@@ -288,7 +290,10 @@ void PantallaDetalle::accion(const QString& acc)
     } else if (acc == u"I") {
         imprimirReporte(this, s_, pedidos::detalleDeclaracion(s_.current, s_.agent.razonSocial));
     } else if (acc == u"IMPORTAR") {
-        msg::showInfo(this, QStringLiteral("Función no implementada aún"));
+        if (const auto& abrir = abrirImportacion())
+            abrir(this, s_, tipoDomicilio(tipo_));
+        else
+            msg::showInfo(this, QStringLiteral("Función no implementada aún"));
         modelo_->recargo();
         muestro();
     } else if (acc == u"S") {
