@@ -1,5 +1,7 @@
 #include "FrmListaDDJJ.h"
 
+#include "FrmCopiarDDJJ.h"
+#include "declarations/Copia.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
@@ -548,8 +550,10 @@ void FrmListaDDJJ::cmdMantClick(const QString& acc)
             const std::optional<DeclarationKey> key = claveActual();
             if (key && key->tipo >= kTipoMultas)
                 msg::plain(this, msgDJ::kNoCopiaMultas, QString());
-            else if (key)
-                msg::showInfo(this, msgDJ::kNoImplementada);
+            else if (key) {
+                if (FrmCopiarDDJJ::Ejecutar(session_, *key, msgCopia::kTitulo, this))
+                    cargoLista(true, key);
+            }
         } else if (acc == u"T") {
             QTreeWidgetItem* item = tvwDatos_->currentItem();
             if (item && msg::confirm(this, msgDJ::kConfirmaRama, QStringLiteral("ATENCION !!!")))
