@@ -79,6 +79,8 @@ private:
     int ultimo_ = 0;
 };
 
+} // namespace
+
 Firmante cargoFirmante(const Database& db, const QString& cuit)
 {
     const Rows r = db.query(QStringLiteral("SELECT DatosFirmante.*, Caracter.Descrip, "
@@ -100,6 +102,8 @@ Firmante cargoFirmante(const Database& db, const QString& cuit)
     s.email = f.text(u"Fir_Email");
     return s;
 }
+
+namespace {
 
 void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& agente, const DeclarationKey& key, const DatosPresentacion& d,
                       const QDate& vencimiento, ContadorRegistros& contador, Avance& avance, ResultadoGeneracion& res, int estimados)
@@ -356,6 +360,25 @@ void comprimo(const QString& programaZip, const QString& archivoZip, const QStri
                     QStringLiteral("El programa \"%1\" no generó el archivo %2.").arg(programaZip, QFileInfo(archivoZip).fileName()));
 }
 
+void copioEnSuLugar(const QString& origenPath, const QString& final)
+{
+    // Written beside its final name and renamed into place in one step.
+    QFile origen(origenPath);
+    QSaveFile archivo(final);
+    if (!origen.open(QIODevice::ReadOnly) || !archivo.open(QIODevice::WriteOnly))
+        throw Error(err::Io, QStringLiteral("No se pudo escribir el archivo %1: %2")
+                                 .arg(QDir::toNativeSeparators(final), origen.isOpen() ? archivo.errorString() : origen.errorString()));
+    while (!origen.atEnd()) {
+        const QByteArray bloque = origen.read(1 << 20);
+        if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
+            throw Error(err::Io,
+                        QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+    }
+    if (!archivo.commit())
+        throw Error(err::Io,
+                    QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+}
+
 ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const DeclarationKey& key, const OpcionesGeneracion& op)
 {
     if (!op.vencimiento.isValid())
@@ -416,25 +439,7 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     if (QFileInfo::exists(final) && !reemplaza)
         throw Error::rule(mensajes::kYaExisteHoy);
 
-    // Written beside its final name and renamed into place in one step.
-    {
-        QFile origen(exterior);
-        QSaveFile archivo(final);
-        if (!origen.open(QIODevice::ReadOnly) || !archivo.open(QIODevice::WriteOnly))
-            throw Error(err::Io, QStringLiteral("No se pudo escribir el archivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(final), origen.isOpen() ? archivo.errorString() : origen.errorString()));
-        while (!origen.atEnd()) {
-            const QByteArray bloque = origen.read(1 << 20);
-            if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
-                throw Error(
-                    err::Io,
-                    QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
-        }
-        if (!archivo.commit())
-            throw Error(
-                err::Io,
-                QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
-    }
+    copioEnSuLugar(exterior, final);
 
     // The declaration is marked only now that its archive exists.
     try {
