@@ -161,6 +161,7 @@ frmLiqMulta::frmLiqMulta(QWidget* parent, Session& session, const QString& titul
 
     for (QWidget* w : {static_cast<QWidget*>(grdDatos_->viewport()), static_cast<QWidget*>(fmeDatos_)})
         w->installEventFilter(this);
+    installEventFilter(this);
     connect(cmdMant_, &ButtonColumn::action, this, &frmLiqMulta::accion);
     connect(grdDatos_, &QTableWidget::currentCellChanged, this, [this] {
         if (!mostrando_)
@@ -237,12 +238,14 @@ void frmLiqMulta::cargarLista(bool mantener)
 
 void frmLiqMulta::mostrarMulta()
 {
+    const int r = grdDatos_->currentRow();
+    // What is being edited stays as typed.
+    if (modo_ == 3)
+        return;
     for (ValidTextBox* c : txtNroExp_)
         c->clear();
-    const int r = grdDatos_->currentRow();
-    if (r < 0 || r >= int(filas_.size()) || modo_ == 2 || modo_ == 3) {
-        if (modo_ != 3)
-            clearFrame(fmeDatos_);
+    if (r < 0 || r >= int(filas_.size()) || modo_ == 2) {
+        clearFrame(fmeDatos_);
         return;
     }
     const Multa m = multaDeFila(filas_[size_t(r)]);
@@ -428,7 +431,7 @@ bool frmLiqMulta::eventFilter(QObject* o, QEvent* e)
 {
     if (o == imgAyuda_ && e->type() == QEvent::Enter)
         fraAyuda_->show();
-    else if ((o == grdDatos_->viewport() || o == fmeDatos_) && (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove))
+    else if ((o == this || o == grdDatos_->viewport() || o == fmeDatos_) && (e->type() == QEvent::Enter || e->type() == QEvent::MouseMove))
         fraAyuda_->hide();
     return QDialog::eventFilter(o, e);
 }
