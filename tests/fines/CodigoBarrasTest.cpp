@@ -29,14 +29,14 @@ TEST(DigitoVerificador, RestosCeroYUnoYPesosRepetidos)
         const char* digitos;
         int esperado;
     } casos[] = {
-        {"0", 1},     // sum 0: remainder 0
-        {"1", 0},     // remainder 1
-        {"5", 6},     // 11 - 5
-        {"12", 4},    // 1*1 + 2*3 = 7
-        {"0001", 4},  // the fourth digit weighs 7
-        {"00001", 0}, // the fifth weighs 1 again
-        {"0000000000012", 4},
-        {"1111", 9}, // 1+3+9+7 = 20, r 9
+        {"0", 1},             // sum 0: remainder 0
+        {"1", 0},             // remainder 1
+        {"5", 6},             // 11 - 5
+        {"12", 4},            // 1*1 + 2*3 = 7
+        {"0001", 4},          // the fourth digit weighs 7
+        {"00001", 0},         // the fifth weighs 1 again
+        {"0000000000012", 2}, // 1*7 + 2*1 = 9: 11 - 9
+        {"1111", 2},          // 1+3+9+7 = 20, r 9
     };
     for (const auto& c : casos)
         EXPECT_EQ(darDigVerificadorSPPOT(QString::fromLatin1(c.digitos)), c.esperado) << c.digitos;
