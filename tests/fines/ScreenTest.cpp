@@ -3,6 +3,7 @@
 
 #include "fines/CodigoBarras.h"
 #include "fines/PresentacionMulta.h"
+#include "fines/ui/FrmOpPresIntMul.h"
 #include "fines/ui/frmLiqMulta.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -213,6 +215,41 @@ TEST_F(PantallaMultas, AyudaRapidaAlPasarElMouse)
     QTest::keyClick(&f, Qt::Key_Escape);
     EXPECT_EQ(f.modo(), 4);
     EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(PantallaMultas, FormularioDePagoSoloConArchivoGenerado)
+{
+    guardarMulta(db(), key, multa(1, QStringLiteral("100"), QDate::currentDate()), true);
+    QTemporaryDir destino;
+    const struct {
+        const char* nombre;
+        QString carpeta;
+        bool archivo;
+    } casos[] = {
+        {"carpeta inexistente", destino.filePath(QStringLiteral("no-existe")), false},
+        {"generada", destino.path(), true},
+    };
+    for (const auto& c : casos) {
+        FrmOpPresIntMul f(nullptr, s(), 1);
+        f.setComentario(comentarioPresentacionMulta(2006, 1));
+        EXPECT_EQ(f.lblComentario()->text(), QStringLiteral("Generando Declaración Jurada Multa del período 1-2006"));
+        f.setDestino([&](QWidget*, const QString&, QString& ruta, bool& sobre) {
+            ruta = c.carpeta;
+            sobre = true;
+            return true;
+        });
+        int formularios = 0;
+        f.setFormulario([&] { ++formularios; });
+        mensajes.clear();
+        ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("FG")));
+        EXPECT_EQ(formularios, c.archivo ? 1 : 0) << c.nombre;
+        EXPECT_EQ(!f.archivo().isEmpty(), c.archivo) << c.nombre;
+        EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), c.archivo ? 1 : 0) << c.nombre;
+        ASSERT_FALSE(mensajes.isEmpty()) << c.nombre;
+        if (c.archivo) {
+            EXPECT_EQ(mensajes.back(), mensajes::kGenerada);
+        }
+    }
 }
 
 } // namespace
