@@ -3,6 +3,8 @@
 #include "shell/Startup.h"
 #include "store/Error.h"
 
+#include <QRegularExpression>
+
 #include <cstdio>
 
 namespace velda::cli {
@@ -26,8 +28,25 @@ Connections& Context::start()
     return *connections_;
 }
 
+void Context::progress(const QString& line)
+{
+    err << "\r" << line;
+    err.flush();
+    progressOpen_ = true;
+}
+
+void Context::endProgress()
+{
+    if (progressOpen_) {
+        err << "\n";
+        err.flush();
+        progressOpen_ = false;
+    }
+}
+
 void Context::finish()
 {
+    endProgress();
     out.flush();
     err.flush();
     if (connections_) {
@@ -48,12 +67,24 @@ Options::Options(const QStringList& args, const QStringList& flags)
         const QString name = a.mid(2);
         if (flags.contains(name)) {
             values_[name] = QString();
-        } else if (i + 1 < args.size()) {
+        } else if (i + 1 < args.size() && !args[i + 1].trimmed().isEmpty()) {
             values_[name] = args[++i];
         } else {
-            throw Error(err::Rule, QStringLiteral("Falta el valor de --%1").arg(name));
+            throw ErrorDeUso(QStringLiteral("Falta el valor de --%1").arg(name));
         }
     }
+}
+
+QStringList opcionesDelUso(const QString& usage)
+{
+    static const QRegularExpression re(QStringLiteral("--([A-Za-z0-9][A-Za-z0-9-]*)"));
+    QStringList r;
+    for (auto it = re.globalMatch(usage); it.hasNext();) {
+        const QString name = it.next().captured(1);
+        if (!r.contains(name))
+            r << name;
+    }
+    return r;
 }
 
 QString Options::value(const QString& name) const

@@ -2,6 +2,7 @@
 
 #include "store/Lifecycle.h"
 #include "store/Settings.h"
+#include "store/Error.h"
 #include "store/SharedTypes.h"
 
 #include <QStringList>
@@ -28,6 +29,11 @@ public:
     bool created() const { return created_; }
     void finish(); // closes the connections
 
+    // A progress line on the error stream, rewritten in place ("\rGenerando... 40%").
+    void progress(const QString& line);
+    // Ends an open progress line, so that what follows (an error) starts a line of its own.
+    void endProgress();
+
     QTextStream out;
     QTextStream err;
 
@@ -39,17 +45,30 @@ private:
     AgentContext agent_;
     bool started_ = false;
     bool created_ = false;
+    bool progressOpen_ = false;
+};
+
+// The command line itself is wrong (an option without its value, an empty
+// value): the command shows its usage and ends with code 2.
+class ErrorDeUso : public Error {
+public:
+    using Error::Error;
+    explicit ErrorDeUso(const QString& message) : Error(err::Rule, message) {}
 };
 
 struct Command {
     QString summary;
-    QString usage; // shown by --help
+    QString usage; // shown by --help; every option the command takes is written in it as --name
     std::function<int(Context&, const QStringList&)> run;
 };
 
 using Commands = std::map<QString, Command>;
 
-// Options of the form --name value; flags without a value map to "".
+// The options a usage text names (every "--name" in it).
+QStringList opcionesDelUso(const QString& usage);
+
+// Options of the form --name value; flags without a value map to "". A missing
+// or empty value throws ErrorDeUso.
 class Options {
 public:
     Options(const QStringList& args, const QStringList& flags = {});

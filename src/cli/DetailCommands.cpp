@@ -45,9 +45,10 @@ std::optional<qint64> entero(const Options& opt, const QString& name)
 {
     if (!opt.has(name) || opt.value(name).trimmed().isEmpty())
         return std::nullopt;
+    // A sign goes through: the range check answers it with the screen's message.
     bool ok = false;
     const qint64 v = opt.value(name).trimmed().toLongLong(&ok);
-    if (!ok || v < 0)
+    if (!ok)
         throw Error::rule(QStringLiteral("--%1 debe ser un número entero.").arg(name));
     return v;
 }
@@ -71,16 +72,14 @@ void documento(Database& db, const Options& opt, std::optional<int>& tipo, bool&
     tipo = t->id;
     controlCUIT = t->controlCUIT;
     numero = opt.value(QStringLiteral("doc"), {}).trimmed();
-    if (controlCUIT && !numero.isEmpty()) {
-        const QString d = soloDigitos(numero);
-        if (d.size() != 11 || !validarCuit(d))
-            throw Error(err::Rule, QStringLiteral("El número de documento ingresado es incorrecto."), campo::cuit);
-        numero = formatCuit(d);
-    }
+    // Stored as the CUIT entry shows it; a wrong one is left to the checks, which name the entry.
+    if (controlCUIT && soloDigitos(numero).size() == 11 && validarCuit(soloDigitos(numero)))
+        numero = formatCuit(numero);
 }
 
 void escriboFalla(Context& ctx, const Error& e)
 {
+    ctx.endProgress();
     ctx.err << e.message();
     if (!e.field().isEmpty())
         ctx.err << " (" << e.field() << ")";
@@ -126,8 +125,17 @@ int runSale(Context& ctx, const QStringList& args)
         const QStringList partes = remito.split(u'-');
         if (partes.size() != 2)
             throw Error::rule(QStringLiteral("--remito debe ser de la forma 0001-00000023."));
-        v.remito1 = partes[0].trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(partes[0].toLongLong());
-        v.remito2 = partes[1].trimmed().isEmpty() ? std::nullopt : std::optional<qint64>(partes[1].toLongLong());
+        // Digits only in each part: anything else would be stored as zeros.
+        auto parte = [](const QString& p) -> std::optional<qint64> {
+            const QString t = p.trimmed();
+            if (t.isEmpty())
+                return std::nullopt;
+            if (soloDigitos(t) != t || t.size() > 18)
+                throw Error::rule(QStringLiteral("--remito debe ser de la forma 0001-00000023."));
+            return t.toLongLong();
+        };
+        v.remito1 = parte(partes[0]);
+        v.remito2 = parte(partes[1]);
     }
     const std::optional<int> codigo = sub == u"set" ? std::optional<int>(opt.integer(QStringLiteral("code"))) : std::nullopt;
     ctx.out << guardoVenta(db, k, v, codigo) << "\n";
@@ -203,6 +211,8 @@ int runAddress(Context& ctx, const QStringList& args)
     d.localidad = opt.value(QStringLiteral("locality"), {}).toUpper();
     d.telPref = opt.value(QStringLiteral("phone-prefix"), {});
     d.telNro = opt.value(QStringLiteral("phone"), {});
+    d.faxPref = opt.value(QStringLiteral("fax-prefix"), {});
+    d.faxNro = opt.value(QStringLiteral("fax"), {});
     d.email = opt.value(QStringLiteral("email"), {}).toUpper();
     d.observacion = opt.value(QStringLiteral("obs"), {}).toUpper();
     // Without a Partido-Partida the address says it is not informed (000 / 000000 / 0).
@@ -251,7 +261,7 @@ void registerDetailCommands(Commands& commands)
         {QStringLiteral("Domicilio de una venta o de una obra (según la actividad del agente)."),
          QStringLiteral("address set %1 --code N (--street CALLE --number N [--no-number] | --route N --km N) --zip CP --locality LOC "
                         "[--province 2] [--obs TEXTO] [--partido NNN --partida NNNNNN --digit N] [--tower --floor --flat --block] "
-                        "[--phone-prefix --phone] [--email]")
+                        "[--phone-prefix --phone] [--fax-prefix --fax] [--email]")
              .arg(decl),
          runAddress});
 }

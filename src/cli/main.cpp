@@ -3,7 +3,10 @@
 #include "store/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
+
+#include <memory>
 
 using namespace velda;
 
@@ -17,7 +20,14 @@ const char* kUsage = "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ORDEN [op
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Drawing a report needs fonts, hence a GUI application; without a display it draws offscreen.
+    bool dibuja = false;
+    for (int i = 1; i < argc; ++i)
+        dibuja = dibuja || QByteArrayView(argv[i]) == "report";
+    if (dibuja && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> aplicacion(dibuja ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *aplicacion;
     QStringList args = app.arguments().mid(1);
 
     cli::Commands commands;
@@ -66,13 +76,29 @@ int main(int argc, char** argv)
         QTextStream(stdout) << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n" << command.summary << "\n";
         return 0;
     }
+    const auto usage = [&](const QString& why) {
+        QTextStream err(stderr);
+        err << why << "\n"
+            << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n";
+        return 2;
+    };
+    // An option the command does not know is refused, never ignored: a misspelt
+    // one would otherwise leave its value at the default without a word.
+    const QStringList conocidas = cli::opcionesDelUso(command.usage);
+    for (const QString& a : args)
+        if (a.startsWith(QStringLiteral("--")) && !conocidas.contains(a.mid(2)))
+            return usage(QStringLiteral("Opción desconocida: %1").arg(a));
     cli::Context ctx(appDir, cuit);
     try {
         const int rc = command.run(ctx, args);
         ctx.finish();
         return rc;
+    } catch (const cli::ErrorDeUso& e) {
+        ctx.finish();
+        return usage(e.message());
     } catch (const Error& e) {
         ctx.out.flush();
+        ctx.endProgress();
         ctx.err << e.message() << "\n";
         ctx.err.flush();
         ctx.finish();

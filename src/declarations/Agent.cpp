@@ -12,6 +12,10 @@ const QString kFaltaNombre = QStringLiteral("Debe Ingresar los datos del Firmant
 const QString kFaltaCaracter = QStringLiteral("Debe Ingresar en Caracter de ");
 const QString kFaltaTipoDoc = QStringLiteral("Debe Ingresar el Tipo de Documento ");
 const QString kFaltaNroDoc = QStringLiteral("Debe Ingresar el Número de Documento ");
+// What the header record of a presentation carries of the signer.
+constexpr int kLargoNombreFirmante = 30;
+constexpr int kLargoNroDocFirmante = 11;
+constexpr int kLargoEmailFirmante = 50;
 
 // Writes DatosFormales inside the caller's transaction: one row per agent.
 void escriboFormales(Database& db, const QString& cuit, const QString& actividad)
@@ -47,10 +51,31 @@ DatosAgente leoAgente(Database& aplicacion, const QString& cuit)
     return d;
 }
 
+namespace {
+void textoAdmitido(const QString& texto, int largo, const QString& etiqueta, const QString& campo);
+
+void validoEmail(const QString& email)
+{
+    textoAdmitido(email, kLargoEmailFirmante, QStringLiteral("Correo electrónico"), campo::kEmail);
+    if (!emailValido(email))
+        throw Error::rule(kEmailIncorrecto, campo::kEmail);
+}
+
+void textoAdmitido(const QString& texto, int largo, const QString& etiqueta, const QString& campo)
+{
+    if (texto.size() > largo)
+        throw Error::rule(mensajeLargo(etiqueta, largo), campo);
+    const qsizetype malo = primerCaracterNoAdmitido(texto);
+    if (malo >= 0)
+        throw Error::rule(mensajeCaracter(etiqueta, muestroCaracter(texto, malo)), campo);
+}
+} // namespace
+
 QString validoFirmante(Database& sistema, const Firmante& f)
 {
     if (f.nombre.trimmed().isEmpty())
         throw Error::rule(kFaltaNombre, campo::kNombre);
+    textoAdmitido(f.nombre, kLargoNombreFirmante, QStringLiteral("Nombre y Apellido"), campo::kNombre);
     if (!f.caracter || !sistema.exists(QStringLiteral("SELECT 1 FROM Caracter WHERE IdCaracter=?"), {*f.caracter}))
         throw Error::rule(kFaltaCaracter, campo::kCaracter);
     const std::optional<DocumentType> tipo =
@@ -66,10 +91,14 @@ QString validoFirmante(Database& sistema, const Firmante& f)
         const QString digits = soloDigitos(nro);
         if (digits.size() != 11 || !validarCuit(digits))
             throw Error::rule(kDocumentoIncorrecto, field);
+        validoEmail(f.email);
         return formatCuit(digits);
     }
-    if ((tipo->largoMaximo > 0 && nro.size() > tipo->largoMaximo) || (tipo->soloNumeros && soloDigitos(nro) != nro))
+    // The header record carries 11 characters of the number: a longer one would be cut.
+    const int largo = tipo->largoMaximo > 0 ? std::min(tipo->largoMaximo, kLargoNroDocFirmante) : kLargoNroDocFirmante;
+    if (nro.size() > largo || (tipo->soloNumeros && soloDigitos(nro) != nro) || primerCaracterNoAdmitido(nro) >= 0)
         throw Error::rule(kDocumentoIncorrecto, field);
+    validoEmail(f.email);
     return nro;
 }
 

@@ -38,6 +38,7 @@ inline const QString kTipoDoc = QStringLiteral("cboTipoDoc");
 inline const QString kDocCuit = QStringLiteral("txtDocCUIT");
 inline const QString kNroDoc = QStringLiteral("txtNroDoc");
 inline const QString kActividad = QStringLiteral("optActividad");
+inline const QString kEmail = QStringLiteral("txtmail");
 } // namespace campo
 
 inline const QString kDocumentoIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
@@ -48,7 +49,9 @@ DatosAgente leoAgente(Database& aplicacion, const QString& cuit);
 // The signer checks, in order; the first failure throws Error::rule with its
 // message and field. The document type is looked up in DocumentoFirmante
 // (sistema connection): a CUIT type needs a valid CUIT, another type digits or
-// text within its length. Returns the number as it is to be stored (a CUIT as
+// text within its length (and the 11 characters the records carry). The name
+// (30 characters) and the e-mail (50, a valid address) take only characters the
+// documents can carry. Returns the number as it is to be stored (a CUIT as
 // 99-99999999-9).
 QString validoFirmante(Database& sistema, const Firmante& f);
 

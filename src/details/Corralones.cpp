@@ -1,6 +1,7 @@
 #include "Corralones.h"
 
 #include "forms/General.h"
+#include "forms/Validacion.h"
 
 namespace velda::detalle {
 
@@ -19,6 +20,8 @@ Resultado requeridosVenta(const Venta& v)
 {
     if (v.apellidoNombre.trimmed().isEmpty())
         return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);
+    if (!v.tipoDocume)
+        return faltaCampo(QStringLiteral("Tipo de documento"), campo::tipoDoc);
     if (!v.fechaEmision.isValid())
         return faltaCampo(QStringLiteral("Fecha de Emisión"), campo::fechaEmision);
     if (!v.sucursal)
@@ -46,7 +49,20 @@ Resultado chequeoDocumento(const std::optional<int>& tipoDocume, bool controlCUI
 
 Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
 {
+    if (auto f = chequeoTexto(v.apellidoNombre, 50, QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre))
+        return f;
     if (auto f = chequeoDocumento(v.tipoDocume, v.controlCUIT, v.documento, key.cuit))
+        return f;
+    if (v.tipoDocume)
+        if (auto f = chequeoFormatoDocumento(v.controlCUIT, v.soloNumeros, v.largoMaximo, v.documento))
+            return f;
+    if (auto f = chequeoEntero(v.sucursal, std::nullopt, 9999, campo::sucursal))
+        return f;
+    if (auto f = chequeoEntero(v.nroEmision, std::nullopt, 99999999, campo::nroEmision))
+        return f;
+    if (auto f = chequeoEntero(v.remito1, std::nullopt, 9999, campo::remito1))
+        return f;
+    if (auto f = chequeoEntero(v.remito2, std::nullopt, 99999999, campo::remito2))
         return f;
     if (const auto rango = rangoPeriodo(key.anio, key.periodo)) {
         if (!v.fechaEmision.isValid() || v.fechaEmision < rango->first || v.fechaEmision > rango->second)
@@ -58,6 +74,8 @@ Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
         return info(QStringLiteral("Debe ingresar el número de emision."), campo::nroEmision);
     if (v.importe.value_or(0) == 0)
         return error(QStringLiteral("El Importe es obligatorio."), campo::importe);
+    if (*v.importe < kImporteMinimo || *v.importe > kImporteMaximo)
+        return error(mensajeRango(centsToDouble(kImporteMinimo), centsToDouble(kImporteMaximo), 2), campo::importe);
     return std::nullopt;
 }
 
@@ -69,8 +87,11 @@ bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qi
                       comCodigo);
 }
 
-Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::optional<int> comCodigo)
+Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& venta, std::optional<int> comCodigo)
 {
+    Venta v = venta;
+    if (auto f = completoTipoDocumento(db, Tipo::Corralones, v))
+        return f;
     if (auto f = chequeoVentaDatos(key, v))
         return f;
     if (ventaDuplicada(db, key, v.sucursal.value_or(0), v.nroEmision.value_or(0), comCodigo))
@@ -92,9 +113,12 @@ QVariant documentoGuardado(const std::optional<int>& tipoDocume, const QString& 
     return documento.trimmed();
 }
 
-int guardoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::optional<int> comCodigo)
+int guardoVenta(Database& db, const DeclarationKey& key, const Venta& venta, std::optional<int> comCodigo)
 {
-    if (auto f = requeridosVenta(v))
+    if (auto f = requeridosVenta(venta))
+        throw ReglaError(*f);
+    Venta v = venta;
+    if (auto f = completoTipoDocumento(db, Tipo::Corralones, v))
         throw ReglaError(*f);
     if (auto f = chequeoVenta(db, key, v, comCodigo))
         throw ReglaError(*f);

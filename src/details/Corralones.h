@@ -11,6 +11,8 @@ struct Venta {
     QString apellidoNombre;
     std::optional<int> tipoDocume; // nullopt: no document type chosen
     bool controlCUIT = false;      // of the chosen type: the number is a CUIT
+    bool soloNumeros = false;      // of the chosen type: digits only
+    int largoMaximo = 0;           // of the chosen type: longest number (0: as the records take)
     QString documento;             // CUIT as the entry shows it (99-99999999-9) or the number as typed
     QDate fechaEmision;            // invalid when empty
     std::optional<qint64> sucursal;
@@ -35,7 +37,8 @@ inline const QString remito2 = QStringLiteral("txtCom_NroRemito2");
 } // namespace campo
 
 // Required fields (the entry screens leave this to their frames' Tags; the
-// command line and the import rely on it): name, issue date, branch, emission number.
+// command line and the import rely on it): name, document type, issue date,
+// branch, emission number. A sale without a type would drop out of the presentation.
 Resultado requeridosVenta(const Venta& v);
 
 // The checks of a sale after the required fields, in their order: document,
@@ -43,7 +46,9 @@ Resultado requeridosVenta(const Venta& v);
 // emission number in the declaration (comCodigo: the record being changed,
 // which does not count; nullopt when adding).
 Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::optional<int> comCodigo);
-// The pure part of the checks (all but the duplicate).
+// The pure part of the checks (all but the duplicate): first each field's own
+// limits as its entry enforces them (length, characters, range), then the rules.
+// The document type's rules come from the record (see completoTipoDocumento).
 Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v);
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo);
 
@@ -56,6 +61,11 @@ Resultado chequeoDocumento(const std::optional<int>& tipoDocume, bool controlCUI
 QVariant nroRemito(std::optional<qint64> parte1, std::optional<qint64> parte2);
 // Com_CUIT: the shown entry's text, Null when empty or when no type is chosen.
 QVariant documentoGuardado(const std::optional<int>& tipoDocume, const QString& documento);
+
+// Amounts a sale takes: the records carry 8 integer digits and one decimal, so
+// from 0,10 to 99.999.999,90.
+constexpr Cents kImporteMinimo = 10;
+constexpr Cents kImporteMaximo = 9999999990;
 
 // Checks and saves in one transaction: adds when comCodigo is nullopt (returns the
 // new Com_Codigo) or changes that record (returns it). Throws ReglaError when a

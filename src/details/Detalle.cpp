@@ -2,6 +2,7 @@
 
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/Validacion.h"
 
 namespace velda::detalle {
 
@@ -100,6 +101,60 @@ bool existeOtro(Database& db, const DeclarationKey& key, Tipo tipo, const Condit
     if (comCodigo)
         c = c && Condition{QStringLiteral("Com_Codigo<>?"), {*comCodigo}};
     return db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
+}
+
+Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta, const QString& campo)
+{
+    if (texto.size() > largo)
+        return Falla{mensajeLargo(etiqueta, largo), campo, Caja::Error};
+    const qsizetype malo = primerCaracterNoAdmitido(texto);
+    if (malo >= 0)
+        return Falla{mensajeCaracter(etiqueta, muestroCaracter(texto, malo)), campo, Caja::Error};
+    return std::nullopt;
+}
+
+Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, qint64 maximo, const QString& campo)
+{
+    if (!v)
+        return std::nullopt;
+    if (*v < minimo.value_or(0) || *v > maximo) {
+        // The entry names only the limits it has; a sign it never takes shows the whole range.
+        const double max = double(maximo);
+        const QString m = (minimo || *v < 0) ? mensajeRango(double(minimo.value_or(0)), max) : mensajeRango(std::nullopt, max);
+        return Falla{m, campo, Caja::Error};
+    }
+    return std::nullopt;
+}
+
+Resultado chequeoDigitos(const QString& texto, int digitos, const QString& etiqueta, const QString& campo)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (soloDigitos(t) != t)
+        return Falla{mensajeDigitos(etiqueta), campo, Caja::Error};
+    if (t.size() > digitos)
+        return Falla{mensajeLargo(etiqueta, digitos), campo, Caja::Error};
+    return std::nullopt;
+}
+
+Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoMaximo, const QString& documento)
+{
+    static const QString kIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
+    const QString d = documento.trimmed();
+    if (d.isEmpty())
+        return std::nullopt;
+    if (controlCUIT) {
+        const QString digitos = soloDigitos(d);
+        const bool forma = d == digitos || d == formatCuit(digitos);
+        if (!forma || digitos.size() != 11 || !validarCuit(digitos))
+            return Falla{kIncorrecto, QStringLiteral("txtDocCUIT"), Caja::Error};
+        return std::nullopt;
+    }
+    const int largo = largoMaximo > 0 ? std::min(largoMaximo, kLargoNumeroDocumento) : kLargoNumeroDocumento;
+    if (d.size() > largo || (soloNumeros && soloDigitos(d) != d) || primerCaracterNoAdmitido(d) >= 0)
+        return Falla{kIncorrecto, QStringLiteral("txtNroDoc"), Caja::Error};
+    return std::nullopt;
 }
 
 Falla faltaCampo(const QString& etiqueta, const QString& campo)

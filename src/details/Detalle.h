@@ -79,6 +79,29 @@ template <class Registro> void leoComprador(const Row& x, Registro& r)
     r.documento = x.text(u"Com_CUIT");
 }
 
+// The rules the entries enforce while typing, for whoever else fills a field.
+// Text: at most `largo` characters, each one the documents can carry.
+Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta, const QString& campo);
+// A whole number within minimo..maximo, refused with the number entry's message
+// (an entry without a minimum still takes no sign: 0 then). nullopt passes.
+Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, qint64 maximo, const QString& campo);
+// Digits only, at most `digitos` of them (blanks around are ignored; empty passes).
+Resultado chequeoDigitos(const QString& texto, int digitos, const QString& etiqueta, const QString& campo);
+
+// Width of a document number in the presentation's records: no longer number is taken.
+constexpr int kLargoNumeroDocumento = 11;
+
+// The document number's own form for its type: a CUIT type needs a valid CUIT
+// (11 digits, bare or as 99-99999999-9); another type at most largoMaximo
+// characters (and never more than the records carry), digits only when
+// soloNumeros, every character one the documents can carry. Empty passes.
+Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoMaximo, const QString& documento);
+
+// Fills the document type's rules into a record from TipoDocumento (the table's
+// word counts, not the caller's); a type that does not exist, or that works
+// may not use, is refused. No type chosen passes untouched.
+template <class Registro> Resultado completoTipoDocumento(Database& db, Tipo tipo, Registro& r);
+
 // "Debe completar el campo " & etiqueta & "."
 Falla faltaCampo(const QString& etiqueta, const QString& campo);
 
@@ -103,6 +126,19 @@ struct TipoDoc {
 // The document types by description; works take only those of class 1.
 std::vector<TipoDoc> tiposDocumento(Database& db, Tipo tipo);
 std::optional<TipoDoc> tipoDocumento(Database& db, int id);
+
+template <class Registro> Resultado completoTipoDocumento(Database& db, Tipo tipo, Registro& r)
+{
+    if (!r.tipoDocume)
+        return std::nullopt;
+    const auto t = tipoDocumento(db, *r.tipoDocume);
+    if (!t || (tipo == Tipo::Obras && t->idTipoClaveDoc != 1))
+        return Falla{QStringLiteral("No existe el tipo de documento %1.").arg(*r.tipoDocume), QStringLiteral("cboTipoDoc"), Caja::Error};
+    r.controlCUIT = t->controlCUIT;
+    r.soloNumeros = t->soloNumeros;
+    r.largoMaximo = t->largoMaximo;
+    return std::nullopt;
+}
 
 // The number a typed text starts with, as the old numeric conversion read it
 // ("0012" → 12, "35abc" → 35, "" → 0); leading blanks skipped, "." decimals.

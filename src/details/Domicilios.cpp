@@ -1,6 +1,9 @@
 #include "Domicilios.h"
 
 #include "forms/General.h"
+#include "forms/Validacion.h"
+
+#include <functional>
 
 namespace velda::detalle {
 
@@ -13,6 +16,29 @@ bool vacio(const QString& s)
 {
     return s.trimmed().isEmpty();
 }
+// A number field the entry fills with digits only, up to maximo.
+Resultado numeroDigitos(const QString& texto, qint64 maximo, const QString& etiqueta, const QString& campo)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (soloDigitos(t) != t)
+        return Falla{mensajeDigitos(etiqueta), campo, Caja::Info};
+    bool ok = false;
+    const qint64 v = t.size() <= 18 ? t.toLongLong(&ok) : 0;
+    if (!ok || v > maximo)
+        return Falla{mensajeRango(std::nullopt, double(maximo)), campo, Caja::Info};
+    return std::nullopt;
+}
+
+Resultado texto(const QString& t, int largo, const QString& etiqueta, const QString& campo)
+{
+    auto f = chequeoTexto(t, largo, etiqueta, campo);
+    if (f)
+        f->caja = Caja::Info;
+    return f;
+}
+
 QString numeroTexto(double v)
 {
     return v == 0 ? QString() : QString::number(qint64(v));
@@ -64,8 +90,38 @@ bool pdoPdaNoInformado(const Domicilio& d)
     return valor(d.partido.trimmed() + d.partida.trimmed() + d.digito.trimmed()) == 0;
 }
 
+Resultado chequeoCamposDomicilio(const Domicilio& d)
+{
+    const std::initializer_list<std::function<Resultado()>> reglas = {
+        [&] { return texto(d.calle, 40, QStringLiteral("Calle"), campo::calle); },
+        [&] { return numeroDigitos(d.numero, 99999, QStringLiteral("Número"), campo::nroCasa); },
+        [&] { return numeroDigitos(d.ruta, 999999, QStringLiteral("Ruta"), campo::ruta); },
+        [&] { return texto(d.km, 6, QStringLiteral("Km"), campo::km); },
+        [&] { return texto(d.torre, 3, QStringLiteral("Torre"), QStringLiteral("VTB_Torre")); },
+        [&] { return texto(d.piso, 3, QStringLiteral("Piso"), QStringLiteral("VTB_Piso")); },
+        [&] { return texto(d.depto, 4, QStringLiteral("Dpto."), QStringLiteral("VTB_Depto")); },
+        [&] { return texto(d.manzana, 3, QStringLiteral("Manzana"), QStringLiteral("VTB_Manzana")); },
+        [&] { return texto(d.localidad, 40, QStringLiteral("Localidad"), campo::localidad); },
+        [&] { return numeroDigitos(d.telPref, 99999, QStringLiteral("Teléfono"), QStringLiteral("VTB_TelPref")); },
+        [&] { return numeroDigitos(d.telNro, 9999999999, QStringLiteral("Teléfono"), QStringLiteral("VTB_TelNro")); },
+        [&] { return numeroDigitos(d.faxPref, 99999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxPref")); },
+        [&] { return numeroDigitos(d.faxNro, 9999999999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxNro")); },
+        [&] { return texto(d.email, 40, QStringLiteral("E-Mail"), campo::mail); },
+        [&] { return texto(d.observacion, 25, QStringLiteral("Observaciones"), campo::observacion); },
+        [&] { return numeroDigitos(d.partido, 999, QStringLiteral("Partido"), campo::partido); },
+        [&] { return numeroDigitos(d.partida, 999999, QStringLiteral("Partida"), campo::partida); },
+        [&] { return numeroDigitos(d.digito, 9, QStringLiteral("Dígito"), campo::digito); },
+    };
+    for (const auto& regla : reglas)
+        if (auto f = regla())
+            return f;
+    return std::nullopt;
+}
+
 Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio)
 {
+    if (auto f = chequeoCamposDomicilio(d))
+        return f;
     const double km = vacio(d.km) ? 0 : valor(d.km);
     const QString ruta = d.ruta.trimmed();
     const bool rutaDada = !ruta.isEmpty();

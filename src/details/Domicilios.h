@@ -55,7 +55,10 @@ std::vector<std::pair<int, QString>> provinciasEditor(Database& db);
 // with the typed text (without regard to case); -1 when the text is empty or none does.
 int completoCodigo(const QStringList& items, const QString& typed);
 
-// The twelve checks of an address in order. codigosProvincia: the postal codes
+// Each field's own limits as the editor's entries enforce them: lengths, the
+// characters the documents can carry, digits and ranges of the number fields.
+Resultado chequeoCamposDomicilio(const Domicilio& d);
+// The field limits, then the twelve checks of an address in order. codigosProvincia: the postal codes
 // of the chosen province; tipoDomicilio 1 (yard) or 2 (work).
 Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio);
 // The same, reading the province's codes.

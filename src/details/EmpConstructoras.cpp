@@ -3,6 +3,7 @@
 #include "Corralones.h"
 
 #include "forms/General.h"
+#include "forms/Validacion.h"
 
 namespace velda::detalle {
 
@@ -17,6 +18,8 @@ Resultado requeridosObra(const Obra& o)
 {
     if (o.apellidoNombre.trimmed().isEmpty())
         return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);
+    if (!o.tipoDocume)
+        return faltaCampo(QStringLiteral("Tipo de documento"), campo::tipoDoc);
     if (!o.fechaInicio.isValid())
         return faltaCampo(QStringLiteral("Fecha tentativa inicio"), campo::fechaInicio);
     if (!o.fechaFin.isValid())
@@ -32,19 +35,36 @@ Resultado requeridosObra(const Obra& o)
 
 Resultado chequeoObraDatos(const Obra& o)
 {
+    if (auto f = chequeoTexto(o.apellidoNombre, 50, QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre))
+        return f;
     if (auto f = chequeoDocumento(o.tipoDocume, o.controlCUIT, o.documento, std::nullopt))
+        return f;
+    if (o.tipoDocume)
+        if (auto f = chequeoFormatoDocumento(o.controlCUIT, o.soloNumeros, o.largoMaximo, o.documento))
+            return f;
+    if (auto f = chequeoEntero(o.porcEjecucion, std::nullopt, 99, campo::porcEjecucion))
+        return f;
+    if (auto f = chequeoEntero(o.supCub, 1, 9999999, campo::supCub))
+        return f;
+    if (auto f = chequeoEntero(o.supSemiCub, std::nullopt, 9999999, campo::supSemiCub))
         return f;
     if (o.fechaInicio.isValid() && o.fechaFin.isValid() && o.fechaInicio > o.fechaFin)
         return error(QStringLiteral("La fecha tentativa de terminación no puede ser anterior a la de inicio."), campo::fechaFin);
     const QString p1 = o.expediente1.trimmed(), p2 = o.expediente2.trimmed(), p3 = o.expediente3.trimmed();
     if (p1.isEmpty() && p2.isEmpty() && p3.isEmpty())
         return std::nullopt;
-    if (p1.size() < 2)
+    // Part 1 takes two letters; parts 2 and 3 digits only, up to six and four of them.
+    auto letra = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (p1.size() != 2 || !letra(p1[0]) || !letra(p1[1]))
         return error(QStringLiteral("Debe ingresar dos letras."), campo::expediente1);
-    if (p2.isEmpty() || valor(p2) == 0)
+    if (p2.isEmpty() || soloDigitos(p2) != p2 || valor(p2) == 0)
         return error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente2);
-    if (p3.isEmpty() || valor(p3) == 0)
+    if (p2.size() > 6)
+        return error(mensajeRango(std::nullopt, 999999), campo::expediente2);
+    if (p3.isEmpty() || soloDigitos(p3) != p3 || valor(p3) == 0)
         return error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente3);
+    if (p3.size() > 4)
+        return error(mensajeRango(1, 9999), campo::expediente3);
     return std::nullopt;
 }
 
@@ -89,8 +109,11 @@ bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString&
     return existeOtro(db, key, Tipo::Obras, Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}}, comCodigo);
 }
 
-Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo)
+Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& obra, std::optional<int> comCodigo)
 {
+    Obra o = obra;
+    if (auto f = completoTipoDocumento(db, Tipo::Obras, o))
+        return f;
     if (auto f = chequeoObraDatos(o))
         return f;
     const QVariant exp = expedienteMun(o.expediente1, o.expediente2, o.expediente3);
@@ -99,9 +122,12 @@ Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& o, st
     return std::nullopt;
 }
 
-int guardoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo)
+int guardoObra(Database& db, const DeclarationKey& key, const Obra& obra, std::optional<int> comCodigo)
 {
-    if (auto f = requeridosObra(o))
+    if (auto f = requeridosObra(obra))
+        throw ReglaError(*f);
+    Obra o = obra;
+    if (auto f = completoTipoDocumento(db, Tipo::Obras, o))
         throw ReglaError(*f);
     if (auto f = chequeoObra(db, key, o, comCodigo))
         throw ReglaError(*f);

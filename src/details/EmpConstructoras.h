@@ -9,6 +9,8 @@ struct Obra {
     QString apellidoNombre;
     std::optional<int> tipoDocume;
     bool controlCUIT = false;
+    bool soloNumeros = false;
+    int largoMaximo = 0;
     QString documento;
     QDate fechaInicio;
     QDate fechaFin;
@@ -34,9 +36,10 @@ inline const QString expediente2 = QStringLiteral("txtCom_ExpedienteMun2");
 inline const QString expediente3 = QStringLiteral("txtCom_ExpedienteMun3");
 } // namespace campo
 
-// Required fields: name, both dates, percentage and both surfaces.
+// Required fields: name, document type, both dates, percentage and both surfaces.
 Resultado requeridosObra(const Obra& o);
-// Document (no comparison with the agent), dates in order, file number parts.
+// Each field's own limits (as the entries enforce them), then the document (no
+// comparison with the agent), dates in order, file number parts.
 Resultado chequeoObraDatos(const Obra& o);
 // The above, then the duplicate file number (only when one is given).
 Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo);

@@ -1,7 +1,10 @@
 #include "Validacion.h"
 
+#include "Formats.h"
 #include "General.h"
 #include "store/Database.h"
+
+#include <QRegularExpression>
 
 namespace velda {
 
@@ -20,6 +23,65 @@ bool validarCuit(const QString& text)
             sum += weights[i] * (c.unicode() - u'0');
     }
     return sum % 11 == 0;
+}
+
+bool caracterAdmitido(char32_t c)
+{
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0xFF);
+}
+
+qsizetype primerCaracterNoAdmitido(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!caracterAdmitido(text[i].unicode()))
+            return i;
+    return -1;
+}
+
+QString muestroCaracter(const QString& text, qsizetype pos)
+{
+    char32_t c = text[pos].unicode();
+    QString shown(text[pos]);
+    // A character beyond the basic plane arrives as two halves: name the whole of it.
+    if (text[pos].isHighSurrogate() && pos + 1 < text.size() && text[pos + 1].isLowSurrogate()) {
+        c = QChar::surrogateToUcs4(text[pos], text[pos + 1]);
+        shown = text.mid(pos, 2);
+    }
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || (text[pos].isSurrogate() && shown.size() == 1))
+        return QStringLiteral("código %1").arg(quint32(c));
+    return shown;
+}
+
+QString mensajeRango(std::optional<double> minimo, std::optional<double> maximo, int decimales)
+{
+    if (minimo && maximo)
+        return QStringLiteral("El valor debe estar entre %1 y %2.")
+            .arg(formatNumero(*minimo, decimales, false), formatNumero(*maximo, decimales, false));
+    if (minimo)
+        return QStringLiteral("El valor no puede ser menor que %1.").arg(formatNumero(*minimo, decimales, false));
+    return QStringLiteral("El valor no puede ser mayor que %1.").arg(formatNumero(maximo.value_or(0), decimales, false));
+}
+
+QString mensajeLargo(const QString& etiqueta, int largo)
+{
+    return QStringLiteral("El campo %1 admite hasta %2 caracteres.").arg(etiqueta).arg(largo);
+}
+
+QString mensajeCaracter(const QString& etiqueta, const QString& caracter)
+{
+    return QStringLiteral("El campo %1 contiene un caracter no válido: '%2'.").arg(etiqueta, caracter);
+}
+
+QString mensajeDigitos(const QString& etiqueta)
+{
+    return QStringLiteral("El campo %1 admite sólo dígitos.").arg(etiqueta);
+}
+
+bool emailValido(const QString& address)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[^@\s]+@[^@\s.]+(\.[^@\s.]+)+$)"));
+    const QString a = address.trimmed();
+    return a.isEmpty() || re.match(a).hasMatch();
 }
 
 QString formatCuit(const QString& text)

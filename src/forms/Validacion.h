@@ -47,6 +47,29 @@ struct DocumentType {
 // nullopt when there is none. Throws Error for any other table name.
 std::optional<DocumentType> loadDocumentType(Database& db, const QString& table, const QVariant& id);
 
+// Characters the presentation documents can carry: printable Latin-1 (no
+// control characters, nothing beyond U+00FF).
+bool caracterAdmitido(char32_t c);
+// Position of the first character of the text the documents cannot carry; -1 when none.
+qsizetype primerCaracterNoAdmitido(const QString& text);
+// How a message shows a character: itself when printable, else its code.
+QString muestroCaracter(const QString& text, qsizetype pos);
+
+// The messages of a refused field, the same whoever enters it (screen, command line, import).
+// "El valor debe estar entre 1 y 9999999." / "... no puede ser menor que ..." / "... mayor que ...",
+// as the number entries say them (decimales: digits shown after the comma).
+QString mensajeRango(std::optional<double> minimo, std::optional<double> maximo, int decimales = 0);
+// "El campo Calle admite hasta 40 caracteres."
+QString mensajeLargo(const QString& etiqueta, int largo);
+// "El campo Calle contiene un caracter no válido: 'código 7'."
+QString mensajeCaracter(const QString& etiqueta, const QString& caracter);
+// "El campo Teléfono admite sólo dígitos."
+QString mensajeDigitos(const QString& etiqueta);
+
+// Empty, or one "@" with text before it and a dotted domain after it, no blanks.
+bool emailValido(const QString& address);
+inline const QString kEmailIncorrecto = QStringLiteral("La dirección de correo electrónico ingresada es incorrecta.");
+
 // A stored flag as the engines wrote it (-1/1/0, "True"/"Si"...) → bool.
 bool flagValue(const QVariant& v);
 

@@ -3,6 +3,7 @@
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
+#include "store/FileErrors.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace velda {
 
@@ -105,6 +107,34 @@ Firmante cargoFirmante(const Database& db, const QString& cuit)
 
 namespace {
 
+// A record the authority could not read stops the generation, naming it.
+Error errorRegistro(const QString& tipo, std::optional<qint64> codigo, const std::optional<CampoInvalido>& f)
+{
+    const QString donde = codigo ? QStringLiteral("en el registro %1 del detalle número %2").arg(tipo).arg(*codigo)
+                                 : QStringLiteral("en el registro %1 (encabezado)").arg(tipo);
+    QString que;
+    if (!f)
+        que = QStringLiteral("el registro no tiene el ancho de su diseño");
+    else if (f->caracter.isEmpty())
+        que = QStringLiteral("el campo %1 ocupa %2 caracteres (\"%3\") y su lugar es de %4")
+                  .arg(f->columna)
+                  .arg(f->texto.size())
+                  .arg(f->texto.trimmed())
+                  .arg(f->ancho);
+    else
+        que = QStringLiteral("el campo %1 contiene un caracter que el documento no admite: '%2'").arg(f->columna, f->caracter);
+    return Error(err::Rule, QStringLiteral("No se puede generar la presentación: %1, %2.").arg(donde, que));
+}
+
+std::vector<QVariant> variantes(const std::vector<ValorCrudo>& v)
+{
+    std::vector<QVariant> r;
+    r.reserve(v.size());
+    for (const ValorCrudo& x : v)
+        r.push_back(x.variante());
+    return r;
+}
+
 void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& agente, const DeclarationKey& key, const DatosPresentacion& d,
                       const QDate& vencimiento, ContadorRegistros& contador, Avance& avance, ResultadoGeneracion& res, int estimados)
 {
@@ -141,6 +171,8 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
     cab.periodo = d.periodo;
     cab.actividad = key.actividad;
     cab.firmante = cargoFirmante(db, agente.cuit);
+    if (const auto f = campoInvalidoREG_01(cab))
+        throw errorRegistro(QStringLiteral("01"), std::nullopt, f);
     doc.elemento(QStringLiteral("DATOS"), REG_01(cab));
     contador.anotar(1);
 
@@ -171,6 +203,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
     std::string registro;
     registro.reserve(512);
     std::string documento;
+    const int ancho02 = anchoREG_02(key.actividad);
     auto entero = [](const ValorCrudo& x) { return x.tipo == Cursor::Kind::Integer ? x.entero : x.variante().toLongLong(); };
     {
         // Dj_Secuencia is always 0; saying so lets the key's index give the order.
@@ -193,6 +226,9 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             documentoREG(documento, v[size_t(iTipo)], v[size_t(iCuit)], tipo->controlCuit);
             registro.clear();
             REG_02(registro, v.data(), QByteArrayView(documento.data(), qsizetype(documento.size())), corralon);
+            if (!registroAdmitido(registro, ancho02))
+                throw errorRegistro(QStringLiteral("02"), entero(v[0]),
+                                    campoInvalidoREG_02(variantes(v).data(), key.actividad, QString::fromStdString(documento)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(2);
             avance.paso();
@@ -224,6 +260,9 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
                           // records
             registro.clear();
             REG_03(registro, v.data(), QByteArrayView(documentos.data() + d->desde, d->largo));
+            if (!registroAdmitido(registro, kAnchoREG_03))
+                throw errorRegistro(QStringLiteral("03"), entero(v[0]),
+                                    campoInvalidoREG_03(variantes(v).data(), QString::fromUtf8(documentos.data() + d->desde, d->largo)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(3);
             avance.paso();
@@ -360,23 +399,39 @@ void comprimo(const QString& programaZip, const QString& archivoZip, const QStri
                     QStringLiteral("El programa \"%1\" no generó el archivo %2.").arg(programaZip, QFileInfo(archivoZip).fileName()));
 }
 
-void copioEnSuLugar(const QString& origenPath, const QString& final)
+void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, const QStringList& archivos)
 {
-    // Written beside its final name and renamed into place in one step.
-    QFile origen(origenPath);
-    QSaveFile archivo(final);
-    if (!origen.open(QIODevice::ReadOnly) || !archivo.open(QIODevice::WriteOnly))
-        throw Error(err::Io, QStringLiteral("No se pudo escribir el archivo %1: %2")
-                                 .arg(QDir::toNativeSeparators(final), origen.isOpen() ? archivo.errorString() : origen.errorString()));
-    while (!origen.atEnd()) {
-        const QByteArray bloque = origen.read(1 << 20);
-        if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
-            throw Error(err::Io,
-                        QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+    const QString nombre = QFileInfo(archivoZip).fileName();
+    const auto danado = [&](const QString& detalle) {
+        return Error(err::External, QStringLiteral("El archivo comprimido %1 está dañado: %2").arg(nombre, detalle));
+    };
+    try {
+        ejecutarComando(programaUnzip, {QStringLiteral("-tq"), archivoZip});
+    } catch (const Error& e) {
+        throw danado(e.message());
     }
-    if (!archivo.commit())
-        throw Error(err::Io,
-                    QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+    QStringList esperados;
+    for (const QString& a : archivos)
+        esperados << QFileInfo(a).fileName();
+    QStringList hay = QString::fromLocal8Bit(ejecutarComando(programaUnzip, {QStringLiteral("-Z1"), archivoZip}).standardOutput)
+                          .split(u'\n', Qt::SkipEmptyParts);
+    for (QString& h : hay)
+        h = h.trimmed();
+    hay.sort();
+    esperados.sort();
+    if (hay != esperados)
+        throw danado(
+            QStringLiteral("contiene %1 en lugar de %2.")
+                .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
+    for (const QString& a : archivos) {
+        QFile f(a);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(a), f.errorString()));
+        const QByteArray original = f.readAll();
+        const CommandResult r = ejecutarComando(programaUnzip, {QStringLiteral("-p"), archivoZip, QFileInfo(a).fileName()});
+        if (r.standardOutput != original)
+            throw danado(QStringLiteral("%1 no coincide con el original.").arg(QFileInfo(a).fileName()));
+    }
 }
 
 ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const DeclarationKey& key, const OpcionesGeneracion& op)
@@ -430,7 +485,9 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     const QString interior = w.filePath(QStringLiteral("DJVELDA.zip"));
     const QString exterior = w.filePath(QStringLiteral("DJObra.zip"));
     comprimo(op.programaZip, interior, {principal});
+    verificoArchivo(op.programaUnzip, interior, {principal});
     comprimo(op.programaZip, exterior, {control, interior});
+    verificoArchivo(op.programaUnzip, exterior, {control, interior});
     avance.paso();
 
     const QString nombre = nombreConDigesto(base + QStringLiteral(".zip"), exterior);
@@ -439,7 +496,25 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     if (QFileInfo::exists(final) && !reemplaza)
         throw Error::rule(mensajes::kYaExisteHoy);
 
-    copioEnSuLugar(exterior, final);
+    // Written beside its final name and renamed into place in one step.
+    {
+        QFile origen(exterior);
+        QSaveFile archivo(final);
+        if (!origen.open(QIODevice::ReadOnly))
+            throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(exterior), origen.errorString()));
+        errno = 0;
+        if (!archivo.open(QIODevice::WriteOnly))
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+        while (!origen.atEnd()) {
+            const QByteArray bloque = origen.read(1 << 20);
+            errno = 0;
+            if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
+                throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+        }
+        errno = 0;
+        if (!archivo.commit())
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    }
 
     // The declaration is marked only now that its archive exists.
     try {
@@ -470,6 +545,25 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     res.archivo = final;
     avance.fin();
     return res;
+}
+
+void copioEnSuLugar(const QString& origenPath, const QString& final)
+{
+    // Written beside its final name and renamed into place in one step.
+    QFile origen(origenPath);
+    QSaveFile archivo(final);
+    if (!origen.open(QIODevice::ReadOnly))
+        throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(origenPath), origen.errorString()));
+    errno = 0;
+    if (!archivo.open(QIODevice::WriteOnly))
+        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    while (!origen.atEnd()) {
+        const QByteArray bloque = origen.read(1 << 20);
+        if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    }
+    if (!archivo.commit())
+        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
 }
 
 } // namespace velda

@@ -5,6 +5,7 @@
 
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/Validacion.h"
 #include "store/JetSql.h"
 
 #include <array>
@@ -360,13 +361,62 @@ int tipoPresentacion(int djTipo)
     return djTipo == 1 ? 1 : 2;
 }
 
-QString REG_01(const Cabecera& c)
+namespace {
+struct Pieza {
+    const char* columna;
+    QString texto;
+    int ancho;
+};
+
+// The header's fields in order, each already formatted.
+std::vector<Pieza> piezasREG_01(const Cabecera& c)
 {
     const Firmante& f = c.firmante;
     const QString documento = f.controlCuit ? T(formatearCampo(f.nroDocume, QStringLiteral("CUIT"), 11), 11) : T(f.nroDocume, 11);
-    return QStringLiteral("01") + T(kAplicativo, 8) + N(kVersionMayor, 5) + N(kRevision, 3) + N(c.cuit, 11) +
-           T(c.razonSocial.left(50), 80) + N(c.tipo, 1) + N(c.rectif, 2) + N(c.anio, 4) + N(c.periodo, 1) + T(f.apellidoNombre, 30) +
-           N(f.caracter, 2) + N(f.tipoDocume, 1) + documento + T(f.email, 50) + N(c.actividad == u"C" ? 10 : 9, 2) + N(1, 1);
+    return {{"Aplicativo", T(kAplicativo, 8), 8},
+            {"Version", N(kVersionMayor, 5), 5},
+            {"Revision", N(kRevision, 3), 3},
+            {"Cuit", N(c.cuit, 11), 11},
+            {"RazonSocial", T(c.razonSocial.left(50), 80), 80},
+            {"Dj_TipoDJ", N(c.tipo, 1), 1},
+            {"Dj_NroRectif", N(c.rectif, 2), 2},
+            {"Dj_Anio", N(c.anio, 4), 4},
+            {"Dj_Periodo", N(c.periodo, 1), 1},
+            {"Fir_ApelliyNombre", T(f.apellidoNombre, 30), 30},
+            {"Fir_Caracter", N(f.caracter, 2), 2},
+            {"Fir_TipoDocume", N(f.tipoDocume, 1), 1},
+            {"Fir_NroDocume", documento, 11},
+            {"Fir_Email", T(f.email, 50), 50},
+            {"TipoRegimen", N(c.actividad == u"C" ? 10 : 9, 2), 2},
+            {"Fijo", N(1, 1), 1}};
+}
+
+// The fault of one field's text, if any.
+std::optional<CampoInvalido> faltaDe(const QString& columna, const QString& texto, int ancho)
+{
+    const qsizetype malo = primerCaracterNoAdmitido(texto);
+    if (malo >= 0)
+        return CampoInvalido{columna, texto, ancho, muestroCaracter(texto, malo)};
+    if (texto.size() != ancho)
+        return CampoInvalido{columna, texto, ancho, {}};
+    return std::nullopt;
+}
+} // namespace
+
+QString REG_01(const Cabecera& c)
+{
+    QString r = QStringLiteral("01");
+    for (const Pieza& p : piezasREG_01(c))
+        r += p.texto;
+    return r;
+}
+
+std::optional<CampoInvalido> campoInvalidoREG_01(const Cabecera& c)
+{
+    for (const Pieza& p : piezasREG_01(c))
+        if (auto f = faltaDe(QString::fromLatin1(p.columna), p.texto, p.ancho))
+            return f;
+    return std::nullopt;
 }
 
 const QStringList& columnasREG_02(const QString& actividad)
@@ -678,6 +728,101 @@ void REG_02(std::string& out, const ValorCrudo* v, QByteArrayView documento, boo
 void REG_03(std::string& out, const ValorCrudo* v, QByteArrayView documento)
 {
     armoRegistro(out, kREG_03, v, documento);
+}
+
+int anchoREG_02(const QString& actividad)
+{
+    return actividad == u"C" ? kAnchoREG_02Corralon : kAnchoREG_02Obra;
+}
+
+bool registroAdmitido(std::string_view utf8, int ancho)
+{
+    const auto* p = reinterpret_cast<const uchar*>(utf8.data());
+    const size_t n = utf8.size();
+    int caracteres = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const uchar b = p[i];
+        if (b < 0x80) {
+            if (b < 0x20 || b == 0x7F)
+                return false;
+        } else if ((b & 0xC0) == 0x80) {
+            continue; // the rest of a character already counted
+        } else if (b == 0xC2) {
+            if (i + 1 >= n || p[i + 1] < 0xA0) // U+0080..U+009F: control characters
+                return false;
+        } else if (b != 0xC3) {
+            return false; // beyond Latin-1
+        }
+        ++caracteres;
+    }
+    return caracteres == ancho;
+}
+
+namespace {
+int anchoCampo(const CampoReg& c)
+{
+    switch (c.clase) {
+    case Clase::Numero:
+        return c.largo + c.decimales;
+    case Clase::Texto:
+        return c.largo;
+    case Clase::Fecha:
+        return 8;
+    case Clase::Documento:
+        return kLargoTipoDoc + kLargoNroDoc;
+    case Clase::SiNo:
+    case Clase::Bandera:
+        return 1;
+    }
+    return 0;
+}
+
+std::optional<CampoInvalido> campoInvalido(const DisenoReg& d, const QStringList& columnas, const QVariant* v, const QString& documento)
+{
+    for (const CampoReg& c : d.campos) {
+        const QVariant& x = v[c.columna];
+        QString s;
+        QString columna = columnas.value(c.columna);
+        switch (c.clase) {
+        case Clase::Numero:
+            addNumero(s, x, c.largo, c.decimales);
+            break;
+        case Clase::Texto:
+            addTexto(s, x, c.largo);
+            break;
+        case Clase::Fecha:
+            addFecha(s, x);
+            break;
+        case Clase::Documento: {
+            QString tipo;
+            addNumero(tipo, x, kLargoTipoDoc, 0);
+            if (auto f = faltaDe(columna, tipo, kLargoTipoDoc))
+                return f;
+            s = documento.mid(tipo.size());
+            columna = columnas.value(c.columna + 1);
+            if (auto f = faltaDe(columna, s, kLargoNroDoc))
+                return f;
+            continue;
+        }
+        case Clase::SiNo:
+        case Clase::Bandera:
+            continue;
+        }
+        if (auto f = faltaDe(columna, s, anchoCampo(c)))
+            return f;
+    }
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<CampoInvalido> campoInvalidoREG_02(const QVariant* valores, const QString& actividad, const QString& documento)
+{
+    return campoInvalido(actividad == u"C" ? kREG_02Corralon : kREG_02Obra, columnasREG_02(actividad), valores, documento);
+}
+
+std::optional<CampoInvalido> campoInvalidoREG_03(const QVariant* valores, const QString& documento)
+{
+    return campoInvalido(kREG_03, columnasREG_03(), valores, documento);
 }
 
 QString REG_04(const DatosMulta& m)

@@ -7,7 +7,9 @@
 #include <QVariant>
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace velda {
 
@@ -99,6 +101,34 @@ struct ValorCrudo {
 void documentoREG(std::string& out, const ValorCrudo& tipoDoc, const ValorCrudo& cuit, bool controlCuit);
 void REG_02(std::string& out, const ValorCrudo* v, QByteArrayView documento, bool corralon);
 void REG_03(std::string& out, const ValorCrudo* v, QByteArrayView documento);
+// Widths of the records as the authority reads them.
+constexpr int kAnchoREG_01 = 214;
+constexpr int kAnchoREG_02Corralon = 111;
+constexpr int kAnchoREG_02Obra = 114;
+constexpr int kAnchoREG_03 = 249;
+int anchoREG_02(const QString& actividad);
+
+// True when the record (UTF-8) is exactly `ancho` characters wide and every
+// character is one the documents can carry (printable Latin-1). The builders
+// write what they are given, as the field formatter does: a number wider than
+// its field shifts every later field. The generation tests each record with
+// this before writing it.
+bool registroAdmitido(std::string_view utf8, int ancho);
+
+// The first field of a record that does not fit its place: its column, what it
+// became and the width it has to take; caracter set when the fault is a
+// character the documents cannot carry (shown as muestroCaracter does).
+struct CampoInvalido {
+    QString columna;
+    QString texto;
+    int ancho = 0;
+    QString caracter; // empty when the width is the fault
+};
+std::optional<CampoInvalido> campoInvalidoREG_01(const Cabecera& c);
+// `documento`: what documentoREG wrote for the record (type digit and number).
+std::optional<CampoInvalido> campoInvalidoREG_02(const QVariant* valores, const QString& actividad, const QString& documento);
+std::optional<CampoInvalido> campoInvalidoREG_03(const QVariant* valores, const QString& documento);
+
 QString REG_04(const DatosMulta& m);    // 51
 QString REG_90(int tipo, int cantidad); // 11
 

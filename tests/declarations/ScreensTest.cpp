@@ -238,6 +238,8 @@ protected:
         session_ = &host_.start(kCuit);
         msg::setSink([this](msg::Kind kind, const QString& text, const QString& title) {
             messages_.push_back({kind, text, title});
+            // A real box runs its own event loop: whatever was queued runs while it shows.
+            QApplication::processEvents();
             return true;
         });
     }
@@ -322,6 +324,43 @@ TEST_F(AgentScreen, MissingRoleRefusedActivityUnchanged)
     EXPECT_EQ(10, f.mode());
     EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("optCorralones"))->isChecked());
     EXPECT_EQ(QStringLiteral("Titular"), f.findChild<QComboBox*>(QStringLiteral("cboCaracter"))->currentText());
+}
+
+TEST_F(AgentScreen, WrongSignerCuitRefusedOnceTypeBoxReachable)
+{
+    FrmDatosAI f(*session_, {});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.buttons()->buttonFor(QStringLiteral("M"))->click();
+    f.tabs()->setCurrentIndex(1);
+    auto* nombre = f.findChild<ValidTextBox*>(QStringLiteral("txtNombre"));
+    nombre->setFocus();
+    typeText(nombre, QStringLiteral("perez"));
+    f.findChild<QComboBox*>(QStringLiteral("cboCaracter"))->setCurrentIndex(0);
+    auto* tipo = f.findChild<QComboBox*>(QStringLiteral("cboTipoDoc"));
+    tipo->setCurrentIndex(tipo->findText(QStringLiteral("CUIT")));
+    auto* cuit = f.findChild<CuitEdit*>(QStringLiteral("txtDocCUIT"));
+    tipo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tipo, Qt::Key_Tab);
+    ASSERT_EQ(cuit, QApplication::focusWidget());
+    QTest::keyClicks(cuit, QStringLiteral("20123456787"));
+    EXPECT_EQ(QStringLiteral("20-12345678-7"), cuit->displayText());
+
+    // Back to the type box to choose another type: no message on the way.
+    QTest::keyClick(cuit, Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+    EXPECT_EQ(tipo, QApplication::focusWidget());
+
+    // Accepting with the mouse from the wrong number: one message.
+    QTest::mouseClick(cuit, Qt::LeftButton);
+    ASSERT_EQ(cuit, QApplication::focusWidget());
+    QTest::mouseClick(f.buttons()->buttonFor(QStringLiteral("O")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(1u, messages_.size());
+    EXPECT_EQ(QStringLiteral("El número de documento ingresado es incorrecto."), messages_[0].text);
+    EXPECT_EQ(1, f.mode());
 }
 
 } // namespace

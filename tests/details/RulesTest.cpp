@@ -54,6 +54,11 @@ struct CasoVenta {
     std::function<void(Venta&, DeclarationKey&)> cambio;
     Esperado esperado;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const CasoVenta& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 class ChequeoVenta : public ::testing::TestWithParam<CasoVenta> {};
 
@@ -98,6 +103,75 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVenta{"fechaAntesQueEmision", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2007, 1, 1); v.nroEmision = 0; }, {kRango1, campo::fechaEmision, Caja::Info}},
         CasoVenta{"emisionAntesQueImporte", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; v.importe = 0; }, {kEmision, campo::nroEmision, Caja::Info}}),
     [](const auto& info) { return std::string(info.param.nombre); });
+
+
+// What the entries refuse while typing, refused the same way below the screen.
+const QString kNombre = QStringLiteral("Apellido y Nombre / Razón Social");
+const QString kDocIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
+const QString kImporteRango = QStringLiteral("El valor debe estar entre 0,10 y 99999999,90.");
+
+void documento(Venta& v, int tipo, bool soloNumeros, int largo, const char* numero)
+{
+    v.tipoDocume = tipo;
+    v.controlCUIT = false;
+    v.soloNumeros = soloNumeros;
+    v.largoMaximo = largo;
+    v.documento = QString::fromUtf8(numero);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limites, ChequeoVenta,
+    ::testing::Values(
+        CasoVenta{"nombreDe50", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QString(50, u'Ñ'); }, {}},
+        CasoVenta{"nombreDe51", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QString(51, u'A'); },
+                  {QStringLiteral("El campo Apellido y Nombre / Razón Social admite hasta 50 caracteres."), campo::nombre}},
+        CasoVenta{"nombreConControl", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QStringLiteral("PEREZ\x01JUAN"); },
+                  {QStringLiteral("El campo %1 contiene un caracter no válido: 'código 1'.").arg(kNombre), campo::nombre}},
+        CasoVenta{"nombreConEuro", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QStringLiteral("PEREZ €"); },
+                  {QStringLiteral("El campo %1 contiene un caracter no válido: '€'.").arg(kNombre), campo::nombre}},
+        CasoVenta{"nombreConEmoji", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QStringLiteral("PEREZ \U0001F600"); },
+                  {QStringLiteral("El campo %1 contiene un caracter no válido: '\U0001F600'.").arg(kNombre), campo::nombre}},
+        CasoVenta{"cuitConDigitoErroneo", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("20-12345678-0"); }, {kDocIncorrecto, campo::cuit}},
+        CasoVenta{"cuitIncompleto", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("20-1234"); }, {kDocIncorrecto, campo::cuit}},
+        CasoVenta{"cuitSinGuionesValido", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("20123456786"); }, {}},
+        CasoVenta{"dniConLetras", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "ABC"); }, {kDocIncorrecto, campo::nroDoc}},
+        CasoVenta{"dniNegativo", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "-5"); }, {kDocIncorrecto, campo::nroDoc}},
+        CasoVenta{"dniDeNueveDigitos", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "123456789"); }, {kDocIncorrecto, campo::nroDoc}},
+        CasoVenta{"dniDeOchoDigitos", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "12345678"); }, {}},
+        CasoVenta{"pasaporteMasLargoQueSuTipo", [](Venta& v, DeclarationKey&) { documento(v, 7, false, 9, "AB1234567890C"); }, {kDocIncorrecto, campo::nroDoc}},
+        CasoVenta{"numeroMasLargoQueElRegistro", [](Venta& v, DeclarationKey&) { documento(v, 7, false, 13, "AB123456789C"); }, {kDocIncorrecto, campo::nroDoc}},
+        CasoVenta{"sucursalMaxima", [](Venta& v, DeclarationKey&) { v.sucursal = 9999; }, {}},
+        CasoVenta{"sucursalExcedida", [](Venta& v, DeclarationKey&) { v.sucursal = 123456; },
+                  {QStringLiteral("El valor no puede ser mayor que 9999."), campo::sucursal}},
+        CasoVenta{"sucursalNegativa", [](Venta& v, DeclarationKey&) { v.sucursal = -1; },
+                  {QStringLiteral("El valor debe estar entre 0 y 9999."), campo::sucursal}},
+        CasoVenta{"emisionExcedida", [](Venta& v, DeclarationKey&) { v.nroEmision = 1234567890123; },
+                  {QStringLiteral("El valor no puede ser mayor que 99999999."), campo::nroEmision}},
+        CasoVenta{"remitoExcedido", [](Venta& v, DeclarationKey&) { v.remito1 = 1; v.remito2 = 123456789; },
+                  {QStringLiteral("El valor no puede ser mayor que 99999999."), campo::remito2}},
+        CasoVenta{"importeNegativo", [](Venta& v, DeclarationKey&) { v.importe = -1000; }, {kImporteRango, campo::importe}},
+        CasoVenta{"importeBajoElDecimal", [](Venta& v, DeclarationKey&) { v.importe = 4; }, {kImporteRango, campo::importe}},
+        CasoVenta{"importeMinimo", [](Venta& v, DeclarationKey&) { v.importe = 10; }, {}},
+        CasoVenta{"importeMaximo", [](Venta& v, DeclarationKey&) { v.importe = 9999999990; }, {}},
+        CasoVenta{"importeDeCienMillones", [](Venta& v, DeclarationKey&) { v.importe = 10000000000; }, {kImporteRango, campo::importe}},
+        CasoVenta{"limitesAntesQueFecha", [](Venta& v, DeclarationKey&) { v.sucursal = 10000; v.fechaEmision = QDate(2007, 1, 1); },
+                  {QStringLiteral("El valor no puede ser mayor que 9999."), campo::sucursal}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Requeridos, TipoDeDocumento)
+{
+    // Without a type the record would drop out of the presentation's join.
+    Venta v = ventaBase();
+    v.tipoDocume.reset();
+    v.documento.clear();
+    ASSERT_TRUE(requeridosVenta(v).has_value());
+    EXPECT_EQ(requeridosVenta(v)->mensaje, QStringLiteral("Debe completar el campo Tipo de documento."));
+    EXPECT_EQ(requeridosVenta(v)->campo, campo::tipoDoc);
+    Obra o;
+    o.apellidoNombre = QStringLiteral("X");
+    ASSERT_TRUE(requeridosObra(o).has_value());
+    EXPECT_EQ(requeridosObra(o)->campo, campo::tipoDoc);
+}
 
 TEST(RequeridosVenta, NombreFechaSucursalYEmision)
 {
@@ -148,6 +222,11 @@ struct CasoObra {
     std::function<void(Obra&)> cambio;
     Esperado esperado;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const CasoObra& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 class ChequeoObra : public ::testing::TestWithParam<CasoObra> {};
 
 TEST_P(ChequeoObra, PrimeraFallaGana)
@@ -199,6 +278,26 @@ INSTANTIATE_TEST_SUITE_P(
                                {kFechas, campo::fechaFin}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
+INSTANTIATE_TEST_SUITE_P(
+    Limites, ChequeoObra,
+    ::testing::Values(
+        CasoObra{"nombreConControl", [](Obra& o) { o.apellidoNombre = QStringLiteral("SUR\x1f"); },
+                 {QStringLiteral("El campo Apellido y Nombre / Razón Social contiene un caracter no válido: 'código 31'."), campo::nombre}},
+        CasoObra{"porcentajeMaximo", [](Obra& o) { o.porcEjecucion = 99; }, {}},
+        CasoObra{"porcentaje150", [](Obra& o) { o.porcEjecucion = 150; }, {QStringLiteral("El valor no puede ser mayor que 99."), campo::porcEjecucion}},
+        CasoObra{"superficieCubiertaCero", [](Obra& o) { o.supCub = 0; }, {QStringLiteral("El valor debe estar entre 1 y 9999999."), campo::supCub}},
+        CasoObra{"semicubiertaExcedida", [](Obra& o) { o.supSemiCub = 12345678; },
+                 {QStringLiteral("El valor no puede ser mayor que 9999999."), campo::supSemiCub}},
+        CasoObra{"letrasEnLaParte2", [](Obra& o) { exp(o, "AB", "12C456", "1234"); }, {kMayorCero, campo::expediente2}},
+        CasoObra{"letrasEnLaParte3", [](Obra& o) { exp(o, "AB", "123456", "12X"); }, {kMayorCero, campo::expediente3}},
+        CasoObra{"digitoEnLaParte1", [](Obra& o) { exp(o, "A1", "123456", "1234"); }, {kDosLetras, campo::expediente1}},
+        CasoObra{"tresLetras", [](Obra& o) { exp(o, "ABC", "123456", "1234"); }, {kDosLetras, campo::expediente1}},
+        CasoObra{"parte2DeSieteDigitos", [](Obra& o) { exp(o, "AB", "1234567", "1234"); },
+                 {QStringLiteral("El valor no puede ser mayor que 999999."), campo::expediente2}},
+        CasoObra{"parte3DeCincoDigitos", [](Obra& o) { exp(o, "AB", "123456", "12345"); },
+                 {QStringLiteral("El valor debe estar entre 1 y 9999."), campo::expediente3}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
 TEST(Expediente, ComposicionYPartes)
 {
     EXPECT_EQ(expedienteMun(QStringLiteral("AB"), QStringLiteral("12"), QStringLiteral("5")), QVariant(QStringLiteral("AB0000120005")));
@@ -242,6 +341,11 @@ struct CasoDom {
     std::function<void(Domicilio&)> cambio;
     Esperado esperado;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const CasoDom& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 class ChequeoDomicilio : public ::testing::TestWithParam<CasoDom> {};
 
 TEST_P(ChequeoDomicilio, PrimeraFallaGana)
@@ -307,6 +411,35 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDom{"obraTodoVacio", 2, [](Domicilio& d) { d.partido.clear(); d.partida.clear(); d.digito.clear(); }, {kPdoPda2, campo::partido, Caja::Info}},
         CasoDom{"calleAntesQueCp", 1, [](Domicilio& d) { d.calle.clear(); d.cPostal.clear(); }, {kCalleORuta, campo::calle, Caja::Info}},
         CasoDom{"cpAntesQuePartido", 2, [](Domicilio& d) { d.cPostal = QStringLiteral("9999"); }, {kCpInvalido, campo::cPostal, Caja::Info}}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+const QString kMayorQue = QStringLiteral("El valor no puede ser mayor que %1.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Limites, ChequeoDomicilio,
+    ::testing::Values(
+        CasoDom{"numeroMaximo", 1, [](Domicilio& d) { d.numero = QStringLiteral("99999"); }, {}},
+        CasoDom{"numeroExcedido", 1, [](Domicilio& d) { d.numero = QStringLiteral("99999999"); }, {kMayorQue.arg(99999), campo::nroCasa, Caja::Info}},
+        CasoDom{"numeroConLetras", 1, [](Domicilio& d) { d.numero = QStringLiteral("12B"); },
+                {QStringLiteral("El campo Número admite sólo dígitos."), campo::nroCasa, Caja::Info}},
+        CasoDom{"telefonoDe20Digitos", 1, [](Domicilio& d) { d.telNro = QStringLiteral("12345678901234567890"); },
+                {kMayorQue.arg(9999999999), QStringLiteral("VTB_TelNro"), Caja::Info}},
+        CasoDom{"telefonoDe10Digitos", 1, [](Domicilio& d) { d.telNro = QStringLiteral("9999999999"); }, {}},
+        CasoDom{"prefijoConSigno", 1, [](Domicilio& d) { d.faxPref = QStringLiteral("-11"); },
+                {QStringLiteral("El campo Fax admite sólo dígitos."), QStringLiteral("VTB_FaxPref"), Caja::Info}},
+        CasoDom{"calleDe41", 1, [](Domicilio& d) { d.calle = QString(41, u'C'); },
+                {QStringLiteral("El campo Calle admite hasta 40 caracteres."), campo::calle, Caja::Info}},
+        CasoDom{"calleConCampana", 1, [](Domicilio& d) { d.calle = QStringLiteral("SAN\aMARTIN"); },
+                {QStringLiteral("El campo Calle contiene un caracter no válido: 'código 7'."), campo::calle, Caja::Info}},
+        CasoDom{"localidadEnChino", 1, [](Domicilio& d) { d.localidad = QStringLiteral("北京"); },
+                {QStringLiteral("El campo Localidad contiene un caracter no válido: '北'."), campo::localidad, Caja::Info}},
+        CasoDom{"mailConEmoji", 1, [](Domicilio& d) { d.email = QStringLiteral("A\U0001F600@X.COM"); },
+                {QStringLiteral("El campo E-Mail contiene un caracter no válido: '\U0001F600'."), campo::mail, Caja::Info}},
+        CasoDom{"observacionDe26", 1, [](Domicilio& d) { d.observacion = QString(26, u'O'); },
+                {QStringLiteral("El campo Observaciones admite hasta 25 caracteres."), campo::observacion, Caja::Info}},
+        CasoDom{"acentosLatin1", 1, [](Domicilio& d) { d.calle = QStringLiteral("AVDA. GÜEMES ÑANDÚ"); }, {}},
+        CasoDom{"partidaDeSieteDigitos", 2, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("1234567"); d.digito = QStringLiteral("1"); },
+                {kMayorQue.arg(999999), campo::partida, Caja::Info}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(CodigoPostal, CompletaConElPrimeroQueEmpieza)

@@ -29,7 +29,7 @@ TEST_F(DetalleTest, AgregaNumerandoDesdeUnoYReusaElUltimo)
 TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
 {
     Venta v = venta(QStringLiteral("O'BRIEN \"HNOS\"; DROP TABLE ddjj; --"), 42);
-    v.tipoDocume = 4;
+    v.tipoDocume = 8; // a type whose numbers are not only digits
     v.controlCUIT = false;
     v.documento = QStringLiteral("12'345");
     v.remito2 = 23;
@@ -38,7 +38,7 @@ TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
     const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones WHERE Com_Codigo=?"), {c}).front();
     EXPECT_EQ(r.text(u"Com_ApellidoNombre"), v.apellidoNombre);
     EXPECT_EQ(r.text(u"Com_CUIT"), QStringLiteral("12'345"));
-    EXPECT_EQ(r.integer(u"Com_TipoDocume"), 4);
+    EXPECT_EQ(r.integer(u"Com_TipoDocume"), 8);
     EXPECT_EQ(r.text(u"Com_NroEmision"), QStringLiteral("42"));
     EXPECT_EQ(r.text(u"Com_NroRemito"), QStringLiteral("0000-00000023"));
     EXPECT_EQ(r.number(u"Com_Importe"), 1234567.89);
@@ -56,16 +56,45 @@ TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
     EXPECT_FALSE(leida->controlCUIT);
 }
 
-TEST_F(DetalleTest, SinTipoDeDocumentoGuardaNulos)
+TEST_F(DetalleTest, SinTipoDeDocumentoNoSeGuarda)
 {
+    // A sale without a type would be left out of the presentation's records.
     Venta v = venta();
     v.tipoDocume.reset();
     v.documento = QStringLiteral("algo");
-    const int c = guardoVenta(db(), key(), v);
-    const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones WHERE Com_Codigo=?"), {c}).front();
-    EXPECT_TRUE(r.isNull(u"Com_TipoDocume"));
-    EXPECT_TRUE(r.isNull(u"Com_CUIT"));
-    EXPECT_TRUE(r.isNull(u"Com_NroRemito"));
+    try {
+        guardoVenta(db(), key(), v);
+        ADD_FAILURE() << "guardada sin tipo de documento";
+    } catch (const ReglaError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Debe completar el campo Tipo de documento."));
+        EXPECT_EQ(e.field(), campo::tipoDoc);
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")), 0);
+}
+
+TEST_F(DetalleTest, ElTipoDeDocumentoLoDiceLaTabla)
+{
+    // The caller's flags do not count: a DNI (digits, 8 at most) stays a DNI.
+    Venta v = venta();
+    v.tipoDocume = 4;
+    v.controlCUIT = false;
+    v.documento = QStringLiteral("ABC");
+    EXPECT_THROW(guardoVenta(db(), key(), v), ReglaError);
+    v.tipoDocume = 99;
+    try {
+        guardoVenta(db(), key(), v);
+        ADD_FAILURE();
+    } catch (const ReglaError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No existe el tipo de documento 99."));
+    }
+    // Works take only the types of class 1: LE (5) is a yard's type only.
+    usarActividad(QStringLiteral("E"));
+    Obra o = obra();
+    o.tipoDocume = 5;
+    o.controlCUIT = false;
+    o.documento = QStringLiteral("1234567");
+    EXPECT_THROW(guardoObra(db(), key(), o), ReglaError);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")) + cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosEmpConstructoras")), 0);
 }
 
 TEST_F(DetalleTest, DuplicadoPorValorYSoloEnLaDeclaracion)
@@ -278,7 +307,7 @@ TEST_F(DetalleTest, DomicilioDeUnRegistroInexistenteRechazado)
 TEST_F(DetalleTest, CopiaElUltimoDomicilioDelComprador)
 {
     Venta v = venta(QStringLiteral("MISMO"), 1);
-    v.tipoDocume = 4;
+    v.tipoDocume = 8;
     v.controlCUIT = false;
     v.documento = QStringLiteral("12'34");
     const int a = guardoVenta(db(), key(), v);
@@ -294,12 +323,12 @@ TEST_F(DetalleTest, CopiaElUltimoDomicilioDelComprador)
     db_.calle = QStringLiteral("SEGUNDA");
     guardoDomicilio(db(), key(), b, 1, db_);
 
-    EXPECT_EQ(registrosDelComprador(db(), key(), 4, QStringLiteral("12'34")), 3);
-    const auto copia = ultimoDomicilioComprador(db(), key(), 1, 4, QStringLiteral("12'34"), c);
+    EXPECT_EQ(registrosDelComprador(db(), key(), 8, QStringLiteral("12'34")), 3);
+    const auto copia = ultimoDomicilioComprador(db(), key(), 1, 8, QStringLiteral("12'34"), c);
     ASSERT_TRUE(copia.has_value());
     EXPECT_EQ(copia->calle, QStringLiteral("SEGUNDA"));
     // For b the same buyer's highest other record is c, which has no address yet.
-    EXPECT_FALSE(ultimoDomicilioComprador(db(), key(), 1, 4, QStringLiteral("12'34"), b).has_value());
+    EXPECT_FALSE(ultimoDomicilioComprador(db(), key(), 1, 8, QStringLiteral("12'34"), b).has_value());
 }
 
 } // namespace

@@ -158,5 +158,47 @@ TEST(FlagValue, StoredForms)
     EXPECT_FALSE(flagValue(QStringLiteral("0")));
 }
 
+TEST(CaracterAdmitido, SoloLoQueLosDocumentosLlevan)
+{
+    struct C {
+        const char* nombre;
+        QString texto;
+        qsizetype posicion; // of the first refused character, -1 none
+        QString mostrado;
+    };
+    const C casos[] = {
+        {"latin1Imprimible", QStringLiteral("ÑANDÚ & CÍA. #12 ¿ü? ÿ"), -1, {}},
+        {"control", QStringLiteral("AB\x01"), 2, QStringLiteral("código 1")},
+        {"tabulador", QStringLiteral("A\tB"), 1, QStringLiteral("código 9")},
+        {"borrar", QStringLiteral("A\x7f"), 1, QStringLiteral("código 127")},
+        {"controlC1", QStringLiteral("A\u0085"), 1, QStringLiteral("código 133")},
+        {"euro", QStringLiteral("10 €"), 3, QStringLiteral("€")},
+        {"emojiEntero", QStringLiteral("A\U0001F600B"), 1, QStringLiteral("\U0001F600")},
+        {"mitadSuelta", QStringLiteral("A") + QChar(0xD83D), 1, QStringLiteral("código 55357")},
+    };
+    for (const C& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(primerCaracterNoAdmitido(c.texto), c.posicion);
+        if (c.posicion >= 0) {
+            EXPECT_EQ(muestroCaracter(c.texto, c.posicion), c.mostrado);
+        }
+    }
+}
+
+TEST(EmailValido, FormasDeLaDireccion)
+{
+    for (const char* bueno : {"", "juan@x.com", "  mlgomez@ejemplo.com.ar "})
+        EXPECT_TRUE(emailValido(QString::fromUtf8(bueno))) << bueno;
+    for (const char* malo : {"juan@", "@x.com", "juan@x", "juan@@x.com", "juan perez@x.com", "juan@x..com"})
+        EXPECT_FALSE(emailValido(QString::fromUtf8(malo))) << malo;
+}
+
+TEST(MensajeRango, ComoLoDicenLasEntradas)
+{
+    EXPECT_EQ(mensajeRango(1, 9999999), QStringLiteral("El valor debe estar entre 1 y 9999999."));
+    EXPECT_EQ(mensajeRango(std::nullopt, 9999), QStringLiteral("El valor no puede ser mayor que 9999."));
+    EXPECT_EQ(mensajeRango(0.1, 99999999.9, 2), QStringLiteral("El valor debe estar entre 0,10 y 99999999,90."));
+}
+
 } // namespace
 } // namespace velda

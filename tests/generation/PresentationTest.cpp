@@ -1,6 +1,7 @@
 // The presentation archive end to end, read back with unzip and a real XML
 // parser.
 #include "generation/Presentation.h"
+#include "generation/XmlWriter.h"
 
 #include "common/TestHost.h"
 #include "shell/CommandRunner.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <libxml/parser.h>
@@ -140,6 +142,19 @@ protected:
         ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"),
                                                   QDir(d).filePath(QStringLiteral("DJVELDA.zip")), QStringLiteral("-d"), d});
         return d;
+    }
+
+    // A packer that ends well but writes what it pleases; `cuerpo` is a shell
+    // line with the archive as $2.
+    QString empaquetador(const QString& nombre, const QString& cuerpo)
+    {
+        const QString ruta = QDir(trabajo.path()).filePath(nombre);
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write(("#!/bin/sh\n" + cuerpo + "\nexit 0\n").toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return ruta;
     }
 
     test::TestHost host;
@@ -279,6 +294,81 @@ TEST_F(Generacion, UnaFallaNoDejaNadaYLaDeclaracionQuedaSinGenerar)
     }
 }
 
+TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
+{
+    const QString bueno = generarPresentacion(s().db.aplicacion, s().agent, key, opciones()).archivo;
+    const QByteArray antes = leo(bueno);
+    const QVariant hora = declaracion().value(u"Dj_Hora");
+    struct Caso {
+        const char* nombre;
+        QString cuerpo;
+    };
+    const Caso casos[] = {
+        {"basura", QStringLiteral("printf 'PK\\003\\004basura' > \"$2\"")},
+        {"zip_vacio_valido", QStringLiteral("rm -f \"$2\"; printf 'PK\\005\\006\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' > \"$2\"")},
+        {"otro_contenido", QStringLiteral("echo otro > \"${3%/*}/Control.xml.tmp\"; zip -q -j \"$2\" \"${3%/*}/Control.xml.tmp\"")},
+        {"mismos_nombres_otros_bytes", QStringLiteral("d=$(mktemp -d); echo x > \"$d/${3##*/}\"; zip -q -j \"$2\" \"$d/${3##*/}\"; rm -r \"$d\"")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        OpcionesGeneracion op = opciones();
+        op.sobreescribir = true;
+        op.programaZip = empaquetador(QString::fromLatin1(c.nombre), c.cuerpo);
+        try {
+            generarPresentacion(s().db.aplicacion, s().agent, key, op);
+            ADD_FAILURE() << "aceptó el archivo";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El archivo comprimido DJVELDA.zip está dañado: "))) << e.message().toStdString();
+        }
+        EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(bueno).fileName()});
+        EXPECT_EQ(leo(bueno), antes);
+        EXPECT_EQ(declaracion().value(u"Dj_Hora"), hora);
+    }
+}
+
+TEST_F(Generacion, DatosQueElDocumentoNoAdmiteDetienenLaGeneracion)
+{
+    // Stored around the checks (by an older version, or by hand): the
+    // generation must refuse them rather than write a shifted record.
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        QString mensaje;
+    };
+    const QString k = QStringLiteral("No se puede generar la presentación: ");
+    const Caso casos[] = {
+        {"importe_de_cien_millones", "UPDATE DatosCorralones SET Com_Importe = 100000000 WHERE Com_Codigo = 2",
+         k + QStringLiteral("en el registro 02 del detalle número 2, el campo Com_Importe ocupa 10 caracteres (\"1000000000\") y su lugar es de 9.")},
+        {"importe_negativo", "UPDATE DatosCorralones SET Com_Importe = -10 WHERE Com_Codigo = 1",
+         k + QStringLiteral("en el registro 02 del detalle número 1, el campo Com_Importe ocupa 10 caracteres (\"-000000100\") y su lugar es de 9.")},
+        {"control_en_el_nombre", "UPDATE DatosCorralones SET Com_ApellidoNombre = 'A' || char(1) || 'B' WHERE Com_Codigo = 3",
+         k + QStringLiteral("en el registro 02 del detalle número 3, el campo Com_ApellidoNombre contiene un caracter que el documento no admite: 'código 1'.")},
+        {"cuit_incompleto", "UPDATE DatosCorralones SET Com_CUIT = '20-1234' WHERE Com_Codigo = 1",
+         k + QStringLiteral("en el registro 02 del detalle número 1, el campo Com_CUIT ocupa 6 caracteres (\"201234\") y su lugar es de 11.")},
+        {"calle_fuera_de_latin1", "UPDATE Domicilio SET t_Calle = 'CALLE €' WHERE Com_Codigo = 2",
+         k + QStringLiteral("en el registro 03 del detalle número 2, el campo t_Calle contiene un caracter que el documento no admite: '€'.")},
+        {"numero_de_casa_excedido", "UPDATE Domicilio SET n_Numero = 123456 WHERE Com_Codigo = 1",
+         k + QStringLiteral("en el registro 03 del detalle número 1, el campo n_Numero ocupa 6 caracteres (\"123456\") y su lugar es de 5.")},
+        {"firmante_con_control", "UPDATE DatosFirmante SET Fir_ApelliyNombre = 'PEREZ' || char(7)",
+         k + QStringLiteral("en el registro 01 (encabezado), el campo Fir_ApelliyNombre contiene un caracter que el documento no admite: 'código 7'.")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Database& db = s().db.aplicacion;
+        Transaction tx(db); // rolled back after the case: each case breaks one thing
+        db.execute(QString::fromUtf8(c.sql));
+        try {
+            generarPresentacion(db, s().agent, key, opciones());
+            ADD_FAILURE() << "generó";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(), c.mensaje.toStdString());
+        }
+        EXPECT_EQ(declaracion().text(u"Dj_Generada").toStdString(), "No");
+        EXPECT_TRUE(archivos(destino.path()).isEmpty());
+        EXPECT_TRUE(archivos(trabajo.path()).isEmpty());
+    }
+}
+
 TEST_F(Generacion, UnaFallaNoBorraElArchivoAnterior)
 {
     const QString bueno = generarPresentacion(s().db.aplicacion, s().agent, key, opciones()).archivo;
@@ -394,6 +484,57 @@ TEST_F(GeneracionCli, Fallas)
     EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent"))) << err.toStdString();
     EXPECT_TRUE(archivos(destino.path()).isEmpty());
     EXPECT_EQ(generada().toStdString(), "No");
+}
+
+TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
+{
+    QFile ini(QDir(host.appDir()).filePath(QStringLiteral("velda.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[programas]\nzip=/nonexistent\n");
+    ini.close();
+    {
+        // Enough sales for the progress line to show before the packing fails.
+        Database db;
+        OpenOptions o;
+        o.password = test::kTestPassword;
+        db.open(AppPaths(host.appDir()).velda(), o);
+        Transaction tx(db);
+        for (int codigo = 10; codigo < 1210; ++codigo)
+            db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
+                                      "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
+                                      "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
+                                      "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 'COMPRADOR', 4, '12345678', ?, 1, '00001234', 'R1', 10)"),
+                       {kCuit, codigo, QDate(2006, 2, 1)});
+        tx.commit();
+    }
+    QString err;
+    EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), nullptr, &err), 1);
+    ASSERT_TRUE(err.contains(QStringLiteral("Generando... "))) << err.toStdString();
+    ASSERT_TRUE(err.endsWith(u'\n')) << err.toStdString();
+    const QStringList lineas = err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lineas.size(), 2) << err.toStdString();
+    EXPECT_TRUE(lineas.front().contains(QStringLiteral("Generando... "))) << err.toStdString();
+    for (qsizetype i = 1; i < lineas.size(); ++i)
+        EXPECT_FALSE(lineas[i].contains(QStringLiteral("Generando"))) << lineas[i].toStdString();
+    EXPECT_TRUE(lineas.back().contains(QStringLiteral("/nonexistent"))) << err.toStdString();
+}
+
+// A full disk is named as such, with the file, not as the file layer's vague text.
+TEST(EscrituraFallida, DiscoLlenoLoDiceConElArchivo)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    try {
+        XmlWriter doc(QStringLiteral("/dev/full"));
+        doc.inicio(QStringLiteral("DDJJ-VELDA"));
+        doc.elemento(QStringLiteral("N-CUIT"), QStringLiteral("30712345671"));
+        doc.fin();
+        doc.cerrar();
+        ADD_FAILURE() << "writing to a full disk reported success";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se pudo escribir el archivo /dev/full: el disco está lleno. Libere espacio y vuelva a "
+                                              "intentarlo."));
+    }
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
+#include "printing/Pedidos.h"
 #include "shell/Session.h"
+#include "shell/ui/Impresion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -111,6 +113,7 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     setTag(txtNroDoc_, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
     txtmail_ = new EmailEdit(firmante);
     txtmail_->setObjectName(QStringLiteral("txtmail"));
+    txtmail_->setMaxLength(50); // what the header record carries
     setTag(txtmail_, QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
     lblNroDoc_ = etiqueta(QStringLiteral("&Número documento:"), txtNroDoc_, firmante);
 
@@ -323,6 +326,8 @@ void FrmDatosAI::cmdMantClick(const QString& acc)
             muestroFirmante();
             aplico(10);
             completo();
+        } else if (acc == u"I") {
+            imprimirReporte(this, session_, pedidos::datosAgente(lblRazonSocial_->text()));
         } else if (acc == u"O") {
             if (guardo()) {
                 muestroAgente();

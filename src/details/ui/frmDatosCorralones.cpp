@@ -41,10 +41,13 @@ void frmDatosCorralones::armoOperacion(QGridLayout* g)
     txtImporte_->setDataType(ValidTextBox::Decimal);
     txtImporte_->setDecimals(2);
     txtImporte_->setMask(QStringLiteral("###,###,###,##0.00"));
+    txtImporte_->setMaxValue(centsToDouble(kImporteMaximo)); // 8 integer digits in the records
     setTag(txtImporte_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
     txtRemito1_ = campoNumero(fra, campo::remito1, 4, QStringLiteral("0000"));
+    txtRemito1_->setMaxValue(9999);
     setTag(txtRemito1_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
     txtRemito2_ = campoNumero(fra, campo::remito2, 8, QStringLiteral("00000000"));
+    txtRemito2_->setMaxValue(99999999);
     setTag(txtRemito2_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
 
     g->addWidget(etiqueta(QStringLiteral("Fecha de Emisión:"), txtFecha_, fra), 0, 0);

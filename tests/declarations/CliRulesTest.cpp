@@ -1,0 +1,202 @@
+// What the screens refuse is refused on the command line too, with the same
+// message, and nothing is stored; options the command does not know are never
+// ignored.
+#include "common/TestHost.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace velda;
+using namespace velda::test;
+
+namespace {
+
+struct Corrida {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+const QStringList kDeclaracion = {"--year", "2006", "--period", "1", "--type", "1"};
+
+struct CasoCli {
+    const char* nombre;
+    char actividad; // 'C' yards, 'E' works
+    QStringList args;
+    int code;
+    QString err; // the whole error output; for code 2 its first line
+};
+
+// One installation per activity, prepared once: every case is refused, so
+// none of them changes what the next one finds.
+class Instalacion {
+public:
+    Corrida cli(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(VELDA_CLI),
+                QStringList{QStringLiteral("--app-dir"), host_.appDir(), QStringLiteral("--cuit"), QStringLiteral("30712345671")} + args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    // An agent with its signer, a declaration of 2006-1 and one record with its address.
+    void preparo(char actividad)
+    {
+        actividad_ = actividad;
+        const QString act(QChar::fromLatin1(actividad));
+        Corrida r = cli({"agent", "--activity", act, "--signer", "PEREZ JUAN", "--role", "2", "--doc-type", "1", "--doc", "20123456786"});
+        ASSERT_EQ(0, r.code) << r.err.toStdString();
+        r = cli(QStringList{"ddjj", "add"} + kDeclaracion);
+        ASSERT_EQ(0, r.code) << r.err.toStdString();
+        if (actividad == 'C')
+            r = cli(QStringList{"sale", "add"} + kDeclaracion +
+                    QStringList{"--name", "GOMEZ", "--doc-type", "1", "--doc", "30-70123456-8", "--date", "15/02/2006", "--branch", "1",
+                                "--invoice", "10", "--amount", "1.000,50"});
+        else
+            r = cli(QStringList{"work", "add"} + kDeclaracion +
+                    QStringList{"--name", "SUR", "--doc-type", "1", "--doc", "30-70123456-8", "--start", "10/01/2006", "--end",
+                                "20/12/2006", "--percent", "40", "--covered", "120", "--semicovered", "0"});
+        ASSERT_EQ(0, r.code) << r.err.toStdString();
+        r = cli(QStringList{"address", "set"} + kDeclaracion +
+                QStringList{"--code", "1", "--street", "SAN MARTIN", "--number", "12", "--zip", "1900", "--locality", "PUERTO VALDORA",
+                            "--partido", "012", "--partida", "123456", "--digit", "1"});
+        ASSERT_EQ(0, r.code) << r.err.toStdString();
+    }
+    // What a command of that kind would have changed.
+    QString guardado(bool agente)
+    {
+        if (agente)
+            return cli({"agent"}).out;
+        return cli(QStringList{actividad_ == 'C' ? "sale" : "work", "list"} + kDeclaracion).out;
+    }
+
+private:
+    TestHost host_;
+    char actividad_ = 'C';
+};
+
+const QString kQuitar = QStringLiteral("(quitar)");
+
+// The base sale with some options changed, added or (kQuitar) left out.
+QStringList venta(const QStringList& cambios)
+{
+    QStringList base = {"--name",     "PEREZ",    "--doc-type", "1",         "--doc", "20-12345678-6", "--date",
+                        "16/02/2006", "--branch", "2",          "--invoice", "20",    "--amount",      "10,5"};
+    for (qsizetype i = 0; i + 1 < cambios.size(); i += 2) {
+        const qsizetype at = base.indexOf(cambios[i]);
+        if (cambios[i + 1] == kQuitar) {
+            base.remove(at, 2);
+        } else if (at >= 0) {
+            base[at + 1] = cambios[i + 1];
+        } else {
+            base << cambios[i] << cambios[i + 1];
+        }
+    }
+    return QStringList{"sale", "add"} + kDeclaracion + base;
+}
+
+QStringList obra(const QString& opcion, const QString& valor)
+{
+    QStringList base = {"--name", "NORTE",      "--doc-type", "1",  "--doc",     "20-12345678-6", "--start",       "10/01/2006",
+                        "--end",  "20/12/2006", "--percent",  "40", "--covered", "120",           "--semicovered", "0"};
+    const qsizetype at = base.indexOf(opcion);
+    if (at >= 0)
+        base[at + 1] = valor;
+    else
+        base << opcion << valor;
+    return QStringList{"work", "add"} + kDeclaracion + base;
+}
+
+QStringList domicilio(const QString& opcion, const QString& valor)
+{
+    QStringList base = {"--code", "1", "--street", "BELGRANO", "--number", "45", "--zip", "1900", "--locality", "PUERTO VALDORA"};
+    const qsizetype at = base.indexOf(opcion);
+    if (at >= 0)
+        base[at + 1] = valor;
+    else
+        base << opcion << valor;
+    return QStringList{"address", "set"} + kDeclaracion + base;
+}
+
+QStringList firmante(const QString& nombre, const QString& email)
+{
+    return {"agent", "--signer", nombre, "--role", "2", "--doc-type", "1", "--doc", "20123456786", "--email", email};
+}
+
+const QString kImporte = QStringLiteral("El valor debe estar entre 0,10 y 99999999,90. (txtCom_Importe)");
+const QString kDocumento = QStringLiteral("El número de documento ingresado es incorrecto. (txtNroDoc)");
+
+const CasoCli kCasos[] = {
+    {"sucursal123456", 'C', venta({"--branch", "123456"}), 1, QStringLiteral("El valor no puede ser mayor que 9999. (txtCom_NroSucursal)")},
+    {"emision13Digitos", 'C', venta({"--invoice", "1234567890123"}), 1,
+     QStringLiteral("El valor no puede ser mayor que 99999999. (txtCom_NroEmision)")},
+    {"importeNegativo", 'C', venta({"--amount", "-10"}), 1, kImporte},
+    {"importeBajoElDecimal", 'C', venta({"--amount", "0,04"}), 1, kImporte},
+    {"importeDeCienMillones", 'C', venta({"--amount", "100.000.000"}), 1, kImporte},
+    {"dniConLetras", 'C', venta({"--doc-type", "4", "--doc", "ABC"}), 1, kDocumento},
+    {"dniNegativo", 'C', venta({"--doc-type", "4", "--doc", "-5"}), 1, kDocumento},
+    {"dniDeNueveDigitos", 'C', venta({"--doc-type", "4", "--doc", "123456789"}), 1, kDocumento},
+    {"pasaporteDe13", 'C', venta({"--doc-type", "7", "--doc", "AB12345678901"}), 1, kDocumento},
+    {"cuitErroneo", 'C', venta({"--doc", "20-12345678-0"}), 1,
+     QStringLiteral("El número de documento ingresado es incorrecto. (txtDocCUIT)")},
+    {"remitoConLetras", 'C', venta({"--remito", "abc-xyz"}), 1, QStringLiteral("--remito debe ser de la forma 0001-00000023.")},
+    {"nombreConControl", 'C', venta({"--name", "PEREZ\x01"}), 1,
+     QStringLiteral("El campo Apellido y Nombre / Razón Social contiene un caracter no válido: 'código 1'. (txtCom_ApellidoNombre)")},
+    {"nombreConEuro", 'C', venta({"--name", "PEREZ €"}), 1,
+     QStringLiteral("El campo Apellido y Nombre / Razón Social contiene un caracter no válido: '€'. (txtCom_ApellidoNombre)")},
+    {"sinTipoDeDocumento", 'C', venta({"--doc-type", kQuitar, "--doc", kQuitar}), 1,
+     QStringLiteral("Debe completar el campo Tipo de documento. (cboTipoDoc)")},
+    {"opcionMalEscrita", 'C', venta({"--rectfi", "1"}), 2, QStringLiteral("Opción desconocida: --rectfi")},
+    {"valorVacio", 'C', venta({"--name", ""}), 2, QStringLiteral("Falta el valor de --name")},
+    {"numeroDeCasa", 'C', domicilio("--number", "99999999"), 1, QStringLiteral("El valor no puede ser mayor que 99999. (VTB_NroCasa)")},
+    {"telefonoDe20Digitos", 'C', domicilio("--phone", "12345678901234567890"), 1,
+     QStringLiteral("El valor no puede ser mayor que 9999999999. (VTB_TelNro)")},
+    {"calleConCampana", 'C', domicilio("--street", "SAN\aMARTIN"), 1,
+     QStringLiteral("El campo Calle contiene un caracter no válido: 'código 7'. (VTB_Calle)")},
+    {"localidadEnChino", 'C', domicilio("--locality", "北京"), 1,
+     QStringLiteral("El campo Localidad contiene un caracter no válido: '北'. (VTB_Localidad)")},
+    {"mailConEmoji", 'C', domicilio("--email", "A\U0001F600@X.COM"), 1,
+     QStringLiteral("El campo E-Mail contiene un caracter no válido: '\U0001F600'. (VTB_Mail)")},
+    {"opcionDeDomicilioDesconocida", 'C', domicilio("--fax", "123"), 2, QStringLiteral("Opción desconocida: --fax")},
+    {"porcentaje150", 'E', obra("--percent", "150"), 1, QStringLiteral("El valor no puede ser mayor que 99. (txtCom_PorcEjecucion)")},
+    {"superficieCero", 'E', obra("--covered", "0"), 1, QStringLiteral("El valor debe estar entre 1 y 9999999. (txtCom_SupCub)")},
+    {"semicubierta8Digitos", 'E', obra("--semicovered", "12345678"), 1,
+     QStringLiteral("El valor no puede ser mayor que 9999999. (txtCom_SupSemiCub)")},
+    {"expedienteConLetras", 'E', obra("--file", "AB-12C456-1234"), 1,
+     QStringLiteral("Debe ingresar un número mayor a cero. (txtCom_ExpedienteMun2)")},
+    {"firmanteConControl", 'C', firmante("PEREZ\x1f", "JUAN@X.COM"), 1,
+     QStringLiteral("El campo Nombre y Apellido contiene un caracter no válido: 'código 31'.")},
+    {"firmanteLargo", 'C', firmante(QString(31, u'P'), "JUAN@X.COM"), 1,
+     QStringLiteral("El campo Nombre y Apellido admite hasta 30 caracteres.")},
+    {"mailDelFirmanteConEuro", 'C', firmante("PEREZ", "JUAN€@X.COM"), 1,
+     QStringLiteral("El campo Correo electrónico contiene un caracter no válido: '€'.")},
+    {"mailDelFirmanteSinDominio", 'C', firmante("PEREZ", "JUAN@"), 1,
+     QStringLiteral("La dirección de correo electrónico ingresada es incorrecta.")},
+    {"salidaVacia", 'C', QStringList{"generate"} + kDeclaracion + QStringList{"--out", ""}, 2, QStringLiteral("Falta el valor de --out")},
+};
+
+TEST(CliReglas, RechazaConElMensajeYNoGuarda)
+{
+    Instalacion corralon, obras;
+    corralon.preparo('C');
+    obras.preparo('E');
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QString ventas = corralon.guardado(false), agente = corralon.guardado(true), trabajos = obras.guardado(false);
+    for (const CasoCli& c : kCasos) {
+        SCOPED_TRACE(c.nombre);
+        Instalacion& inst = c.actividad == 'C' ? corralon : obras;
+        const Corrida r = inst.cli(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err.toStdString();
+        if (c.code == 2) {
+            EXPECT_EQ(r.err.section(u'\n', 0, 0), c.err);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("\nUso: velda-cli "))) << r.err.toStdString();
+        } else {
+            EXPECT_EQ(r.err, c.err + u'\n');
+        }
+        const bool deAgente = c.args.front() == u"agent";
+        EXPECT_EQ(inst.guardado(deAgente), deAgente ? agente : c.actividad == 'C' ? ventas : trabajos);
+    }
+}
+
+} // namespace
