@@ -1,6 +1,7 @@
 #include "Pantallas.h"
 
 #include "details/ui/DetailScreens.h"
+#include "fines/ui/frmLiqMulta.h"
 #include "generation/ui/frmLiqDDJJ.h"
 #include "import/ui/frmImportacionS.h"
 
@@ -12,7 +13,7 @@ WorkScreens pantallasDeTrabajo()
     WorkScreens w;
     w.detalle = abrirDetalle;
     w.presentacion = frmLiqDDJJ::Ejecutar;
-    // Fines are not part of this release: the list says so.
+    w.multas = frmLiqMulta::inicializo;
     return w;
 }
 

@@ -81,6 +81,8 @@ private:
     int ultimo_ = 0;
 };
 
+} // namespace
+
 FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit)
 {
     const Rows r = db.query(QStringLiteral("SELECT DatosFirmante.*, Caracter.Descrip, "
@@ -102,6 +104,8 @@ FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit)
     s.email = f.text(u"Fir_Email");
     return s;
 }
+
+namespace {
 
 // A record the authority could not read stops the generation, naming it.
 Error errorRegistro(const QString& tipo, std::optional<qint64> codigo, const std::optional<CampoInvalido>& f)
@@ -541,6 +545,25 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     res.archivo = final;
     avance.fin();
     return res;
+}
+
+void copioEnSuLugar(const QString& origenPath, const QString& final)
+{
+    // Written beside its final name and renamed into place in one step.
+    QFile origen(origenPath);
+    QSaveFile archivo(final);
+    if (!origen.open(QIODevice::ReadOnly))
+        throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(origenPath), origen.errorString()));
+    errno = 0;
+    if (!archivo.open(QIODevice::WriteOnly))
+        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    while (!origen.atEnd()) {
+        const QByteArray bloque = origen.read(1 << 20);
+        if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    }
+    if (!archivo.commit())
+        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
 }
 
 } // namespace velda
