@@ -6,6 +6,8 @@
 #include "fines/Multas.h"
 #include "fines/PresentacionMulta.h"
 #include "forms/Formats.h"
+#include "printing/Errores.h"
+#include "printing/Motor.h"
 #include "store/Error.h"
 
 #include <QDir>
@@ -27,7 +29,7 @@ const QString kUsoFine = QStringLiteral(
     "  --resolution  número de resolución (opcional)\n"
     "  --expedient   número de expediente: carácter-tipo-número-año-alcance; tipo y alcance pueden ir vacíos (123--4567-2006-)\n"
     "  --overwrite   reemplaza los archivos anteriores de la multa cuando el nuevo está listo\n"
-    "  --form        además guarda el formulario de pago en PDF (cuando la impresión esté disponible)");
+    "  --form        además guarda el formulario de pago en PDF (nunca sobrescribe un archivo existente)");
 
 const QString kUsoBarcode =
     QStringLiteral("barcode --cuit CUIT --activity C|E --bar-type 1..7 --paid dd/mm/aaaa [--due dd/mm/aaaa] --year AÑO --period P\n"
@@ -146,12 +148,23 @@ int eliminar(Context& ctx, const Options& o)
 // The payment form as PDF. Printing is plugged in here once the report
 // service reaches velda-cli; until then the request is built (so the bar code
 // is checked) and the user is told.
-void formularioPdf(Context& ctx, const PedidoImpresion& pedido, const QString& archivo)
+// The archive is already in place: a form that cannot be drawn is reported
+// and the exit status says so, the archive stays.
+int formularioPdf(Context& ctx, PedidoImpresion pedido, const QString& archivo)
 {
-    (void)pedido;
-    ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: la impresión aún no está disponible en velda-cli.")
-                   .arg(QDir::toNativeSeparators(archivo))
-            << "\n";
+    pedido.destino = 2;
+    pedido.nombreArchivo = archivo;
+    const int rc = impresion::generoPdf(ctx.start().aplicacion, ctx.agent().cuit, pedido, archivo);
+    if (rc) {
+        const QString m = impresion::mensajeError(rc);
+        ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: error %2")
+                       .arg(QDir::toNativeSeparators(archivo))
+                       .arg(rc)
+                << (m.isEmpty() ? QString() : QStringLiteral(": ") + m) << "\n";
+        return 1;
+    }
+    ctx.out << QDir::toNativeSeparators(archivo) << "\n";
+    return 0;
 }
 
 int generar(Context& ctx, const Options& o)
@@ -188,7 +201,7 @@ int generar(Context& ctx, const Options& o)
     ctx.out << QDir::toNativeSeparators(r.archivo) << "\n";
     ctx.out.flush();
     if (pedido)
-        formularioPdf(ctx, *pedido, QDir(o.value(QStringLiteral("form"))).absolutePath());
+        return formularioPdf(ctx, *pedido, QDir(o.value(QStringLiteral("form"))).absolutePath());
     return 0;
 }
 

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     // Drawing a report needs fonts, hence a GUI application; without a display it draws offscreen.
     bool dibuja = false;
     for (int i = 1; i < argc; ++i)
-        dibuja = dibuja || QByteArrayView(argv[i]) == "report";
+        dibuja = dibuja || QByteArrayView(argv[i]) == "report" || QByteArrayView(argv[i]) == "--form";
     if (dibuja && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> aplicacion(dibuja ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));

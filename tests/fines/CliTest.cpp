@@ -98,6 +98,20 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     EXPECT_EQ(r.error.trimmed(), mensajes::kYaGenerado);
     EXPECT_EQ(cli({"ddjj", "list"}).salida, QStringLiteral("2006\t1\t3\t0\tSi\n"));
 
+    // The payment form goes beside the archive; an existing file is never overwritten.
+    const QString pdf = destino.filePath(QStringLiteral("formulario.pdf"));
+    const QStringList conFormulario = QStringList{"fine", "generate"} + clave +
+                                      QStringList{"--kind", "2", "--out", destino.path(), "--overwrite", "--form", pdf};
+    r = cli(conFormulario);
+    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QDir::toNativeSeparators(pdf) + u'\n')) << r.salida.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    r = cli(conFormulario);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("20514"))) << r.error.toStdString();
+
     EXPECT_EQ(cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"}).codigo, 0);
     EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).salida, QString());
     r = cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"});
