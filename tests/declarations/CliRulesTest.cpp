@@ -158,7 +158,7 @@ const CasoCli kCasos[] = {
      QStringLiteral("El campo Localidad contiene un caracter no válido: '北'. (VTB_Localidad)")},
     {"mailConEmoji", 'C', domicilio("--email", "A\U0001F600@X.COM"), 1,
      QStringLiteral("El campo E-Mail contiene un caracter no válido: '\U0001F600'. (VTB_Mail)")},
-    {"opcionDeDomicilioDesconocida", 'C', domicilio("--fax", "123"), 2, QStringLiteral("Opción desconocida: --fax")},
+    {"opcionDeDomicilioDesconocida", 'C', domicilio("--telefax", "123"), 2, QStringLiteral("Opción desconocida: --telefax")},
     {"porcentaje150", 'E', obra("--percent", "150"), 1, QStringLiteral("El valor no puede ser mayor que 99. (txtCom_PorcEjecucion)")},
     {"superficieCero", 'E', obra("--covered", "0"), 1, QStringLiteral("El valor debe estar entre 1 y 9999999. (txtCom_SupCub)")},
     {"semicubierta8Digitos", 'E', obra("--semicovered", "12345678"), 1,
