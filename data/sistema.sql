@@ -124,7 +124,7 @@ INSERT INTO Importacion (idTipoReg, Orden, conCepto, Campo, formato, longitud, d
     (1, 25, 'E-Mail', 't_Email', 'String', 40, 259, 298, NULL, NULL, 0, 0, 'MAIL', 'Dirección de correo electrónico.'),
     (1, 26, 'Observaciones', 't_Observacion', 'String', 25, 299, 323, NULL, NULL, 0, 0, 'Texto', 'Obligatoria para domicilios S/N o sobre ruta.'),
     (1, 27, 'Partido-Partida', 'n_NroPdo_NroPda', 'String', 10, 324, 333, NULL, NULL, 0, 0, 'Número', 'Partido (3), Partida (6) y dígito verificador (1); ceros si no se informa.'),
-    (1, 28, 'Partido', 'n_Partido', 'Long', 3, 334, 336, '1', '999', -1, -1, 'Número', '555 para domicilios de Valdora.'),
+    (1, 28, 'Partido', 'n_Partido', 'Long', 3, 334, 336, '1', '3', -1, -1, 'Número', 'Código del partido: 1 Ciudad Autónoma de Buenos Aires, 2 Valdora, 3 otras provincias.'),
     (2, 1, 'Apellido y Nombre / Razón Social', 'Com_ApellidoNombre', 'String', 50, 1, 50, NULL, NULL, -1, 0, 'Texto', 'Nombre del comprador o contratante, sin caracteres especiales.'),
     (2, 2, 'Tipo de Documento', 'CODDOC', 'Byte', 1, 51, 51, '1', '9', -1, -1, 'Número', 'Código de la tabla de tipos de documento (1 CUIT, 2 CUIL, 3 CDI, 4 DNI...).'),
     (2, 3, 'Número de Documento / CUIT', 'CUITAGPER', 'String', 13, 52, 64, NULL, NULL, -1, 0, 'CUIT / Número', 'CUIT, CUIL o CDI con guiones (99-99999999-9); los demás documentos, sólo dígitos.'),
@@ -154,7 +154,7 @@ INSERT INTO Importacion (idTipoReg, Orden, conCepto, Campo, formato, longitud, d
     (2, 27, 'E-Mail', 't_Email', 'String', 40, 261, 300, NULL, NULL, 0, 0, 'MAIL', 'Dirección de correo electrónico.'),
     (2, 28, 'Observaciones', 't_Observacion', 'String', 25, 301, 325, NULL, NULL, 0, 0, 'Texto', 'Obligatoria para domicilios S/N o sobre ruta.'),
     (2, 29, 'Partido-Partida', 'n_NroPdo_NroPda', 'String', 10, 326, 335, NULL, NULL, -1, 0, 'Número', 'Partido (3), Partida (6) y dígito verificador (1).'),
-    (2, 30, 'Partido', 'n_Partido', 'Long', 3, 336, 338, '1', '999', -1, -1, 'Número', '555 para domicilios de Valdora.');
+    (2, 30, 'Partido', 'n_Partido', 'Long', 3, 336, 338, '1', '3', -1, -1, 'Número', 'Código del partido: 1 Ciudad Autónoma de Buenos Aires, 2 Valdora, 3 otras provincias.');
 
 INSERT INTO TipoDDJJ (IdTipoDJ, descrip) VALUES
     (1, 'Original'),

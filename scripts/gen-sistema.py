@@ -317,7 +317,8 @@ def address(work):
          "Obligatoria para domicilios S/N o sobre ruta."),
         ("Partido-Partida", "n_NroPdo_NroPda", "String", 10, None, None, work, F, "Número",
          "Partido (3), Partida (6) y dígito verificador (1)" + ("." if work else "; ceros si no se informa.")),
-        ("Partido", "n_Partido", "Long", 3, "1", "999", T, T, "Número", "555 para domicilios de Valdora."),
+        ("Partido", "n_Partido", "Long", 3, "1", "3", T, T, "Número",
+         "Código del partido: 1 Ciudad Autónoma de Buenos Aires, 2 Valdora, 3 otras provincias."),
     ]
 
 

@@ -5,6 +5,7 @@
 #include "declarations/ui/FrmListaDDJJ.h"
 #include "details/ui/Act_Domicilio.h"
 #include "details/ui/DetailScreens.h"
+#include "fines/ui/frmLiqMulta.h"
 #include "generation/ui/frmLiqDDJJ.h"
 
 #include "shell/Session.h"
@@ -86,6 +87,18 @@ void registroPantallasDemo()
                          Session& s = main.session();
                          frmLiqDDJJ::Ejecutar(&main, s, tituloPresentacion(s.current));
                      }));
+    // The fines of the agent's first fine declaration.
+    registroPantalla(QStringLiteral("multas"), [](MDI& main) {
+        Session& s = main.session();
+        for (const FilaDDJJ& f : cargoLista(s.db.aplicacion, s.agent.cuit, s.agent.actividad)) {
+            if (f.key.tipo == kTipoMultas) {
+                s.current = f.key;
+                frmLiqMulta::inicializo(&main, s, tituloMultas(QStringLiteral("Pago de multas"), s.current));
+                return;
+            }
+        }
+        std::fprintf(stderr, "velda: el agente no tiene declaraciones de pago de multas\n");
+    });
 }
 
 } // namespace velda

@@ -20,6 +20,7 @@
 #include "PantallasDemo.h"
 #include "declarations/ui/FrmDatosAI.h"
 #include "forms/ui/MsgLib.h"
+#include "printing/ui/frmImpresion.h"
 #include "shell/MsgIni.h"
 #include "shell/Session.h"
 #include "shell/ui/Arranque.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     // Any other lock error (a read-only folder) is left to the exclusive opening of the databases.
 
     Session session(appDir);
+    instaloImpresion();
     MDI mdi(session, pantallaAgente);
 
     FrmAcercaDe inicio(true);

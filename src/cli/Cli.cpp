@@ -28,8 +28,25 @@ Connections& Context::start()
     return *connections_;
 }
 
+void Context::progress(const QString& line)
+{
+    err << "\r" << line;
+    err.flush();
+    progressOpen_ = true;
+}
+
+void Context::endProgress()
+{
+    if (progressOpen_) {
+        err << "\n";
+        err.flush();
+        progressOpen_ = false;
+    }
+}
+
 void Context::finish()
 {
+    endProgress();
     out.flush();
     err.flush();
     if (connections_) {

@@ -29,6 +29,11 @@ public:
     bool created() const { return created_; }
     void finish(); // closes the connections
 
+    // A progress line on the error stream, rewritten in place ("\rGenerando... 40%").
+    void progress(const QString& line);
+    // Ends an open progress line, so that what follows (an error) starts a line of its own.
+    void endProgress();
+
     QTextStream out;
     QTextStream err;
 
@@ -40,6 +45,7 @@ private:
     AgentContext agent_;
     bool started_ = false;
     bool created_ = false;
+    bool progressOpen_ = false;
 };
 
 // The command line itself is wrong (an option without its value, an empty

@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "declarations/Agent.h"
+#include "declarations/Copia.h"
 #include "declarations/Declarations.h"
 #include "store/Error.h"
 
@@ -117,10 +118,30 @@ int runDelete(Context& ctx, const Options& opt)
     return 0;
 }
 
+// Copies the declaration into the next rectification of its period and prints
+// the new rectification number; progress goes to the error stream.
+int runCopy(Context& ctx, const Options& opt)
+{
+    Connections& db = ctx.start();
+    needActivity(ctx);
+    EntradaDDJJ e = entrada(opt);
+    e.rectif = opt.value(QStringLiteral("rectif")); // required: it names the declaration
+    DeclarationKey k = validoDeclaracion(e, leoTiposDDJJ(db.sistema));
+    k.cuit = ctx.agent().cuit;
+    k.actividad = ctx.agent().actividad;
+    const DeclarationKey destino = copioDeclaracion(db.aplicacion, k, [&ctx](const QString& tabla, int hechas, int total) {
+        ctx.err << msgCopia::kCopiando << " " << tabla << " (" << hechas << "/" << total << ")\n";
+        ctx.err.flush();
+        return true;
+    });
+    ctx.out << destino.rectif << "\n";
+    return 0;
+}
+
 int runDdjj(Context& ctx, const QStringList& args)
 {
     if (args.isEmpty())
-        throw Error::rule(QStringLiteral("Indique list, add o delete."));
+        throw Error::rule(QStringLiteral("Indique list, add, delete o copy."));
     const QString sub = args.front();
     const Options opt(args.mid(1));
     if (!opt.positional().isEmpty())
@@ -131,6 +152,8 @@ int runDdjj(Context& ctx, const QStringList& args)
         return runAdd(ctx, opt);
     if (sub == u"delete")
         return runDelete(ctx, opt);
+    if (sub == u"copy")
+        return runCopy(ctx, opt);
     throw Error::rule(QStringLiteral("Orden desconocida: ddjj %1").arg(sub));
 }
 
@@ -142,10 +165,12 @@ void registerDeclarationCommands(Commands& commands)
         QStringLiteral("Muestra la actividad y el firmante del agente; con opciones los guarda (la actividad sola no toca al firmante)."),
         QStringLiteral("agent [--activity C|E] [--signer NOMBRE --role ID --doc-type ID --doc NUMERO [--email DIRECCION]]"), runAgent};
     commands[QStringLiteral("ddjj")] = {
-        QStringLiteral("Declaraciones juradas de la actividad actual: list (año, período, tipo, rectificativa, generada), add, delete."),
+        QStringLiteral("Declaraciones juradas de la actividad actual: list (año, período, tipo, rectificativa, generada), add, delete, "
+                       "copy (a una nueva rectificativa; imprime su número)."),
         QStringLiteral("ddjj list\n"
                        "       ddjj add --year AÑO --period 1|2|3 --type TIPO [--rectif N]\n"
-                       "       ddjj delete --year AÑO --period 1|2|3 --type TIPO --rectif N"),
+                       "       ddjj delete --year AÑO --period 1|2|3 --type TIPO --rectif N\n"
+                       "       ddjj copy --year AÑO --period 1|2|3 --type TIPO --rectif N"),
         runDdjj};
 }
 

@@ -79,6 +79,7 @@ void documento(Database& db, const Options& opt, std::optional<int>& tipo, bool&
 
 void escriboFalla(Context& ctx, const Error& e)
 {
+    ctx.endProgress();
     ctx.err << e.message();
     if (!e.field().isEmpty())
         ctx.err << " (" << e.field() << ")";
@@ -210,6 +211,8 @@ int runAddress(Context& ctx, const QStringList& args)
     d.localidad = opt.value(QStringLiteral("locality"), {}).toUpper();
     d.telPref = opt.value(QStringLiteral("phone-prefix"), {});
     d.telNro = opt.value(QStringLiteral("phone"), {});
+    d.faxPref = opt.value(QStringLiteral("fax-prefix"), {});
+    d.faxNro = opt.value(QStringLiteral("fax"), {});
     d.email = opt.value(QStringLiteral("email"), {}).toUpper();
     d.observacion = opt.value(QStringLiteral("obs"), {}).toUpper();
     // Without a Partido-Partida the address says it is not informed (000 / 000000 / 0).
@@ -258,7 +261,7 @@ void registerDetailCommands(Commands& commands)
         {QStringLiteral("Domicilio de una venta o de una obra (según la actividad del agente)."),
          QStringLiteral("address set %1 --code N (--street CALLE --number N [--no-number] | --route N --km N) --zip CP --locality LOC "
                         "[--province 2] [--obs TEXTO] [--partido NNN --partida NNNNNN --digit N] [--tower --floor --flat --block] "
-                        "[--phone-prefix --phone] [--email]")
+                        "[--phone-prefix --phone] [--fax-prefix --fax] [--email]")
              .arg(decl),
          runAddress});
 }

@@ -48,12 +48,11 @@ int generar(Context& ctx, const QStringList& args)
         const int pct = int(qint64(hecho) * 100 / std::max(1, total));
         if (pct / 10 != ultimo / 10) {
             ultimo = pct;
-            ctx.err << "\rGenerando... " << pct << "%";
-            ctx.err.flush();
+            ctx.progress(QStringLiteral("Generando... %1%").arg(pct));
         }
     };
     const ResultadoGeneracion r = generarPresentacion(c.aplicacion, ctx.agent(), key, op);
-    ctx.err << "\n";
+    ctx.endProgress();
     for (const QString& a : r.avisos)
         ctx.err << a << "\n";
     ctx.out << QDir::toNativeSeparators(r.archivo) << "\n";

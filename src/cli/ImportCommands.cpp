@@ -1,7 +1,136 @@
 #include "Cli.h"
 
+#include "declarations/Declarations.h"
+#include "details/Detalle.h"
+#include "import/Importacion.h"
+#include "store/Error.h"
+
+#include <QFileInfo>
+
 namespace velda::cli {
 
-void registerImportCommands(Commands&) {}
+namespace {
+
+using namespace velda::importacion;
+
+constexpr int kVerificado = 0;
+constexpr int kNoVerificado = 1;
+constexpr int kUsoOEntradaSalida = 2;
+
+// Progress on stderr now and then, the reading's boxes as lines there too.
+class ProgresoCli : public Progreso {
+public:
+    explicit ProgresoCli(QTextStream& err) : err_(err) {}
+    void estado(const QString& texto) override
+    {
+        if (texto.startsWith(QStringLiteral("Leyendo Registro ... ")) && texto.mid(21).toLongLong() % 10000 == 0) {
+            err_ << texto << "\n";
+            err_.flush();
+        }
+    }
+    void aviso(const QString& texto) override
+    {
+        err_ << QString(texto).replace(u'\n', u' ') << "\n";
+        err_.flush();
+    }
+    void error(const QString& texto) override
+    {
+        err_ << texto << "\n";
+        err_.flush();
+    }
+
+private:
+    QTextStream& err_;
+};
+
+QChar delimitador(const QString& texto)
+{
+    const QString t = texto == u"''" ? QStringLiteral("'") : texto;
+    if (t.size() == 1 && delimitadores().contains(t[0]))
+        return t[0];
+    throw Error(err::Rule, QStringLiteral("--delimiter debe ser uno de ; , '' !"));
+}
+
+int runImport(Context& ctx, const QStringList& args)
+{
+    std::unique_ptr<Importador> imp;
+    TipoArchivo tipo = TipoArchivo::AnchoFijo;
+    QChar delim = u';';
+    QString archivo, salida;
+    bool confirmar = false;
+    try {
+        const Options opt(args, {QStringLiteral("commit")});
+        archivo = opt.value(QStringLiteral("file"));
+        salida = opt.value(QStringLiteral("log"), {});
+        confirmar = opt.has(QStringLiteral("commit"));
+        if (opt.has(QStringLiteral("delimiter"))) {
+            tipo = TipoArchivo::Delimitado;
+            delim = delimitador(opt.value(QStringLiteral("delimiter")));
+        }
+        if (!QFileInfo(archivo).isFile())
+            throw Error(err::FileNotFound, QStringLiteral("No se pudo localizar el archivo especificado."));
+
+        Connections& db = ctx.start();
+        const AgentContext& agent = ctx.agent();
+        if (agent.actividad.isEmpty())
+            throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
+        const DeclarationKey k{agent.cuit,
+                               agent.actividad,
+                               opt.integer(QStringLiteral("type")),
+                               opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0,
+                               opt.integer(QStringLiteral("year")),
+                               opt.integer(QStringLiteral("period"))};
+        if (!existeDeclaracion(db.aplicacion, k))
+            throw Error::rule(QStringLiteral("No existe la declaración jurada %1-%2 (tipo %3, rectificativa %4).")
+                                  .arg(k.anio)
+                                  .arg(k.periodo)
+                                  .arg(k.tipo)
+                                  .arg(k.rectif));
+        // The activity fixes the record type, as the screen that opens the import does.
+        const int tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(agent.actividad));
+        imp = std::make_unique<Importador>(db.aplicacion, db.sistema, k, tipoReg);
+    } catch (const Error& e) {
+        ctx.err << e.message() << "\n";
+        return kUsoOEntradaSalida;
+    }
+
+    ProgresoCli progreso(ctx.err);
+    const FinLectura fin = imp->leo(archivo, tipo, delim, &progreso);
+    int rc = fin == FinLectura::Verificado ? kVerificado : kNoVerificado;
+    if (rc == kVerificado && confirmar) {
+        try {
+            imp->confirmo(&progreso);
+        } catch (const Error& e) {
+            ctx.err << e.message() << "\n";
+            rc = kNoVerificado;
+        }
+    }
+
+    if (salida.isEmpty()) {
+        ctx.out << imp->log() << "\n";
+    } else {
+        try {
+            guardoLog(salida, imp->log());
+        } catch (const Error& e) {
+            ctx.err << e.message() << "\n";
+            return kUsoOEntradaSalida;
+        }
+    }
+    return rc;
+}
+
+} // namespace
+
+void registerImportCommands(Commands& commands)
+{
+    commands[QStringLiteral("import")] = {
+        QStringLiteral("Verifica un archivo de ventas u obras (según la actividad del agente) y, con --commit, lo importa "
+                       "a la declaración. Sale con 0 si el archivo se verificó (e importó), 1 si no, 2 ante un error de uso o de archivo."),
+        QStringLiteral("import --year AAAA --period P --type T [--rectif N] --file ARCHIVO [--delimiter ;|,|''|!] [--commit] "
+                       "[--log SALIDA]\n"
+                       "  sin --delimiter el archivo se lee como de ancho fijo; sin --commit no se escribe nada en la declaración;\n"
+                       "  el resultado va a SALIDA (código de página 1252) o a la salida estándar"),
+        runImport};
+}
 
 } // namespace velda::cli

@@ -1,7 +1,112 @@
 #include "Cli.h"
 
+#include "declarations/Declarations.h"
+#include "printing/Errores.h"
+#include "printing/Motor.h"
+#include "printing/Pedidos.h"
+#include "store/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+
 namespace velda::cli {
 
-void registerPrintingCommands(Commands&) {}
+namespace {
+
+// The declaration named by --year, --period, --type (1) and --rectif (0) for the given activity; it must exist.
+DeclarationKey declaracion(Context& ctx, const Options& opt, const QString& actividad)
+{
+    DeclarationKey k{ctx.agent().cuit,
+                     actividad,
+                     opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : 1,
+                     opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0,
+                     opt.integer(QStringLiteral("year")),
+                     opt.integer(QStringLiteral("period"))};
+    if (!existeDeclaracion(ctx.start().aplicacion, k))
+        throw Error::rule(QStringLiteral("No existe la declaración jurada %1-%2 (tipo %3, rectificativa %4) de actividad %5.")
+                              .arg(k.anio)
+                              .arg(k.periodo)
+                              .arg(k.tipo)
+                              .arg(k.rectif)
+                              .arg(actividad));
+    return k;
+}
+
+// Formula texts, one per line, as a screen passes them ("name=expression"); blank lines skipped.
+QStringList formulasDeArchivo(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Error(err::FileNotFound, QStringLiteral("No se pudo leer el archivo de fórmulas '%1'.").arg(path));
+    QStringList out;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n'))
+        if (!l.trimmed().isEmpty())
+            out << l.trimmed();
+    return out;
+}
+
+int runReport(Context& ctx, const QStringList& args)
+{
+    const Options opt(args);
+    if (opt.positional().size() != 1) {
+        ctx.err << "Indique el reporte: " << impresion::reportesDisponibles().join(QStringLiteral(", ")) << "\n";
+        return 2;
+    }
+    const QString nombre = opt.positional().front();
+    const QString pdf = opt.value(QStringLiteral("pdf"));
+    Connections& db = ctx.start();
+    const AgentContext& agent = ctx.agent();
+
+    PedidoImpresion pedido;
+    const QString n = nombre.toLower();
+    if (n == u"datformd") {
+        pedido = pedidos::datosAgente(agent.razonSocial);
+    } else if (n == u"datcorr" || n == u"datecons") {
+        pedido = pedidos::detalleDeclaracion(declaracion(ctx, opt, n == u"datcorr" ? QStringLiteral("C") : QStringLiteral("E")),
+                                             agent.razonSocial);
+    } else if (n == u"disimp") {
+        const int grupo = opt.has(QStringLiteral("group")) ? opt.integer(QStringLiteral("group")) : (agent.actividad == u"E" ? 2 : 1);
+        pedido = pedidos::estructuraImportacion(grupo);
+    } else if (n == u"tablas1") {
+        pedido = pedidos::tablasCodigos();
+    } else {
+        // The fine reports take the formulas the fine screen computes.
+        pedido.reporte = nombre;
+        pedido.nombreArchivo = QStringLiteral("salida.txt");
+        pedido.titulo = QStringLiteral("Impresión");
+        if (!opt.has(QStringLiteral("formulas")))
+            throw Error::rule(QStringLiteral("El reporte %1 necesita --formulas ARCHIVO con una fórmula por línea.").arg(nombre));
+    }
+    if (opt.has(QStringLiteral("formulas")))
+        pedido.formulas = formulasDeArchivo(opt.value(QStringLiteral("formulas")));
+    pedido.destino = 2;
+    pedido.nombreArchivo = pdf;
+
+    const int rc = impresion::generoPdf(db.aplicacion, agent.cuit, pedido, QFileInfo(pdf).absoluteFilePath());
+    if (rc) {
+        const QString m = impresion::mensajeError(rc);
+        ctx.err << "Error " << rc << (m.isEmpty() ? QString() : QStringLiteral(": ") + m) << "\n";
+        return 1;
+    }
+    ctx.out << QFileInfo(pdf).absoluteFilePath() << "\n";
+    return 0;
+}
+
+} // namespace
+
+void registerPrintingCommands(Commands& commands)
+{
+    commands[QStringLiteral("report")] = {
+        QStringLiteral("Genera en PDF un reporte con la selección y las fórmulas que pasa su pantalla."),
+        QStringLiteral("report NOMBRE --pdf ARCHIVO [--year AÑO --period 1|2|3 [--type TIPO] [--rectif N]] [--group ID] "
+                       "[--formulas ARCHIVO]\n"
+                       "  NOMBRE: datformd (datos del agente), datcorr (ventas de corralón, con --year y --period), datecons (obras, "
+                       "con --year y --period),\n"
+                       "          disimp (estructura de importación; --group 1 ventas, 2 obras), Tablas1 (tablas de códigos),\n"
+                       "          rpdetmul y r111 (detalle y formulario de pago de multa; --formulas con una fórmula nombre=expresión "
+                       "por línea).\n"
+                       "  Nunca sobrescribe: si el archivo existe, termina con el error 20514."),
+        runReport};
+}
 
 } // namespace velda::cli

@@ -1,11 +1,13 @@
 #include "Cli.h"
 
 #include "store/Error.h"
+#include "store/FileErrors.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace velda::cli {
 
@@ -18,53 +20,168 @@ int runInit(Context& ctx, const QStringList&)
     return 0;
 }
 
-QString defaultDataDir()
+const QStringList& dataFiles()
 {
-    // The binaries live in <build>/bin; the reference data beside the sources.
+    static const QStringList files = {QStringLiteral("meron.sql"), QStringLiteral("sistema.sql"), Settings::fileName()};
+    return files;
+}
+
+QStringList missingIn(const QString& dir)
+{
+    QStringList missing;
+    for (const QString& f : dataFiles())
+        if (!QFileInfo(QDir(dir).filePath(f)).isFile())
+            missing << f;
+    return missing;
+}
+
+// The reference data travels with the program: installed, beside it in
+// share/velda/data; in a build tree, in the sources' data folder.
+QStringList dataCandidates()
+{
     const QDir exe(QCoreApplication::applicationDirPath());
-    for (const QString& candidate : {exe.filePath(QStringLiteral("../../data")), exe.filePath(QStringLiteral("../data")),
-                                     exe.filePath(QStringLiteral("../share/velda/data"))})
-        if (QFileInfo::exists(QDir(candidate).filePath(QStringLiteral("sistema.sql"))))
-            return QDir(candidate).absolutePath();
-    return QDir::current().filePath(QStringLiteral("data"));
+    QStringList out;
+    for (const QString& c : {QStringLiteral("../share/velda/data"), QStringLiteral("data"), QStringLiteral("../../data")})
+        out << QDir::cleanPath(exe.filePath(c));
+#ifdef VELDA_SOURCE_DATA_DIR
+    out << QDir::cleanPath(QStringLiteral(VELDA_SOURCE_DATA_DIR));
+#endif
+    out.removeDuplicates();
+    return out;
+}
+
+QString dataDir(const Options& opt)
+{
+    if (opt.has(QStringLiteral("data"))) {
+        const QString dir = opt.value(QStringLiteral("data"));
+        const QStringList missing = missingIn(dir);
+        if (!missing.isEmpty())
+            throw Error(err::FileNotFound, QStringLiteral("Faltan datos de referencia en '%1': %2.")
+                                               .arg(QDir::toNativeSeparators(dir), missing.join(QStringLiteral(", "))));
+        return dir;
+    }
+    const QStringList candidates = dataCandidates();
+    for (const QString& c : candidates)
+        if (missingIn(c).isEmpty())
+            return c;
+    QStringList where;
+    for (const QString& c : candidates)
+        where << QDir::toNativeSeparators(c);
+    throw Error(err::FileNotFound,
+                QStringLiteral("No se encontraron los datos de referencia (%1). Se buscaron en: %2. Instale el programa con sus datos "
+                               "(cmake --install) o indique la carpeta con --data.")
+                    .arg(dataFiles().join(QStringLiteral(", ")), where.join(QStringLiteral("; "))));
 }
 
 QString readText(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw Error(err::FileNotFound, QStringLiteral("No se encontró el archivo '%1'.").arg(path));
+        throw Error(err::FileNotFound, QStringLiteral("No se encontró el archivo '%1'.").arg(QDir::toNativeSeparators(path)));
     return QString::fromUtf8(f.readAll());
 }
+
+// Folders made by this run, removed again when it fails so nothing empty is left behind.
+class NewFolders {
+public:
+    void make(const QString& path)
+    {
+        QStringList chain;
+        for (QString p = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(p); p = QFileInfo(p).path())
+            chain.prepend(p);
+        for (const QString& p : chain) {
+            if (!QDir().mkdir(p))
+                throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta '%1'.").arg(QDir::toNativeSeparators(p)));
+            made_.prepend(p);
+        }
+    }
+    void keep() { made_.clear(); }
+    ~NewFolders()
+    {
+        for (const QString& p : made_) {
+            QDir d(p);
+            d.removeRecursively();
+        }
+    }
+
+private:
+    QStringList made_;
+};
 
 int runDemoHost(Context& ctx, const QStringList& args)
 {
     const Options opt(args, {QStringLiteral("force")});
     if (opt.positional().size() != 1)
         throw Error(err::Rule, QStringLiteral("Indique la carpeta del host."));
+    const QString data = dataDir(opt); // before anything is created
     const QDir host(opt.positional().front());
-    const QString data = opt.value(QStringLiteral("data"), defaultDataDir());
-    if (!QDir().mkpath(host.filePath(QStringLiteral("app"))))
-        throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta '%1'.").arg(host.path()));
+    NewFolders made;
+    made.make(host.filePath(QStringLiteral("app")));
     const AppPaths paths(host.filePath(QStringLiteral("app")));
     const QString ini = QDir(paths.appDir).filePath(Settings::fileName());
     if (!QFileInfo::exists(ini) && !QFile::copy(QDir(data).filePath(Settings::fileName()), ini))
-        throw Error(err::Io, QStringLiteral("No se pudo copiar la configuración a '%1'.").arg(ini));
+        throw Error(err::Io, QStringLiteral("No se pudo copiar la configuración a '%1'.").arg(QDir::toNativeSeparators(ini)));
     const bool force = opt.has(QStringLiteral("force"));
+    // The files are replaced under a running system otherwise.
+    RunLock enUso;
+    try {
+        enUso.acquire(paths.appDir);
+    } catch (const Error& e) {
+        if (e.code() != err::InUse)
+            throw;
+        throw Error(err::InUse,
+                    QStringLiteral("La carpeta '%1' está en uso por el sistema: ciérrelo antes de crear o reemplazar las bases del host.")
+                        .arg(QDir::toNativeSeparators(paths.appDir)));
+    }
     if (force || !QFileInfo::exists(paths.meron()))
         buildDatabaseFromSql(paths.meron(), readText(QDir(data).filePath(QStringLiteral("meron.sql"))), {});
     if (force || !QFileInfo::exists(paths.sistema()))
         buildDatabaseFromSql(paths.sistema(), readText(QDir(data).filePath(QStringLiteral("sistema.sql"))),
                              Settings(paths.appDir).databasePassword());
-    ctx.out << paths.appDir << "\n";
+    made.keep();
+    ctx.out << QDir::toNativeSeparators(paths.appDir) << "\n";
     return 0;
 }
 
-int runCompact(Context& ctx, const QStringList&)
+// Compaction needs the files to itself; the user is told which obstacle stood in its way.
+QString motivoCompactacion(const Error& e, const QString& appDir)
 {
+    switch (e.code()) {
+    case err::InUse:
+    case err::ExclusiveInUse:
+        return QStringLiteral("el sistema está abierto. Ciérrelo y vuelva a intentarlo.");
+    case err::WrongPassword:
+        return QStringLiteral("la contraseña de la base de datos no es válida (revise la clave en %1 o la variable VELDA_DB_PASSWORD).")
+            .arg(QDir::toNativeSeparators(QDir(appDir).filePath(Settings::fileName())));
+    case err::FileNotFound:
+        return QStringLiteral("no se encontró la base de datos en %1.").arg(QDir::toNativeSeparators(appDir));
+    case err::Io:
+        if (discoLleno(QDir(appDir).filePath(QStringLiteral("x")), 0))
+            return QStringLiteral("el disco está lleno. Libere espacio y vuelva a intentarlo.");
+        return QStringLiteral("error de disco al escribir la base compactada.");
+    default:
+        return {};
+    }
+}
+
+int runCompact(Context& ctx, const QStringList& args)
+{
+    const Options opt(args);
+    const QString appDir = ctx.paths().appDir;
+    // The desktop program holds this lock for as long as it runs; holding it here
+    // also keeps the program from starting in the middle of the compaction.
+    QLockFile lock(QDir(appDir).filePath(QStringLiteral("velda.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
+        throw Error(err::InUse, msg::kCompactFailed + QStringLiteral(": ") + motivoCompactacion(Error(err::InUse, {}), appDir));
     const QString password = ctx.settings().databasePassword();
     Connections c;
-    cierroYCompacto(c, ctx.paths(), password);
+    try {
+        cierroYCompacto(c, ctx.paths(), password);
+    } catch (const Error& e) {
+        const QString motivo = motivoCompactacion(e, appDir);
+        throw Error(e.code(), motivo.isEmpty() ? e.message() : msg::kCompactFailed + QStringLiteral(": ") + motivo);
+    }
     return 0;
 }
 
@@ -77,7 +194,10 @@ void registerStoreCommands(Commands& commands)
         QStringLiteral("init"), runInit};
     commands[QStringLiteral("demo-host")] = {
         QStringLiteral("Crea una carpeta de host de demostración: meron.db y app/Sistema.db con los datos de referencia."),
-        QStringLiteral("demo-host CARPETA [--data CARPETA_DATOS] [--force]"), runDemoHost};
+        QStringLiteral("demo-host CARPETA [--data CARPETA_DATOS] [--force]\n"
+                       "  --data   carpeta con meron.sql, sistema.sql y velda.ini (por omisión, los datos instalados con el programa)\n"
+                       "  --force  vuelve a crear las bases aunque existan"),
+        runDemoHost};
     commands[QStringLiteral("compact")] = {QStringLiteral("Compacta VELDA.db y Sistema.db (el sistema debe estar cerrado)."),
                                            QStringLiteral("compact"), runCompact};
 }

@@ -3,7 +3,10 @@
 #include "store/Error.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
+
+#include <memory>
 
 using namespace velda;
 
@@ -17,7 +20,14 @@ const char* kUsage = "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ORDEN [op
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Drawing a report needs fonts, hence a GUI application; without a display it draws offscreen.
+    bool dibuja = false;
+    for (int i = 1; i < argc; ++i)
+        dibuja = dibuja || QByteArrayView(argv[i]) == "report" || QByteArrayView(argv[i]) == "--form";
+    if (dibuja && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> aplicacion(dibuja ? new QGuiApplication(argc, argv) : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *aplicacion;
     QStringList args = app.arguments().mid(1);
 
     cli::Commands commands;
@@ -88,6 +98,7 @@ int main(int argc, char** argv)
         return usage(e.message());
     } catch (const Error& e) {
         ctx.out.flush();
+        ctx.endProgress();
         ctx.err << e.message() << "\n";
         ctx.err.flush();
         ctx.finish();

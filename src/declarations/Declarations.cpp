@@ -248,6 +248,23 @@ void eliminoDatosRama(Database& db, const DeclarationKey& key, const QString& no
     tx.commit();
 }
 
+QStringList ramasConDatos(Database& db, const DeclarationKey& key, const QString& nodo)
+{
+    // Only a node marked as holding data is handled, and the root never is:
+    // selecting it must not wipe every branch of the declaration.
+    if (nodo.compare(kNodoRaiz, Qt::CaseInsensitive) == 0 || estadoNodo(db, key, nodo) != u"lleno")
+        return {};
+    return {nodo};
+}
+
+void eliminoDatosRamas(Database& db, const DeclarationKey& key, const QStringList& nodos, const PasoBorrado& paso)
+{
+    Transaction tx(db);
+    for (const QString& n : nodos)
+        eliminoDatosRama(db, key, n, paso);
+    tx.commit();
+}
+
 QString tituloLista(const QString& cuit)
 {
     return QStringLiteral("Datos de la Declaración Jurada") + QStringLiteral("                        C.U.I.T. ") + cuit +

@@ -134,6 +134,13 @@ QString estadoNodo(Database& db, const DeclarationKey& key, const QString& nodo)
 // reset, "mul" the fine rows. Other keys do nothing.
 void eliminoDatosRama(Database& db, const DeclarationKey& key, const QString& nodo, const PasoBorrado& paso = {});
 
+// The leaves whose data a branch deletion on `nodo` removes, decided before
+// anything is deleted: a leaf holding data. The root holds none of its own, so
+// it deletes nothing. Empty when there is nothing to delete.
+QStringList ramasConDatos(Database& db, const DeclarationKey& key, const QString& nodo);
+// Deletes the data under each of the leaves in one transaction: all or nothing.
+void eliminoDatosRamas(Database& db, const DeclarationKey& key, const QStringList& nodos, const PasoBorrado& paso = {});
+
 // Captions of the screens the leaves open.
 QString tituloLista(const QString& cuit);
 QString tituloPresentacion(const DeclarationKey& key);

@@ -3,16 +3,18 @@
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
+#include "store/FileErrors.h"
+#include "store/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QTemporaryDir>
 #include <QTime>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace velda {
 
@@ -79,7 +81,9 @@ private:
     int ultimo_ = 0;
 };
 
-Firmante cargoFirmante(const Database& db, const QString& cuit)
+} // namespace
+
+FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit)
 {
     const Rows r = db.query(QStringLiteral("SELECT DatosFirmante.*, Caracter.Descrip, "
                                            "DocumentoFirmante.descrip, DocumentoFirmante.controlCUIT "
@@ -91,7 +95,7 @@ Firmante cargoFirmante(const Database& db, const QString& cuit)
     if (r.empty())
         throw Error(err::Rule, mensajes::kSinFirmante);
     const Row& f = r.front();
-    Firmante s;
+    FirmanteRegistro s;
     s.apellidoNombre = f.text(u"Fir_ApelliyNombre");
     s.caracter = f.value(u"Fir_Caracter");
     s.tipoDocume = f.value(u"Fir_TipoDocume");
@@ -100,6 +104,8 @@ Firmante cargoFirmante(const Database& db, const QString& cuit)
     s.email = f.text(u"Fir_Email");
     return s;
 }
+
+namespace {
 
 // A record the authority could not read stops the generation, naming it.
 Error errorRegistro(const QString& tipo, std::optional<qint64> codigo, const std::optional<CampoInvalido>& f)
@@ -449,7 +455,7 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     // A fresh folder per run: nothing an earlier run left can be packed by
     // mistake, and everything in it goes when this scope ends, whatever happens.
     const QString raiz = op.carpetaTrabajo.isEmpty() ? QDir::tempPath() : op.carpetaTrabajo;
-    QTemporaryDir trabajo(QDir(raiz).filePath(QStringLiteral("velda-XXXXXX")));
+    WorkFolder trabajo(raiz);
     if (!trabajo.isValid())
         throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta de trabajo en %1: %2").arg(raiz, trabajo.errorString()));
     const QDir w(trabajo.path());
@@ -498,20 +504,20 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     {
         QFile origen(exterior);
         QSaveFile archivo(final);
-        if (!origen.open(QIODevice::ReadOnly) || !archivo.open(QIODevice::WriteOnly))
-            throw Error(err::Io, QStringLiteral("No se pudo escribir el archivo %1: %2")
-                                     .arg(QDir::toNativeSeparators(final), origen.isOpen() ? archivo.errorString() : origen.errorString()));
+        if (!origen.open(QIODevice::ReadOnly))
+            throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(exterior), origen.errorString()));
+        errno = 0;
+        if (!archivo.open(QIODevice::WriteOnly))
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
         while (!origen.atEnd()) {
             const QByteArray bloque = origen.read(1 << 20);
+            errno = 0;
             if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
-                throw Error(
-                    err::Io,
-                    QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+                throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
         }
+        errno = 0;
         if (!archivo.commit())
-            throw Error(
-                err::Io,
-                QStringLiteral("No se pudo escribir el archivo %1: %2").arg(QDir::toNativeSeparators(final), archivo.errorString()));
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
     }
 
     // The declaration is marked only now that its archive exists.
@@ -543,6 +549,25 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     res.archivo = final;
     avance.fin();
     return res;
+}
+
+void copioEnSuLugar(const QString& origenPath, const QString& final)
+{
+    // Written beside its final name and renamed into place in one step.
+    QFile origen(origenPath);
+    QSaveFile archivo(final);
+    if (!origen.open(QIODevice::ReadOnly))
+        throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(origenPath), origen.errorString()));
+    errno = 0;
+    if (!archivo.open(QIODevice::WriteOnly))
+        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    while (!origen.atEnd()) {
+        const QByteArray bloque = origen.read(1 << 20);
+        if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
+            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    }
+    if (!archivo.commit())
+        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
 }
 
 } // namespace velda

@@ -66,6 +66,13 @@ QString carpetaDestinoInicial(const QString& appDir, const QString& cuit);
 // DATOS-APLICATIVO; the document element stays open for the caller.
 void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen);
 
+// The signer row REG_01 carries; throws Error when the agent has none.
+FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit);
+
+// Copies the file to `final` through a file beside it renamed into place, so
+// `final` is either the whole copy or what it was before. Throws Error.
+void copioEnSuLugar(const QString& origen, const QString& final);
+
 // Adds each file, under its bare name, to the zip archive (created when
 // missing).
 void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos);

@@ -374,7 +374,7 @@ struct Pieza {
 // The header's fields in order, each already formatted.
 std::vector<Pieza> piezasREG_01(const Cabecera& c)
 {
-    const Firmante& f = c.firmante;
+    const FirmanteRegistro& f = c.firmante;
     const QString documento = f.controlCuit ? T(formatearCampo(f.nroDocume, QStringLiteral("CUIT"), 11), 11) : T(f.nroDocume, 11);
     return {{"Aplicativo", T(kAplicativo, 8), 8},
             {"Version", N(kVersionMayor, 5), 5},

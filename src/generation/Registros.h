@@ -30,7 +30,10 @@ QString recorto(const QString& texto);
 //  other    the value's text
 QString formatearCampo(const QVariant& valor, const QString& tipo, int largo, int decimales = 0);
 
-struct Firmante {
+// Not called Firmante: the agent's signer type of that name lives in the same
+// program, and two classes of one name let the linker give one the other's
+// copy and destruction code.
+struct FirmanteRegistro {
     QString apellidoNombre;   // Fir_ApelliyNombre
     QVariant caracter;        // Fir_Caracter
     QVariant tipoDocume;      // Fir_TipoDocume
@@ -49,7 +52,7 @@ struct Cabecera {
     int anio = 0;
     int periodo = 0;
     QString actividad; // "C" or "E"
-    Firmante firmante;
+    FirmanteRegistro firmante;
 };
 
 // The fine of a fine presentation (REG_04).

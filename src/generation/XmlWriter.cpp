@@ -1,6 +1,9 @@
 #include "XmlWriter.h"
 
 #include "store/Error.h"
+#include "store/FileErrors.h"
+
+#include <cerrno>
 
 #include <cstring>
 
@@ -19,7 +22,9 @@ const xmlChar* x(const QByteArray& b)
 int XmlWriter::escribir(void* ctx, const char* buffer, int len)
 {
     auto* self = static_cast<XmlWriter*>(ctx);
+    errno = 0;
     if (self->file_.write(buffer, len) != len) {
+        self->errno_ = errno;
         self->fallo_ = true;
         return -1;
     }
@@ -60,7 +65,7 @@ XmlWriter::~XmlWriter()
 void XmlWriter::check(int rc)
 {
     if (rc < 0 || fallo_)
-        throw Error(err::Io, QStringLiteral("No se pudo escribir el documento XML %1: %2").arg(path_, file_.errorString()));
+        throw Error(err::Io, textoFalloEscritura(path_, errno_, file_.errorString()));
 }
 
 void XmlWriter::inicio(const QString& nombre)
@@ -262,8 +267,11 @@ qint64 XmlWriter::cerrar()
     check(xmlTextWriterFlush(writer_));
     xmlFreeTextWriter(writer_);
     writer_ = nullptr;
-    if (fallo_ || !file_.flush())
-        throw Error(err::Io, QStringLiteral("No se pudo escribir el documento XML %1: %2").arg(path_, file_.errorString()));
+    errno = 0;
+    if (fallo_ || !file_.flush()) {
+        const int e = errno_ ? errno_ : errno;
+        throw Error(err::Io, textoFalloEscritura(path_, e, file_.errorString()));
+    }
     const qint64 size = file_.size();
     file_.close();
     return size;

@@ -53,6 +53,7 @@ private:
     QFile file_;
     xmlTextWriter* writer_ = nullptr;
     bool fallo_ = false;
+    int errno_ = 0; // of the write that failed, to tell a full disk apart
     // Bytes written past the library, in order after everything it flushed.
     std::string crudo_;
     bool sincronizado_ = false;

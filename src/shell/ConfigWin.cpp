@@ -75,6 +75,15 @@ bool verificoFormatoFecha(const QLocale& locale, const Reporte& reporte)
     return false;
 }
 
+bool verificoConfiguracionRegional(const QLocale& locale, const Reporte& reporte, bool escritorioWindows)
+{
+    if (!escritorioWindows)
+        return true;
+    const bool separadores = verificoSeparadores(locale, reporte);
+    const bool fecha = verificoFormatoFecha(locale, reporte);
+    return separadores && fecha;
+}
+
 bool verificoFuenteBarras()
 {
     return true;

@@ -38,6 +38,19 @@ bool formatoFechaCorrecto(const QString& formatoCorto);
 bool verificoSeparadores(const QLocale& locale, const Reporte& reporte);
 bool verificoFormatoFecha(const QLocale& locale, const Reporte& reporte);
 
+// The messages send the user to the Windows control panel: on any other desktop
+// there is no such setting to change, and since nothing of ours depends on the
+// locale, a warning there would only nag at every start.
+#ifdef Q_OS_WIN
+inline constexpr bool kEscritorioWindows = true;
+#else
+inline constexpr bool kEscritorioWindows = false;
+#endif
+
+// The start-up checks: both of the above on a Windows desktop, none elsewhere.
+// True when nothing was reported.
+bool verificoConfiguracionRegional(const QLocale& locale, const Reporte& reporte, bool escritorioWindows = kEscritorioWindows);
+
 // The payment forms draw their Interleaved 2 of 5 bars themselves, so there is
 // no font to look for: always true.
 bool verificoFuenteBarras();

@@ -1,5 +1,9 @@
 #include "Startup.h"
 
+#include "store/WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace velda {
@@ -15,6 +19,12 @@ QString obtenerLineaComando(const QStringList& arguments)
 void cargoContribuyente(Connections& c, const AppPaths& paths, AgentContext& agent)
 {
     c.contribuyentes.open(paths.meron(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = {}});
+    try {
+        verificoTablas(c.contribuyentes, {QStringLiteral("contribs")});
+    } catch (const Error&) {
+        c.contribuyentes.close();
+        throw;
+    }
     const Rows rows = c.contribuyentes.query(QStringLiteral("SELECT descrip FROM contribs WHERE cuit = ?"), {agent.lineaComando});
     if (rows.empty()) {
         c.contribuyentes.close();
@@ -30,6 +40,11 @@ bool runStartup(const QString& commandLine, const AppPaths& paths, const QString
         if (hooks.progress)
             hooks.progress(QString::fromUtf8(text));
     };
+    // Before any file is looked at: what another run is writing (its compaction,
+    // its new database) must not be taken for leftovers.
+    c.enUso.acquire(paths.appDir);
+    removeStaleWorkFolders(QDir::tempPath());
+
     progress("Cargando contribuyente....");
     agent.lineaComando = commandLine;
     agent.cuit = soloDigitos(commandLine);
@@ -42,11 +57,20 @@ bool runStartup(const QString& commandLine, const AppPaths& paths, const QString
     eliminoCompactacionesPendientes(paths);
     const bool created = comprueboYCreoBase(paths, password);
 
-    progress("Inicializando base de datos...");
-    abroBases(c, paths, password, true);
+    try {
+        progress("Inicializando base de datos...");
+        abroBases(c, paths, password, true);
 
-    progress("Vinculando tablas...");
-    vinculoTablas(c, paths);
+        progress("Vinculando tablas...");
+        vinculoTablas(c, paths);
+    } catch (const Error&) {
+        // A start that fails leaves the folder as it found it.
+        if (created) {
+            c.aplicacion.close();
+            QFile::remove(paths.velda());
+        }
+        throw;
+    }
 
     // The report queries live for the run, so they are made at every start.
     progress("Creando Consultas...");

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -293,8 +294,9 @@ void Database::open(const QString& path, const OpenOptions& options)
             throw Error(err::Io, QStringLiteral("No se pudo crear el archivo '%1'.").arg(fileName(path)));
     }
     lockFile(path, options);
-    const QByteArray native = QFile::encodeName(path);
-    const int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // Absolute, so that no name is taken for a URI; URIs are how links attach read-only.
+    const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(native.constData(), &db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK)
@@ -517,7 +519,9 @@ void Database::linkTable(const QString& sourcePath, const QString& table)
     int index = int(attached_.indexOf(canonical));
     if (index < 0) {
         index = int(attached_.size());
-        execute(QStringLiteral("ATTACH DATABASE ? AS lnk%1").arg(index), {canonical});
+        QUrl uri = QUrl::fromLocalFile(canonical);
+        uri.setQuery(QStringLiteral("mode=ro"));
+        execute(QStringLiteral("ATTACH DATABASE ? AS lnk%1").arg(index), {uri.toString(QUrl::FullyEncoded)});
         attached_ << canonical;
         // A protected source opens only with this connection's password, as a link would.
         if (!passwordMatches(QStringLiteral("lnk%1").arg(index), password_)) {
@@ -532,6 +536,17 @@ void Database::linkTable(const QString& sourcePath, const QString& table)
         throw Error(3011, QStringLiteral("El motor de base de datos no encontró el objeto '%1'.").arg(table));
     if (!linked_.contains(table, Qt::CaseInsensitive))
         linked_ << table;
+}
+
+void Database::holdExclusiveLock()
+{
+    if (inTransaction())
+        throw Error(err::Generic, QStringLiteral("No se puede bloquear la base de datos durante una transacción."));
+    // Only the main file: the linked ones stay readable by their own connections.
+    execute(QStringLiteral("PRAGMA main.locking_mode = EXCLUSIVE"));
+    // The lock is taken by the first write and then kept.
+    execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    execute(QStringLiteral("COMMIT"));
 }
 
 bool Database::passwordMatches(const QString& schema, const QString& password) const

@@ -129,8 +129,13 @@ public:
     // Named SELECT kept for this connection's run (recreated at every start).
     void createQuery(const QString& name, const QString& sql);
     bool queryExists(const QString& name) const;
-    // Makes the same-named table of another file usable here, read and written in that file.
+    // Makes the same-named table of another file readable here. The file is
+    // attached read-only: a write through this connection is refused, and a
+    // transaction here never locks or journals that file (its own connection writes it).
     void linkTable(const QString& sourcePath, const QString& table);
+    // Holds the engine's exclusive lock on this connection's own file until close:
+    // no other connection, of this or any program, reads or writes it meanwhile.
+    void holdExclusiveLock();
 
     // Writes the password verifier into a file this connection opened read-write.
     void protect(const QString& password);

@@ -6,7 +6,38 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace velda {
+
+void RunLock::acquire(const QString& appDir)
+{
+    if (fd_ >= 0)
+        return;
+    // The folder itself carries the mark: no file to leave behind or to lose.
+    const int fd = ::open(QFile::encodeName(appDir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        throw Error(err::FileNotFound, msg::kCannotOpen);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK)
+            throw Error(err::InUse, msg::kInUse);
+        throw Error(err::Io, msg::kCannotOpen);
+    }
+    fd_ = fd;
+}
+
+void RunLock::release()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
 
 AppPaths::AppPaths(const QString& dir) : appDir(QDir(dir).absolutePath()) {}
 QString AppPaths::velda() const
@@ -41,6 +72,20 @@ const QStringList& linkedTables()
     return tables;
 }
 
+namespace {
+// The system's message for a failure to open one of its files.
+Error errorDeApertura(const Error& e, const QString& path)
+{
+    if (e.code() == err::InUse || e.code() == err::ExclusiveInUse)
+        return Error(e.code(), msg::kInUse);
+    if (e.code() == err::WrongPassword)
+        return Error(e.code(), e.message() + QStringLiteral("\r\nLa aplicación se cerrará."));
+    if (e.code() == err::NotADatabase)
+        return Error(e.code(), msg::sinTablas(QFileInfo(path).fileName()));
+    return Error(e.code(), msg::kCannotOpen);
+}
+} // namespace
+
 bool verificoBaseNueva(const QString& path, const QString& password, QString* errorText)
 {
     Database db;
@@ -54,6 +99,13 @@ bool comprueboYCreoBase(const AppPaths& paths, const QString& password)
 {
     if (QFileInfo::exists(paths.velda()))
         return false;
+    try {
+        // The host's file proves the password; a wrong one must not seal a new file.
+        Database host;
+        host.open(paths.sistema(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = password});
+    } catch (const Error& e) {
+        throw errorDeApertura(e, paths.sistema());
+    }
     const QString building = paths.velda() + QStringLiteral(".nuevo");
     QFile::remove(building);
     try {
@@ -78,18 +130,31 @@ bool comprueboYCreoBase(const AppPaths& paths, const QString& password)
 void abroBases(Connections& c, const AppPaths& paths, const QString& password, bool exclusive)
 {
     const OpenOptions options{.exclusive = exclusive, .readOnly = false, .create = false, .password = password};
+    QString opening = paths.velda();
     try {
         c.aplicacion.open(paths.velda(), options);
+        QStringList tables;
+        for (const TableDef& t : applicationSchema())
+            tables << QString::fromLatin1(t.name);
+        verificoTablas(c.aplicacion, tables);
+        // Checked first: taking the engine's lock writes, and would turn an empty file into a database.
+        if (exclusive)
+            c.aplicacion.holdExclusiveLock();
+        opening = paths.sistema();
         c.sistema.open(paths.sistema(), options);
     } catch (const Error& e) {
         c.aplicacion.close();
         c.sistema.close();
-        if (e.code() == err::InUse || e.code() == err::ExclusiveInUse)
-            throw Error(e.code(), msg::kInUse);
-        if (e.code() == err::WrongPassword)
-            throw Error(e.code(), e.message() + QStringLiteral("\r\nLa aplicación se cerrará."));
-        throw Error(e.code(), msg::kCannotOpen);
+        throw errorDeApertura(e, opening);
     }
+}
+
+void verificoTablas(const Database& db, const QStringList& tables)
+{
+    const QStringList present = db.tables();
+    for (const QString& t : tables)
+        if (!present.contains(t, Qt::CaseInsensitive))
+            throw Error(err::NotADatabase, msg::sinTablas(QFileInfo(db.path()).fileName()));
 }
 
 void vinculoTablas(Connections& c, const AppPaths& paths)
@@ -116,13 +181,40 @@ void eliminoCompactacionesPendientes(const AppPaths& paths)
             QFile::remove(f);
 }
 
+namespace {
+// A file that lost its tables is left exactly as it is: compacting it would
+// make it a valid, empty database and hide what happened.
+void verificoAntesDeCompactar(const QString& path, const QString& password, const QStringList& tables)
+{
+    Database db;
+    try {
+        db.open(path, OpenOptions{.exclusive = true, .readOnly = true, .create = false, .password = password});
+    } catch (const Error& e) {
+        if (e.code() == err::NotADatabase)
+            throw Error(e.code(), msg::sinTablas(QFileInfo(path).fileName()));
+        throw Error(e.code(), msg::kCompactFailed);
+    }
+    verificoTablas(db, tables);
+}
+} // namespace
+
 void cierroYCompacto(Connections& c, const AppPaths& paths, const QString& password)
 {
     c.aplicacion.close();
     c.sistema.close();
     c.contribuyentes.close();
+    c.enUso.acquire(paths.appDir);
+    QStringList application;
+    for (const TableDef& t : applicationSchema())
+        application << QString::fromLatin1(t.name);
+    verificoAntesDeCompactar(paths.velda(), password, application);
     try {
         Database::compact(paths.velda(), paths.veldaComp(), password);
+    } catch (const Error& e) {
+        throw Error(e.code(), msg::kCompactFailed);
+    }
+    verificoAntesDeCompactar(paths.sistema(), password, linkedTables());
+    try {
         Database::compact(paths.sistema(), paths.sistemaComp(), password);
     } catch (const Error& e) {
         throw Error(e.code(), msg::kCompactFailed);

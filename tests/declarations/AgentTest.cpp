@@ -34,6 +34,11 @@ struct SignerCase {
     QString field;
     QString stored; // Fir_NroDocume when accepted
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const SignerCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const SignerCase kSigners[] = {
     {"todoVacio", {}, QStringLiteral("Debe Ingresar los datos del Firmante"), campo::kNombre, {}},

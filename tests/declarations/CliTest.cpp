@@ -74,6 +74,11 @@ struct Refusal {
     QStringList args;
     QString message;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const Refusal& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const Refusal kRefusals[] = {
     {"duplicada", {"ddjj", "add", "--year", "2007", "--period", "1", "--type", "1"}, QStringLiteral("La declaración jurada ya existe.")},
@@ -109,5 +114,39 @@ TEST_P(CliRefusal, ExitsNonZeroWithMessage)
 
 INSTANTIATE_TEST_SUITE_P(Declarations, CliRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every field the address editor saves can be given from the command line.
+TEST_F(Cli, AddressSetStoresEveryFieldOfTheEditor)
+{
+    agentReady();
+    ASSERT_EQ(0, cli({"ddjj", "add", "--year", "2006", "--period", "1", "--type", "1"}).code);
+    CliRun r = cli({"sale", "add", "--year", "2006", "--period", "1", "--name", "PEREZ", "--doc-type", "1", "--doc", "20123456786",
+                    "--date", "15/02/2006", "--branch", "1", "--invoice", "123", "--amount", "100,00"});
+    ASSERT_EQ(0, r.code) << r.err.toStdString();
+    const QString code = r.out.trimmed();
+    r = cli({"address", "set", "--year", "2006", "--period", "1", "--code", code, "--street", "san martin", "--number", "123",
+             "--zip", "1900", "--locality", "la plata", "--province", "2", "--tower", "a", "--floor", "3", "--flat", "b", "--block", "7",
+             "--phone-prefix", "0221", "--phone", "4231234", "--fax-prefix", "0221", "--fax", "4235678", "--email", "a@b.ar",
+             "--obs", "frente", "--partido", "102", "--partida", "123456", "--digit", "7"});
+    ASSERT_EQ(0, r.code) << r.err.toStdString();
+
+    Database db;
+    db.open(AppPaths(host_.appDir()).velda(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = kTestPassword});
+    const Rows rows = db.query(QStringLiteral("SELECT * FROM Domicilio"));
+    ASSERT_EQ(rows.size(), 1u);
+    const Row& d = rows.front();
+    EXPECT_EQ(d.text(u"n_TelPref").trimmed(), QStringLiteral("0221"));
+    EXPECT_EQ(d.number(u"n_TelNro"), 4231234);
+    EXPECT_EQ(d.text(u"n_FaxPref").trimmed(), QStringLiteral("0221"));
+    EXPECT_EQ(d.number(u"n_FaxNro"), 4235678);
+    EXPECT_EQ(d.text(u"t_Calle"), QStringLiteral("SAN MARTIN"));
+    EXPECT_EQ(d.text(u"n_NroPdo"), QStringLiteral("102"));
+    EXPECT_EQ(d.text(u"n_NroPda"), QStringLiteral("123456"));
+    EXPECT_EQ(d.integer(u"n_DigitoV"), 7);
+
+    r = cli({"address", "--help"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("--fax-prefix"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("--fax]"))) << r.out.toStdString();
+}
 
 } // namespace

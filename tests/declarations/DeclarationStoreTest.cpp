@@ -135,6 +135,11 @@ struct BranchCase {
     QString generada;
     int finesLeft;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const BranchCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Branch : public DeclFixture, public ::testing::WithParamInterface<BranchCase> {};
 

@@ -16,6 +16,11 @@ struct ValidationCase {
     QString field;
     int rectif = 0; // the stored number when accepted
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const ValidationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ValidationCase kValidation[] = {
     {"todoVacio", {{}, {}, std::nullopt, {}}, msgDJ::kFaltaAnio, campoDJ::kAnio},
@@ -70,6 +75,11 @@ struct SortCase {
     std::vector<int> clicks; // header columns clicked, in order, from the opening state
     QString clause;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const SortCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const SortCase kSort[] = {
     {"inicial", {}, QStringLiteral("Dj_Anio ASC,Dj_Periodo ,Dj_TipoDj,Dj_Generada")},
@@ -103,6 +113,11 @@ struct TreeCase {
     QStringList keys;
     QStringList texts;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const TreeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const TreeCase kTree[] = {
     {"originalCorralon",

@@ -230,6 +230,70 @@ TEST_F(Screens, ListBranchDeletionResetsPresentation)
     EXPECT_EQ(QStringLiteral("lleno"), leaf(f.tree(), QStringLiteral("consu"))->data(0, Qt::UserRole).toString());
 }
 
+// A leaf takes only its own data, decided before anything is deleted, and the
+// tree is rebuilt once. The root holds no data of its own: it deletes nothing.
+TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
+{
+    struct Case {
+        const char* node;
+        int details;           // sales left under the declaration
+        int addresses;         // their addresses left
+        const char* generated; // the list's "Generada" column afterwards
+        int fines;             // rows of the fines declaration left
+    } cases[] = {
+        {"main", 1, 1, "Si", 1},
+        {"consu", 0, 0, "No", 1},
+        {"liq", 1, 1, "No", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        const DeclarationKey k = add(2006, 2, 1);
+        fillDetail(k);
+        markGenerated(k);
+        const DeclarationKey multas = add(2006, 3, 3);
+        fillFine(multas, kCuit);
+        messages_.clear();
+        {
+            FrmListaDDJJ f(s(), {});
+            f.show();
+            ASSERT_EQ(QStringLiteral("2006|2|Original|Si"), gridRows(f).front());
+            const QString node = QString::fromLatin1(c.node);
+            QTreeWidgetItem* item = node == kNodoRaiz ? f.tree()->topLevelItem(0) : leaf(f.tree(), node);
+            ASSERT_NE(nullptr, item);
+            f.tree()->setCurrentItem(item);
+            click(f.buttons(), "T");
+            const bool deletes = node != kNodoRaiz;
+            ASSERT_EQ(deletes ? 2u : 1u, messages_.size());
+            EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
+            if (deletes)
+                EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
+            EXPECT_EQ(QStringLiteral("2006|2|Original|%1").arg(QString::fromLatin1(c.generated)), gridRows(f).front());
+            // The rebuilt tree shows the declaration's state as stored.
+            EXPECT_EQ(c.details ? QStringLiteral("lleno") : QStringLiteral("vacio"),
+                      leaf(f.tree(), QStringLiteral("consu"))->data(0, Qt::UserRole).toString());
+        }
+        EXPECT_EQ(c.details, count(QStringLiteral("DatosCorralones"), k));
+        EXPECT_EQ(c.addresses, count(QStringLiteral("Domicilio"), k));
+        EXPECT_EQ(c.fines, count(QStringLiteral("liqMulta"), multas));
+        eliminoDeclaracion(app(), k);
+        eliminoDeclaracion(app(), multas);
+    }
+}
+
+// Nothing under the root holds data: nothing is asked to be deleted, nothing changes.
+TEST_F(Screens, ListBranchDeletionOfAnEmptyBranchDoesNothing)
+{
+    const DeclarationKey k = add(2006, 2, 1);
+    FrmListaDDJJ f(s(), {});
+    f.show();
+    f.tree()->setCurrentItem(f.tree()->topLevelItem(0));
+    click(f.buttons(), "T");
+    ASSERT_EQ(1u, messages_.size());
+    EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
+    EXPECT_EQ(QStringLiteral("2006|2|Original|No"), gridRows(f).front());
+    EXPECT_EQ(1, count(QStringLiteral("ddjj"), k));
+}
+
 class AgentScreen : public ::testing::Test {
 protected:
     void SetUp() override
@@ -238,6 +302,8 @@ protected:
         session_ = &host_.start(kCuit);
         msg::setSink([this](msg::Kind kind, const QString& text, const QString& title) {
             messages_.push_back({kind, text, title});
+            // A real box runs its own event loop: whatever was queued runs while it shows.
+            QApplication::processEvents();
             return true;
         });
     }
@@ -322,6 +388,43 @@ TEST_F(AgentScreen, MissingRoleRefusedActivityUnchanged)
     EXPECT_EQ(10, f.mode());
     EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("optCorralones"))->isChecked());
     EXPECT_EQ(QStringLiteral("Titular"), f.findChild<QComboBox*>(QStringLiteral("cboCaracter"))->currentText());
+}
+
+TEST_F(AgentScreen, WrongSignerCuitRefusedOnceTypeBoxReachable)
+{
+    FrmDatosAI f(*session_, {});
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.buttons()->buttonFor(QStringLiteral("M"))->click();
+    f.tabs()->setCurrentIndex(1);
+    auto* nombre = f.findChild<ValidTextBox*>(QStringLiteral("txtNombre"));
+    nombre->setFocus();
+    typeText(nombre, QStringLiteral("perez"));
+    f.findChild<QComboBox*>(QStringLiteral("cboCaracter"))->setCurrentIndex(0);
+    auto* tipo = f.findChild<QComboBox*>(QStringLiteral("cboTipoDoc"));
+    tipo->setCurrentIndex(tipo->findText(QStringLiteral("CUIT")));
+    auto* cuit = f.findChild<CuitEdit*>(QStringLiteral("txtDocCUIT"));
+    tipo->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tipo, Qt::Key_Tab);
+    ASSERT_EQ(cuit, QApplication::focusWidget());
+    QTest::keyClicks(cuit, QStringLiteral("20123456787"));
+    EXPECT_EQ(QStringLiteral("20-12345678-7"), cuit->displayText());
+
+    // Back to the type box to choose another type: no message on the way.
+    QTest::keyClick(cuit, Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
+    EXPECT_EQ(tipo, QApplication::focusWidget());
+
+    // Accepting with the mouse from the wrong number: one message.
+    QTest::mouseClick(cuit, Qt::LeftButton);
+    ASSERT_EQ(cuit, QApplication::focusWidget());
+    QTest::mouseClick(f.buttons()->buttonFor(QStringLiteral("O")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(1u, messages_.size());
+    EXPECT_EQ(QStringLiteral("El número de documento ingresado es incorrecto."), messages_[0].text);
+    EXPECT_EQ(1, f.mode());
 }
 
 } // namespace

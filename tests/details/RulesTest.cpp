@@ -54,6 +54,11 @@ struct CasoVenta {
     std::function<void(Venta&, DeclarationKey&)> cambio;
     Esperado esperado;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const CasoVenta& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 class ChequeoVenta : public ::testing::TestWithParam<CasoVenta> {};
 
@@ -217,6 +222,11 @@ struct CasoObra {
     std::function<void(Obra&)> cambio;
     Esperado esperado;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const CasoObra& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 class ChequeoObra : public ::testing::TestWithParam<CasoObra> {};
 
 TEST_P(ChequeoObra, PrimeraFallaGana)
@@ -331,6 +341,11 @@ struct CasoDom {
     std::function<void(Domicilio&)> cambio;
     Esperado esperado;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const CasoDom& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 class ChequeoDomicilio : public ::testing::TestWithParam<CasoDom> {};
 
 TEST_P(ChequeoDomicilio, PrimeraFallaGana)

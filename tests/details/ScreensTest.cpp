@@ -8,6 +8,7 @@
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
+#include "shell/ui/Impresion.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,6 +40,9 @@ public:
         DetalleTest::SetUp();
         msg::setSink([this](msg::Kind k, const QString& t, const QString&) {
             mensajes_.push_back({k, t});
+            // A real box runs its own event loop: whatever was queued runs while it shows.
+            if (comoCajaModal_)
+                QApplication::processEvents();
             return respuesta_;
         });
     }
@@ -67,9 +71,24 @@ public:
         cbo->setCurrentIndex(findComboItem(cbo, id));
     }
     QString ultimo() const { return mensajes_.empty() ? QString() : mensajes_.back().texto; }
+    std::string todos() const
+    {
+        QStringList t;
+        for (const Mensaje& m : mensajes_)
+            t << m.texto;
+        return t.join(QStringLiteral(" | ")).toStdString();
+    }
+
+    static void activo(QWidget* w)
+    {
+        w->show();
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
 
     std::vector<Mensaje> mensajes_;
     bool respuesta_ = true;
+    bool comoCajaModal_ = false;
 };
 
 void llenoVenta(QWidget* f, const QString& fecha)
@@ -322,4 +341,177 @@ TEST_F(PantallaTest, CodigosPostalesListaTodosEnOrden)
     for (int i = 1; i < m->rowCount(); ++i)
         ASSERT_LT(m->index(i - 1, 0).data().toInt(), m->index(i, 0).data().toInt());
 }
+} // namespace
+
+namespace {
+
+// How the focus reaches Partido: by Tab from the field before it, or by a click
+// at either end of the "000" it shows.
+struct LlegadaAlPartido {
+    const char* nombre;
+    int comoLlega; // 0 Tab, 1 click at the left edge, 2 click at the right edge
+};
+
+void PrintTo(const LlegadaAlPartido& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+class PartidoTipeado : public PantallaTest, public ::testing::WithParamInterface<LlegadaAlPartido> {};
+
+TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
+{
+    usarActividad(QStringLiteral("E"));
+    const int c = guardoObra(db(), key(), obra());
+    Act_Domicilio e(nullptr, session(), 2, c, 1, kComprador);
+    activo(&e);
+    ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
+    auto* provincia = campoDe<QComboBox>(&e, QStringLiteral("Cbo_Provincia"));
+    provincia->setCurrentIndex(findComboItem(provincia, 2));
+    escribo(&e, campo::calle, QStringLiteral("SAN MARTIN"));
+    escribo(&e, campo::nroCasa, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, campo::cPostal);
+    cp->setCurrentIndex(cp->findText(QStringLiteral("1900")));
+    escribo(&e, campo::localidad, QStringLiteral("PUERTO VALDORA"));
+    QLineEdit* partido = campoDe(&e, campo::partido);
+    QLineEdit* partida = campoDe(&e, campo::partida);
+    QLineEdit* digito = campoDe(&e, campo::digito);
+    EXPECT_EQ(partido->text(), QStringLiteral("000"));
+
+    // Passing through without typing keeps the zeros as they are shown when browsing.
+    campoDe<QWidget>(&e, campo::observacion)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), partido);
+    QTest::keyClick(partido, Qt::Key_Tab);
+    EXPECT_EQ(partido->text(), QStringLiteral("000"));
+
+    const int y = partido->height() / 2;
+    switch (GetParam().comoLlega) {
+    case 0:
+        campoDe<QWidget>(&e, campo::observacion)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        break;
+    case 1:
+        QTest::mouseClick(partido, Qt::LeftButton, {}, QPoint(2, y));
+        break;
+    default:
+        QTest::mouseClick(partido, Qt::LeftButton, {}, QPoint(partido->width() - 2, y));
+        break;
+    }
+    ASSERT_EQ(QApplication::focusWidget(), partido);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("102"));
+    EXPECT_EQ(partido->text(), QStringLiteral("102"));
+    ASSERT_EQ(QApplication::focusWidget(), partida);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123456"));
+    EXPECT_EQ(partida->text(), QStringLiteral("123456"));
+    ASSERT_EQ(QApplication::focusWidget(), digito);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    EXPECT_EQ(digito->text(), QStringLiteral("7"));
+
+    ASSERT_TRUE(e.botones()->trigger(QStringLiteral("O")));
+    EXPECT_TRUE(mensajes_.empty()) << todos();
+    const auto d = leoDomicilio(db(), key(), c, 2);
+    ASSERT_TRUE(d.has_value());
+    EXPECT_EQ(d->partido, QStringLiteral("102"));
+    EXPECT_EQ(d->partida, QStringLiteral("123456"));
+    EXPECT_EQ(d->digito.toInt(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Domicilio, PartidoTipeado,
+                         ::testing::Values(LlegadaAlPartido{"Tab", 0}, LlegadaAlPartido{"ClicIzquierda", 1},
+                                           LlegadaAlPartido{"ClicDerecha", 2}),
+                         [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(PantallaTest, DigitoTipeadoDelanteDeOtrosNoSaltaDeCampo)
+{
+    const int c = guardoVenta(db(), key(), venta());
+    Act_Domicilio e(nullptr, session(), 2, c, 1, kComprador);
+    activo(&e);
+    e.botones()->trigger(QStringLiteral("A"));
+    auto* provincia = campoDe<QComboBox>(&e, QStringLiteral("Cbo_Provincia"));
+    provincia->setCurrentIndex(findComboItem(provincia, 2));
+    QLineEdit* partido = campoDe(&e, campo::partido);
+    partido->setFocus();
+    partido->setText(QStringLiteral("02"));
+    partido->setCursorPosition(0);
+    QTest::keyClick(partido, Qt::Key_1);
+    EXPECT_EQ(partido->text(), QStringLiteral("102"));
+    EXPECT_EQ(QApplication::focusWidget(), partido); // the caret is not at the end: the user is editing
+}
+
+// A wrong CUIT is refused once, and the type box stays reachable to change the type.
+TEST_F(PantallaTest, CuitInvalidoUnSoloMensajeYElTipoAlcanzable)
+{
+    frmDatosCorralones f(nullptr, session());
+    activo(&f);
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
+    comoCajaModal_ = true;
+    escribo(&f, campo::nombre, QStringLiteral("PEREZ JUAN"));
+    elijoTipo(&f, 1);
+    QLineEdit* cuit = campoDe(&f, campo::cuit);
+    auto* tipo = campoDe<QComboBox>(&f, QStringLiteral("cboTipoDoc"));
+    QTest::mouseClick(cuit, Qt::LeftButton, {}, QPoint(cuit->width() - 2, cuit->height() / 2));
+    ASSERT_EQ(QApplication::focusWidget(), cuit);
+    QTest::keyClicks(cuit, QStringLiteral("20123456787"));
+
+    QTest::keyClick(cuit, Qt::Key_Backtab);
+    QApplication::processEvents();
+    EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), tipo);
+
+    tipo->setFocus(); // back to the wrong number, then accept with the mouse
+    QTest::mouseClick(cuit, Qt::LeftButton, {}, QPoint(cuit->width() - 2, cuit->height() / 2));
+    QTest::mouseClick(f.botones()->buttonFor(QStringLiteral("O")), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(mensajes_[0].texto, QStringLiteral("El número de documento ingresado es incorrecto."));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
+
+    // Leaving for another field still checks it, once.
+    mensajes_.clear();
+    cuit->setFocus();
+    QTest::keyClick(cuit, Qt::Key_Tab);
+    QApplication::processEvents();
+    ASSERT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(QApplication::focusWidget(), cuit);
+}
+
+TEST_F(PantallaTest, ImpEnviaElPapelDeTrabajoDeLaDeclaracion)
+{
+    std::vector<PedidoImpresion> pedidos;
+    instaloServicioImpresion([&](QWidget*, Session&, const PedidoImpresion& p) {
+        pedidos.push_back(p);
+        return 0;
+    });
+    session().agent.razonSocial = QStringLiteral("D'ANGELO \"HNOS\"");
+    guardoVenta(db(), key(), venta());
+    {
+        frmDatosCorralones f(nullptr, session());
+        f.show();
+        f.botones()->trigger(QStringLiteral("I"));
+    }
+    usarActividad(QStringLiteral("E"));
+    guardoObra(db(), key(), obra());
+    {
+        frmDatosEmpConstructora f(nullptr, session());
+        f.show();
+        f.botones()->trigger(QStringLiteral("I"));
+    }
+    instaloServicioImpresion(nullptr);
+    ASSERT_EQ(pedidos.size(), 2u);
+    const QString razon = QStringLiteral("razonsocial='D'+toText(\"'\")+'ANGELO '+toText('\"')+'HNOS'+toText('\"')+''");
+    EXPECT_EQ(pedidos[0].reporte, QStringLiteral("datcorr"));
+    EXPECT_EQ(pedidos[0].seleccion, QStringLiteral("{vw_Corralones.CUIT} = '30712345671' and {vw_Corralones.Dj_TipoDJ} = 1 and "
+                                                   "{vw_Corralones.Dj_NroRectif} = 0 And {vw_Corralones.Dj_Secuencia} = 0 And "
+                                                   "{vw_Corralones.Dj_Anio} = 2006 And {vw_Corralones.Dj_Periodo} = 1 "));
+    EXPECT_EQ(pedidos[0].formulas, QStringList{razon});
+    EXPECT_EQ(pedidos[0].destino, 0);
+    EXPECT_EQ(pedidos[1].reporte, QStringLiteral("datecons"));
+    EXPECT_EQ(pedidos[1].seleccion, QStringLiteral("{vw_EmpConst.CUIT} = '30712345671' and {vw_EmpConst.Actividad} = 'E' and "
+                                                   "{vw_EmpConst.Dj_TipoDJ} = 1 and {vw_EmpConst.Dj_NroRectif} = 0 And "
+                                                   "{vw_EmpConst.Dj_Secuencia} = 0 And {vw_EmpConst.Dj_Anio} = 2006 And "
+                                                   "{vw_EmpConst.Dj_Periodo} = 1 "));
+    EXPECT_EQ(pedidos[1].formulas, QStringList{razon});
+}
+
 } // namespace

@@ -321,6 +321,76 @@ TEST_F(EntryForm, DateTypedIntoTheMask)
     EXPECT_FALSE(fecha->hasValue());
 }
 
+// However a masked entry gets the focus, the first key typed lands in its first
+// blank place; a full entry is selected so the keys replace it.
+TEST_F(EntryForm, MaskedEntriesTakeTheFirstKeyHoweverFocused)
+{
+    auto* fecha = add<DateEdit>();
+    auto* cuit = add<CuitEdit>();
+    showForm();
+    struct Case {
+        const char* reason;
+        Qt::FocusReason value;
+    };
+    const Case reasons[] = {{"program", Qt::OtherFocusReason},
+                            {"tab", Qt::TabFocusReason},
+                            {"backtab", Qt::BacktabFocusReason},
+                            {"shortcut", Qt::ShortcutFocusReason}};
+    struct Typing {
+        const char* start; // what the entry holds before
+        const char* keys;
+        QDate date;
+    };
+    const Typing dates[] = {{"", "02052006", QDate(2006, 5, 2)},
+                            {"0205", "2006", QDate(2006, 5, 2)},
+                            {"01/01/2006", "03032007", QDate(2007, 3, 3)}};
+    for (const Case& r : reasons) {
+        for (const Typing& t : dates) {
+            leaveTo(otro);
+            fecha->setText(QString::fromLatin1(t.start));
+            fecha->setFocus(r.value);
+            QTest::keyClicks(fecha, QString::fromLatin1(t.keys));
+            EXPECT_EQ(fecha->date(), t.date) << r.reason << " from '" << t.start << "': " << fecha->displayText().toStdString();
+        }
+        leaveTo(otro);
+        cuit->clear();
+        cuit->setFocus(r.value);
+        QTest::keyClicks(cuit, QStringLiteral("30712345671"));
+        EXPECT_EQ(cuit->text(), QStringLiteral("30-71234567-1")) << r.reason;
+        leaveTo(otro);
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+
+    // A click past the typed part puts the caret back at the first blank place.
+    fecha->clear();
+    leaveTo(otro);
+    QTest::mouseClick(fecha, Qt::LeftButton, {}, QPoint(fecha->width() - 3, fecha->height() / 2));
+    QTest::keyClicks(fecha, QStringLiteral("02052006"));
+    EXPECT_EQ(fecha->date(), QDate(2006, 5, 2));
+}
+
+// A Partido holding its placeholder zeros: a click anywhere, then the digits.
+TEST_F(EntryForm, PlaceholderZerosGiveWayToTheFirstDigit)
+{
+    auto* partido = add<ValidTextBox>();
+    partido->setDataType(ValidTextBox::Digitos);
+    partido->setMaxLength(3);
+    showForm();
+    for (int x : {2, 20, -3}) {
+        partido->setText(QStringLiteral("000"));
+        leaveTo(otro);
+        EXPECT_EQ(partido->text(), QStringLiteral("000")); // shown as typed, not as the number 0
+        QTest::mouseClick(partido, Qt::LeftButton, {}, QPoint(x < 0 ? partido->width() + x : x, partido->height() / 2));
+        QTest::keyClicks(partido, QStringLiteral("102"));
+        EXPECT_EQ(partido->text(), QStringLiteral("102")) << x;
+    }
+    partido->setText(QStringLiteral("102"));
+    leaveTo(otro);
+    partido->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(partido, QStringLiteral("7"));
+    EXPECT_EQ(partido->text(), QStringLiteral("7"));
+}
+
 TEST_F(EntryForm, DateBeforeTheMinimumRefused)
 {
     auto* fecha = add<DateEdit>();

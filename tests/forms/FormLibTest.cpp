@@ -366,5 +366,21 @@ TEST(PlaceWindow, CentredAcrossAndAThirdDown)
     EXPECT_EQ(w.pos(), QPoint(area.left() + (area.width() - 300) / 2, area.top() + (area.height() - 200) / 3));
 }
 
+// A screen's frame keeps the size it shows with: no resize border under it.
+TEST(ScreenFrame, KeepsTheSizeItShowsWith)
+{
+    QDialog d;
+    setScreenFrame(&d);
+    auto* l = new QVBoxLayout(&d);
+    l->addWidget(new QLineEdit(&d));
+    EXPECT_NE(d.minimumSize(), d.maximumSize());
+    d.show();
+    QApplication::processEvents();
+    EXPECT_EQ(d.minimumSize(), d.maximumSize());
+    EXPECT_EQ(d.size(), d.minimumSize());
+    EXPECT_TRUE(d.windowFlags().testFlag(Qt::WindowTitleHint));
+    EXPECT_FALSE(d.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 } // namespace
 } // namespace velda

@@ -79,6 +79,11 @@ struct CampoCase {
     int decimales;
     QString resultado;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const CampoCase& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 class CampoTest : public ::testing::TestWithParam<CampoCase> {};
 

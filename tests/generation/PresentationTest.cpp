@@ -1,6 +1,7 @@
 // The presentation archive end to end, read back with unzip and a real XML
 // parser.
 #include "generation/Presentation.h"
+#include "generation/XmlWriter.h"
 
 #include "common/TestHost.h"
 #include "shell/CommandRunner.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <libxml/parser.h>
@@ -482,6 +484,57 @@ TEST_F(GeneracionCli, Fallas)
     EXPECT_TRUE(err.contains(QStringLiteral("/nonexistent"))) << err.toStdString();
     EXPECT_TRUE(archivos(destino.path()).isEmpty());
     EXPECT_EQ(generada().toStdString(), "No");
+}
+
+TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
+{
+    QFile ini(QDir(host.appDir()).filePath(QStringLiteral("velda.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::Append));
+    ini.write("[programas]\nzip=/nonexistent\n");
+    ini.close();
+    {
+        // Enough sales for the progress line to show before the packing fails.
+        Database db;
+        OpenOptions o;
+        o.password = test::kTestPassword;
+        db.open(AppPaths(host.appDir()).velda(), o);
+        Transaction tx(db);
+        for (int codigo = 10; codigo < 1210; ++codigo)
+            db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
+                                      "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
+                                      "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
+                                      "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 'COMPRADOR', 4, '12345678', ?, 1, '00001234', 'R1', 10)"),
+                       {kCuit, codigo, QDate(2006, 2, 1)});
+        tx.commit();
+    }
+    QString err;
+    EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), nullptr, &err), 1);
+    ASSERT_TRUE(err.contains(QStringLiteral("Generando... "))) << err.toStdString();
+    ASSERT_TRUE(err.endsWith(u'\n')) << err.toStdString();
+    const QStringList lineas = err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lineas.size(), 2) << err.toStdString();
+    EXPECT_TRUE(lineas.front().contains(QStringLiteral("Generando... "))) << err.toStdString();
+    for (qsizetype i = 1; i < lineas.size(); ++i)
+        EXPECT_FALSE(lineas[i].contains(QStringLiteral("Generando"))) << lineas[i].toStdString();
+    EXPECT_TRUE(lineas.back().contains(QStringLiteral("/nonexistent"))) << err.toStdString();
+}
+
+// A full disk is named as such, with the file, not as the file layer's vague text.
+TEST(EscrituraFallida, DiscoLlenoLoDiceConElArchivo)
+{
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+        GTEST_SKIP() << "no /dev/full here";
+    try {
+        XmlWriter doc(QStringLiteral("/dev/full"));
+        doc.inicio(QStringLiteral("DDJJ-VELDA"));
+        doc.elemento(QStringLiteral("N-CUIT"), QStringLiteral("30712345671"));
+        doc.fin();
+        doc.cerrar();
+        ADD_FAILURE() << "writing to a full disk reported success";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("No se pudo escribir el archivo /dev/full: el disco está lleno. Libere espacio y vuelva a "
+                                              "intentarlo."));
+    }
 }
 
 } // namespace

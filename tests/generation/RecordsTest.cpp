@@ -216,6 +216,11 @@ struct CasoCrudo {
     QVariant cuit;
     bool controlCuit;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const CasoCrudo& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
 
 class RegistrosCrudos : public ::testing::TestWithParam<CasoCrudo> {};
 

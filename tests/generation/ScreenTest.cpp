@@ -8,12 +8,16 @@
 #include "forms/ui/Entries.h"
 #include "forms/ui/MsgLib.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +132,71 @@ TEST_F(Pantalla, RazonSocialInvalidaNoAbre)
     frmLiqDDJJ::Ejecutar(nullptr, host.session(), QStringLiteral("x"));
     EXPECT_EQ(mensajes, QStringList{QStringLiteral("El caracter '!' ingresado en la Razón "
                                                    "Social del TORSA no es válido.")});
+}
+
+TEST_F(Pantalla, DestinoAbreEnSuCarpetaALaVistaYEnterAcepta)
+{
+    FrmRutaXml dlg(host.appDir(), kCuit);
+    const QString carpeta = QDir(host.appDir()).filePath(kCuit);
+    dlg.DevolverNombreXML(prefijoPresentacion(kCuit, 2006, 1, QStringLiteral("Original"), 0));
+    dlg.show();
+    QTreeView* arbol = dlg.arbol();
+    // The folders on the way are read in the background.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QModelIndex i = arbol->currentIndex();
+        return i.isValid() && arbol->viewport()->rect().contains(arbol->visualRect(i)) &&
+               QDir::cleanPath(static_cast<const QFileSystemModel*>(arbol->model())->filePath(i)) == carpeta;
+    }, 10000));
+    EXPECT_EQ(dlg.DevolverRuta(), carpeta);
+    EXPECT_TRUE(arbol->hasFocus() || !dlg.isActiveWindow());
+
+    QTest::keyClick(arbol, Qt::Key_Return);
+    EXPECT_TRUE(dlg.CerroAceptando());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.DevolverRuta(), carpeta);
+}
+
+TEST_F(Pantalla, LaFechaDeVencimientoSeTipeaAlAbrir)
+{
+    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    f.show();
+    QApplication::setActiveWindow(&f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_EQ(QApplication::focusWidget(), f.txtFechaVence());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20052006"));
+    EXPECT_EQ(f.txtFechaVence()->date(), QDate(2006, 5, 20));
+
+    // The reset button fills the box and leaves it ready to be typed over.
+    f.cmdRest()->click();
+    ASSERT_EQ(QApplication::focusWidget(), f.txtFechaVence());
+    QTest::keyClicks(f.txtFechaVence(), QStringLiteral("01062006"));
+    EXPECT_EQ(f.txtFechaVence()->date(), QDate(2006, 6, 1));
+}
+
+TEST_F(Pantalla, CajasDeSoloLecturaNoParecenEditablesYLaPantallaNoCambiaDeTamanio)
+{
+    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    f.setDestino([this](QWidget*, const QString&, QString& ruta, bool& sobre) {
+        ruta = destino.path();
+        sobre = false;
+        return true;
+    });
+    f.show();
+    QApplication::processEvents();
+    for (const char* nombre : {"txtAnio", "txtPeriodo", "txtTipoDDJJ", "txtFechaGene"}) {
+        auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(nombre));
+        ASSERT_NE(e, nullptr) << nombre;
+        EXPECT_TRUE(e->isReadOnly()) << nombre;
+        EXPECT_EQ(e->palette().color(QPalette::Base), f.palette().color(QPalette::Window)) << nombre;
+    }
+    EXPECT_NE(f.txtFechaVence()->palette().color(QPalette::Base), f.palette().color(QPalette::Window));
+    const QSize antes = f.size();
+    f.cmdRest()->click();
+    f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
+    QApplication::processEvents();
+    ASSERT_EQ(mensajes, QStringList{QStringLiteral("La Declaración Jurada ha sido generada con éxito.")});
+    EXPECT_EQ(f.size(), antes);
 }
 
 } // namespace

@@ -93,6 +93,25 @@ INSTANTIATE_TEST_SUITE_P(Table, RegionalTest,
                                            LocaleCase{"swapped_only", "en_GB", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RegionalAtStart, WarnsOnAWindowsDesktopOnly)
+{
+    struct Case {
+        bool windows;
+        const char* locale;
+        bool ok;
+        int mensajes;
+    };
+    const Case cases[] = {{true, "en_US", false, 2}, {true, "es_AR", false, 1}, {true, "pt_BR", true, 0},
+                          {false, "en_US", true, 0}, {false, "es_AR", true, 0}};
+    for (const Case& c : cases) {
+        QStringList reportados;
+        const bool ok = verificoConfiguracionRegional(QLocale(QString::fromLatin1(c.locale)),
+                                                      [&](const QString& m) { reportados << m; }, c.windows);
+        EXPECT_EQ(ok, c.ok) << c.locale << " windows=" << c.windows;
+        EXPECT_EQ(reportados.size(), c.mensajes) << c.locale << " windows=" << c.windows;
+    }
+}
+
 TEST(RegionalMessages, ExactTextsWithTheirLineBreaks)
 {
     const QStringList separadores = {

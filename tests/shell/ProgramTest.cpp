@@ -230,15 +230,22 @@ TEST(ProgramRun, StartsClosesAndCompactsLeavingNoTemporaryFile)
         db.open(paths.velda(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = test::kTestPassword}));
 }
 
-TEST(ProgramRun, WrongRegionalSettingsWarnAndStartUpGoesOn)
+// Away from a Windows desktop there is no regional setting the messages could
+// send the user to, and our own reading and writing ignore the locale: start-up
+// says nothing, whatever the locale (the Windows side is ConfigWinTest's).
+TEST(ProgramRun, RegionalSettingsNeverNagOffWindows)
 {
-    TestHost host;
-    const Salida s = ejecuto(
-        host.appDir(), {kCuit},
-        {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}, {QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8")}});
-    EXPECT_EQ(s.exitCode, 0);
-    EXPECT_EQ(s.mensajes, QStringList({QStringLiteral("error: ") + kErrSeparadores, QStringLiteral("error: ") + kErrFormatoFecha}));
-    EXPECT_TRUE(QFileInfo::exists(AppPaths(host.appDir()).velda()));
+    if (kEscritorioWindows)
+        GTEST_SKIP() << "Windows desktops do warn";
+    for (const char* locale : {"en_US.UTF-8", "es_AR.UTF-8"}) {
+        TestHost host;
+        const Salida s = ejecuto(host.appDir(), {kCuit},
+                                 {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")},
+                                  {QStringLiteral("LC_ALL"), QString::fromLatin1(locale)}});
+        EXPECT_EQ(s.exitCode, 0) << locale;
+        EXPECT_EQ(s.mensajes, QStringList()) << locale;
+        EXPECT_TRUE(QFileInfo::exists(AppPaths(host.appDir()).velda())) << locale;
+    }
 }
 
 bool esperoLinea(QProcess& p, const QByteArray& linea, QByteArray& leido)

@@ -201,11 +201,13 @@ TEST_F(DatabaseTest, NotADatabaseAndMissingFile)
     EXPECT_FALSE(QFile::exists(dir.filePath("none.db")));
 }
 
-TEST_F(DatabaseTest, LinkedTablesReadAndWriteTheSourceFile)
+// A link reads the source file; writes go through the source's own connection,
+// so that a transaction here never takes the source file with it.
+TEST_F(DatabaseTest, LinkedTablesReadTheSourceFileAndRefuseWrites)
 {
     {
         Database host;
-        host.open(dir.filePath("Sistema.db"), rw());
+        host.open(dir.filePath("Sistema #1.db"), rw());
         host.execute("CREATE TABLE MsgConfig (NombreAplicativo TEXT, Mensaje TEXT, Activo INTEGER); INSERT INTO MsgConfig VALUES ('VELDA', "
                      "'Hola', -1)");
         host.protect("clave");
@@ -213,16 +215,27 @@ TEST_F(DatabaseTest, LinkedTablesReadAndWriteTheSourceFile)
     db.protect("clave");
     db.close();
     db.open(path(), rw("clave"));
-    db.linkTable(dir.filePath("Sistema.db"), "MsgConfig");
-    db.linkTable(dir.filePath("Sistema.db"), "MsgConfig"); // renewing a link succeeds
+    db.linkTable(dir.filePath("Sistema #1.db"), "MsgConfig");
+    db.linkTable(dir.filePath("Sistema #1.db"), "MsgConfig"); // renewing a link succeeds
     EXPECT_TRUE(db.tables().contains("MsgConfig"));
     EXPECT_NE(db.scalar("SELECT Activo FROM MsgConfig").toInt(), 0);
-    db.execute("UPDATE MsgConfig SET Activo = ?", {false});
-    EXPECT_THROW(db.linkTable(dir.filePath("Sistema.db"), "NoExiste"), Error);
-    db.close();
+    EXPECT_THROW(db.execute("UPDATE MsgConfig SET Activo = ?", {false}), Error);
+    EXPECT_THROW(db.linkTable(dir.filePath("Sistema #1.db"), "NoExiste"), Error);
+
     Database host;
-    host.open(dir.filePath("Sistema.db"), rw("clave"));
-    EXPECT_EQ(host.scalar("SELECT Activo FROM MsgConfig").toInt(), 0);
+    host.open(dir.filePath("Sistema #1.db"), rw("clave"));
+    {
+        // While this connection writes, the source's own connection can still
+        // take the write lock: a commit here journals and syncs this file alone.
+        Transaction tx(db);
+        addDeclaration("30712345671", 2006);
+        EXPECT_NE(db.scalar("SELECT Activo FROM MsgConfig").toInt(), 0);
+        EXPECT_NO_THROW(Transaction hostTx(host));
+        tx.commit();
+    }
+    host.execute("UPDATE MsgConfig SET Activo = ?", {false});
+    EXPECT_EQ(db.scalar("SELECT Activo FROM MsgConfig").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM ddjj").toInt(), 1);
 }
 
 TEST_F(DatabaseTest, CompactionKeepsEveryRowAndLeavesNoTemporaryFile)

@@ -13,6 +13,11 @@ struct TranslationCase {
     const char* jet;
     const char* sqlite;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const TranslationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const TranslationCase kTranslations[] = {
     {"date constant", "select * from t where d = #01/31/2006#", "select * from t where d = '2006-01-31 00:00:00'"},

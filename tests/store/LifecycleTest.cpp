@@ -1,11 +1,14 @@
 #include "../common/TestHost.h"
 
+#include "shell/MsgIni.h"
 #include "store/Schema.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace velda;
 using velda::test::TestHost;
@@ -28,6 +31,25 @@ CliResult runCli(const QString& appDir, const QStringList& args, const QString& 
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
             QString::fromUtf8(p.readAllStandardError()).trimmed()};
+}
+
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "(ausente)";
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// What another program sees of a file: a plain engine connection, no lock of ours.
+int outsideSql(const QString& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    return rc;
 }
 
 QStringList listing(const QString& dir)
@@ -203,6 +225,147 @@ TEST(LifecycleCli, MissingHostFilesEndWithoutCreatingAnything)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_FALSE(QFileInfo::exists(paths.velda()));
     EXPECT_FALSE(QFileInfo::exists(paths.meron()));
+}
+
+TEST(LifecycleCli, AWrongPasswordOnTheFirstRunCreatesNothing)
+{
+    TestHost host;
+    const QStringList before = listing(host.appDir());
+    const CliResult r = runCli(host.appDir(), {"--cuit", "30712345671", "init"}, "otraClave");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("contraseña")) << r.err.toStdString();
+    EXPECT_EQ(listing(host.appDir()), before);
+    // The right password then makes the file as on any first run.
+    const CliResult ok = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+}
+
+// A run keeps the folder from the start until its compaction has ended: the
+// compaction's own files are not another run's leftovers.
+TEST(LifecycleCli, AStartDuringAnotherRunsCompactionTouchesNothing)
+{
+    TestHost host;
+    Session& s = host.start();
+    const AppPaths paths = s.paths;
+    // Where the compaction at exit stands: connections closed, the copy being written.
+    s.db.aplicacion.close();
+    s.db.sistema.close();
+    s.db.contribuyentes.close();
+    QFile copy(paths.veldaComp());
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write("copia en curso");
+    copy.close();
+    const QStringList before = listing(host.appDir());
+    for (const QStringList& args : {QStringList{"--cuit", "30712345671", "init"}, QStringList{"compact"}}) {
+        const CliResult r = runCli(host.appDir(), args);
+        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_EQ(r.err.toStdString(), msg::kInUse.toStdString());
+        EXPECT_EQ(listing(host.appDir()), before);
+    }
+    const CliResult demo = runCli(host.appDir(), {"demo-host", host.root(), "--force"});
+    EXPECT_NE(demo.exitCode, 0);
+    EXPECT_TRUE(demo.err.contains("en uso")) << demo.err.toStdString();
+    EXPECT_EQ(listing(host.appDir()), before);
+    host.stop();
+    // Once the run has ended the leftover goes at the next start.
+    EXPECT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
+}
+
+TEST(Lifecycle, TheFolderIsHeldByOneRunAtATime)
+{
+    TestHost host;
+    RunLock first;
+    first.acquire(host.appDir());
+    first.acquire(host.appDir()); // again in the same run: nothing changes
+    RunLock second;
+    try {
+        second.acquire(host.appDir());
+        ADD_FAILURE() << "a second run took the folder";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), err::InUse);
+        EXPECT_EQ(e.message(), msg::kInUse);
+    }
+    first.release();
+    second.acquire(host.appDir());
+    EXPECT_TRUE(second.held());
+}
+
+// Files that exist but hold no system database are refused untouched: never
+// opened for writing, never compacted into an empty database.
+TEST(LifecycleCli, FilesWithoutTheirTablesAreRefusedAndLeftAsTheyAre)
+{
+    struct Case {
+        const char* name;
+        const char* file; // which file of the installation is spoiled
+        bool empty;       // zero length, or a database with some other table
+        const char* shown;
+    } cases[] = {
+        {"empty VELDA.db", "velda", true, "VELDA.db"},
+        {"VELDA.db of another program", "velda", false, "VELDA.db"},
+        {"empty meron.db", "meron", true, "meron.db"},
+        {"meron.db of another program", "meron", false, "meron.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost host;
+        const AppPaths paths(host.appDir());
+        ASSERT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).exitCode, 0);
+        const QString target = QString::fromLatin1(c.file) == "velda" ? paths.velda() : paths.meron();
+        QFile::remove(target);
+        if (c.empty) {
+            QFile f(target);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        } else {
+            ASSERT_EQ(outsideSql(target, "CREATE TABLE notas (texto TEXT); INSERT INTO notas VALUES ('x')"), SQLITE_OK);
+        }
+        const QByteArray before = digest(target);
+        const QStringList files = listing(host.appDir());
+        const CliResult r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.shown))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains("no such table")) << r.err.toStdString();
+        if (QString::fromLatin1(c.file) == "velda") {
+            const CliResult compact = runCli(host.appDir(), {"compact"});
+            EXPECT_EQ(compact.exitCode, 1);
+            EXPECT_TRUE(compact.err.contains("VELDA.db")) << compact.err.toStdString();
+        }
+        EXPECT_EQ(digest(target), before);
+        EXPECT_EQ(listing(host.appDir()), files);
+    }
+}
+
+// While a run holds VELDA.db, another program can neither read nor write it.
+TEST(Lifecycle, AnOutsideProgramCannotUseTheDatabaseDuringARun)
+{
+    TestHost host;
+    Session& s = host.start();
+    EXPECT_EQ(outsideSql(s.paths.velda(), "INSERT INTO DatosFormales VALUES ('20000000001', 'C')") & 0xff, SQLITE_BUSY);
+    EXPECT_EQ(outsideSql(s.paths.velda(), "SELECT count(*) FROM DatosFormales") & 0xff, SQLITE_BUSY);
+    // The run itself goes on writing, its own host file included.
+    s.db.aplicacion.execute("INSERT INTO DatosFormales VALUES ('30712345671', 'C')");
+    grabaBienvenida(s.db.sistema, false);
+    host.stop();
+    EXPECT_EQ(outsideSql(AppPaths(host.appDir()).velda(), "SELECT count(*) FROM DatosFormales"), SQLITE_OK);
+}
+
+// A save writes VELDA.db alone: it never takes the host's file for writing, whose
+// own connection keeps writing the welcome switch.
+TEST(Lifecycle, ASaveTakesOnlyTheApplicationFile)
+{
+    TestHost host;
+    Session& s = host.start();
+    {
+        Transaction tx(s.db.aplicacion);
+        s.db.aplicacion.execute("INSERT INTO DatosFormales VALUES ('30712345671', 'C')");
+        EXPECT_NO_THROW(Transaction hostTx(s.db.sistema));
+        tx.commit();
+    }
+    grabaBienvenida(s.db.sistema, false);
+    EXPECT_FALSE(leoBienvenida(s.db.sistema));
+    EXPECT_EQ(s.db.aplicacion.scalar("SELECT Activo FROM MsgConfig").toInt(), 0);
+    EXPECT_THROW(s.db.aplicacion.execute("UPDATE MsgConfig SET Activo = -1"), Error);
+    EXPECT_EQ(s.db.aplicacion.scalar("SELECT count(*) FROM DatosFormales").toInt(), 1);
 }
 
 } // namespace

@@ -16,6 +16,11 @@ struct Documented {
     const char* columns;
     const char* key;
 };
+// Shown by its name in the test log, not as raw bytes.
+void PrintTo(const Documented& c, std::ostream* os)
+{
+    *os << c.table;
+}
 
 const Documented kTables[] = {
     {"DatosCorralones",

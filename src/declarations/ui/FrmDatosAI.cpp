@@ -8,7 +8,9 @@
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
+#include "printing/Pedidos.h"
 #include "shell/Session.h"
+#include "shell/ui/Impresion.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -324,6 +326,8 @@ void FrmDatosAI::cmdMantClick(const QString& acc)
             muestroFirmante();
             aplico(10);
             completo();
+        } else if (acc == u"I") {
+            imprimirReporte(this, session_, pedidos::datosAgente(lblRazonSocial_->text()));
         } else if (acc == u"O") {
             if (guardo()) {
                 muestroAgente();

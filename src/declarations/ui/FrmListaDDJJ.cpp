@@ -1,5 +1,7 @@
 #include "FrmListaDDJJ.h"
 
+#include "FrmCopiarDDJJ.h"
+#include "declarations/Copia.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
@@ -480,33 +482,38 @@ void FrmListaDDJJ::eliminoRama(QTreeWidgetItem* item)
 {
     if (!item)
         return;
-    if (item->childCount() > 0) {
-        for (int i = 0; i < item->childCount(); ++i)
-            eliminoRama(item->child(i));
-        return;
-    }
-    if (item->data(0, Qt::UserRole).toString() != u"lleno")
-        return;
     const std::optional<DeclarationKey> key = claveActual();
     if (!key)
         return;
+    // Decided in full before anything is deleted: reloading the list rebuilds
+    // the tree and frees this item.
     const QString nodo = item->data(0, kKeyRole).toString();
+    QStringList hojas;
+    try {
+        hojas = ramasConDatos(session_.db.aplicacion, *key, nodo);
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+        return;
+    }
+    if (hojas.isEmpty())
+        return;
     staEstado_->showMessage(msgDJ::kEliminandoDatos);
     staEstado_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        eliminoDatosRama(session_.db.aplicacion, *key, nodo,
-                         [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
-        QApplication::restoreOverrideCursor();
-        staEstado_->hide();
-        msg::plain(this, msgDJ::kDatosEliminados, QStringLiteral("Aviso"));
-        cargoLista(false);
+        eliminoDatosRamas(session_.db.aplicacion, *key, hojas,
+                          [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     } catch (const Error&) {
         QApplication::restoreOverrideCursor();
         staEstado_->showMessage(QStringLiteral(" "));
         staEstado_->hide();
         msg::plain(this, msgDJ::kNoSePudoEliminar, QStringLiteral("Aviso"));
+        return;
     }
+    QApplication::restoreOverrideCursor();
+    staEstado_->hide();
+    msg::plain(this, msgDJ::kDatosEliminados, QStringLiteral("Aviso"));
+    cargoLista(false);
 }
 
 void FrmListaDDJJ::ordeno(int section)
@@ -543,8 +550,10 @@ void FrmListaDDJJ::cmdMantClick(const QString& acc)
             const std::optional<DeclarationKey> key = claveActual();
             if (key && key->tipo >= kTipoMultas)
                 msg::plain(this, msgDJ::kNoCopiaMultas, QString());
-            else if (key)
-                msg::showInfo(this, msgDJ::kNoImplementada);
+            else if (key) {
+                if (FrmCopiarDDJJ::Ejecutar(session_, *key, msgCopia::kTitulo, this))
+                    cargoLista(true, key);
+            }
         } else if (acc == u"T") {
             QTreeWidgetItem* item = tvwDatos_->currentItem();
             if (item && msg::confirm(this, msgDJ::kConfirmaRama, QStringLiteral("ATENCION !!!")))

@@ -280,11 +280,21 @@ void Act_Domicilio::pasoFoco()
 {
     if (!listo_ || modo_ != 3)
         return;
-    const QString pdo = partido_->text(), pda = partida_->text();
-    if (sender() == partido_ && pdo.size() == 3 && valor(pdo) != 0 && partida_->isVisible())
-        partida_->setFocus();
-    else if (sender() == partida_ && pda.size() == 6 && valor(pda) != 0 && digito_->isVisible())
-        digito_->setFocus();
+    // Only the key that completes the field moves on: a digit typed in front of
+    // others must stay where it was typed, and the next field takes the next key.
+    auto completo = [](ValidTextBox* e, int largo) {
+        const QString t = e->text();
+        return t.size() == largo && e->cursorPosition() == largo && valor(t) != 0;
+    };
+    ValidTextBox* siguiente = nullptr;
+    if (sender() == partido_ && completo(partido_, 3) && partida_->isVisible())
+        siguiente = partida_;
+    else if (sender() == partida_ && completo(partida_, 6) && digito_->isVisible())
+        siguiente = digito_;
+    if (siguiente) {
+        siguiente->setFocus(Qt::OtherFocusReason);
+        siguiente->selectAll();
+    }
 }
 
 void Act_Domicilio::provinciaElegida()

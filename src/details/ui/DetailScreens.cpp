@@ -16,4 +16,22 @@ void abrirDetalle(QWidget* parent, Session& s)
         detalle::ui::frmDatosEmpConstructora::inicializo(parent, s);
 }
 
+namespace {
+AbrirImportacion& importacion()
+{
+    static AbrirImportacion a;
+    return a;
+}
+} // namespace
+
+void instaloImportacion(AbrirImportacion abrir)
+{
+    importacion() = std::move(abrir);
+}
+
+const AbrirImportacion& abrirImportacion()
+{
+    return importacion();
+}
+
 } // namespace velda

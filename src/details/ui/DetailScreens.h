@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace velda {
@@ -10,5 +12,12 @@ struct Session;
 // "C" the yard sales (frmDatosCorralones), anything else the works
 // (frmDatosEmpConstructora). Fits WorkScreens::detalle.
 void abrirDetalle(QWidget* parent, Session& s);
+
+// The import wizard for a record type (1 yards, 2 works), plugged in by the
+// program so the detail screens do not depend on it. Unset: the "Importar"
+// button says the function is not available.
+using AbrirImportacion = std::function<void(QWidget* parent, Session& s, int idTipoReg)>;
+void instaloImportacion(AbrirImportacion abrir);
+const AbrirImportacion& abrirImportacion();
 
 } // namespace velda

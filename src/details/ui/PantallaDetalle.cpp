@@ -1,5 +1,7 @@
 #include "PantallaDetalle.h"
 
+#include "DetailScreens.h"
+
 #include "Act_Domicilio.h"
 #include "Campos.h"
 
@@ -7,7 +9,9 @@
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
+#include "printing/Pedidos.h"
 #include "shell/Session.h"
+#include "shell/ui/Impresion.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -284,9 +288,12 @@ void PantallaDetalle::accion(const QString& acc)
     } else if (acc == u"E") {
         elimino();
     } else if (acc == u"I") {
-        msg::showInfo(this, QStringLiteral("La impresión del papel de trabajo todavía no está disponible en esta versión."));
+        imprimirReporte(this, s_, pedidos::detalleDeclaracion(s_.current, s_.agent.razonSocial));
     } else if (acc == u"IMPORTAR") {
-        msg::showInfo(this, QStringLiteral("Función no implementada aún"));
+        if (const auto& abrir = abrirImportacion())
+            abrir(this, s_, tipoDomicilio(tipo_));
+        else
+            msg::showInfo(this, QStringLiteral("Función no implementada aún"));
         modelo_->recargo();
         muestro();
     } else if (acc == u"S") {

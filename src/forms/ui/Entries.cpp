@@ -22,36 +22,79 @@ namespace velda {
 
 namespace {
 
-// Leaving an entry for a cancel or exit button must not trap the user in it.
-bool leavingToCancel()
+// Where the focus went decides whether leaving an entry checks it: a cancel or
+// exit button must not trap the user, an accept button runs the same check
+// itself (one message per refusal), and the entry's companion (the document
+// type box beside a number) stays reachable so the user can change the type.
+bool checkOnLeavingTo(QWidget* next, QWidget* companion)
 {
-    auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-    if (!b)
+    if (!next)
+        return true;
+    if (companion && (next == companion || companion->isAncestorOf(next)))
         return false;
+    auto* b = qobject_cast<QAbstractButton*>(next);
+    if (!b)
+        return true;
     const Tag tag(tagOf(b));
     const QString acc = tag.value(QStringLiteral("ACC")).trimmed();
-    return tag.has(QStringLiteral("CAN")) || acc == u"C" || acc == u"S";
+    return !(tag.has(QStringLiteral("CAN")) || acc == u"C" || acc == u"S" || acc == u"O");
 }
 
-// Runs the entry's check once the focus has settled elsewhere.
-template <typename Entry> void checkAfterLeaving(Entry* entry, QFocusEvent* e)
+// Runs the entry's check once the focus has settled elsewhere. The focus
+// widget is already the new one while the focus-out event is delivered.
+template <typename Entry> void checkAfterLeaving(Entry* entry, QFocusEvent* e, QWidget* companion)
 {
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
         return;
+    if (!checkOnLeavingTo(QApplication::focusWidget(), companion))
+        return;
     QPointer<Entry> guard(entry);
     QTimer::singleShot(0, entry, [guard] {
-        if (!guard || guard->hasFocus() || !guard->isEnabled() || !guard->isVisible() || leavingToCancel())
+        if (!guard || guard->hasFocus() || !guard->isEnabled() || !guard->isVisible())
             return;
         guard->validar();
     });
 }
 
-// A click into an empty masked entry would start typing wherever it landed.
-void startAtTheBeginning(QLineEdit* e)
+// Where typing goes in a masked entry: its first blank place (the whole text
+// selected when none is left), so that the first key typed is never lost.
+void readyForTyping(QLineEdit* e)
 {
-    if (soloDigitos(e->QLineEdit::text()).isEmpty())
-        e->setCursorPosition(0);
+    const qsizetype blank = e->displayText().indexOf(u'_');
+    if (blank >= 0) {
+        e->deselect();
+        e->setCursorPosition(int(blank));
+    } else {
+        e->selectAll();
+    }
 }
+
+// A click past the typed part of a masked entry would leave the caret where no
+// key can land; it goes back to the first blank place.
+void backToFirstBlank(QLineEdit* e)
+{
+    const qsizetype blank = e->displayText().indexOf(u'_');
+    if (blank >= 0 && e->cursorPosition() > blank && !e->hasSelectedText())
+        e->setCursorPosition(int(blank));
+}
+
+void readyAfterFocus(QLineEdit* e, QFocusEvent* ev)
+{
+    switch (ev->reason()) {
+    case Qt::MouseFocusReason:
+        break; // the click places the caret
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+        // A window opening or coming back: keep what the user left, unless the
+        // caret sits where typing cannot land.
+        backToFirstBlank(e);
+        break;
+    default:
+        readyForTyping(e);
+        break;
+    }
+}
+
 
 bool isNumericMask(const QString& mask)
 {
@@ -288,6 +331,9 @@ void ValidTextBox::reformat()
     const QString raw = QLineEdit::text().trimmed();
     if (raw.isEmpty())
         return;
+    // Digits without a mask are shown as typed: "000" is not "0" for a Partido.
+    if (type_ == Digitos && mask_.isEmpty())
+        return;
     if (type_ == Texto) {
         const QString t = fillTemplate(mask_, soloDigitos(raw));
         if (!t.isEmpty())
@@ -447,6 +493,20 @@ void ValidTextBox::focusInEvent(QFocusEvent* e)
             QLineEdit::setText(edit);
     }
     QLineEdit::focusInEvent(e);
+    // However the focus arrives (a Tab, a screen moving it on, a message box
+    // giving it back), the next key replaces the contents.
+    const Qt::FocusReason r = e->reason();
+    if (r != Qt::MouseFocusReason && r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && !isReadOnly())
+        selectAll();
+}
+
+void ValidTextBox::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    // Placeholder zeros ("000") fill the entry: a digit typed beside them could not land.
+    const QString t = QLineEdit::text();
+    if (type_ == Digitos && !isReadOnly() && !t.isEmpty() && !hasSelectedText() && t.count(u'0') == t.size())
+        selectAll();
 }
 
 void ValidTextBox::focusOutEvent(QFocusEvent* e)
@@ -536,16 +596,22 @@ bool CuitEdit::hasValue() const
     return !text().isEmpty();
 }
 
+void CuitEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    readyAfterFocus(this, e);
+}
+
 void CuitEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    checkAfterLeaving(this, e);
+    checkAfterLeaving(this, e, companion_.data());
 }
 
 void CuitEdit::mousePressEvent(QMouseEvent* e)
 {
     QLineEdit::mousePressEvent(e);
-    startAtTheBeginning(this);
+    backToFirstBlank(this);
 }
 
 // -------------------------------------------------------------------- DateEdit
@@ -637,16 +703,22 @@ bool DateEdit::hasValue() const
     return date().isValid();
 }
 
+void DateEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    readyAfterFocus(this, e);
+}
+
 void DateEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    checkAfterLeaving(this, e);
+    checkAfterLeaving(this, e, nullptr);
 }
 
 void DateEdit::mousePressEvent(QMouseEvent* e)
 {
     QLineEdit::mousePressEvent(e);
-    startAtTheBeginning(this);
+    backToFirstBlank(this);
 }
 
 // ------------------------------------------------------------------- EmailEdit
@@ -725,6 +797,7 @@ std::optional<DocumentType> configuroDocumento(QComboBox* types, ValidTextBox* n
     setField(cuit, useCuit ? fieldName : QString());
     if (useCuit) {
         cuit->setFlags(type->extPF, type->extPJ, type->nacPF, type->nacPJ);
+        cuit->setCompanion(types);
     } else {
         number->setDataType(type->soloNumeros ? ValidTextBox::Digitos : ValidTextBox::Texto);
         number->setMaxLength(type->largoMaximo);

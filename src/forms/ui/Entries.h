@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -76,6 +77,7 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     void updateValidator();
@@ -134,6 +136,9 @@ public:
     bool entradaValida() override { return validar(); }
     void setErrorText(const QString& text) { errorText_ = text; }
     const QString& errorText() const { return errorText_; }
+    // A widget the user may move to without the entry being checked on the way
+    // (the document type box, to choose another type for a wrong number).
+    void setCompanion(QWidget* w) { companion_ = w; }
 
     QVariant fieldValue() const override;
     void setFieldValue(const QVariant& v) override;
@@ -141,11 +146,13 @@ public:
     bool hasValue() const override;
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
     bool extPF_ = false, extPJ_ = false, nacPF_ = false, nacPJ_ = false;
+    QPointer<QWidget> companion_;
     QString errorText_ = QStringLiteral("El número de documento ingresado es incorrecto.");
 };
 
@@ -175,6 +182,7 @@ public:
     bool hasValue() const override;
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 

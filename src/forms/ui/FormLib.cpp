@@ -15,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -352,6 +353,10 @@ bool focusControl(QWidget* w)
     if (!w || !w->isEnabled() || !w->isVisibleTo(w->window()) || w->focusPolicy() == Qt::NoFocus)
         return false;
     w->setFocus(Qt::OtherFocusReason);
+    // Also when it had the focus already (no focus event then): the next key
+    // replaces what the field holds instead of landing nowhere.
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !e->isReadOnly())
+        e->selectAll();
     return true;
 }
 
@@ -375,9 +380,30 @@ int findComboItem(const QComboBox* combo, const QVariant& data)
     return -1;
 }
 
+namespace {
+// A resizable frame gets the window manager's resize border, a stray line under
+// the screen; the screens are laid out for one size, so they keep the size
+// they first show with.
+class TamanioFijo : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show) {
+            auto* w = static_cast<QWidget*>(o);
+            w->setFixedSize(w->size().expandedTo(w->minimumSizeHint()));
+            o->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+};
+} // namespace
+
 void setScreenFrame(QWidget* window)
 {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->installEventFilter(new TamanioFijo(window));
 }
 
 void placeWindow(QWidget* window, int horizontal, int vertical)

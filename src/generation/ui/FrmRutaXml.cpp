@@ -9,6 +9,7 @@
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeView>
@@ -61,7 +62,16 @@ FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* pare
     resize(360, 380);
 
     connect(unidades_, &QComboBox::activated, this, &FrmRutaXml::eligoUnidad);
+    // The model reads folders in the background: each folder on the way to the
+    // chosen one appears only once read, and only then can it be opened and shown.
+    connect(modelo_, &QFileSystemModel::directoryLoaded, this, [this](const QString& carpeta) {
+        const QString c = QDir::cleanPath(carpeta);
+        if (siguiendo_ && (ruta_ == c || ruta_.startsWith(c.endsWith(u'/') ? c : c + u'/')))
+            muestroCarpeta();
+    });
     connect(arbol_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (!moviendo_)
+            siguiendo_ = false; // the user chose: the tree is theirs now
         if (i.isValid())
             ruta_ = QDir::cleanPath(modelo_->filePath(i)); // cleanPath drops a trailing separator
     });
@@ -77,11 +87,40 @@ FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* pare
 void FrmRutaXml::setRuta(const QString& ruta)
 {
     ruta_ = QDir::cleanPath(ruta);
+    siguiendo_ = true;
+    muestroCarpeta();
+}
+
+void FrmRutaXml::muestroCarpeta()
+{
     const QModelIndex i = modelo_->index(ruta_);
-    if (i.isValid()) {
-        arbol_->setCurrentIndex(i);
-        arbol_->scrollTo(i);
+    if (!i.isValid())
+        return;
+    for (QModelIndex p = i.parent(); p.isValid(); p = p.parent())
+        arbol_->expand(p);
+    const QString elegida = ruta_;
+    moviendo_ = true;
+    arbol_->setCurrentIndex(i); // reports the folder it was given, unchanged
+    moviendo_ = false;
+    ruta_ = elegida;
+    arbol_->scrollTo(i, QAbstractItemView::PositionAtCenter);
+}
+
+void FrmRutaXml::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (siguiendo_)
+        muestroCarpeta();
+    arbol_->setFocus();
+}
+
+void FrmRutaXml::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        aceptar();
+        return;
     }
+    QDialog::keyPressEvent(e);
 }
 
 void FrmRutaXml::eligoUnidad(int index)

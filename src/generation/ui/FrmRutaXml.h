@@ -25,8 +25,14 @@ public:
     void setRuta(const QString& ruta); // moves the tree to the folder
     QToolButton* cmdAceptar() const { return acep_; }
     QToolButton* cmdCancelar() const { return canc_; }
+    QTreeView* arbol() const { return arbol_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void muestroCarpeta();
     void eligoUnidad(int index);
     void aceptar();
 
@@ -39,6 +45,10 @@ private:
     QString ruta_;
     bool aceptado_ = false;
     bool sobreescribir_ = false;
+    // The tree follows the chosen folder while the model reads its way there,
+    // until the user picks another.
+    bool siguiendo_ = true;
+    bool moviendo_ = false;
 };
 
 } // namespace velda

@@ -31,6 +31,10 @@ QLineEdit* soloLectura(QWidget* parent, const QString& nombre)
     e->setObjectName(nombre);
     e->setReadOnly(true);
     e->setFocusPolicy(Qt::NoFocus);
+    // Shown on the window's own background, so nobody tries to type into it.
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    e->setPalette(p);
     return e;
 }
 
@@ -103,6 +107,11 @@ frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
 
     barra_ = new QProgressBar(this);
     barra_->setObjectName(QStringLiteral("prgBarra"));
+    // Its place is kept while hidden: showing it must not resize the screen,
+    // which would leave the rows spread apart once it hides again.
+    QSizePolicy sp = barra_->sizePolicy();
+    sp.setRetainSizeWhenHidden(true);
+    barra_->setSizePolicy(sp);
     barra_->hide();
 
     auto* arriba = new QHBoxLayout;
@@ -111,6 +120,7 @@ frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     auto* l = new QVBoxLayout(this);
     l->addLayout(arriba);
     l->addWidget(barra_);
+    l->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdMant_, &ButtonColumn::action, this, &frmLiqDDJJ::accion);
     connect(cmdRest_, &QToolButton::clicked, this, [this] {

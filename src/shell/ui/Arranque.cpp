@@ -24,8 +24,7 @@ bool ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& a
 {
     pantalla.setProgreso(QStringLiteral("Verificando configuración del sistema..."));
     const Reporte reporte = [&](const QString& texto) { conFlecha([&] { msg::showError(&pantalla, texto); }); };
-    verificoSeparadores(regional, reporte);
-    verificoFormatoFecha(regional, reporte);
+    verificoConfiguracionRegional(regional, reporte);
 
     pantalla.setProgreso(QStringLiteral("Realizando mantenimiento del sistema..."));
     try {

@@ -1,0 +1,255 @@
+#include "FrmCopiarDDJJ.h"
+
+#include "declarations/Copia.h"
+#include "declarations/Declarations.h"
+#include "forms/ui/ButtonColumn.h"
+#include "forms/ui/FormLib.h"
+#include "forms/ui/Icons.h"
+#include "forms/ui/MsgLib.h"
+#include "shell/Session.h"
+#include "store/Error.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velda {
+
+namespace {
+
+QLabel* valor(const char* name, QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setMinimumWidth(110);
+    return l;
+}
+
+QLineEdit* campoFijo(const char* name, QWidget* parent)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(true);
+    e->setMinimumWidth(110);
+    return e;
+}
+
+QLabel* etiqueta(const QString& text, QWidget* buddy, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+// Restores the pointer however the copy ends.
+struct Reloj {
+    Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Reloj() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+FrmCopiarDDJJ::FrmCopiarDDJJ(Session& session, const DeclarationKey& origen, QWidget* parent)
+    : QDialog(parent), session_(session), origen_(origen)
+{
+    setObjectName(QStringLiteral("frmCopiarDDJJ"));
+    setWindowTitle(msgCopia::kTitulo);
+    setScreenFrame(this);
+    setWindowIcon(iconoLista());
+    setModal(true);
+
+    auto* fraOrigen = new QGroupBox(QStringLiteral("Origen"), this);
+    fraOrigen->setObjectName(QStringLiteral("fraOrigen"));
+    lblPeriodoOrigen_ = valor("lblPeriodoOrigen", fraOrigen);
+    lblAnioOrigen_ = valor("lblAnioOrigen", fraOrigen);
+    lblTipoOrigen_ = valor("lblTipoOrigen", fraOrigen);
+    lblNroOrigen_ = valor("lblNroOrigen", fraOrigen);
+    lblNroOrigenCaption_ = new QLabel(QStringLiteral("Nº"), fraOrigen);
+    auto* go = new QGridLayout(fraOrigen);
+    go->addWidget(new QLabel(QStringLiteral("Período"), fraOrigen), 0, 0);
+    go->addWidget(lblPeriodoOrigen_, 0, 1);
+    go->addWidget(new QLabel(QStringLiteral("Año"), fraOrigen), 1, 0);
+    go->addWidget(lblAnioOrigen_, 1, 1);
+    go->addWidget(new QLabel(QStringLiteral("Tipo"), fraOrigen), 2, 0);
+    go->addWidget(lblTipoOrigen_, 2, 1);
+    go->addWidget(lblNroOrigenCaption_, 3, 0);
+    go->addWidget(lblNroOrigen_, 3, 1);
+    go->setRowStretch(4, 1);
+
+    auto* fraDestino = new QGroupBox(QStringLiteral("Destino"), this);
+    fraDestino->setObjectName(QStringLiteral("fraDestino"));
+    txtPeriodo_ = campoFijo("txtPeriodo", fraDestino);
+    txtAnio_ = campoFijo("txtAnio", fraDestino);
+    txtTipo_ = campoFijo("txtTipo", fraDestino);
+    txtNro_ = campoFijo("txtNro", fraDestino);
+    auto* gd = new QGridLayout(fraDestino);
+    gd->addWidget(etiqueta(QStringLiteral("&Período"), txtPeriodo_, fraDestino), 0, 0);
+    gd->addWidget(txtPeriodo_, 0, 1);
+    gd->addWidget(etiqueta(QStringLiteral("&Año"), txtAnio_, fraDestino), 1, 0);
+    gd->addWidget(txtAnio_, 1, 1);
+    gd->addWidget(etiqueta(QStringLiteral("&Tipo"), txtTipo_, fraDestino), 2, 0);
+    gd->addWidget(txtTipo_, 2, 1);
+    gd->addWidget(etiqueta(QStringLiteral("Nº"), txtNro_, fraDestino), 3, 0);
+    gd->addWidget(txtNro_, 3, 1);
+    gd->setRowStretch(4, 1);
+
+    cmdMant_ = new ButtonColumn(this);
+    cmdMant_->setObjectName(QStringLiteral("cmdMant"));
+    cmdMant_->addButton(QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;ENABLED=0;VISIBLE=0;"));
+    cmdMant_->addButton(QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;;ENABLED=0;VISIBLE=0;"));
+    cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;;ENABLED=1;VISIBLE=1;"));
+
+    staEstado_ = new QStatusBar(this);
+    staEstado_->setObjectName(QStringLiteral("staEstado"));
+    staEstado_->setSizeGripEnabled(false);
+    barra_ = new QProgressBar(staEstado_);
+    barra_->setMaximumWidth(160);
+    barra_->setTextVisible(false);
+    barra_->hide();
+    staEstado_->addPermanentWidget(barra_);
+
+    auto* frames = new QHBoxLayout;
+    frames->addWidget(fraOrigen);
+    frames->addWidget(fraDestino);
+    auto* body = new QHBoxLayout;
+    body->addLayout(frames, 1);
+    body->addWidget(cmdMant_);
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(body, 1);
+    root->addWidget(staEstado_);
+
+    QWidget* prev = txtNro_;
+    setTabOrder(txtPeriodo_, txtAnio_);
+    setTabOrder(txtAnio_, txtTipo_);
+    setTabOrder(txtTipo_, txtNro_);
+    for (QWidget* b : cmdMant_->buttons()) {
+        setTabOrder(prev, b);
+        prev = b;
+    }
+    connect(cmdMant_, &ButtonColumn::action, this, &FrmCopiarDDJJ::cmdMantClick);
+
+    try {
+        QString tipo = QString::number(origen_.tipo);
+        for (const TipoDDJJ& t : leoTiposDDJJ(session_.db.sistema))
+            if (t.id == origen_.tipo)
+                tipo = t.descrip;
+        nroDestino_ = proximaRectificativa(session_.db.aplicacion, origen_);
+        lblPeriodoOrigen_->setText(QString::number(origen_.periodo));
+        lblAnioOrigen_->setText(QString::number(origen_.anio));
+        lblTipoOrigen_->setText(tipo);
+        lblNroOrigen_->setText(QString::number(origen_.rectif));
+        lblNroOrigenCaption_->setVisible(origen_.tipo != 1);
+        lblNroOrigen_->setVisible(origen_.tipo != 1);
+        txtPeriodo_->setText(QString::number(origen_.periodo));
+        txtAnio_->setText(QString::number(origen_.anio));
+        txtTipo_->setText(QStringLiteral("Rectificativa"));
+        txtNro_->setText(QString::number(nroDestino_));
+        cargado_ = true;
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+    }
+    aplico(0);
+    resize(sizeHint().expandedTo(QSize(460, 220)));
+    placeWindow(this, 2, 2);
+    if (QToolButton* aceptar = cmdMant_->buttonFor(QStringLiteral("O")))
+        aceptar->setFocus();
+}
+
+bool FrmCopiarDDJJ::Ejecutar(Session& session, const DeclarationKey& origen, const QString& title, QWidget* parent)
+{
+    FrmCopiarDDJJ f(session, origen, parent);
+    if (!f.cargado())
+        return false;
+    f.setWindowTitle(title);
+    f.exec();
+    return f.copiaExitosa();
+}
+
+void FrmCopiarDDJJ::aplico(int mode)
+{
+    mode_ = mode;
+    applyMode(this, mode_);
+}
+
+bool FrmCopiarDDJJ::chequeoDatos()
+{
+    if (!checkRequired(this))
+        return false;
+    if (existeDestino(session_.db.aplicacion, destinoCopia(origen_, nroDestino_))) {
+        msg::showWarning(this, msgCopia::kDestinoExiste);
+        return false;
+    }
+    return true;
+}
+
+void FrmCopiarDDJJ::copio()
+{
+    staEstado_->show();
+    staEstado_->showMessage(msgCopia::kCopiando);
+    barra_->setValue(0);
+    barra_->show();
+    try {
+        {
+            Reloj reloj;
+            copioDeclaracion(session_.db.aplicacion, origen_, nroDestino_, [this](const QString&, int hechas, int total) {
+                barra_->setMaximum(total);
+                barra_->setValue(hechas);
+                QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                return true;
+            });
+        }
+        barra_->hide();
+        copiaExitosa_ = true;
+        staEstado_->showMessage(msgCopia::kRealizada);
+        aplico(1);
+        msg::showInfo(this, msgCopia::kExito, cmdMant_->buttonFor(QStringLiteral("S")));
+    } catch (const Error& e) {
+        barra_->hide();
+        if (e.code() == err::Rule)
+            msg::showWarning(this, e.message());
+        else
+            msg::showError(this, e.message());
+    }
+}
+
+void FrmCopiarDDJJ::cmdMantClick(const QString& acc)
+{
+    if (acc == u"C" || acc == u"S") {
+        done(copiaExitosa_ ? QDialog::Accepted : QDialog::Rejected);
+        return;
+    }
+    if (acc == u"O" && chequeoDatos())
+        copio();
+    applyMode(this, mode_);
+}
+
+void FrmCopiarDDJJ::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (e->key() == Qt::Key_Escape) {
+        if (!cmdMant_->trigger(QStringLiteral("C")))
+            cmdMant_->trigger(QStringLiteral("S"));
+        return;
+    }
+    if (enter) {
+        // Enter presses the button that has the focus, else the screen's main one.
+        if (auto* b = qobject_cast<QToolButton*>(focusWidget()); b && b->isVisible() && b->isEnabled())
+            b->click();
+        else if (!cmdMant_->trigger(QStringLiteral("O")))
+            cmdMant_->trigger(QStringLiteral("S"));
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+} // namespace velda

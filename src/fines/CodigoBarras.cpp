@@ -1,0 +1,122 @@
+#include "CodigoBarras.h"
+
+#include "forms/General.h"
+#include "generation/Decimal.h"
+
+#include <array>
+
+namespace velda {
+
+namespace {
+QString relleno(qint64 n, int ancho)
+{
+    return QString::number(n).rightJustified(ancho, u'0');
+}
+} // namespace
+
+TablaBarras cargoTablaBarras(const Database& sistema)
+{
+    TablaBarras t;
+    for (const Row& r : sistema.query(QStringLiteral("select digitos, caracter from codBarras")))
+        t.insert(r.text(u"digitos").trimmed(), r.text(u"caracter"));
+    return t;
+}
+
+QString diaJuliano(const QDate& fecha)
+{
+    return QString::number(QDate(fecha.year() - 1, 12, 31).daysTo(fecha));
+}
+
+int darDigVerificadorSPPOT(const QString& digitos)
+{
+    static constexpr std::array<int, 4> kPesos{1, 3, 9, 7};
+    int suma = 0;
+    for (qsizetype i = 0; i < digitos.size(); ++i)
+        suma += digitos[i].digitValue() * kPesos[size_t(i % 4)];
+    const int r = suma % 11;
+    if (r == 0)
+        return 1;
+    if (r == 1)
+        return 0;
+    return 11 - r;
+}
+
+QString darCodigoBarras(const QString& digitos, const TablaBarras& tabla)
+{
+    if (digitos.size() % 2 != 0)
+        throw Error::rule(msgBarras::kParImpar);
+    QString r = QStringLiteral("{");
+    for (qsizetype i = 0; i < digitos.size(); i += 2) {
+        const QString par = digitos.mid(i, 2);
+        const auto c = tabla.constFind(par);
+        if (c == tabla.cend() || c->isEmpty())
+            throw Error::rule(msgBarras::kFaltaPar.arg(par));
+        r += *c;
+    }
+    return r + u'}';
+}
+
+qint64 importeEnDecimos(const QVariant& importe)
+{
+    const auto d = Decimal::deValor(importe);
+    if (!d || d->negativo)
+        throw Error::rule(msgBarras::kImporteInvalido);
+    const Decimal x = d->redondeado(1);
+    // Anything past the limit's digit count is too large, whatever its value.
+    if (x.entero.size() > 7)
+        throw Error::rule(msgBarras::kImporteExcedido);
+    const qint64 decimos = (x.entero + x.digitos(1, 1).right(1)).toLongLong();
+    if (decimos > kImporteMaximoDecimos)
+        throw Error::rule(msgBarras::kImporteExcedido);
+    return decimos;
+}
+
+QString numerosCodigoBarras(const QString& cuit, const QString& actividad, const QVariant& total, const QVariant& saldo,
+                            const QDate& fechaVencimiento, const QDate& fechaDeposito, int periodoDJ, int anioDJ, int tipoBarra)
+{
+    static const char* const kCodigos[] = {"36", "38", "39", "40", "46", "41", "37"};
+    if (tipoBarra < 1 || tipoBarra > 7)
+        throw Error::rule(msgBarras::kTipoBarra);
+    const QString digitosCuit = soloDigitos(cuit);
+    if (digitosCuit.size() != 11)
+        throw Error::rule(msgBarras::kCuit);
+    QDate pago = fechaVencimiento;
+    if (!pago.isValid() || (fechaDeposito.isValid() && fechaDeposito > pago))
+        pago = fechaDeposito;
+    if (!pago.isValid())
+        throw Error::rule(msgBarras::kFechaPago);
+    const qint64 decSaldo = importeEnDecimos(saldo);
+    const qint64 decTotal = tipoBarra == 1 ? importeEnDecimos(total) : decSaldo;
+
+    QString n;
+    n.reserve(50);
+    n += digitosCuit;
+    n += u'8';
+    n += actividad == u"C" ? QStringLiteral("38") : QStringLiteral("37");
+    n += QStringLiteral("18");
+    n += QLatin1StringView(kCodigos[tipoBarra - 1]);
+    n += QStringLiteral("00000");
+    n += u'1';
+    n += relleno(pago.year() % 100, 2);
+    n += diaJuliano(pago).rightJustified(3, u'0');
+    n += relleno(((anioDJ % 100) + 100) % 100, 2);
+    n += relleno(periodoDJ, 2);
+    n += relleno(decSaldo, 8);
+    n += relleno(decTotal, 8);
+    if (n.size() != 49)
+        throw Error::rule(QStringLiteral("El período %1 no cabe en el código de barras.").arg(periodoDJ));
+    n += QString::number(darDigVerificadorSPPOT(n));
+    return n;
+}
+
+QString obtenerCodigoBarras(const TablaBarras& tabla, const QString& cuit, const QString& actividad, const QVariant& total,
+                            const QVariant& saldo, int /*idreg*/, const QDate& fechaVencimiento, const QDate& fechaDeposito, int periodoDJ,
+                            int anioDJ, int /*tipoAgente*/, int tipoBarra, QString& numeros)
+{
+    const QString n = numerosCodigoBarras(cuit, actividad, total, saldo, fechaVencimiento, fechaDeposito, periodoDJ, anioDJ, tipoBarra);
+    const QString texto = darCodigoBarras(n, tabla);
+    numeros = n;
+    return texto;
+}
+
+} // namespace velda

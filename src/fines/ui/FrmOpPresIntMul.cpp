@@ -1,0 +1,120 @@
+#include "FrmOpPresIntMul.h"
+
+#include "fines/PresentacionMulta.h"
+#include "forms/ui/ButtonColumn.h"
+#include "forms/ui/FormLib.h"
+#include "forms/ui/MsgLib.h"
+#include "generation/ui/FrmRutaXml.h"
+#include "shell/Session.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace velda {
+
+FrmOpPresIntMul::FrmOpPresIntMul(QWidget* parent, Session& session, int tipoMulta) : QDialog(parent), s_(session), tipoMulta_(tipoMulta)
+{
+    setObjectName(QStringLiteral("FrmOpPresIntMul"));
+    setWindowTitle(QStringLiteral("Imprimir y generar declaración jurada"));
+    setScreenFrame(this);
+    destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
+        FrmRutaXml dlg(s_.paths.appDir, s_.agent.cuit, p);
+        dlg.DevolverNombreXML(prefijo);
+        dlg.exec();
+        if (!dlg.CerroAceptando())
+            return false;
+        ruta = dlg.DevolverRuta();
+        sobre = dlg.sobreescribir();
+        return true;
+    };
+
+    lblComentario_ = new QLabel(this);
+    lblComentario_->setObjectName(QStringLiteral("lblComentario"));
+    auto* titulo = new QLabel(QStringLiteral("Seleccione su opción"), this);
+    auto* fra = new QGroupBox(this);
+    auto* g = new QGridLayout(fra);
+    g->addWidget(new QLabel(QStringLiteral("Web"), fra), 0, 0);
+    g->addWidget(new QLabel(QStringLiteral("Presentación  y  pago"), fra), 1, 0);
+
+    cmdMant_ = new ButtonColumn(this);
+    cmdMant_->addButton(QStringLiteral("GenDis"), QStringLiteral(";ACC=FG;ENABLED=1;VISIBLE=1;"), QStringLiteral("Generar Disquete"));
+    cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"));
+    barra_ = new QProgressBar(this);
+    barra_->setObjectName(QStringLiteral("prgBarra"));
+    barra_->hide();
+
+    auto* centro = new QVBoxLayout;
+    centro->addWidget(titulo);
+    centro->addWidget(fra);
+    auto* fila = new QHBoxLayout;
+    fila->addLayout(centro, 1);
+    fila->addWidget(cmdMant_);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(lblComentario_);
+    l->addLayout(fila);
+    l->addWidget(barra_);
+    connect(cmdMant_, &ButtonColumn::action, this, &FrmOpPresIntMul::accion);
+    applyMode(this, 1);
+}
+
+void FrmOpPresIntMul::setComentario(const QString& texto)
+{
+    lblComentario_->setText(texto);
+}
+
+void FrmOpPresIntMul::accion(const QString& acc)
+{
+    if (acc == u"S") {
+        reject();
+        return;
+    }
+    if (acc == u"FG")
+        genero();
+}
+
+void FrmOpPresIntMul::genero()
+{
+    archivo_.clear();
+    try {
+        const Session& s = s_;
+        const QString prefijo = prefijoMulta(s.agent.cuit, s.current.anio, s.current.periodo, tipoMulta_);
+        OpcionesGeneracion op;
+        if (!destino_(this, prefijo, op.destino, op.sobreescribir))
+            return;
+        op.programaZip = s_.settings.zipProgram();
+        op.progreso = [this](int hecho, int total) {
+            barra_->setMaximum(total);
+            barra_->setValue(hecho);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        barra_->setValue(0);
+        barra_->show();
+        struct Restauro {
+            QProgressBar* b;
+            ~Restauro()
+            {
+                b->hide();
+                QApplication::restoreOverrideCursor();
+            }
+        } restauro{barra_};
+        const ResultadoGeneracion r = generarPresentacionMulta(s_.db.aplicacion, s_.agent, s_.current, tipoMulta_, op);
+        archivo_ = r.archivo;
+        for (const QString& a : r.avisos)
+            msg::showWarning(this, a);
+    } catch (const Error& e) {
+        msg::showError(this, e.message());
+        return;
+    }
+    msg::showInfo(this, mensajes::kGenerada);
+    // The payment form goes with an archive that exists, never without one.
+    if (formulario_)
+        formulario_();
+}
+
+} // namespace velda

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "store/Database.h"
+#include "store/SharedTypes.h"
+
+#include <QDate>
+#include <QVariantList>
+
+#include <functional>
+#include <optional>
+
+namespace velda::importacion {
+
+// Reference values the record checks compare with, read once per reading.
+struct Referencias {
+    qint64 maxPartido = 0;
+    qint64 maxProvincia = 0;
+    qint64 maxCPostal = 0;
+    Referencias() = default;
+    explicit Referencias(Database& sistema);
+};
+
+// The record check of one line's stored values (the slots of the layout, in
+// order). Returns the message of the first failing rule, an empty text when the
+// record passes, or nullopt when a value cannot be read as its input (a date
+// that is no date, letters where a whole number goes).
+struct Contexto {
+    Database* app = nullptr;     // duplicates are looked up in the declaration
+    Database* sistema = nullptr; // document types
+    DeclarationKey key;
+    Referencias ref;
+    // controlCUIT of a document type, nullopt when there is no such type; unset: read from sistema.
+    std::function<std::optional<bool>(qint64)> tipoDocumento;
+    // Whether the declaration holds no detail record yet: then nothing can repeat one.
+    bool declaracionVacia = false;
+};
+std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantList& valores);
+std::optional<QString> datosEmpConstructorasCorrectos(const Contexto& c, const QVariantList& valores);
+
+// True when every character passes the name filter of the screens.
+bool caracteresPermitidos(const QString& s);
+
+} // namespace velda::importacion

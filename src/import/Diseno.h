@@ -1,0 +1,120 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QSet>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace velda::importacion {
+
+// One row of the layout table Importacion.
+struct FilaDiseno {
+    int orden = 0;
+    QString concepto;
+    QString campo;
+    QString formato;             // empty or "Null": the row takes no value
+    std::optional<int> longitud; // nullopt: a heading row
+    int desde = 0;
+    int hasta = 0;
+    QString valorMi;
+    QString valorMa;
+    bool requerido = false;
+    bool esRango = false;
+    QString leyTipo;
+    QString obs;
+
+    bool tomaValor() const;
+};
+using Diseno = std::vector<FilaDiseno>;
+
+// A line carries at most this many values; rows beyond take none.
+constexpr int kMaxCampos = 51;
+
+// The rows of one record type (1 yards, 2 works), ascending Orden.
+Diseno cargoDiseno(Database& sistema, int tipoReg);
+
+enum class TipoArchivo { AnchoFijo, Delimitado };
+
+// The delimiters offered; the third is shown as two apostrophes and stands for the apostrophe.
+const QList<QChar>& delimitadores();
+QString textoDelimitador(QChar c);
+
+// The record length of a fixed-width file: the end of the last row.
+int largoDeDiseno(const Diseno& d);
+
+// The position editor's result: empty when the edited positions are sound.
+struct ErrorPosicion {
+    QString texto;
+    int fila = 0;       // 0-based grid row
+    int columna = 0;    // kColDesde or kColHasta
+    bool grave = false; // shown as an error rather than a warning
+};
+constexpr int kColDesde = 4;
+constexpr int kColHasta = 5;
+struct CeldaPosicion {
+    QString largo, desde, hasta;
+    QString concepto;
+};
+// Checks the grid texts; on success sets *largoRegistro to the end of the last row.
+std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>& filas, int* largoRegistro);
+
+// nullopt when the line may be read, else the text of the box that aborts the reading.
+std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno);
+
+// Text helpers with the meanings the field checks give them.
+bool esBlanco(const QString& s);
+// Whole trimmed text is a number in the Argentine form (points group thousands, comma decimals).
+std::optional<double> numeroRegional(const QString& s);
+// With no comma, the first point becomes a comma.
+QString primerPunto(const QString& s);
+// The number a text starts with: blanks skipped, optional sign, digits and at most
+// one point as decimal separator, reading stops at anything else; 0 when none.
+double valorNumerico(const QString& s);
+// Day, month and year with "/" or "-" between them.
+QDate fechaTexto(const QString& s);
+// The CUIT check of the import: digits of the text, allowed prefix, weighted sum.
+bool cuitValido(const QString& s);
+
+// What the reading of one file keeps between lines.
+class LectorLineas {
+public:
+    // controlCUIT: the document types whose number is a CUIT, by idTipoDoc.
+    LectorLineas(const Diseno& diseno, TipoArchivo tipo, QChar delimitador, std::function<std::optional<bool>(qint64)> controlCUIT);
+    // Called when a row's type is unknown to this version (shown as an information box).
+    std::function<void(const QString&)> aviso;
+
+    struct Resultado {
+        QVariantList valores; // one per layout row up to kMaxCampos: text, or the number 0
+        QString errores;      // the field error lines, CR LF ended
+        bool valido = true;
+    };
+    Resultado leo(const QString& linea, qint64 nroRegistro);
+
+    // The field types the reading knows.
+    enum class Tipo { Ninguno, String, Cuit, Byte, Integer, Long, Decimal, Date, Boolean, Otro };
+    static Tipo tipoDe(const QString& formato);
+
+private:
+    QString tipoNoSoportado(const QString& formato);
+    struct Fila {
+        Tipo tipo = Tipo::Ninguno; // of the row's own formato
+        bool codDoc = false;
+        bool cuitAgPer = false;
+        bool leyCuit = false;
+        bool leyMail = false;
+    };
+    std::vector<Fila> filas_;
+    const Diseno& diseno_;
+    TipoArchivo tipo_;
+    QChar delim_;
+    std::function<std::optional<bool>(qint64)> controlCUIT_;
+    bool flagCuit_ = false;
+    QSet<QString> cuits_;
+};
+
+} // namespace velda::importacion

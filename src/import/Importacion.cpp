@@ -1,0 +1,622 @@
+#include "Importacion.h"
+
+#include "details/Detalle.h"
+#include "forms/General.h"
+#include "forms/Validacion.h"
+#include "store/JetSql.h"
+#include "store/Schema.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace velda::importacion {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kFin = QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - ") +
+                     QStringLiteral("- - - - - - - - - - - -   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
+const QString kSangria = QStringLiteral(" -                      ");
+
+// One statement prepared once and run many times, values bound by position.
+class Sentencia {
+public:
+    Sentencia(Database& db, const QString& sql) : db_(db.handle())
+    {
+        const QByteArray u = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st_, nullptr) != SQLITE_OK)
+            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+    ~Sentencia() { sqlite3_finalize(st_); }
+    Sentencia(const Sentencia&) = delete;
+    Sentencia& operator=(const Sentencia&) = delete;
+
+    void nulo(int i) { sqlite3_bind_null(st_, i); }
+    void entero(int i, qint64 v) { sqlite3_bind_int64(st_, i, v); }
+    void real(int i, double v) { sqlite3_bind_double(st_, i, v); }
+    void texto(int i, const QString& s)
+    {
+        const QByteArray u = s.toUtf8();
+        sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    }
+    void valor(int i, const QVariant& v)
+    {
+        if (v.isNull())
+            nulo(i);
+        else if (v.typeId() == QMetaType::QString)
+            texto(i, v.toString());
+        else if (v.typeId() == QMetaType::Double)
+            real(i, v.toDouble());
+        else
+            entero(i, v.toLongLong());
+    }
+    void corro()
+    {
+        const int rc = sqlite3_step(st_);
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        if (rc != SQLITE_DONE)
+            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// Lines of a file ended by CR LF, CR or LF; a last line without a break is a line too.
+class LectorArchivo {
+public:
+    explicit LectorArchivo(QFile& f) : f_(f) {}
+    bool siguiente(QByteArray& linea, qint64& bytes)
+    {
+        for (;;) {
+            const qsizetype cr = buf_.indexOf('\r', pos_);
+            const qsizetype lf = buf_.indexOf('\n', pos_);
+            qsizetype fin = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf));
+            if (fin >= 0 && !(buf_[fin] == '\r' && fin + 1 == buf_.size() && !eof_)) {
+                linea = buf_.mid(pos_, fin - pos_);
+                qsizetype sig = fin + 1;
+                if (buf_[fin] == '\r' && sig < buf_.size() && buf_[sig] == '\n')
+                    ++sig;
+                bytes = sig - pos_;
+                pos_ = sig;
+                return true;
+            }
+            if (eof_) {
+                if (pos_ >= buf_.size())
+                    return false;
+                linea = buf_.mid(pos_);
+                bytes = linea.size();
+                pos_ = buf_.size();
+                return true;
+            }
+            buf_.remove(0, pos_);
+            pos_ = 0;
+            const QByteArray mas = f_.read(1 << 16);
+            if (mas.isEmpty()) {
+                if (f_.error() != QFileDevice::NoError)
+                    throw Error(err::Io, f_.errorString());
+                eof_ = true;
+            }
+            buf_ += mas;
+        }
+    }
+
+private:
+    QFile& f_;
+    QByteArray buf_;
+    qsizetype pos_ = 0;
+    bool eof_ = false;
+};
+
+bool contieneCuit(const char* columna)
+{
+    return QString::fromLatin1(columna).contains(QStringLiteral("CUIT"), Qt::CaseInsensitive);
+}
+
+// Columns compared to find a line repeated within the file.
+QSet<QString> columnasDuplicado(int tipoReg)
+{
+    QStringList l = {QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"), QStringLiteral("Com_CUIT")};
+    if (tipoReg == 1)
+        l << QStringLiteral("Com_FechaEmision") << QStringLiteral("Com_NroSucursal") << QStringLiteral("Com_NroEmision");
+    else
+        l << QStringLiteral("Com_FechaInicio") << QStringLiteral("Com_FechaFin") << QStringLiteral("Com_PorcEjecucion")
+          << QStringLiteral("Com_SupCub") << QStringLiteral("Com_SupSemiCub") << QStringLiteral("Com_RegimenPH")
+          << QStringLiteral("Com_ExpedienteMun");
+    l << QStringLiteral("t_Calle") << QStringLiteral("n_Numero") << QStringLiteral("b_Sin_Numero") << QStringLiteral("n_Ruta")
+      << QStringLiteral("t_Km") << QStringLiteral("t_Torre") << QStringLiteral("t_Piso") << QStringLiteral("t_Depto")
+      << QStringLiteral("n_Localidad") << QStringLiteral("n_Provincia") << QStringLiteral("n_NroPdo_NroPda") << QStringLiteral("n_CPostal");
+    QSet<QString> s;
+    for (const QString& c : l)
+        s.insert(c.toLower());
+    return s;
+}
+
+// A slot in the form of its staging column: numbers as numbers and dates as
+// dates where they read so, anything else as read (the line is staged whatever it holds).
+QVariant enColumna(const ColumnDef& c, const QVariant& slot)
+{
+    if (slot.typeId() != QMetaType::QString) {
+        if (c.type == ColumnType::Text)
+            return QString::number(slot.toLongLong());
+        if (c.type == ColumnType::DateTime)
+            return QVariant();
+        return slot;
+    }
+    const QString s = slot.toString();
+    switch (c.type) {
+    case ColumnType::Text:
+        return contieneCuit(c.name) ? soloDigitos(s) : s;
+    case ColumnType::DateTime: {
+        const QDate d = fechaTexto(s);
+        return d.isValid() ? QVariant(dbDate(d)) : (s.isEmpty() ? QVariant() : QVariant(s));
+    }
+    default: {
+        if (s.trimmed().isEmpty())
+            return 0;
+        const auto n = numeroRegional(s);
+        if (!n)
+            return s;
+        if (c.type != ColumnType::Double && *n == std::floor(*n) && std::abs(*n) < 9e15)
+            return qint64(*n);
+        return *n;
+    }
+    }
+}
+
+QString claveDuplicado(const QVariant& v, bool porValor)
+{
+    if (v.isNull())
+        return QStringLiteral("\x01");
+    if (v.typeId() == QMetaType::QString) {
+        if (porValor)
+            return QString::number(valorNumerico(v.toString()), 'g', 17);
+        {
+            // Text compares without regard to case, as the staging columns do.
+            const QString t = v.toString();
+            for (QChar ch : t)
+                if (ch.isLower())
+                    return t.toUpper();
+            return t;
+        }
+    }
+    return QString::number(v.toDouble(), 'g', 17);
+}
+
+} // namespace
+
+QString tablaStaging(int tipoReg)
+{
+    return tipoReg == 1 ? QStringLiteral("Tmp_DatosCorralones") : QStringLiteral("Tmp_DatosEmpConstructoras");
+}
+
+QString tablaDestino(int tipoReg)
+{
+    return tipoReg == 1 ? QStringLiteral("DatosCorralones") : QStringLiteral("DatosEmpConstructoras");
+}
+
+Importador::Importador(Database& app, Database& sistema, const DeclarationKey& key, int tipoReg)
+    : app_(app), sistema_(sistema), key_(key), tipoReg_(tipoReg)
+{
+    reinicio();
+}
+
+void Importador::reinicio()
+{
+    diseno_ = cargoDiseno(sistema_, tipoReg_);
+    log_.clear();
+    pendiente_ = false;
+    importado_ = false;
+}
+
+int Importador::largoRegistro() const
+{
+    return largo_.value_or(largoDeDiseno(diseno_));
+}
+
+std::optional<bool> Importador::controlCUIT(qint64 tipo)
+{
+    const auto it = tipos_.find(tipo);
+    if (it != tipos_.end())
+        return it->second;
+    std::optional<bool> r;
+    if (const auto t = loadDocumentType(sistema_, QStringLiteral("TipoDocumento"), tipo))
+        r = t->controlCUIT;
+    tipos_[tipo] = r;
+    return r;
+}
+
+FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimitador, Progreso* progreso)
+{
+    Progreso nada;
+    Progreso& p = progreso ? *progreso : nada;
+    pendiente_ = false;
+    archivo_ = ruta;
+    tipos_.clear();
+    diseno_ = cargoDiseno(sistema_, tipoReg_);
+    if (diseno_.empty()) {
+        log_ += QStringLiteral("Error: No hay Registros Cargados en el diseño del Archivo de Entrada.") + kCrLf;
+        return FinLectura::SinDiseno;
+    }
+    if (tipo == TipoArchivo::AnchoFijo && !largo_)
+        largo_ = largoDeDiseno(diseno_);
+
+    FinLectura fin = FinLectura::Fallido;
+    bool valido = true;
+    qint64 n = 0;
+    try {
+        QFile f(ruta);
+        if (!f.open(QIODevice::ReadOnly))
+            throw Error(err::FileNotFound, QStringLiteral("No se pudo abrir el archivo ") + ruta + QStringLiteral(": ") + f.errorString());
+        const qint64 total = f.size();
+        p.avance(0, total);
+        p.estado(QStringLiteral("Leyendo Registros ..."));
+
+        const QString staging = tablaStaging(tipoReg_);
+        const TableDef* def = findTable(staging);
+        if (!def)
+            throw Error(err::Generic, QStringLiteral("Falta la tabla ") + staging);
+        const int columnas = int(def->columns.size());
+        const QSet<QString> dupCols = columnasDuplicado(tipoReg_);
+        std::vector<char> esDup(columnas), esEmision(columnas);
+        for (int k = 0; k < columnas; ++k) {
+            const QString nombre = QString::fromLatin1(def->columns[k].name).toLower();
+            esDup[k] = dupCols.contains(nombre);
+            esEmision[k] = nombre == u"com_nroemision";
+        }
+
+        Contexto ctx;
+        ctx.app = &app_;
+        ctx.sistema = &sistema_;
+        ctx.key = key_;
+        ctx.ref = Referencias(sistema_);
+        ctx.tipoDocumento = [this](qint64 t) { return controlCUIT(t); };
+        const Condition decl = detalle::condicionDetalle(key_);
+        ctx.declaracionVacia = !app_.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tablaDestino(tipoReg_), decl.sql), decl.params);
+
+        LectorLineas lector(diseno_, tipo, delimitador, [this](qint64 t) { return controlCUIT(t); });
+        lector.aviso = [&p](const QString& m) { p.aviso(m); };
+
+        // Staging rows are scratch: one transaction only spares the disk a sync per line.
+        Transaction tx(app_);
+        app_.execute(QStringLiteral("DELETE FROM ") + staging);
+        QStringList nombres, marcas;
+        for (const ColumnDef& c : def->columns) {
+            nombres << QString::fromLatin1(c.name);
+            marcas << QStringLiteral("?");
+        }
+        Sentencia inserto(app_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(staging, nombres.join(u','), marcas.join(u',')));
+        QSet<QString> vistos;
+
+        LectorArchivo archivo(f);
+        QByteArray bytes;
+        qint64 largoLinea = 0, hecho = 0;
+        bool cancelado = false;
+        while (archivo.siguiente(bytes, largoLinea)) {
+            const QString linea = deCp1252(bytes);
+            if (const auto aborto = aceptoLinea(linea, tipo, delimitador, largoRegistro(), int(diseno_.size()))) {
+                p.aviso(*aborto);
+                valido = false;
+                break;
+            }
+            ++n;
+            hecho += largoLinea;
+            p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(n));
+            p.avance(hecho, total);
+            if (p.cancelar()) {
+                cancelado = true;
+                --n;
+                break;
+            }
+            p.estado(QStringLiteral("Verificando formato..."));
+            const auto leida = lector.leo(linea, n);
+            log_ += leida.errores;
+            valido = valido && leida.valido;
+
+            const auto chequeo =
+                tipoReg_ == 1 ? datosCorralonCorrectos(ctx, leida.valores) : datosEmpConstructorasCorrectos(ctx, leida.valores);
+            const QString prefijo = QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": ");
+            if (!chequeo) {
+                // The field lines said why, unless the line passed them: then say it here, never let it through.
+                if (leida.valido)
+                    log_ +=
+                        prefijo + QStringLiteral("No se pudo verificar el registro: hay valores que no corresponden a su tipo.") + kCrLf;
+                valido = false;
+            } else if (!chequeo->isEmpty()) {
+                log_ += prefijo + *chequeo + kCrLf;
+                valido = false;
+            }
+
+            QString clave;
+            for (int k = 0; k < columnas; ++k) {
+                const ColumnDef& c = def->columns[k];
+                const QVariant v = enColumna(c, leida.valores.value(k, QString()));
+                inserto.valor(k + 1, v);
+                if (esDup[k])
+                    clave += claveDuplicado(v, esEmision[k]) + QChar(0x1f);
+            }
+            if (vistos.contains(clave)) {
+                log_ += prefijo + QStringLiteral("Registro duplicado.") + kCrLf;
+                valido = false;
+            } else {
+                vistos.insert(clave);
+            }
+            inserto.corro();
+        }
+        tx.commit();
+        if (cancelado) {
+            fin = FinLectura::Cancelado;
+        } else if (valido) {
+            fin = FinLectura::Verificado;
+            p.avance(total, total);
+            p.estado(QStringLiteral("Lectura Completa ..."));
+        }
+        leidos_ = n;
+    } catch (const std::exception& e) {
+        const QString texto = dynamic_cast<const Error*>(&e) ? static_cast<const Error&>(e).message() : QString::fromUtf8(e.what());
+        log_ += QStringLiteral("Error interno en funcion ImportarF: ") + texto + kCrLf;
+        p.error(texto);
+        leidos_ = n;
+        fin = FinLectura::Fallido;
+    }
+    cierroLectura(fin);
+    return fin;
+}
+
+void Importador::cierroLectura(FinLectura fin)
+{
+    if (!importado_) {
+        const QDateTime ahora = reloj();
+        log_ = QStringLiteral("- Día: ") + ahora.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" - - - - - - - - Hora:") +
+               ahora.toString(QStringLiteral("HH:mm")) + kCrLf + kCrLf + log_ + kCrLf;
+    }
+    switch (fin) {
+    case FinLectura::Verificado:
+        pendiente_ = true;
+        log_ += QStringLiteral(" - RESULTADO: La Verificación del archivo ") + archivo_ + QStringLiteral(" ha sido exitosa.") + kCrLf +
+                kSangria + QStringLiteral("Se Importarán ") + QString::number(leidos_) + QStringLiteral(" registro(s).") + kCrLf + kCrLf;
+        break;
+    case FinLectura::Cancelado:
+        log_ += QStringLiteral(" - RESULTADO: La Importación del Archivo ") + archivo_ +
+                QStringLiteral(" ha sido cancelada por el usuario.") + kCrLf + kCrLf;
+        break;
+    default:
+        log_ += QStringLiteral(" - RESULTADO: La Verificación del archivo\n") + archivo_ +
+                QStringLiteral("\n ha fracasado, ningún Registro se Importará.") + kCrLf;
+        break;
+    }
+    log_ += kFin;
+}
+
+void Importador::confirmo(Progreso* progreso)
+{
+    Progreso nada;
+    Progreso& p = progreso ? *progreso : nada;
+    if (!pendiente_)
+        throw Error(err::Rule, QStringLiteral("No hay un archivo verificado para importar."));
+    pendiente_ = false;
+
+    const QString staging = tablaStaging(tipoReg_);
+    const QString destino = tablaDestino(tipoReg_);
+    const bool yard = tipoReg_ == 1;
+    const QDate hoy = reloj().date();
+
+    Transaction tx(app_);
+    const qint64 total = app_.scalar(QStringLiteral("SELECT Count(*) FROM ") + staging).toLongLong();
+    p.avance(0, total);
+    p.estado(QStringLiteral("Importando Registros a las Bases ..."));
+
+    const Condition c = detalle::condicionDetalle(key_);
+    const QVariant max = app_.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM %1 WHERE %2").arg(destino, c.sql), c.params);
+    qint64 codigo = max.isNull() ? 0 : max.toLongLong();
+
+    const QString clave = QStringLiteral("Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo");
+    const QStringList datos =
+        yard ? QStringList{QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"),  QStringLiteral("Com_CUIT"),
+                           QStringLiteral("Com_FechaEmision"),   QStringLiteral("Com_NroSucursal"), QStringLiteral("Com_NroEmision"),
+                           QStringLiteral("Com_NroRemito"),      QStringLiteral("Com_Importe")}
+             : QStringList{QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"), QStringLiteral("Com_CUIT"),
+                           QStringLiteral("Com_FechaInicio"),    QStringLiteral("Com_FechaFin"),   QStringLiteral("Com_PorcEjecucion"),
+                           QStringLiteral("Com_SupCub"),         QStringLiteral("Com_SupSemiCub"), QStringLiteral("Com_RegimenPH"),
+                           QStringLiteral("Com_ExpedienteMun")};
+    const QStringList dom = {QStringLiteral("Djd_TipoDomicilio"),
+                             QStringLiteral("t_Calle"),
+                             QStringLiteral("t_Km"),
+                             QStringLiteral("t_Torre"),
+                             QStringLiteral("t_Piso"),
+                             QStringLiteral("t_Depto"),
+                             QStringLiteral("t_Manzana"),
+                             QStringLiteral("t_Email"),
+                             QStringLiteral("t_Observacion"),
+                             QStringLiteral("n_Numero"),
+                             QStringLiteral("n_Ruta"),
+                             QStringLiteral("b_Sin_Numero"),
+                             QStringLiteral("n_Localidad"),
+                             QStringLiteral("n_CPostal"),
+                             QStringLiteral("n_Provincia"),
+                             QStringLiteral("n_TelPref"),
+                             QStringLiteral("n_TelNro"),
+                             QStringLiteral("n_FaxPref"),
+                             QStringLiteral("n_FaxNro"),
+                             QStringLiteral("n_NroPdo"),
+                             QStringLiteral("n_NroPda"),
+                             QStringLiteral("n_DigitoV"),
+                             QStringLiteral("Djd_FechaImportacion"),
+                             QStringLiteral("n_Partido")};
+    auto marcas = [](qsizetype k) {
+        QStringList m;
+        for (qsizetype i = 0; i < k; ++i)
+            m << QStringLiteral("?");
+        return m.join(u',');
+    };
+    Sentencia insDetalle(
+        app_, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)").arg(destino, clave, datos.join(u','), marcas(8 + datos.size())));
+    Sentencia insDom(app_, QStringLiteral("INSERT INTO Domicilio (%1, %2) VALUES (%3)").arg(clave, dom.join(u','), marcas(8 + dom.size())));
+    auto bindClave = [&](Sentencia& s, qint64 cod) {
+        s.texto(1, key_.cuit);
+        s.texto(2, key_.actividad);
+        s.entero(3, key_.tipo);
+        s.entero(4, std::max(0, key_.rectif));
+        s.entero(5, 0);
+        s.entero(6, key_.anio);
+        s.entero(7, key_.periodo);
+        s.entero(8, cod);
+    };
+
+    // Fixed-width texts are padded with blanks; the padding is not part of the value.
+    auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
+    auto textoONulo = [&](const QVariant& v) { return texto(v).isEmpty() ? QVariant() : QVariant(texto(v)); };
+    auto numeroONulo = [](const QVariant& v) { return v.isNull() || v.toDouble() == 0 ? QVariant() : v; };
+    auto vacioONulo = [&](const QVariant& v) {
+        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
+            return QVariant();
+        return v.typeId() == QMetaType::QString ? QVariant(texto(v)) : v;
+    };
+
+    Cursor cur = app_.cursor(QStringLiteral("SELECT * FROM %1 ORDER BY Com_ApellidoNombre, rowid").arg(staging));
+    const int b = yard ? 8 : 10; // where the address starts
+    qint64 pos = 0;
+    while (cur.next()) {
+        ++pos;
+        if (pos % 256 == 1)
+            p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(pos));
+        ++codigo;
+        auto v = [&](int i) { return cur.value(i); };
+
+        bindClave(insDetalle, codigo);
+        int k = 9;
+        insDetalle.valor(k++, texto(v(0)));
+        insDetalle.valor(k++, numeroONulo(v(1)));
+        insDetalle.valor(k++, textoONulo(v(2)));
+        if (yard) {
+            insDetalle.valor(k++, v(3));
+            insDetalle.valor(k++, v(4));
+            // As the screen stores it: plain decimal text, so the duplicate checks find it.
+            insDetalle.texto(k++, QString::number(qint64(valorNumerico(texto(v(5))))));
+            insDetalle.valor(k++, textoONulo(v(6)));
+            insDetalle.real(k++, v(7).toDouble() / 10.0);
+        } else {
+            for (int i = 3; i <= 8; ++i)
+                insDetalle.valor(k++, v(i));
+            // A blank file number is Null, so it never collides with another.
+            insDetalle.valor(k++, textoONulo(v(9)));
+        }
+        insDetalle.corro();
+
+        bindClave(insDom, codigo);
+        k = 9;
+        insDom.entero(k++, tipoReg_);
+        for (int i : {0, 4, 5, 6, 7, 8, 16, 17}) // calle, km, torre, piso, depto, manzana, email, observacion
+            insDom.valor(k++, textoONulo(v(b + i)));
+        insDom.valor(k++, numeroONulo(v(b + 1)));
+        insDom.valor(k++, numeroONulo(v(b + 3)));
+        insDom.entero(k++, v(b + 2).toDouble() == 0 ? 0 : 1);
+        insDom.valor(k++, texto(v(b + 9)));
+        insDom.valor(k++, v(b + 11));
+        insDom.valor(k++, v(b + 10));
+        for (int i : {12, 13, 14, 15})
+            insDom.valor(k++, vacioONulo(v(b + i)));
+        const QString partida = texto(v(b + 18));
+        if (valorNumerico(partida) == 0) {
+            // Not informed: stored as the address editor stores it.
+            insDom.texto(k++, QStringLiteral("000"));
+            insDom.texto(k++, QStringLiteral("000000"));
+            insDom.entero(k++, 0);
+        } else {
+            insDom.texto(k++, partida.left(3));
+            insDom.texto(k++, partida.mid(3, 6));
+            insDom.entero(k++, qint64(valorNumerico(partida.right(1))));
+        }
+        insDom.texto(k++, dbDate(hoy));
+        const qint64 partido = v(b + 19).toLongLong();
+        if (partido == 1)
+            insDom.entero(k++, 0);
+        else if (partido == 2)
+            insDom.entero(k++, 555);
+        else if (partido == 3)
+            insDom.entero(k++, 999);
+        else
+            insDom.entero(k++, 0);
+        insDom.corro();
+        if (pos % 256 == 0)
+            p.avance(pos, total);
+    }
+    tx.commit();
+    p.avance(total, total);
+    importado_ = true;
+    p.estado(QStringLiteral("Importación de Datos Finalizada"));
+    log_ += QStringLiteral(" - RESULTADO: La Importación del archivo ") + archivo_ + QStringLiteral(" ha sido exitosa.") + kCrLf +
+            kSangria + QStringLiteral("Se Importaron ") + QString::number(leidos_) + QStringLiteral(" registro(s).") + kCrLf + kCrLf + kFin;
+}
+
+qint64 Importador::registrosStaging() const
+{
+    return app_.scalar(QStringLiteral("SELECT Count(*) FROM ") + tablaStaging(tipoReg_)).toLongLong();
+}
+
+QVariantList Importador::registroStaging(qint64 posicion) const
+{
+    const Rows r = app_.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?").arg(tablaStaging(tipoReg_)), {posicion});
+    return r.empty() ? QVariantList() : r.front().values();
+}
+
+QStringList Importador::columnasStaging() const
+{
+    QStringList l;
+    if (const TableDef* t = findTable(tablaStaging(tipoReg_)))
+        for (const ColumnDef& c : t->columns)
+            l << QString::fromLatin1(c.name);
+    return l;
+}
+
+namespace {
+// The printable characters code page 1252 puts where Latin-1 has control codes.
+const char16_t kAlto[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                            0x2039, 0x0152, 0x8D,   0x017D, 0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                            0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+} // namespace
+
+QString deCp1252(QByteArrayView b)
+{
+    QString s(b.size(), Qt::Uninitialized);
+    QChar* d = s.data();
+    for (qsizetype i = 0; i < b.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(b[i]);
+        d[i] = (c >= 0x80 && c < 0xA0) ? QChar(kAlto[c - 0x80]) : QChar(char16_t(c));
+    }
+    return s;
+}
+
+QByteArray aCp1252(const QString& s)
+{
+    QByteArray out;
+    out.reserve(s.size());
+    for (QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            out += char(u);
+            continue;
+        }
+        char c = '?';
+        for (int i = 0; i < 32; ++i)
+            if (kAlto[i] == u && u > 0xFF)
+                c = char(0x80 + i);
+        out += c;
+    }
+    return out;
+}
+
+void guardoLog(const QString& ruta, const QString& texto)
+{
+    QSaveFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(aCp1252(texto)) < 0 || !f.commit())
+        throw Error(err::Io, QStringLiteral("No se pudo guardar el resultado en ") + ruta + QStringLiteral(": ") + f.errorString());
+}
+
+} // namespace velda::importacion

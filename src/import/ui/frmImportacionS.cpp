@@ -1,0 +1,547 @@
+#include "frmImportacionS.h"
+
+#include "details/ui/frmCPostales.h"
+#include "forms/ui/MsgLib.h"
+#include "shell/Session.h"
+#include "shell/ui/Impresion.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velda::importacion::ui {
+
+namespace {
+
+enum Col { cNro, cConcepto, cTipo, cLargo, cDesde, cHasta, cObs };
+
+// Positions take digits only, at most six.
+class DelegadoPosicion : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* e = new QLineEdit(parent);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,6}")), e));
+        return e;
+    }
+};
+
+QPushButton* boton(const QString& texto, QWidget* parent)
+{
+    auto* b = new QPushButton(texto, parent);
+    b->setToolTip(QString(texto).remove(u'&'));
+    return b;
+}
+
+} // namespace
+
+// Progress of the reading on the screen: the status label, the bar, and ESC between lines.
+class frmImportacionS::Progreso : public importacion::Progreso {
+public:
+    explicit Progreso(frmImportacionS& f) : f_(f) {}
+    void estado(const QString& t) override
+    {
+        if (t.startsWith(QStringLiteral("Leyendo Registro ... ")) || t == u"Verificando formato...")
+            return; // per line: the bar says enough and repainting each line costs more than reading it
+        f_.lblEstado_->setText(t);
+    }
+    void avance(qint64 hecho, qint64 total) override
+    {
+        f_.barra_->setMaximum(int(std::min<qint64>(total, INT_MAX)));
+        f_.barra_->setValue(int(std::min<qint64>(hecho, INT_MAX)));
+    }
+    bool cancelar() override
+    {
+        QCoreApplication::processEvents();
+        return f_.cancelar_;
+    }
+    void aviso(const QString& t) override { msg::showInfo(&f_, t); }
+    void error(const QString& t) override { msg::showError(&f_, t); }
+
+private:
+    frmImportacionS& f_;
+};
+
+frmImportacionS::frmImportacionS(QWidget* parent, Session& s, int idTipoReg)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), s_(s)
+{
+    setObjectName(QStringLiteral("frmImportacionS"));
+    imp_ = std::make_unique<Importador>(s.db.aplicacion, s.db.sistema, s.current, idTipoReg);
+    eligoArchivo = [this] {
+        QFileDialog d(this, QString(), QString(), QStringLiteral("Todos los archivos (*.*)"));
+        d.setFileMode(QFileDialog::ExistingFile);
+        d.setOption(QFileDialog::ReadOnly, false);
+        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front() : QString();
+    };
+    eligoDestinoLog = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Archivos de texto (*.txt)"));
+    };
+    armo();
+    setWindowTitle(QStringLiteral("Importación de Datos para ") + s.agent.razonSocial);
+    inicial();
+}
+
+frmImportacionS::~frmImportacionS() = default;
+
+void frmImportacionS::Ejecutar(QWidget* parent, Session& s, int idTipoReg)
+{
+    frmImportacionS f(parent, s, idTipoReg);
+    f.exec();
+}
+
+void frmImportacionS::armo()
+{
+    auto* principal = new QHBoxLayout(this);
+    auto* izquierda = new QVBoxLayout;
+    principal->addLayout(izquierda, 1);
+
+    auto* fraTipo = new QGroupBox(QStringLiteral("Tipo de registro"), this);
+    auto* lt = new QHBoxLayout(fraTipo);
+    cboTipoArchivo_ = new QComboBox(fraTipo);
+    cboTipoArchivo_->setObjectName(QStringLiteral("cboTipoArchivo"));
+    cboTipoArchivo_->addItems({QStringLiteral("Texto de Ancho Fijo"), QStringLiteral("Texto Delimitado")});
+    cmdAyuda_ = new QToolButton(fraTipo);
+    cmdAyuda_->setText(QStringLiteral("?"));
+    cmdAyuda_->setToolTip(QStringLiteral("Nociones sobre los Tipos de Archivo a utilizar para la Importación"));
+    lblDelimitador_ = new QLabel(QStringLiteral("Delimitador:"), fraTipo);
+    cboDelimitador_ = new QComboBox(fraTipo);
+    cboDelimitador_->setObjectName(QStringLiteral("cboDelimitador"));
+    for (QChar c : delimitadores())
+        cboDelimitador_->addItem(textoDelimitador(c), QVariant(c));
+    cmdConfigurar_ = boton(QStringLiteral("&Configurar tipo de registro"), fraTipo);
+    lt->addWidget(cboTipoArchivo_);
+    lt->addWidget(cmdAyuda_);
+    lt->addWidget(lblDelimitador_);
+    lt->addWidget(cboDelimitador_);
+    lt->addStretch();
+    lt->addWidget(cmdConfigurar_);
+    izquierda->addWidget(fraTipo);
+
+    fraFormato_ = new QGroupBox(QStringLiteral("Formato del archivo de texto origen"), this);
+    auto* lf = new QVBoxLayout(fraFormato_);
+    grdDiseno_ = new QTableWidget(0, 7, fraFormato_);
+    grdDiseno_->setObjectName(QStringLiteral("grdDiseno"));
+    grdDiseno_->setHorizontalHeaderLabels({QStringLiteral("N°"), QStringLiteral("Concepto"), QStringLiteral("Tipo de dato"),
+                                           QStringLiteral("Long."), QStringLiteral("Desde"), QStringLiteral("Hasta"), QString()});
+    grdDiseno_->setColumnHidden(cObs, true);
+    grdDiseno_->verticalHeader()->hide();
+    grdDiseno_->horizontalHeader()->setSectionResizeMode(cConcepto, QHeaderView::Stretch);
+    grdDiseno_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdDiseno_->setItemDelegateForColumn(cDesde, new DelegadoPosicion(grdDiseno_));
+    grdDiseno_->setItemDelegateForColumn(cHasta, new DelegadoPosicion(grdDiseno_));
+    lf->addWidget(grdDiseno_);
+    auto* lo = new QHBoxLayout;
+    lo->addWidget(new QLabel(QStringLiteral("Obs."), fraFormato_));
+    txtObs_ = new QLabel(fraFormato_);
+    txtObs_->setObjectName(QStringLiteral("txtObs"));
+    txtObs_->setFrameShape(QFrame::StyledPanel);
+    lo->addWidget(txtObs_, 1);
+    lf->addLayout(lo);
+    grdRegistro_ = new QTableWidget(0, 3, fraFormato_);
+    grdRegistro_->setObjectName(QStringLiteral("grdRegistro"));
+    grdRegistro_->setHorizontalHeaderLabels({QStringLiteral("N°"), QStringLiteral("Concepto"), QStringLiteral("Dato Leído")});
+    grdRegistro_->verticalHeader()->hide();
+    grdRegistro_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    grdRegistro_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lf->addWidget(grdRegistro_);
+    auto* ln = new QHBoxLayout;
+    cmdAnterior_ = boton(QStringLiteral("&Registro Anterior"), fraFormato_);
+    cmdSiguiente_ = boton(QStringLiteral("&Siguiente Registro"), fraFormato_);
+    ln->addWidget(cmdAnterior_);
+    ln->addWidget(cmdSiguiente_);
+    lf->addLayout(ln);
+    cmdArchivo_ = boton(QStringLiteral("&Seleccionar archivo de origen para la importación ........."), fraFormato_);
+    cmdArchivo_->setObjectName(QStringLiteral("cmdArchivo"));
+    lf->addWidget(cmdArchivo_);
+    izquierda->addWidget(fraFormato_, 1);
+
+    fraResultado_ = new QGroupBox(QStringLiteral("Resultado de la importación"), this);
+    auto* lr = new QVBoxLayout(fraResultado_);
+    txtLog_ = new QPlainTextEdit(fraResultado_);
+    txtLog_->setObjectName(QStringLiteral("txtLog"));
+    txtLog_->setReadOnly(true);
+    txtLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lr->addWidget(txtLog_);
+    auto* lb = new QHBoxLayout;
+    cmdGuardar_ = boton(QStringLiteral("&Guardar resultados"), fraResultado_);
+    cmdVerDatos_ = boton(QStringLiteral("&Ver Datos"), fraResultado_);
+    cmdAceptarRes_ = boton(QStringLiteral("&Aceptar"), fraResultado_);
+    cmdAceptarRes_->setObjectName(QStringLiteral("cmdAceptarResultado"));
+    lb->addWidget(cmdGuardar_);
+    lb->addWidget(cmdVerDatos_);
+    lb->addStretch();
+    lb->addWidget(cmdAceptarRes_);
+    lr->addLayout(lb);
+    izquierda->addWidget(fraResultado_, 1);
+
+    lblRequeridos_ = new QLabel(QStringLiteral("* Estos campos son REQUERIDOS"), this);
+    lblRequeridos_->setStyleSheet(QStringLiteral("color: red"));
+    lblNotaDelim_ = new QLabel(QStringLiteral("Los campos No Informados deben incluirse entre Delimitadores "), this);
+    lblEstado_ = new QLabel(QStringLiteral("Importando:"), this);
+    barra_ = new QProgressBar(this);
+    status_ = new QStatusBar(this);
+    status_->setSizeGripEnabled(false);
+    izquierda->addWidget(lblRequeridos_);
+    izquierda->addWidget(lblNotaDelim_);
+    izquierda->addWidget(lblEstado_);
+    izquierda->addWidget(barra_);
+    izquierda->addWidget(status_);
+
+    auto* lado = new QVBoxLayout;
+    cmdImpTablas_ = boton(QStringLiteral("Imprimir Tablas de Codigos"), this);
+    cmdImpEstructura_ = boton(QStringLiteral("Imprimir Estructura Importacion"), this);
+    cmdCPostales_ = boton(QStringLiteral("Lista de Codigos Postales"), this);
+    cmdAceptar_ = boton(QStringLiteral("Aceptar"), this);
+    cmdAceptar_->setObjectName(QStringLiteral("cmdAceptar"));
+    cmdCancelar_ = boton(QStringLiteral("Cancelar"), this);
+    cmdSalir_ = boton(QStringLiteral("Salir"), this);
+    cmdSalir_->setObjectName(QStringLiteral("cmdSalir"));
+    for (QPushButton* b : {cmdImpTablas_, cmdImpEstructura_, cmdCPostales_, cmdAceptar_, cmdCancelar_, cmdSalir_}) {
+        b->setAutoDefault(false);
+        lado->addWidget(b);
+    }
+    lado->addStretch();
+    principal->addLayout(lado);
+
+    panelAyuda_ = new QLabel(this);
+    panelAyuda_->setWordWrap(true);
+    panelAyuda_->setFrameShape(QFrame::Box);
+    panelAyuda_->setAutoFillBackground(true);
+    panelAyuda_->setText(
+        QStringLiteral("ARCHIVO DE ANCHO FIJO: todos los registros tienen la misma longitud y cada campo ocupa siempre las mismas "
+                       "posiciones; los datos más cortos que su campo se completan con espacios.\n\n"
+                       "ARCHIVO DELIMITADO: los registros tienen longitud variable; cada campo ocupa sólo lo que miden sus datos "
+                       "y los campos se separan con el delimitador elegido."));
+    panelAyuda_->hide();
+
+    connect(cboTipoArchivo_, &QComboBox::currentIndexChanged, this, [this] { muestro(estado_); });
+    connect(cmdAyuda_, &QToolButton::clicked, this, [this] {
+        panelAyuda_->setGeometry(rect().adjusted(40, 40, -40, -height() / 2));
+        panelAyuda_->raise();
+        panelAyuda_->show();
+    });
+    connect(cmdConfigurar_, &QPushButton::clicked, this, &frmImportacionS::configuroPosiciones);
+    connect(grdDiseno_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+        panelAyuda_->hide();
+        const QTableWidgetItem* obs = grdDiseno_->item(fila, cObs);
+        const QTableWidgetItem* con = grdDiseno_->item(fila, cConcepto);
+        txtObs_->setText(obs && con && !obs->text().trimmed().isEmpty() ? con->text() + QStringLiteral(" : ") + obs->text() : QString());
+    });
+    connect(cmdArchivo_, &QPushButton::clicked, this, &frmImportacionS::seleccionoArchivo);
+    connect(cmdAceptar_, &QPushButton::clicked, this, &frmImportacionS::aceptoLado);
+    connect(cmdCancelar_, &QPushButton::clicked, this, &frmImportacionS::cancelarLado);
+    connect(cmdAceptarRes_, &QPushButton::clicked, this, &frmImportacionS::aceptoResultados);
+    connect(cmdVerDatos_, &QPushButton::clicked, this, &frmImportacionS::verDatos);
+    connect(cmdGuardar_, &QPushButton::clicked, this, &frmImportacionS::guardoResultados);
+    connect(cmdSalir_, &QPushButton::clicked, this, &frmImportacionS::salgo);
+    connect(cmdAnterior_, &QPushButton::clicked, this, [this] { muestroRegistro(posVisor_ - 1); });
+    connect(cmdSiguiente_, &QPushButton::clicked, this, [this] { muestroRegistro(posVisor_ + 1); });
+    connect(cmdImpEstructura_, &QPushButton::clicked, this, [this] { imprimo(QStringLiteral("disimp"), true); });
+    connect(cmdImpTablas_, &QPushButton::clicked, this, [this] { imprimo(QStringLiteral("Tablas1"), false); });
+    connect(cmdCPostales_, &QPushButton::clicked, this, [this] {
+        detalle::ui::frmCPostales::inicializo(this, s_);
+        inicial();
+    });
+    resize(900, 640);
+}
+
+void frmImportacionS::inicial()
+{
+    imp_->reinicio();
+    txtLog_->clear();
+    cargoGrilla();
+    muestro(Estado::Inicial);
+}
+
+void frmImportacionS::cargoGrilla()
+{
+    const Diseno& d = imp_->diseno();
+    grdDiseno_->setRowCount(int(d.size()));
+    int nro = 0;
+    for (int i = 0; i < int(d.size()); ++i) {
+        const FilaDiseno& f = d[i];
+        auto celda = [&](int col, const QString& t) {
+            auto* it = new QTableWidgetItem(t);
+            it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+            grdDiseno_->setItem(i, col, it);
+            return it;
+        };
+        auto* con = celda(cConcepto, f.concepto);
+        celda(cObs, f.obs);
+        if (!f.longitud) {
+            QFont fn = con->font();
+            fn.setBold(true);
+            fn.setUnderline(true);
+            con->setFont(fn);
+            for (int c : {cNro, cTipo, cLargo, cDesde, cHasta})
+                celda(c, QString());
+            continue;
+        }
+        auto* n = celda(cNro, QString::number(++nro));
+        QFont fb = n->font();
+        fb.setBold(true);
+        n->setFont(fb);
+        if (f.requerido)
+            con->setForeground(Qt::red);
+        celda(cTipo, f.leyTipo);
+        celda(cLargo, QString::number(*f.longitud));
+        celda(cDesde, f.desde ? QString::number(f.desde) : QString())->setForeground(Qt::blue);
+        celda(cHasta, f.hasta ? QString::number(f.hasta) : QString())->setForeground(Qt::blue);
+    }
+    grdDiseno_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void frmImportacionS::muestro(Estado e)
+{
+    estado_ = e;
+    const bool delimitado = cboTipoArchivo_->currentIndex() == 1;
+    const bool ini = e == Estado::Inicial;
+    lblDelimitador_->setVisible(delimitado);
+    cboDelimitador_->setVisible(delimitado);
+    lblNotaDelim_->setVisible(delimitado && (ini || e == Estado::Posiciones));
+    cmdConfigurar_->setEnabled(!delimitado && ini);
+    cboTipoArchivo_->setEnabled(ini);
+    cboDelimitador_->setEnabled(ini);
+
+    const bool formato = ini || e == Estado::Posiciones || e == Estado::Visor;
+    fraFormato_->setVisible(formato);
+    fraResultado_->setVisible(!formato);
+    grdDiseno_->setVisible(e != Estado::Visor);
+    txtObs_->parentWidget()->setVisible(true);
+    grdRegistro_->setVisible(e == Estado::Visor);
+    cmdAnterior_->setVisible(e == Estado::Visor);
+    cmdSiguiente_->setVisible(e == Estado::Visor);
+    cmdArchivo_->setVisible(ini && !imp_->importado());
+    if (e != Estado::Visor)
+        fraFormato_->setTitle(QStringLiteral("Formato del archivo de texto origen"));
+
+    const bool lados = e == Estado::Posiciones || e == Estado::Confirmacion;
+    cmdAceptar_->setVisible(lados);
+    cmdCancelar_->setVisible(lados);
+    for (QPushButton* b : {cmdImpTablas_, cmdImpEstructura_, cmdCPostales_})
+        b->setVisible(!lados && e != Estado::Lectura);
+    cmdSalir_->setVisible(!lados);
+    cmdSalir_->setEnabled(e != Estado::Lectura);
+
+    cmdGuardar_->setVisible(e == Estado::Resultados);
+    cmdVerDatos_->setVisible(e == Estado::Resultados && imp_->pendiente());
+    cmdAceptarRes_->setVisible(e == Estado::Resultados && !imp_->importado());
+    lblRequeridos_->setVisible(ini || e == Estado::Posiciones);
+    lblEstado_->setVisible(e == Estado::Lectura);
+    barra_->setVisible(e == Estado::Lectura);
+    if (e == Estado::Lectura)
+        status_->showMessage(QStringLiteral("Presione ESC para cancelar el proceso"));
+}
+
+void frmImportacionS::configuroPosiciones()
+{
+    grdDiseno_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (int i = 0; i < grdDiseno_->rowCount(); ++i)
+        for (int c : {cDesde, cHasta})
+            if (QTableWidgetItem* it = grdDiseno_->item(i, c))
+                it->setFlags(it->flags() | Qt::ItemIsEditable);
+    muestro(Estado::Posiciones);
+}
+
+void frmImportacionS::aceptoLado()
+{
+    if (estado_ == Estado::Posiciones) {
+        std::vector<CeldaPosicion> filas;
+        for (int i = 0; i < grdDiseno_->rowCount(); ++i) {
+            auto t = [&](int c) { return grdDiseno_->item(i, c) ? grdDiseno_->item(i, c)->text() : QString(); };
+            filas.push_back({t(cLargo), t(cDesde), t(cHasta), t(cConcepto)});
+        }
+        int largo = 0;
+        if (const auto err = chequeoPosiciones(filas, &largo)) {
+            grdDiseno_->setCurrentCell(err->fila, err->columna);
+            if (err->grave)
+                msg::showError(this, err->texto, grdDiseno_);
+            else
+                msg::showWarning(this, err->texto, grdDiseno_);
+            return;
+        }
+        imp_->fijoLargoRegistro(largo);
+        grdDiseno_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        muestro(Estado::Inicial);
+    } else if (estado_ == Estado::Confirmacion) {
+        if (!imp_->pendiente()) {
+            inicial();
+            return;
+        }
+        try {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            imp_->confirmo();
+            QApplication::restoreOverrideCursor();
+        } catch (const Error& e) {
+            QApplication::restoreOverrideCursor();
+            msg::showError(this, e.message());
+            return;
+        }
+        txtLog_->setPlainText(imp_->log());
+        msg::showInfo(this, QStringLiteral("Importación de Datos Terminada."));
+        muestro(Estado::Resultados);
+    }
+}
+
+void frmImportacionS::cancelarLado()
+{
+    if (estado_ == Estado::Posiciones) {
+        cargoGrilla();
+        muestro(Estado::Inicial);
+    } else if (estado_ == Estado::Confirmacion) {
+        inicial();
+    }
+}
+
+void frmImportacionS::seleccionoArchivo()
+{
+    const QString ruta = eligoArchivo ? eligoArchivo() : QString();
+    if (ruta.isEmpty())
+        return;
+    if (!QFileInfo(ruta).isFile()) {
+        msg::showWarning(this, QStringLiteral("No se pudo localizar el archivo especificado."));
+        return;
+    }
+    leo(ruta);
+}
+
+void frmImportacionS::leo(const QString& ruta)
+{
+    cancelar_ = false;
+    muestro(Estado::Lectura);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Progreso p(*this);
+    const TipoArchivo tipo = cboTipoArchivo_->currentIndex() == 1 ? TipoArchivo::Delimitado : TipoArchivo::AnchoFijo;
+    const FinLectura fin = imp_->leo(ruta, tipo, cboDelimitador_->currentData().toChar(), &p);
+    QApplication::restoreOverrideCursor();
+    txtLog_->setPlainText(imp_->log());
+    if (fin == FinLectura::Cancelado)
+        status_->showMessage(QStringLiteral("Ultima importación cancelada"));
+    else
+        status_->clearMessage();
+    muestro(Estado::Resultados);
+}
+
+void frmImportacionS::aceptoResultados()
+{
+    if (imp_->pendiente())
+        muestro(Estado::Confirmacion);
+    else
+        inicial();
+}
+
+void frmImportacionS::verDatos()
+{
+    muestro(Estado::Visor);
+    muestroRegistro(0);
+}
+
+void frmImportacionS::muestroRegistro(qint64 pos)
+{
+    const qint64 total = imp_->registrosStaging();
+    if (total == 0)
+        return;
+    posVisor_ = std::clamp<qint64>(pos, 0, total - 1);
+    const QVariantList v = imp_->registroStaging(posVisor_);
+    const QStringList cols = imp_->columnasStaging();
+    const Diseno& d = imp_->diseno();
+    grdRegistro_->setRowCount(int(cols.size()));
+    for (int i = 0; i < cols.size(); ++i) {
+        grdRegistro_->setItem(i, 0, new QTableWidgetItem(QString::number(i + 1)));
+        grdRegistro_->setItem(i, 1, new QTableWidgetItem(i < int(d.size()) ? d[i].concepto : cols[i]));
+        QVariant x = v.value(i);
+        QString t = x.isNull()
+                        ? QString()
+                        : (x.typeId() == QMetaType::QDateTime ? x.toDateTime().toString(QStringLiteral("dd/MM/yyyy")) : x.toString());
+        auto* it = new QTableWidgetItem(t.trimmed());
+        it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grdRegistro_->setItem(i, 2, it);
+    }
+    fraFormato_->setTitle(QStringLiteral("Datos de Importación del Archivo '") + imp_->archivo() + QStringLiteral("'") +
+                          QStringLiteral(" Registro: ") + QString::number(posVisor_ + 1));
+    cmdSiguiente_->setEnabled(posVisor_ < total - 1);
+    cmdAnterior_->setEnabled(posVisor_ > 0);
+}
+
+void frmImportacionS::guardoResultados()
+{
+    const QString ruta = eligoDestinoLog ? eligoDestinoLog() : QString();
+    if (ruta.isEmpty())
+        return;
+    try {
+        guardoLog(ruta, imp_->log());
+    } catch (const Error& e) {
+        // The user must know the results were not kept.
+        msg::showError(this, e.message());
+    }
+}
+
+void frmImportacionS::salgo()
+{
+    if (estado_ == Estado::Lectura)
+        return;
+    if (estado_ == Estado::Visor) {
+        muestro(Estado::Resultados);
+        return;
+    }
+    if (estado_ == Estado::Posiciones || estado_ == Estado::Confirmacion) {
+        cancelarLado();
+        return;
+    }
+    if (imp_->pendiente() && !msg::confirm(this,
+                                           QStringLiteral("No ha Importado todavía estos Registros, desea ") +
+                                               QStringLiteral("salir igualmente de la Importación?"),
+                                           QStringLiteral("ATENCION !!!")))
+        return;
+    accept();
+}
+
+void frmImportacionS::reject()
+{
+    salgo();
+}
+
+void frmImportacionS::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && estado_ == Estado::Lectura) {
+        cancelar_ = true;
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmImportacionS::imprimo(const QString& reporte, bool conGrupo)
+{
+    PedidoImpresion p;
+    p.reporte = reporte;
+    if (conGrupo)
+        p.formulas << QStringLiteral("Grupo=") + QString::number(imp_->tipoReg());
+    p.destino = 0;
+    p.nombreArchivo = QDir(s_.paths.appDir).filePath(QStringLiteral("salida.txt"));
+    p.tipoArchivo = 0;
+    p.titulo = QStringLiteral("Impresión");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    imprimirReporte(this, s_, p);
+    QApplication::restoreOverrideCursor();
+    inicial();
+}
+
+} // namespace velda::importacion::ui

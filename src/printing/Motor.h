@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Formula.h"
+#include "shell/PedidoImpresion.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPainter;
+class QPagedPaintDevice;
+
+namespace velda {
+class Database;
+}
+
+namespace velda::impresion {
+
+struct Definicion;
+
+// What a report reads while it runs: the run's own connection (the only one that
+// sees the report queries and the linked tables), the agent, the formulas the
+// caller passed and the selection read into bound conditions.
+struct Contexto {
+    Database* db = nullptr;
+    QString cuit;
+    QHash<QString, QString> formulas; // by lower-case name
+    std::vector<Condicion> seleccion;
+
+    QString formula(const QString& nombre) const { return formulas.value(nombre.toLower()); }
+    bool tieneFormula(const QString& nombre) const { return formulas.contains(nombre.toLower()); }
+    // The value the selection fixes for a field, or Null.
+    QVariant seleccionado(const QString& campo) const;
+};
+
+// A checked request, ready to be drawn any number of times.
+class Trabajo {
+public:
+    Trabajo();
+    ~Trabajo();
+    Trabajo(Trabajo&&) noexcept;
+    Trabajo& operator=(Trabajo&&) noexcept;
+
+    // Checks the report name, formulas, selection, destination and the tables
+    // the report reads; 0 or the engine number of the first fault.
+    int preparo(Database& db, const QString& cuit, const PedidoImpresion& pedido);
+
+    // Draws every page on the device, one page at a time; 0 or an engine number.
+    int dibujo(QPagedPaintDevice& dispositivo) const;
+    // Number of pages, and one page (0-based) painted on any painter whose device
+    // is an A4 page (for the preview).
+    int paginas() const;
+    void dibujoPagina(QPainter& p, int pagina) const;
+    bool apaisado() const;
+    const QString& titulo() const;
+
+private:
+    const Definicion* def_ = nullptr;
+    Contexto ctx_;
+};
+
+// The whole service for a file destination: prepares and writes a PDF at
+// `archivo` (refusing to overwrite an existing one); 0 or an engine number.
+int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo);
+
+// The report names the engine knows, in catalogue order.
+QStringList reportesDisponibles();
+
+} // namespace velda::impresion

@@ -1,0 +1,231 @@
+#include "frmImpresion.h"
+
+#include "forms/ui/MsgLib.h"
+#include "printing/Errores.h"
+#include "shell/Session.h"
+#include "shell/ui/Impresion.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velda {
+
+namespace {
+
+// Preview pages at a fixed on-screen resolution, readable without zoom.
+constexpr double kDpiVista = 96.0;
+
+struct CursorEspera {
+    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
+};
+
+int imprimoEnImpresora(const impresion::Trabajo& t)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return impresion::error::SinImpresoraPredeterminada;
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid())
+        return impresion::error::SinImpresora;
+    printer.setDocName(t.titulo());
+    return t.dibujo(printer);
+}
+
+} // namespace
+
+void errores(QWidget* parent, int numero)
+{
+    const QString m = impresion::mensajeError(numero);
+    if (!m.isEmpty())
+        msg::showError(parent, m);
+}
+
+frmImpresion::frmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialog(parent), trabajo_(std::move(trabajo))
+{
+    setWindowTitle(QStringLiteral("Impresión de Formularios"));
+    setObjectName(QStringLiteral("frmImpresion"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
+
+    vista_ = new QWidget(this);
+    auto* v = new QVBoxLayout(vista_);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* barra = new QHBoxLayout;
+    anterior_ = new QToolButton(vista_);
+    anterior_->setText(QStringLiteral("◀ Anterior"));
+    anterior_->setToolTip(QStringLiteral("Hoja anterior (RePág)"));
+    siguiente_ = new QToolButton(vista_);
+    siguiente_->setText(QStringLiteral("Siguiente ▶"));
+    siguiente_->setToolTip(QStringLiteral("Hoja siguiente (AvPág)"));
+    lblPagina_ = new QLabel(vista_);
+    lblPagina_->setObjectName(QStringLiteral("lblPagina"));
+    barra->addWidget(anterior_);
+    barra->addWidget(lblPagina_);
+    barra->addWidget(siguiente_);
+    barra->addStretch();
+    v->addLayout(barra);
+    scroll_ = new QScrollArea(vista_);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    hoja_ = new QLabel;
+    hoja_->setObjectName(QStringLiteral("hoja"));
+    scroll_->setWidget(hoja_);
+    v->addWidget(scroll_);
+
+    static const char* rotulos[] = {"Im&primir", "&Salir"};
+    for (int i = 0; i < 2; ++i) {
+        cmdImprimir_[i] = new QPushButton(QString::fromUtf8(rotulos[i]), this);
+        cmdImprimir_[i]->setObjectName(QStringLiteral("cmdImprimir%1").arg(i));
+        connect(cmdImprimir_[i], &QPushButton::clicked, this, [this, i] { cmdImprimir_Click(i); });
+    }
+    connect(anterior_, &QToolButton::clicked, this, [this] { muestroPagina(pagina_ - 1); });
+    connect(siguiente_, &QToolButton::clicked, this, [this] { muestroPagina(pagina_ + 1); });
+
+    {
+        CursorEspera espera;
+        paginas_ = std::max(1, trabajo_.paginas());
+    }
+    muestroPagina(0);
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        resize(s->availableGeometry().size() * 0.9);
+    else
+        resize(1000, 800);
+}
+
+void frmImpresion::muestroPagina(int pagina)
+{
+    pagina_ = std::clamp(pagina, 0, paginas_ - 1);
+    const double pulgadas = 1 / 25.4;
+    const QSizeF mmHoja = trabajo_.apaisado() ? QSizeF(297, 210) : QSizeF(210, 297);
+    QImage img(int(mmHoja.width() * pulgadas * kDpiVista), int(mmHoja.height() * pulgadas * kDpiVista), QImage::Format_RGB32);
+    img.setDotsPerMeterX(int(kDpiVista / 0.0254));
+    img.setDotsPerMeterY(int(kDpiVista / 0.0254));
+    img.fill(Qt::white);
+    {
+        CursorEspera espera;
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        trabajo_.dibujoPagina(p, pagina_);
+    }
+    hoja_->setPixmap(QPixmap::fromImage(img));
+    hoja_->resize(img.size());
+    lblPagina_->setText(QStringLiteral("Hoja %1 de %2").arg(pagina_ + 1).arg(paginas_));
+    anterior_->setEnabled(pagina_ > 0);
+    siguiente_->setEnabled(pagina_ + 1 < paginas_);
+}
+
+void frmImpresion::resizeEvent(QResizeEvent* e)
+{
+    QDialog::resizeEvent(e);
+    const int w = width(), h = height();
+    vista_->setGeometry(0, 0, w, std::max(0, h - 50));
+    cmdImprimir_[0]->setGeometry(-2, h - 50, w / 2 + 3, 30);
+    cmdImprimir_[1]->setGeometry(w / 2 - 3, h - 50, w / 2 + 3, 30);
+}
+
+void frmImpresion::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_PageDown:
+        muestroPagina(pagina_ + 1);
+        return;
+    case Qt::Key_PageUp:
+        muestroPagina(pagina_ - 1);
+        return;
+    case Qt::Key_Home:
+        if (e->modifiers() & Qt::ControlModifier) {
+            muestroPagina(0);
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (e->modifiers() & Qt::ControlModifier) {
+            muestroPagina(paginas_ - 1);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+int frmImpresion::imprimir()
+{
+    int rc;
+    {
+        CursorEspera espera;
+        rc = imprimoEnImpresora(trabajo_);
+    }
+    if (rc)
+        errores(this, rc);
+    return rc;
+}
+
+void frmImpresion::cmdImprimir_Click(int index)
+{
+    if (index == 1) {
+        reject();
+        return;
+    }
+    if (imprimir() == 0)
+        msg::showInfo(this, QStringLiteral("La impresión finalizó correctamente."));
+}
+
+int servicioImpresion(QWidget* parent, Session& session, const PedidoImpresion& pedido)
+{
+    impresion::Trabajo t;
+    int rc;
+    {
+        CursorEspera espera;
+        rc = t.preparo(session.db.aplicacion, session.agent.cuit, pedido);
+    }
+    if (rc) {
+        errores(parent, rc);
+        return rc;
+    }
+    switch (pedido.destino) {
+    case 2: {
+        const QString archivo = QDir(session.paths.appDir).absoluteFilePath(pedido.nombreArchivo);
+        {
+            CursorEspera espera;
+            rc = impresion::generoPdf(session.db.aplicacion, session.agent.cuit, pedido, archivo);
+        }
+        break;
+    }
+    case 1: {
+        CursorEspera espera;
+        rc = imprimoEnImpresora(t);
+        break;
+    }
+    default: {
+        frmImpresion vista(std::move(t), parent);
+        vista.exec();
+        return 0;
+    }
+    }
+    if (rc)
+        errores(parent, rc);
+    return rc;
+}
+
+void instaloImpresion()
+{
+    instaloServicioImpresion(servicioImpresion);
+}
+
+} // namespace velda

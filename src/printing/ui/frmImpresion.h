@@ -1,0 +1,57 @@
+#pragma once
+
+#include "printing/Motor.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QToolButton;
+
+namespace velda {
+
+struct Session;
+
+// The preview screen: the report's pages one at a time, with "Im&primir" and
+// "&Salir". Pages are painted when shown, so a long report costs one page of memory.
+class frmImpresion : public QDialog {
+    Q_OBJECT
+public:
+    frmImpresion(impresion::Trabajo trabajo, QWidget* parent = nullptr);
+
+    int paginaActual() const { return pagina_; }
+    int paginas() const { return paginas_; }
+    void muestroPagina(int pagina);
+    // Runs the report on the default printer: 0 or the engine number (already shown).
+    int imprimir();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void cmdImprimir_Click(int index);
+
+    impresion::Trabajo trabajo_;
+    QWidget* vista_;
+    QScrollArea* scroll_;
+    QLabel* hoja_;
+    QLabel* lblPagina_;
+    QToolButton* anterior_;
+    QToolButton* siguiente_;
+    QPushButton* cmdImprimir_[2];
+    int pagina_ = 0;
+    int paginas_ = 1;
+};
+
+// Shows the message of an engine number; numbers outside the table show nothing.
+void errores(QWidget* parent, int numero);
+
+// The report service of the program: checks the request, then previews, prints
+// or writes the file as it asks. Returns 0 or the engine number, already shown.
+int servicioImpresion(QWidget* parent, Session& session, const PedidoImpresion& pedido);
+// Plugs servicioImpresion into the screens' imprimirReporte.
+void instaloImpresion();
+
+} // namespace velda

@@ -1,0 +1,134 @@
+// velda-cli's fine and barcode commands, run as a user runs them.
+#include "common/TestHost.h"
+
+#include "fines/CodigoBarras.h"
+#include "fines/Multas.h"
+#include "generation/Presentation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace velda;
+
+namespace {
+
+struct Corrida {
+    int codigo = -1;
+    QString salida;
+    QString error;
+};
+
+class CliMultas : public ::testing::Test {
+protected:
+    Corrida cli(const QStringList& args)
+    {
+        QProcess p;
+        p.start(QStringLiteral(VELDA_CLI),
+                QStringList{QStringLiteral("--app-dir"), host.appDir(), QStringLiteral("--cuit"), QStringLiteral("30712345671")} + args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+    test::TestHost host;
+};
+
+TEST_F(CliMultas, CodigoDeBarrasSolo)
+{
+    const struct {
+        QStringList args;
+        int codigo;
+        QString salida;
+    } casos[] = {
+        {{"--cuit", "30712345671", "--activity", "C", "--bar-type", "2", "--paid", "01/01/2006", "--year", "2005", "--period", "3",
+          "--amount", "1.234,5"},
+         0,
+         "30712345671838183800000106001050300012345000123459\n"},
+        {{"--cuit", "20-12345678-6", "--activity", "e", "--bar-type", "1", "--paid", "30/12/2004", "--due", "31/12/2004", "--year", "2004",
+          "--period", "3", "--amount", "100", "--total", "250,5"},
+         0,
+         "20123456786837183600000104366040300001000000025052\n"},
+        {{"--cuit", "30712345671", "--activity", "C", "--bar-type", "2", "--paid", "01/01/2006", "--year", "2005", "--period", "3",
+          "--amount", "10.000.000"},
+         1,
+         {}},
+    };
+    for (const auto& c : casos) {
+        const Corrida r = cli(QStringList{QStringLiteral("barcode")} + c.args);
+        EXPECT_EQ(r.codigo, c.codigo) << r.error.toStdString();
+        EXPECT_EQ(r.salida, c.salida);
+        if (c.codigo != 0) {
+            EXPECT_EQ(r.error.trimmed(), msgBarras::kImporteExcedido);
+        }
+    }
+}
+
+TEST_F(CliMultas, AgregarListarGenerarEliminar)
+{
+    ASSERT_EQ(cli({"agent", "--activity", "C", "--signer", "PEREZ JUAN", "--role", "1", "--doc-type", "1", "--doc", "20123456786"}).codigo,
+              0);
+    ASSERT_EQ(cli({"ddjj", "add", "--year", "2006", "--period", "1", "--type", "3"}).codigo, 0);
+    const QString pago = QDate::currentDate().addDays(3).toString(QStringLiteral("dd/MM/yyyy"));
+    const QStringList clave{"--year", "2006", "--period", "1"};
+
+    Corrida r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "10.000.000"});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error.trimmed(), msgBarras::kImporteExcedido);
+    r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56", "--expedient", "12"});
+    EXPECT_EQ(r.error.trimmed(), msgMulta::kExpediente);
+    r = cli(QStringList{"fine", "add"} + clave +
+            QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56", "--resolution", "4321", "--expedient", "12--4567-2006-"});
+    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    const QString fila = QStringLiteral("2\tPor omisión - Falta de presentación\t4321\t12--4567-2006-\t%1\t1.234,5\n").arg(pago);
+    EXPECT_EQ(r.salida, fila);
+    r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "5"});
+    EXPECT_EQ(r.error.trimmed(), msgMulta::kYaCargada);
+    EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).salida, fila);
+
+    QTemporaryDir destino;
+    r = cli(QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path()});
+    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    const QString archivo = r.salida.trimmed();
+    EXPECT_TRUE(QFileInfo(archivo).fileName().startsWith(QStringLiteral("CUIT 30712345671 - PERIODO 200601 - MULTA 2 (PRES PAGO)_")));
+    EXPECT_TRUE(QFileInfo::exists(archivo));
+    r = cli(QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path()});
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_EQ(r.error.trimmed(), mensajes::kYaGenerado);
+    EXPECT_EQ(cli({"ddjj", "list"}).salida, QStringLiteral("2006\t1\t3\t0\tSi\n"));
+
+    // The payment form goes beside the archive; an existing file is never overwritten.
+    const QString pdf = destino.filePath(QStringLiteral("formulario.pdf"));
+    const QStringList conFormulario = QStringList{"fine", "generate"} + clave +
+                                      QStringList{"--kind", "2", "--out", destino.path(), "--overwrite", "--form", pdf};
+    r = cli(conFormulario);
+    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    EXPECT_TRUE(r.salida.endsWith(QDir::toNativeSeparators(pdf) + u'\n')) << r.salida.toStdString();
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    r = cli(conFormulario);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("20514"))) << r.error.toStdString();
+
+    EXPECT_EQ(cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"}).codigo, 0);
+    EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).salida, QString());
+    r = cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"});
+    EXPECT_EQ(r.error.trimmed(), msgMulta::kNoExiste);
+}
+
+TEST_F(CliMultas, AyudaListaCadaOpcion)
+{
+    for (const char* orden : {"fine", "barcode"}) {
+        const Corrida r = cli({QString::fromLatin1(orden), "--help"});
+        EXPECT_EQ(r.codigo, 0);
+        for (const char* o : {"--year", "--period", "--amount", "--paid"})
+            EXPECT_TRUE(r.salida.contains(QString::fromLatin1(o))) << orden << " " << o;
+    }
+    const Corrida r = cli({"fine", "--help"});
+    for (const char* o : {"--type", "--rectif", "--kind", "--resolution", "--expedient", "--out", "--overwrite", "--form"})
+        EXPECT_TRUE(r.salida.contains(QString::fromLatin1(o))) << o;
+}
+
+} // namespace

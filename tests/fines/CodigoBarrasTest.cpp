@@ -1,0 +1,153 @@
+// The payment code: day of the year, check digit, the 50 positions and the
+// font text.
+#include "fines/CodigoBarras.h"
+
+#include "common/TestHost.h"
+
+#include <gtest/gtest.h>
+
+using namespace velda;
+
+namespace {
+
+TEST(DiaJuliano, PrimeroYUltimoDelAnio)
+{
+    const struct {
+        QDate fecha;
+        const char* dia;
+    } casos[] = {
+        {QDate(2006, 1, 1), "1"},  {QDate(2006, 12, 31), "365"}, {QDate(2004, 12, 31), "366"},
+        {QDate(2004, 3, 1), "61"}, {QDate(2005, 3, 1), "60"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(diaJuliano(c.fecha).toStdString(), c.dia) << c.fecha.toString().toStdString();
+}
+
+TEST(DigitoVerificador, RestosCeroYUnoYPesosRepetidos)
+{
+    const struct {
+        const char* digitos;
+        int esperado;
+    } casos[] = {
+        {"0", 1},             // sum 0: remainder 0
+        {"1", 0},             // remainder 1
+        {"5", 6},             // 11 - 5
+        {"12", 4},            // 1*1 + 2*3 = 7
+        {"0001", 4},          // the fourth digit weighs 7
+        {"00001", 0},         // the fifth weighs 1 again
+        {"0000000000012", 2}, // 1*7 + 2*1 = 9: 11 - 9
+        {"1111", 2},          // 1+3+9+7 = 20, r 9
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(darDigVerificadorSPPOT(QString::fromLatin1(c.digitos)), c.esperado) << c.digitos;
+}
+
+TEST(CodigoBarras, CincuentaDigitosPorCaso)
+{
+    const struct {
+        const char* cuit;
+        const char* actividad;
+        int tipoBarra;
+        QDate vence;
+        QDate deposito;
+        int anio;
+        int periodo;
+        const char* importe;
+        const char* total;
+        const char* esperado;
+    } casos[] = {
+        {"30712345671", "C", 2, QDate(2006, 1, 1), QDate(2006, 1, 1), 2005, 3, "1.234,5", "1.234,5",
+         "30712345671838183800000106001050300012345000123459"},
+        // Bar type 1 carries the total in positions 42 to 49.
+        {"20-12345678-6", "E", 1, QDate(2004, 12, 31), QDate(2004, 12, 31), 2004, 3, "100,0", "250,5",
+         "20123456786837183600000104366040300001000000025052"},
+        // The later of the two dates is the payment date, whichever it is.
+        {"30712345671", "E", 3, QDate(2006, 5, 10), QDate(2006, 5, 15), 2006, 1, "9.999.999,9", "9.999.999,9",
+         "30712345671837183900000106135060199999999999999999"},
+        {"30712345671", "C", 4, QDate(2008, 3, 1), QDate(2008, 2, 29), 2007, 3, "0,1", "0,1",
+         "30712345671838184000000108061070300000001000000010"},
+        {"33693450239", "E", 5, QDate(2010, 7, 9), QDate(2010, 7, 9), 2010, 2, "52,3", "52,3",
+         "33693450239837184600000110190100200000523000005233"},
+        {"30712345671", "C", 6, QDate(2012, 12, 31), QDate(2012, 12, 31), 2012, 3, "7.000", "7.000",
+         "30712345671838184100000112366120300070000000700001"},
+        {"20123456786", "E", 7, QDate(2026, 12, 16), QDate(2026, 12, 16), 2026, 3, "15,5", "15,5",
+         "20123456786837183700000126350260300000155000001557"},
+    };
+    for (const auto& c : casos) {
+        const QString n = numerosCodigoBarras(QString::fromLatin1(c.cuit), QString::fromLatin1(c.actividad), QString::fromUtf8(c.total),
+                                              QString::fromUtf8(c.importe), c.vence, c.deposito, c.periodo, c.anio, c.tipoBarra);
+        EXPECT_EQ(n.toStdString(), c.esperado) << "tipo de barra " << c.tipoBarra;
+    }
+}
+
+TEST(CodigoBarras, ImportesFueraDelCodigoSeRechazan)
+{
+    const struct {
+        QVariant importe;
+        QString mensaje;
+    } casos[] = {
+        {QStringLiteral("10.000.000"), msgBarras::kImporteExcedido},
+        {QStringLiteral("9.999.999,95"), msgBarras::kImporteExcedido}, // rounds to ten million
+        {12345678901.0, msgBarras::kImporteExcedido},
+        {QStringLiteral("-1"), msgBarras::kImporteInvalido},
+        {QStringLiteral("mil"), msgBarras::kImporteInvalido},
+    };
+    for (const auto& c : casos) {
+        try {
+            numerosCodigoBarras(QStringLiteral("30712345671"), QStringLiteral("C"), c.importe, c.importe, QDate(2006, 1, 1), {}, 1, 2006,
+                                2);
+            ADD_FAILURE() << c.importe.toString().toStdString();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), c.mensaje) << c.importe.toString().toStdString();
+        }
+    }
+    EXPECT_EQ(importeEnDecimos(QStringLiteral("9.999.999,9")), kImporteMaximoDecimos);
+    EXPECT_EQ(importeEnDecimos(1234.56), 12346);
+}
+
+TEST(CodigoBarras, DatosQueNoCabenSeRechazan)
+{
+    const QDate d(2006, 1, 1);
+    const QString cuit = QStringLiteral("30712345671");
+    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), 1, 1, d, d, 1, 2006, 0), Error);
+    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), 1, 1, d, d, 1, 2006, 8), Error);
+    EXPECT_THROW(numerosCodigoBarras(QStringLiteral("3071234567"), QStringLiteral("C"), 1, 1, d, d, 1, 2006, 2), Error);
+    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), 1, 1, {}, {}, 1, 2006, 2), Error);
+    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), 1, 1, d, d, 123, 2006, 2), Error);
+}
+
+TEST(CodigoBarras, TextoDeLaFuenteDesdeLaTablaDelSistema)
+{
+    test::TestHost host;
+    Session& s = host.start();
+    const TablaBarras tabla = cargoTablaBarras(s.db.sistema);
+    ASSERT_EQ(tabla.size(), 100);
+
+    QString numeros;
+    const QString texto = obtenerCodigoBarras(tabla, QStringLiteral("30712345671"), QStringLiteral("C"), 1234.5, 1234.5, 0,
+                                              QDate(2006, 1, 1), QDate(2006, 1, 1), 3, 2005, 8, 2, numeros);
+    EXPECT_EQ(numeros, QStringLiteral("30712345671838183800000106001050300012345000123459"));
+    ASSERT_EQ(texto.size(), 27);
+    EXPECT_EQ(texto.front(), u'{');
+    EXPECT_EQ(texto.back(), u'}');
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(texto[1 + i], tabla.value(numeros.mid(2 * i, 2)).front()) << i;
+}
+
+TEST(CodigoBarras, UnParFaltanteEsUnError)
+{
+    TablaBarras tabla;
+    for (int i = 0; i < 100; ++i)
+        tabla.insert(QString::number(i).rightJustified(2, u'0'), QString(QChar(0x21 + i)));
+    EXPECT_EQ(darCodigoBarras(QStringLiteral("0099"), tabla), QStringLiteral("{!") + QChar(0x21 + 99) + u'}');
+    tabla.remove(QStringLiteral("45"));
+    try {
+        darCodigoBarras(QStringLiteral("1245"), tabla);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), msgBarras::kFaltaPar.arg(QStringLiteral("45")));
+    }
+    EXPECT_THROW(darCodigoBarras(QStringLiteral("123"), tabla), Error);
+}
+
+} // namespace

@@ -1,0 +1,233 @@
+#include "Fixture.h"
+
+#include "details/Corralones.h"
+
+#include <sqlite3.h>
+
+namespace velda::test {
+namespace {
+
+using namespace importacion;
+
+const QString kFin = QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -   FIN   - - - - - - - - - - "
+                                    "- - - - - - - - - - - - - - - - - - - - - - - -");
+const QString kCabecera = QStringLiteral("- Día: 02/05/2006 - - - - - - - - Hora:09:05\r\n\r\n");
+
+QStringList venta(const QString& nombre, int comprador)
+{
+    QStringList v = ventaValida(comprador);
+    v[0] = nombre;
+    return v;
+}
+
+// Cancels when the reading reaches the given line.
+class CancelaEn : public Progreso {
+public:
+    explicit CancelaEn(int linea) : linea_(linea) {}
+    bool cancelar() override { return ++vistas_ >= linea_; }
+    void aviso(const QString& m) override { avisos << m; }
+    QStringList avisos;
+
+private:
+    int linea_;
+    int vistas_ = 0;
+};
+
+class EjecucionTest : public ImportTest {};
+
+TEST_F(EjecucionTest, LogDeUnArchivoMixto)
+{
+    QStringList sucursal = venta(QStringLiteral("BRAVO"), 1);
+    sucursal[4] = QStringLiteral("abc");
+    QStringList importe = venta(QStringLiteral("CASAS"), 2);
+    importe[7] = QStringLiteral("0");
+    const QString ruta = archivo(QStringLiteral("mixto.txt"), {delimitada(venta(QStringLiteral("ZAPATA"), 0)), delimitada(sucursal),
+                                                               delimitada(importe), delimitada(venta(QStringLiteral("ZAPATA"), 0))});
+    auto imp = importador(1);
+    EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
+    const QString esperado =
+        kCabecera +
+        QStringLiteral("Error en Registro 2: los datos del campo ''Número de Sucursal''  deben ser Enteros y estar comprendidos entre "
+                       "'-32.768' y '32.767'\r\nValor leído = abc\r\n"
+                       "Error en Registro 2: los datos del campo ''Número de Sucursal'' son menores al mínimo!\r\nValor leído = abc\r\n"
+                       "Error en Registro 2:  El número de sucursal debe estar entre 1 y 9999.\r\n"
+                       "Error en Registro 3: los datos del campo ''Importe'' son menores al mínimo!\r\nValor leído = 0\r\n"
+                       "Error en Registro 3:  El importe debe estar entre 1 y 999999999.\r\n"
+                       "Error en Registro 4: los datos del campo ''Número de Documento / CUIT'' ya fué informado anteriormente\r\n"
+                       "Valor leído = 20-12345678-6\r\n"
+                       "Error en Registro 4: Registro duplicado.\r\n"
+                       "\r\n - RESULTADO: La Verificación del archivo\n") +
+        ruta + QStringLiteral("\n ha fracasado, ningún Registro se Importará.\r\n") + kFin;
+    EXPECT_EQ(imp->log(), esperado);
+    EXPECT_FALSE(imp->pendiente());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 4); // every line is staged
+    EXPECT_THROW(imp->confirmo(), Error);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
+}
+
+TEST_F(EjecucionTest, ConfirmoNumeraPorNombreDespuesDelMayor)
+{
+    app().execute(
+        QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                       "Com_Codigo, Com_ApellidoNombre, Com_NroSucursal, Com_NroEmision) VALUES (?,?,1,0,0,2006,1,7,'PREVIO',9,'9')"),
+        {kAgente, QStringLiteral("C")});
+    QStringList c = venta(QStringLiteral("CASAS"), 0), a = venta(QStringLiteral("ACOSTA"), 1), b = venta(QStringLiteral("BRAVO"), 2);
+    a[5] = QStringLiteral("00000123");
+    b[5] = QStringLiteral("124");
+    c[5] = QStringLiteral("125");
+    b[26] = QStringLiteral("1234567890");
+    b[27] = QStringLiteral("3");
+    c[27] = QStringLiteral("1");
+    const QString ruta = archivo(QStringLiteral("v.txt"), {delimitada(c), delimitada(a), delimitada(b)});
+    auto imp = importador(1);
+    ASSERT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Verificado) << imp->log().toStdString();
+    EXPECT_TRUE(imp->log().endsWith(QStringLiteral(" - RESULTADO: La Verificación del archivo ") + ruta +
+                                    QStringLiteral(" ha sido exitosa.\r\n -                      Se Importarán 3 registro(s).\r\n\r\n") +
+                                    kFin));
+    ASSERT_TRUE(imp->pendiente());
+    // Nothing reaches the declaration before the user accepts.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 1);
+    imp->confirmo();
+    EXPECT_FALSE(imp->pendiente());
+    EXPECT_TRUE(imp->log().endsWith(kFin + QStringLiteral(" - RESULTADO: La Importación del archivo ") + ruta +
+                                    QStringLiteral(" ha sido exitosa.\r\n -                      Se Importaron 3 registro(s).\r\n\r\n") +
+                                    kFin));
+
+    const Rows r = app().query(QStringLiteral("SELECT d.Com_Codigo, d.Com_ApellidoNombre, d.Com_NroEmision, d.Com_Importe, d.Com_CUIT, "
+                                              "m.n_NroPdo, m.n_NroPda, m.n_DigitoV, m.n_Partido, m.Djd_TipoDomicilio, m.n_Numero, m.t_Km "
+                                              "FROM DatosCorralones d JOIN Domicilio m ON m.Com_Codigo = d.Com_Codigo "
+                                              "WHERE d.Com_Codigo > 7 ORDER BY d.Com_Codigo"));
+    ASSERT_EQ(r.size(), 3u);
+    const char* nombres[] = {"ACOSTA", "BRAVO", "CASAS"};
+    const char* emisiones[] = {"123", "124", "125"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(r[i].integer(u"Com_Codigo"), 8 + i);
+        EXPECT_EQ(r[i].text(u"Com_ApellidoNombre"), QString::fromLatin1(nombres[i]));
+        EXPECT_EQ(r[i].text(u"Com_NroEmision"), QString::fromLatin1(emisiones[i]));
+        EXPECT_DOUBLE_EQ(r[i].number(u"Com_Importe"), 1234.5);
+        EXPECT_EQ(r[i].integer(u"Djd_TipoDomicilio"), 1);
+        EXPECT_TRUE(r[i].isNull(u"t_Km"));
+    }
+    EXPECT_EQ(r[0].text(u"Com_CUIT"), QStringLiteral("20123456794"));
+    // A partida of 0 as the address editor stores it; a full one cut in three.
+    EXPECT_EQ(r[0].text(u"n_NroPdo"), QStringLiteral("000"));
+    EXPECT_EQ(r[0].text(u"n_NroPda"), QStringLiteral("000000"));
+    EXPECT_EQ(r[1].text(u"n_NroPdo"), QStringLiteral("123"));
+    EXPECT_EQ(r[1].text(u"n_NroPda"), QStringLiteral("456789"));
+    EXPECT_EQ(r[1].integer(u"n_DigitoV"), 0);
+    EXPECT_EQ(r[0].integer(u"n_Partido"), 555);
+    EXPECT_EQ(r[1].integer(u"n_Partido"), 999);
+    EXPECT_EQ(r[2].integer(u"n_Partido"), 0);
+    // The screen's duplicate check sees an imported invoice.
+    EXPECT_TRUE(detalle::ventaDuplicada(app(), key_, 1, 123, std::nullopt));
+}
+
+TEST_F(EjecucionTest, FallaAMitadNoDejaNada)
+{
+    const QString ruta =
+        archivo(QStringLiteral("v.txt"), {delimitada(venta(QStringLiteral("A"), 0)), delimitada(venta(QStringLiteral("B"), 1))});
+    auto imp = importador(1);
+    ASSERT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Verificado);
+    char* msg = nullptr;
+    ASSERT_EQ(sqlite3_exec(app().handle(),
+                           "CREATE TEMP TRIGGER falla BEFORE INSERT ON Domicilio WHEN NEW.Com_Codigo = 2 "
+                           "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END",
+                           nullptr, nullptr, &msg),
+              SQLITE_OK);
+    EXPECT_THROW(imp->confirmo(), Error);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
+    EXPECT_FALSE(imp->pendiente());
+    EXPECT_FALSE(imp->log().contains(QStringLiteral("Se Importaron")));
+}
+
+TEST_F(EjecucionTest, CancelarEnLaTerceraLinea)
+{
+    QStringList mala = venta(QStringLiteral("B"), 1);
+    mala[7] = QStringLiteral("0");
+    const QString ruta =
+        archivo(QStringLiteral("v.txt"), {delimitada(venta(QStringLiteral("A"), 0)), delimitada(mala),
+                                          delimitada(venta(QStringLiteral("C"), 2)), delimitada(venta(QStringLiteral("D"), 3))});
+    auto imp = importador(1);
+    CancelaEn cancela(3);
+    EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';', &cancela), FinLectura::Cancelado);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 2);
+    EXPECT_FALSE(imp->pendiente());
+    EXPECT_EQ(imp->log(),
+              kCabecera +
+                  QStringLiteral("Error en Registro 2: los datos del campo ''Importe'' son menores al mínimo!\r\nValor leído = 0\r\n"
+                                 "Error en Registro 2:  El importe debe estar entre 1 y 999999999.\r\n\r\n"
+                                 " - RESULTADO: La Importación del Archivo ") +
+                  ruta + QStringLiteral(" ha sido cancelada por el usuario.\r\n\r\n") + kFin);
+}
+
+TEST_F(EjecucionTest, FinesDeLineaYCodigoDePagina)
+{
+    const Diseno d = cargoDiseno(sistema(), 1);
+    QByteArray contenido = aCp1252(anchoFijo(d, venta(QStringLiteral("MUÑOZ"), 0))) + "\r";
+    contenido += aCp1252(anchoFijo(d, venta(QStringLiteral("BRAVO"), 1))) + "\n";
+    contenido += aCp1252(anchoFijo(d, venta(QStringLiteral("CASAS"), 2))) + "\r\n";
+    contenido += aCp1252(anchoFijo(d, venta(QStringLiteral("DIAZ"), 3))); // no break after the last line
+    const QString ruta = archivo(QStringLiteral("fijo.txt"), contenido);
+    auto imp = importador(1);
+    ASSERT_EQ(imp->leo(ruta, TipoArchivo::AnchoFijo, u';'), FinLectura::Verificado) << imp->log().toStdString();
+    EXPECT_EQ(imp->registrosLeidos(), 4);
+    EXPECT_EQ(imp->registroStaging(0).value(0).toString().trimmed(), QStringLiteral("MUÑOZ"));
+    imp->confirmo();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones WHERE Com_ApellidoNombre = ?"), {QStringLiteral("MUÑOZ")}), 1);
+}
+
+TEST_F(EjecucionTest, LineaLargaAbortaLaLectura)
+{
+    const Diseno d = cargoDiseno(sistema(), 1);
+    const QString ruta = archivo(QStringLiteral("fijo.txt"),
+                                 {anchoFijo(d, venta(QStringLiteral("A"), 0)), anchoFijo(d, venta(QStringLiteral("B"), 1)) + u'X'});
+    auto imp = importador(1);
+    CancelaEn nunca(1000);
+    EXPECT_EQ(imp->leo(ruta, TipoArchivo::AnchoFijo, u';', &nunca), FinLectura::Fallido);
+    ASSERT_EQ(nunca.avisos.size(), 1);
+    EXPECT_TRUE(nunca.avisos[0].startsWith(QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde")));
+    EXPECT_TRUE(imp->log().contains(QStringLiteral(" ha fracasado, ningún Registro se Importará.")));
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 1);
+}
+
+TEST_F(EjecucionTest, ObrasConExpedienteVacioYSinDiseno)
+{
+    usarActividad(QStringLiteral("E"));
+    QStringList o1 = obraValida(0), o2 = obraValida(1);
+    o1[9] = QString();
+    o2[9] = QString();
+    o2[0] = QStringLiteral("OTRA OBRA");
+    auto imp = importador(2);
+    ASSERT_EQ(imp->leo(archivo(QStringLiteral("o.txt"), {delimitada(o1), delimitada(o2)}), TipoArchivo::Delimitado, u';'),
+              FinLectura::Verificado)
+        << imp->log().toStdString();
+    imp->confirmo();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosEmpConstructoras WHERE Com_ExpedienteMun IS NULL")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio WHERE Djd_TipoDomicilio = 2")), 2);
+
+    auto ninguno = importador(7);
+    EXPECT_EQ(ninguno->leo(archivo(QStringLiteral("x.txt"), QByteArray("a\r\n")), TipoArchivo::Delimitado, u';'), FinLectura::SinDiseno);
+    EXPECT_EQ(ninguno->log(), QStringLiteral("Error: No hay Registros Cargados en el diseño del Archivo de Entrada.\r\n"));
+}
+
+TEST_F(EjecucionTest, GuardarElLog)
+{
+    const QString destino = QDir(dir_.path()).filePath(QStringLiteral("res.txt"));
+    guardoLog(destino, QStringLiteral("Año\r\n"));
+    QFile f(destino);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("A\xf1o\r\n"));
+    EXPECT_THROW(guardoLog(QDir(dir_.path()).filePath(QStringLiteral("no/existe/res.txt")), QStringLiteral("x")), Error);
+}
+
+TEST_F(EjecucionTest, ArchivoQueNoSeAbreEsUnaFallaNoUnaCancelacion)
+{
+    auto imp = importador(1);
+    EXPECT_EQ(imp->leo(QDir(dir_.path()).filePath(QStringLiteral("falta.txt")), TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
+    EXPECT_TRUE(imp->log().contains(QStringLiteral("Error interno en funcion ImportarF: ")));
+    EXPECT_TRUE(imp->log().contains(QStringLiteral(" ha fracasado, ningún Registro se Importará.")));
+}
+
+} // namespace
+} // namespace velda::test

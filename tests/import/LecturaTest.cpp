@@ -1,0 +1,281 @@
+#include "Fixture.h"
+
+#include "details/Detalle.h"
+#include "import/Diseno.h"
+
+namespace velda::test {
+namespace {
+
+using namespace importacion;
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString linea(int n, const QString& concepto, const QString& texto, const QString& valor, const QString& extra = {})
+{
+    return QStringLiteral("Error en Registro %1: los datos del campo ''").arg(n) + concepto + QStringLiteral("'' ") + texto + kCrLf +
+           QStringLiteral("Valor leído = ") + valor + extra + kCrLf;
+}
+
+FilaDiseno fila(const QString& concepto, const QString& formato, int largo, int desde, bool requerido = false)
+{
+    FilaDiseno f;
+    f.concepto = concepto;
+    f.formato = formato;
+    f.longitud = largo;
+    f.desde = desde;
+    f.hasta = desde + largo - 1;
+    f.requerido = requerido;
+    f.leyTipo = QStringLiteral("Texto");
+    return f;
+}
+
+// A field under test followed by a closing field, read from a delimited line.
+struct CasoCampo {
+    const char* nombre;
+    FilaDiseno campo;
+    const char* valor;
+    QString esperado; // the field's error lines, empty when it passes
+};
+
+class CampoTest : public ::testing::TestWithParam<CasoCampo> {};
+
+TEST_P(CampoTest, LineasDeError)
+{
+    const CasoCampo& c = GetParam();
+    const Diseno d = {c.campo, fila(QStringLiteral("Cierre"), QStringLiteral("String"), 5, 21)};
+    LectorLineas lector(d, TipoArchivo::Delimitado, u';', [](qint64) { return std::optional<bool>(); });
+    const auto r = lector.leo(QString::fromUtf8(c.valor) + QStringLiteral(";fin;"), 3);
+    EXPECT_EQ(r.errores, c.esperado);
+    EXPECT_EQ(r.valido, c.esperado.isEmpty());
+}
+
+FilaDiseno rango(FilaDiseno f, const char* mi, const char* ma, bool esRango = true)
+{
+    f.valorMi = QString::fromUtf8(mi);
+    f.valorMa = QString::fromUtf8(ma);
+    f.esRango = esRango;
+    return f;
+}
+FilaDiseno ley(FilaDiseno f, const char* l)
+{
+    f.leyTipo = QString::fromUtf8(l);
+    return f;
+}
+
+const QString C = QStringLiteral("Campo");
+const QString kByte = QStringLiteral(" deben ser Enteros y estar comprendidos entre '0' y '255'");
+const QString kLong = QStringLiteral(" deben ser Enteros y estar comprendidos entre '-2.147.483.648' y '2.147.483.647'");
+const QString kFecha = QStringLiteral(" deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'") + kCrLf;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lectura, CampoTest,
+    ::testing::Values(
+        CasoCampo{"ByteConPuntoDecimal", fila(C, QStringLiteral("Byte"), 3, 1), "1.5", {}},
+        CasoCampo{"ByteConDosPuntos", fila(C, QStringLiteral("Byte"), 7, 1), "1.000.5", linea(3, C, kByte, QStringLiteral("1.000.5"))},
+        CasoCampo{"ByteFueraDeRango", fila(C, QStringLiteral("Byte"), 3, 1), "256", linea(3, C, kByte, QStringLiteral("256"))},
+        CasoCampo{"ByteConLetras", fila(C, QStringLiteral("Byte"), 3, 1), "abc", linea(3, C, kByte, QStringLiteral("abc"))},
+        CasoCampo{"LongDeDiezDigitos", fila(C, QStringLiteral("Long"), 10, 1), "9999999999",
+                  linea(3, C, kLong, QStringLiteral("9999999999"))},
+        CasoCampo{"IntegerNegativo", fila(C, QStringLiteral("Integer"), 6, 1), "-32768", {}},
+        CasoCampo{"DoubleTresDecimales", fila(C, QStringLiteral("Double"), 6, 1), "12,345",
+                  linea(3, C, QStringLiteral(" debe tener dos decimales"), QStringLiteral("12,345"))},
+        CasoCampo{"DoubleConPunto", fila(C, QStringLiteral("Double"), 6, 1), "12.3", {}},
+        CasoCampo{"DoubleNoNumerico", fila(C, QStringLiteral("Currency"), 6, 1), "12a",
+                  linea(3, C, QStringLiteral(" deben ser Numéricos"), QStringLiteral("12a"))},
+        CasoCampo{"FechaInexistente", fila(C, QStringLiteral("Date"), 10, 1), "31/02/2006",
+                  linea(3, C, kFecha, QStringLiteral("31/02/2006"))},
+        CasoCampo{"FechaConGuiones", fila(C, QStringLiteral("Date"), 10, 1), "15-02-2006", {}},
+        CasoCampo{"BooleanUnaLetra", fila(C, QStringLiteral("Boolean"), 2, 1), "Y", {}},
+        CasoCampo{"BooleanDosLetras", fila(C, QStringLiteral("Boolean"), 2, 1), "SI",
+                  linea(3, C, QStringLiteral(" deben ser del Tipo 'S', 's', 'N', 'n', 'V', 'v', 'F', 'f', '0' o '1'") + kCrLf,
+                        QStringLiteral("SI"))},
+        CasoCampo{"CuitMalFormado", fila(C, QStringLiteral("Cuit"), 13, 1), "20-12345678-0",
+                  linea(3, C, QStringLiteral(" deben ser CUIT ('99-99999999-9')"), QStringLiteral("20-12345678-0"))},
+        CasoCampo{"TipoDesconocido", fila(C, QStringLiteral("Moneda"), 5, 1), "x", linea(3, C, QString(), QStringLiteral("x"))},
+        CasoCampo{"FaltaRequerido", fila(C, QStringLiteral("String"), 5, 1, true), "  ",
+                  linea(3, C, QStringLiteral("no pueden faltar!"), QStringLiteral("  "))},
+        CasoCampo{"RequeridoLargo", fila(C, QStringLiteral("String"), 3, 1, true), "ABCD",
+                  linea(3, C, QStringLiteral("deben tener como máximo una longitud de 3 caracteres."), QStringLiteral("ABCD"),
+                        QStringLiteral("; Longitud leída = 4"))},
+        CasoCampo{"NoRequeridoLargo", fila(C, QStringLiteral("String"), 3, 1), "ABCD", {}},
+        CasoCampo{"BajoElMinimo", rango(fila(C, QStringLiteral("Long"), 4, 1), "1", "9999"), "0",
+                  linea(3, C, QStringLiteral("son menores al mínimo!"), QStringLiteral("0"))},
+        CasoCampo{"SobreElMaximo", rango(fila(C, QStringLiteral("Long"), 5, 1), "1", "9999"), "10000",
+                  linea(3, C, QStringLiteral("son mayores al máximo!"), QStringLiteral("10000"))},
+        CasoCampo{"BlancoSinChequeoDeRango", rango(fila(C, QStringLiteral("Long"), 4, 1), "1", "9999"), "", {}},
+        CasoCampo{"ListaCero", rango(fila(C, QStringLiteral("Byte"), 2, 1), "0", "1", false), "0", {}},
+        CasoCampo{"ListaCeroUno", rango(fila(C, QStringLiteral("Byte"), 2, 1), "0", "1", false), "01", {}},
+        CasoCampo{"FueraDeLista", rango(fila(C, QStringLiteral("Byte"), 2, 1), "0", "1", false), "2",
+                  linea(3, C, QStringLiteral("no corresponden a los esperados (0 o 1)."), QStringLiteral("2"))},
+        CasoCampo{"MailSinArroba", ley(fila(C, QStringLiteral("String"), 20, 1), "MAIL"), "juan.perez",
+                  linea(3, C, QStringLiteral("no parecen ser válidos"), QStringLiteral("juan.perez"))},
+        CasoCampo{"VariasFallasEnOrden", rango(fila(C, QStringLiteral("Byte"), 3, 1), "1", "9"), "300",
+                  linea(3, C, kByte, QStringLiteral("300")) +
+                      linea(3, C, QStringLiteral("son mayores al máximo!"), QStringLiteral("300"))}),
+    [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST(Lectura, ValoresGuardados)
+{
+    const Diseno d = {fila(QStringLiteral("A"), QStringLiteral("Double"), 6, 1), fila(QStringLiteral("B"), QStringLiteral("Long"), 6, 7),
+                      fila(QStringLiteral("C"), QStringLiteral("String"), 6, 13), fila(QStringLiteral("D"), QString(), 0, 0),
+                      fila(QStringLiteral("E"), QStringLiteral("Date"), 10, 19)};
+    LectorLineas lector(d, TipoArchivo::Delimitado, u'!', [](qint64) { return std::optional<bool>(); });
+    const auto r = lector.leo(QStringLiteral("12.3!  !0012!15/02/2006!!"), 1);
+    ASSERT_EQ(r.valores.size(), 5);
+    EXPECT_EQ(r.valores[0], QVariant(QStringLiteral("12,3")));
+    EXPECT_EQ(r.valores[1], QVariant(0)); // blank number: the number 0
+    EXPECT_EQ(r.valores[2], QVariant(QStringLiteral("0012")));
+    EXPECT_EQ(r.valores[3], QVariant(QString())); // a row without a type takes nothing from the line
+    EXPECT_EQ(r.valores[4], QVariant(QStringLiteral("15/02/2006")));
+}
+
+TEST(Lectura, NumerosComoLosLeeLaPantalla)
+{
+    for (const char* t : {"0012", "35abc", "", "  -12.5x", "1 234", "1.2.3", "+7", "abc", "12,5", "9999999999", "0.001", "-0"})
+        EXPECT_EQ(valorNumerico(QString::fromUtf8(t)), detalle::valor(QString::fromUtf8(t))) << t;
+    const struct {
+        const char* texto;
+        std::optional<double> valor;
+    } regionales[] = {{"1.234,56", 1234.56}, {" 12 ", 12.0},        {"-3,5", -3.5},      {"12,3,4", std::nullopt}, {"1,2.3", std::nullopt},
+                      {"", std::nullopt},    {"abc", std::nullopt}, {".", std::nullopt}, {"12.345", 12345.0}};
+    for (const auto& c : regionales)
+        EXPECT_EQ(numeroRegional(QString::fromUtf8(c.texto)), c.valor) << c.texto;
+}
+
+class DisenoTest : public ImportTest {};
+
+TEST_F(DisenoTest, AnchoFijoCortadoEnUnCampoRequerido)
+{
+    const Diseno d = cargoDiseno(sistema(), 1);
+    const QString completa = anchoFijo(d, ventaValida());
+    LectorLineas lector(d, TipoArchivo::AnchoFijo, u';', [](qint64) { return std::optional<bool>(true); });
+    // Cut inside the date (positions 65-74): part of it is there.
+    auto r = lector.leo(completa.left(68), 1);
+    const QString fecha = QStringLiteral("Fecha de Emisión");
+    EXPECT_TRUE(r.errores.startsWith(linea(1, fecha, QStringLiteral("deben tener una longitud de 10 caracteres."), QStringLiteral("15/0"),
+                                           QStringLiteral("; Longitud leída = 4"))))
+        << r.errores.toStdString();
+    // Cut before it: nothing of it is there.
+    LectorLineas otro(d, TipoArchivo::AnchoFijo, u';', [](qint64) { return std::optional<bool>(true); });
+    r = otro.leo(completa.left(64), 1);
+    EXPECT_TRUE(r.errores.startsWith(
+        linea(1, fecha, QStringLiteral("no pueden faltar!"), QString()) +
+        linea(1, fecha, QStringLiteral("deben tener una longitud de 10 caracteres."), QString(), QStringLiteral("; Longitud leída = 0"))))
+        << r.errores.toStdString();
+}
+
+TEST_F(DisenoTest, DocumentoSegunElTipo)
+{
+    const Diseno d = cargoDiseno(sistema(), 1);
+    LectorLineas lector(d, TipoArchivo::Delimitado, u';', [](qint64 t) { return std::optional<bool>(t <= 3); });
+    const QString doc = QStringLiteral("Número de Documento / CUIT");
+    // A CUIT type checks the CUIT and remembers it for the rest of the file.
+    auto r = lector.leo(delimitada(ventaValida()), 1);
+    EXPECT_EQ(r.errores, QString());
+    r = lector.leo(delimitada(ventaValida()), 2);
+    EXPECT_EQ(r.errores, linea(2, doc, QStringLiteral("ya fué informado anteriormente"), cuitComprador(0)));
+    // Written without dashes it is another text.
+    QStringList sinGuiones = ventaValida();
+    sinGuiones[2] = QStringLiteral("20123456786");
+    EXPECT_EQ(lector.leo(delimitada(sinGuiones), 3).errores, QString());
+    // A DNI is a whole number.
+    QStringList dni = ventaValida();
+    dni[1] = QStringLiteral("4");
+    dni[2] = QStringLiteral("12A45678");
+    EXPECT_EQ(lector.leo(delimitada(dni), 4).errores, linea(4, doc, kLong, QStringLiteral("12A45678")));
+}
+
+TEST_F(DisenoTest, PartidoSoloCodigos)
+{
+    const Diseno d = cargoDiseno(sistema(), 1);
+    LectorLineas lector(d, TipoArchivo::Delimitado, u';', [](qint64) { return std::optional<bool>(true); });
+    QStringList campos = ventaValida();
+    campos[27] = QStringLiteral("555");
+    EXPECT_EQ(lector.leo(delimitada(campos), 1).errores,
+              linea(1, QStringLiteral("Partido"), QStringLiteral("son mayores al máximo!"), QStringLiteral("555")));
+    EXPECT_TRUE(d.back().obs.contains(QStringLiteral("2 Valdora")));
+}
+
+struct CasoAcepto {
+    const char* nombre;
+    TipoArchivo tipo;
+    int largoLinea;    // fixed width: length of the line
+    int delimitadores; // delimited: how many
+    bool aborta;
+};
+
+TEST(Lectura, AceptoLinea)
+{
+    const CasoAcepto casos[] = {
+        {"MasLargaQueElRegistro", TipoArchivo::AnchoFijo, 337, 0, true},
+        {"IgualAlRegistro", TipoArchivo::AnchoFijo, 336, 0, false},
+        {"MasCorta", TipoArchivo::AnchoFijo, 100, 0, false},
+        {"UnDelimitadorMenos", TipoArchivo::Delimitado, 0, 27, true},
+        {"UnDelimitadorMas", TipoArchivo::Delimitado, 0, 29, true},
+        {"DelimitadoresJustos", TipoArchivo::Delimitado, 0, 28, false},
+    };
+    for (const auto& c : casos) {
+        const QString l = c.tipo == TipoArchivo::AnchoFijo ? QString(c.largoLinea, u'x') : QString(c.delimitadores, u'\'');
+        const auto r = aceptoLinea(l, c.tipo, u'\'', 336, 28);
+        EXPECT_EQ(r.has_value(), c.aborta) << c.nombre;
+        if (r) {
+            EXPECT_TRUE(r->endsWith(QStringLiteral("\nVerifique el archivo de entrada!"))) << c.nombre;
+        }
+    }
+}
+
+struct CasoPosicion {
+    const char* nombre;
+    std::vector<CeldaPosicion> filas;
+    QString error; // empty: passes
+    int fila;
+    int largo;
+};
+
+TEST(Lectura, ChequeoPosiciones)
+{
+    const QString a = QStringLiteral("Alfa"), b = QStringLiteral("Beta"), t = QStringLiteral("Titulo");
+    const CasoPosicion casos[] = {
+        {"Contiguos", {{"10", "1", "10", a}, {"10", "11", "20", b}}, {}, 0, 20},
+        {"Superpuestos",
+         {{"10", "1", "10", a}, {"10", "5", "14", b}},
+         QStringLiteral("[Error: 5] Los campos de los Conceptos 'Alfa' y 'Beta' se Superponen."),
+         1,
+         0},
+        {"TituloEntreMedio",
+         {{"10", "1", "10", a}, {"", "", "", t}, {"10", "5", "14", b}},
+         QStringLiteral("[Error: 5] Los campos de los Conceptos 'Alfa' y 'Beta' se Superponen."),
+         2,
+         0},
+        {"TituloConPosicion",
+         {{"", "3", "", t}, {"10", "1", "10", a}},
+         QStringLiteral("[Error: 0] Este Concepto no es posición de datos: Titulo"),
+         0,
+         0},
+        {"SinDesde", {{"10", "", "10", a}}, QStringLiteral("[Error: 1] Debe Delimitar el campo del Concepto: Alfa"), 0, 0},
+        {"SinHasta", {{"10", "1", "x", a}}, QStringLiteral("[Error: 2] Debe Delimitar el campo del Concepto: Alfa"), 0, 0},
+        {"HastaAntesQueDesde",
+         {{"10", "10", "1", a}},
+         QStringLiteral("[Error: 3] Debe Delimitar correctamente el campo del Concepto: Alfa"),
+         0,
+         0},
+        {"LongitudDistinta", {{"10", "1", "9", a}}, QStringLiteral("[Error: 4] No Coincide la Longitud del Concepto: Alfa"), 0, 0},
+    };
+    for (const auto& c : casos) {
+        int largo = 0;
+        const auto r = chequeoPosiciones(c.filas, &largo);
+        EXPECT_EQ(r ? r->texto : QString(), c.error) << c.nombre;
+        if (r) {
+            EXPECT_EQ(r->fila, c.fila) << c.nombre;
+        } else {
+            EXPECT_EQ(largo, c.largo) << c.nombre;
+        }
+    }
+    int largo = 0;
+    const auto grande = chequeoPosiciones({{"10", "40000", "40009", a}}, &largo);
+    ASSERT_TRUE(grande.has_value());
+    EXPECT_TRUE(grande->grave);
+}
+
+} // namespace
+} // namespace velda::test

@@ -1,0 +1,146 @@
+// The store's commands of the headless tool as a user meets them: run as a
+// separate process, from folders other than the sources.
+#include "../common/TestHost.h"
+
+#include "store/Lifecycle.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace velda;
+using velda::test::TestHost;
+
+namespace {
+
+struct Salida {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Salida run(const QString& program, const QStringList& args, const QString& cwd, const QString& password = test::kTestPassword)
+{
+    QProcess p;
+    p.setWorkingDirectory(cwd);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("VELDA_DB_PASSWORD"));
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("VELDA_DB_PASSWORD"), password);
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+// An installed copy: the programs' install rules laid out under a fresh prefix.
+TEST(DemoHost, InstalledCopyWorksFromAnyFolder)
+{
+    QTemporaryDir prefix, cwd, host;
+    for (const char* component : {"cli", "datos"}) {
+        const Salida r = run(QStringLiteral("cmake"),
+                          {QStringLiteral("--install"), QStringLiteral(VELDA_BUILD_DIR), QStringLiteral("--prefix"), prefix.path(),
+                           QStringLiteral("--component"), QString::fromLatin1(component)},
+                          cwd.path());
+        ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
+    }
+    const QString cli = QDir(prefix.path()).filePath(QStringLiteral("bin/velda-cli"));
+    ASSERT_TRUE(QFileInfo(cli).isExecutable());
+    for (const char* f : {"meron.sql", "sistema.sql", "velda.ini"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(prefix.path()).filePath(QStringLiteral("share/velda/data/") + QString::fromLatin1(f)))) << f;
+
+    const QString destino = QDir(host.path()).filePath(QStringLiteral("torsa"));
+    Salida r = run(cli, {QStringLiteral("demo-host"), destino}, cwd.path(), {});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const AppPaths paths(QDir(destino).filePath(QStringLiteral("app")));
+    EXPECT_EQ(r.out.trimmed(), QDir::toNativeSeparators(paths.appDir));
+    EXPECT_TRUE(QFileInfo::exists(paths.meron()));
+    EXPECT_TRUE(QFileInfo::exists(paths.sistema()));
+    EXPECT_TRUE(QFileInfo::exists(QDir(paths.appDir).filePath(QStringLiteral("velda.ini"))));
+    // The host it made starts: the agent of the demo data is found.
+    r = run(cli,
+            {QStringLiteral("--app-dir"), paths.appDir, QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("init")},
+            cwd.path(), {});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.out.trimmed().isEmpty());
+}
+
+TEST(DemoHost, MissingDataNamedAndNothingLeftBehind)
+{
+    QTemporaryDir cwd, datos, host;
+    QFile ini(QDir(datos.path()).filePath(QStringLiteral("velda.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[base]\nclave=x\n");
+    ini.close();
+    const QString destino = QDir(host.path()).filePath(QStringLiteral("nuevo/torsa"));
+    const Salida r =
+        run(QStringLiteral(VELDA_CLI), {QStringLiteral("demo-host"), destino, QStringLiteral("--data"), datos.path()}, cwd.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("Faltan datos de referencia en '%1': meron.sql, sistema.sql.").arg(datos.path()));
+    EXPECT_FALSE(QFileInfo::exists(QDir(host.path()).filePath(QStringLiteral("nuevo"))));
+}
+
+TEST(DemoHost, FailureAfterStartingRemovesTheFoldersItMade)
+{
+    QTemporaryDir cwd, datos, host;
+    for (const char* f : {"meron.sql", "sistema.sql", "velda.ini"}) {
+        QFile file(QDir(datos.path()).filePath(QString::fromLatin1(f)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(f) == "velda.ini" ? "[base]\nclave=x\n" : "esto no es SQL;");
+    }
+    const QString destino = QDir(host.path()).filePath(QStringLiteral("torsa"));
+    const Salida r =
+        run(QStringLiteral(VELDA_CLI), {QStringLiteral("demo-host"), destino, QStringLiteral("--data"), datos.path()}, cwd.path());
+    EXPECT_NE(r.code, 0);
+    EXPECT_FALSE(r.err.trimmed().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(destino));
+}
+
+class Compact : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const Salida r = cli({QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("init")});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    }
+    Salida cli(const QStringList& args, const QString& password = test::kTestPassword)
+    {
+        return run(QStringLiteral(VELDA_CLI), QStringList{QStringLiteral("--app-dir"), host.appDir()} + args, host.root(), password);
+    }
+    TestHost host;
+};
+
+TEST_F(Compact, SaysWhyItCouldNot)
+{
+    EXPECT_EQ(cli({QStringLiteral("compact")}).code, 0);
+
+    Salida r = cli({QStringLiteral("compact")}, QStringLiteral("otraClaveMal"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(msg::kCompactFailed + QStringLiteral(": la contraseña de la base de datos no es válida")))
+        << r.err.toStdString();
+
+    {
+        // The desktop program running holds its lock.
+        QLockFile lock(QDir(host.appDir()).filePath(QStringLiteral("velda.lock")));
+        ASSERT_TRUE(lock.tryLock(0));
+        r = cli({QStringLiteral("compact")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.trimmed(), msg::kCompactFailed + QStringLiteral(": el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
+    }
+    {
+        // Or any other program has the database open.
+        Database db;
+        db.open(AppPaths(host.appDir()).velda(),
+                OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = test::kTestPassword});
+        r = cli({QStringLiteral("compact")});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err.trimmed(), msg::kCompactFailed + QStringLiteral(": el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
+    }
+    EXPECT_EQ(cli({QStringLiteral("compact")}).code, 0);
+}
+
+} // namespace
