@@ -405,16 +405,20 @@ void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, co
     const auto danado = [&](const QString& detalle) {
         return Error(err::External, QStringLiteral("El archivo comprimido %1 está dañado: %2").arg(nombre, detalle));
     };
-    try {
-        ejecutarComando(programaUnzip, {QStringLiteral("-tq"), archivoZip});
-    } catch (const Error& e) {
-        throw danado(e.message());
-    }
+    // Every entry is unpacked and compared byte for byte below, which proves more
+    // than a separate test pass would and reads the archive once.
+    const auto ejecuto = [&](const QStringList& argumentos) {
+        try {
+            return ejecutarComando(programaUnzip, argumentos);
+        } catch (const Error& e) {
+            throw danado(e.message());
+        }
+    };
     QStringList esperados;
     for (const QString& a : archivos)
         esperados << QFileInfo(a).fileName();
-    QStringList hay = QString::fromLocal8Bit(ejecutarComando(programaUnzip, {QStringLiteral("-Z1"), archivoZip}).standardOutput)
-                          .split(u'\n', Qt::SkipEmptyParts);
+    QStringList hay =
+        QString::fromLocal8Bit(ejecuto({QStringLiteral("-Z1"), archivoZip}).standardOutput).split(u'\n', Qt::SkipEmptyParts);
     for (QString& h : hay)
         h = h.trimmed();
     hay.sort();
@@ -428,7 +432,7 @@ void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, co
         if (!f.open(QIODevice::ReadOnly))
             throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(a), f.errorString()));
         const QByteArray original = f.readAll();
-        const CommandResult r = ejecutarComando(programaUnzip, {QStringLiteral("-p"), archivoZip, QFileInfo(a).fileName()});
+        const CommandResult r = ejecuto({QStringLiteral("-p"), archivoZip, QFileInfo(a).fileName()});
         if (r.standardOutput != original)
             throw danado(QStringLiteral("%1 no coincide con el original.").arg(QFileInfo(a).fileName()));
     }

@@ -8,8 +8,11 @@
 #include "forms/Validacion.h"
 #include "store/JetSql.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -494,6 +497,56 @@ void enteroB(std::string& out, bool negativo, quint64 abs, int largo, int decima
         out.append(size_t(decimales), '0');
 }
 
+// A double written as Decimal::deValor reads it (its shortest text), rounded
+// half away from zero, without building a Decimal. False when it cannot.
+bool realB(std::string& out, double x, int largo, int decimales)
+{
+    if (!std::isfinite(x) || decimales > 12)
+        return false;
+    char buf[48];
+    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, std::abs(x), std::chars_format::fixed);
+    if (ec != std::errc())
+        return false;
+    const char* p = buf;
+    const char* punto = std::find(buf, fin, '.');
+    while (p + 1 < punto && *p == '0')
+        ++p;
+    // The integer digits and the decimals kept, in one run of digits to round.
+    char d[64];
+    int n = 0;
+    for (const char* q = p; q < punto; ++q)
+        d[n++] = *q;
+    const char* f = punto < fin ? punto + 1 : fin;
+    for (int i = 0; i < decimales; ++i)
+        d[n++] = f + i < fin ? f[i] : '0';
+    if (f + decimales < fin && f[decimales] >= '5') {
+        int i = n - 1;
+        while (i >= 0 && d[i] == '9')
+            d[i--] = '0';
+        if (i >= 0) {
+            ++d[i];
+        } else {
+            std::memmove(d + 1, d, size_t(n));
+            d[0] = '1';
+            ++n;
+        }
+    }
+    const int ent = n - decimales;
+    bool cero = true;
+    for (int i = 0; i < n && cero; ++i)
+        cero = d[i] == '0';
+    if (x < 0 && !cero)
+        out += '-';
+    // Leading zeros of the integer part go (one stays), then it is zero-filled.
+    int desde = 0;
+    while (desde + 1 < ent && d[desde] == '0')
+        ++desde;
+    if (ent - desde < largo)
+        out.append(size_t(largo - (ent - desde)), '0');
+    out.append(d + desde, size_t(n - desde));
+    return true;
+}
+
 void numeroB(std::string& out, const ValorCrudo& v, int largo, int decimales)
 {
     if (v.tipo == Cursor::Kind::Integer) {
@@ -501,6 +554,8 @@ void numeroB(std::string& out, const ValorCrudo& v, int largo, int decimales)
         enteroB(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo, decimales);
         return;
     }
+    if (v.tipo == Cursor::Kind::Real && realB(out, v.real, largo, decimales))
+        return;
     QString s;
     addNumero(s, v.variante(), largo, decimales);
     pegoUtf8(out, s);

@@ -281,5 +281,15 @@ INSTANTIATE_TEST_SUITE_P(Valores, RegistrosCrudos,
                                            CasoCrudo{"NumerosEnTexto", QVariant(qlonglong(-9876543)), QStringLiteral("1.234,56"),
                                                      QStringLiteral("2006-02-30"), QVariant(qlonglong(20123456786)), true},
                                            CasoCrudo{"LargosYReales", QString(70, u'á'), QVariant(3.0), QStringLiteral("fecha"),
-                                                     QStringLiteral("Ó 27-1"), false}),
+                                                     QStringLiteral("Ó 27-1"), false},
+                                           // Fractions: rounding up, carries through every digit, a
+                                           // negative that rounds to zero, binary approximations.
+                                           CasoCrudo{"RealRedondeaArriba", QStringLiteral("a"), QVariant(100.05), QVariant(), QVariant(), false},
+                                           CasoCrudo{"RealAcarreo", QStringLiteral("a"), QVariant(99999.96), QVariant(), QVariant(), false},
+                                           CasoCrudo{"RealCeroNegativo", QStringLiteral("a"), QVariant(-0.04), QVariant(), QVariant(), false},
+                                           CasoCrudo{"RealNegativo", QStringLiteral("a"), QVariant(-0.05), QVariant(), QVariant(), false},
+                                           CasoCrudo{"RealAproximado", QStringLiteral("a"), QVariant(0.1 + 0.2), QVariant(), QVariant(), false},
+                                           CasoCrudo{"RealDiminuto", QStringLiteral("a"), QVariant(1.5e-7), QVariant(), QVariant(), false},
+                                           CasoCrudo{"RealEnorme", QStringLiteral("a"), QVariant(1.25e21), QVariant(), QVariant(), false},
+                                           CasoCrudo{"RealFueraDeEscala", QStringLiteral("a"), QVariant(-3.5e300), QVariant(), QVariant(), false}),
                          [](const auto& i) { return std::string(i.param.nombre); });
