@@ -2,9 +2,10 @@
 # Times the presentation of a declaration of N yard sales with addresses against
 # the bare cost of its bytes: copying the same XML, zipping it twice and md5sum.
 # Uso: bench/generation_bench.sh [CARPETA_BIN] [N]
+# N is at most 99999: the record number has five places in the records.
 set -eu
 BIN=${1:-build/bin}
-N=${2:-100000}
+N=${2:-99999}
 CUIT=30712345671
 T=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
@@ -19,7 +20,7 @@ mkdir "$T/out"
 now() { date +%s.%N; }
 t0=$(now)
 /usr/bin/time -v -o "$T/time.txt" "$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT generate --year 2006 --period 1 --type 1 \
-    --out "$T/out" --due 15/05/2006 >"$T/path.txt" 2>/dev/null
+    --out "$T/out" --due 15/05/2006 >"$T/path.txt" 2>"$T/err.txt" || { cat "$T/err.txt" >&2; exit 1; }
 t1=$(now)
 ARCH=$(cat "$T/path.txt")
 
