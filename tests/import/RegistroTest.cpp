@@ -137,6 +137,9 @@ TEST_F(RegistroTest, ExpedienteRepetido)
     usarActividad(QStringLiteral("E"));
     detalle::Obra o;
     o.apellidoNombre = QStringLiteral("OBRA");
+    o.tipoDocume = 1;
+    o.controlCUIT = true;
+    o.documento = QStringLiteral("20-12345678-6");
     o.fechaInicio = QDate(2006, 1, 1);
     o.fechaFin = QDate(2006, 2, 1);
     o.porcEjecucion = 1;

@@ -256,10 +256,17 @@ TEST(LifecycleCli, AStartDuringAnotherRunsCompactionTouchesNothing)
     copy.write("copia en curso");
     copy.close();
     const QStringList before = listing(host.appDir());
-    for (const QStringList& args : {QStringList{"--cuit", "30712345671", "init"}, QStringList{"compact"}}) {
-        const CliResult r = runCli(host.appDir(), args);
-        EXPECT_EQ(r.exitCode, 1) << args.join(' ').toStdString();
-        EXPECT_EQ(r.err.toStdString(), msg::kInUse.toStdString());
+    const struct {
+        QStringList args;
+        QString err;
+    } refused[] = {
+        {{"--cuit", "30712345671", "init"}, msg::kInUse},
+        {{"compact"}, QStringLiteral("No se pudo compactar la base: el sistema está abierto. Ciérrelo y vuelva a intentarlo.")},
+    };
+    for (const auto& c : refused) {
+        const CliResult r = runCli(host.appDir(), c.args);
+        EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.trimmed().toStdString(), c.err.toStdString());
         EXPECT_EQ(listing(host.appDir()), before);
     }
     const CliResult demo = runCli(host.appDir(), {"demo-host", host.root(), "--force"});
