@@ -265,8 +265,9 @@ TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
             const bool deletes = node != kNodoRaiz;
             ASSERT_EQ(deletes ? 2u : 1u, messages_.size());
             EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
-            if (deletes)
+            if (deletes) {
                 EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
+            }
             EXPECT_EQ(QStringLiteral("2006|2|Original|%1").arg(QString::fromLatin1(c.generated)), gridRows(f).front());
             // The rebuilt tree shows the declaration's state as stored.
             EXPECT_EQ(c.details ? QStringLiteral("lleno") : QStringLiteral("vacio"),
