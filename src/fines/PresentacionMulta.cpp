@@ -191,14 +191,8 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
         throw;
     }
 
-    if (op.sobreescribir) {
-        for (const QString& viejo : previos) {
-            if (viejo == nombre)
-                continue;
-            if (!QFile::remove(destino.filePath(viejo)))
-                res.avisos << QStringLiteral("No se pudo eliminar el archivo anterior %1.").arg(viejo);
-        }
-    }
+    if (op.sobreescribir)
+        res.avisos += quitoArchivosPrevios(destino, previos, nombre);
     res.archivo = final;
     avance(4);
     return res;

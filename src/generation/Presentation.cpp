@@ -351,6 +351,15 @@ DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& ke
     return d;
 }
 
+QStringList quitoArchivosPrevios(const QDir& carpeta, const QStringList& previos, const QString& nuevo)
+{
+    QStringList avisos;
+    for (const QString& viejo : previos)
+        if (viejo != nuevo && !QFile::remove(carpeta.filePath(viejo)))
+            avisos << QStringLiteral("No se pudo eliminar el archivo anterior %1.").arg(viejo);
+    return avisos;
+}
+
 QStringList archivosPrevios(const QString& carpeta, const QString& prefijo)
 {
     QString base = prefijo;
@@ -538,14 +547,8 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
         throw;
     }
 
-    if (op.sobreescribir) {
-        for (const QString& viejo : previos) {
-            if (viejo == nombre)
-                continue;
-            if (!QFile::remove(destino.filePath(viejo)))
-                res.avisos << QStringLiteral("No se pudo eliminar el archivo anterior %1.").arg(viejo);
-        }
-    }
+    if (op.sobreescribir)
+        res.avisos += quitoArchivosPrevios(destino, previos, nombre);
     res.archivo = final;
     avance.fin();
     return res;

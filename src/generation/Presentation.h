@@ -8,6 +8,7 @@
 #include "store/SharedTypes.h"
 
 #include <QDate>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -57,6 +58,9 @@ DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& ke
 // The archives of this declaration already in the folder: the prefix without
 // its final blank, anything, ".zip". File names only.
 QStringList archivosPrevios(const QString& carpeta, const QString& prefijo);
+// Removes the earlier archives of `previos` other than `nuevo` from `carpeta`,
+// once the new one is in place; a warning for each that could not be removed.
+QStringList quitoArchivosPrevios(const QDir& carpeta, const QStringList& previos, const QString& nuevo);
 
 // The destination the dialog proposes: the application folder + "/" + CUIT,
 // created when missing.
