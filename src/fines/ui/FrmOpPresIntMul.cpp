@@ -4,6 +4,7 @@
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
+#include "forms/ui/TrabajoLargo.h"
 #include "generation/ui/FrmRutaXml.h"
 #include "shell/Session.h"
 
@@ -87,22 +88,8 @@ void FrmOpPresIntMul::genero()
         if (!destino_(this, prefijo, op.destino, op.sobreescribir))
             return;
         op.programaZip = s_.settings.zipProgram();
-        op.progreso = [this](int hecho, int total) {
-            barra_->setMaximum(total);
-            barra_->setValue(hecho);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        barra_->setValue(0);
-        barra_->show();
-        struct Restauro {
-            QProgressBar* b;
-            ~Restauro()
-            {
-                b->hide();
-                QApplication::restoreOverrideCursor();
-            }
-        } restauro{barra_};
+        TrabajoLargo trabajo(barra_);
+        op.progreso = trabajo.progreso();
         const ResultadoGeneracion r = generarPresentacionMulta(s_.db.aplicacion, s_.agent, s_.current, tipoMulta_, op);
         archivo_ = r.archivo;
         for (const QString& a : r.avisos)

@@ -7,6 +7,7 @@
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
+#include "forms/ui/TrabajoLargo.h"
 #include "generation/Presentation.h"
 #include "shell/Session.h"
 
@@ -177,22 +178,8 @@ void frmLiqDDJJ::genero()
             return;
         op.vencimiento = vence;
         op.programaZip = s_.settings.zipProgram();
-        op.progreso = [this](int hecho, int total) {
-            barra_->setMaximum(total);
-            barra_->setValue(hecho);
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        };
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        barra_->setValue(0);
-        barra_->show();
-        struct Restauro {
-            QProgressBar* b;
-            ~Restauro()
-            {
-                b->hide();
-                QApplication::restoreOverrideCursor();
-            }
-        } restauro{barra_};
+        TrabajoLargo trabajo(barra_);
+        op.progreso = trabajo.progreso();
         const ResultadoGeneracion r = generarPresentacion(s_.db.aplicacion, s_.agent, s_.current, op);
         for (const QString& a : r.avisos)
             msg::showWarning(this, a);
