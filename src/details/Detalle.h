@@ -101,6 +101,9 @@ Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoM
 // word counts, not the caller's); a type that does not exist, or that works
 // may not use, is refused. No type chosen passes untouched.
 template <class Registro> Resultado completoTipoDocumento(Database& db, Tipo tipo, Registro& r);
+struct TipoDoc;
+// The same with the type already read (nullopt: there is no such type).
+template <class Registro> Resultado aplicoTipoDocumento(const std::optional<TipoDoc>& t, Tipo tipo, Registro& r);
 
 // "Debe completar el campo " & etiqueta & "."
 Falla faltaCampo(const QString& etiqueta, const QString& campo);
@@ -129,9 +132,13 @@ std::optional<TipoDoc> tipoDocumento(Database& db, int id);
 
 template <class Registro> Resultado completoTipoDocumento(Database& db, Tipo tipo, Registro& r)
 {
+    return r.tipoDocume ? aplicoTipoDocumento(tipoDocumento(db, *r.tipoDocume), tipo, r) : std::nullopt;
+}
+
+template <class Registro> Resultado aplicoTipoDocumento(const std::optional<TipoDoc>& t, Tipo tipo, Registro& r)
+{
     if (!r.tipoDocume)
         return std::nullopt;
-    const auto t = tipoDocumento(db, *r.tipoDocume);
     if (!t || (tipo == Tipo::Obras && t->idTipoClaveDoc != 1))
         return Falla{QStringLiteral("No existe el tipo de documento %1.").arg(*r.tipoDocume), QStringLiteral("cboTipoDoc"), Caja::Error};
     r.controlCUIT = t->controlCUIT;

@@ -3,12 +3,14 @@
 #include "Diseno.h"
 
 #include "details/Corralones.h"
+#include "details/Domicilios.h"
 #include "details/EmpConstructoras.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
 #include "store/JetSql.h"
 
+#include <climits>
 #include <cmath>
 
 namespace velda::importacion {
@@ -142,22 +144,63 @@ QString domicilio(const Contexto& c, const Entradas& e, int b)
     return {};
 }
 
+std::optional<detalle::TipoDoc> tipoDocumento(const Contexto& c, qint64 tipo)
+{
+    if (c.tipoDocumento)
+        return c.tipoDocumento(tipo);
+    if (tipo < INT_MIN || tipo > INT_MAX)
+        return std::nullopt;
+    return detalle::tipoDocumento(*c.sistema, int(tipo));
+}
+
+// The address as the editor's fields would hold it, for the editor's own field limits.
+detalle::Domicilio domicilioEditor(const Entradas& e, int b)
+{
+    detalle::Domicilio d;
+    d.calle = e.texto(b);
+    d.numero = e.texto(b + 1);
+    d.ruta = e.texto(b + 3);
+    d.km = e.texto(b + 4);
+    d.torre = e.texto(b + 5);
+    d.piso = e.texto(b + 6);
+    d.depto = e.texto(b + 7);
+    d.manzana = e.texto(b + 8);
+    d.localidad = e.texto(b + 9);
+    d.telPref = e.texto(b + 12);
+    d.telNro = e.texto(b + 13);
+    d.faxPref = e.texto(b + 14);
+    d.faxNro = e.texto(b + 15);
+    d.email = e.texto(b + 16);
+    d.observacion = e.texto(b + 17);
+    const QString pdoPda = e.texto(b + 18).trimmed();
+    d.partido = pdoPda.left(3);
+    d.partida = pdoPda.mid(3, 6);
+    d.digito = pdoPda.mid(9);
+    return d;
+}
+
+// After the file's own rules, every limit the entry screens enforce: a value the
+// screens refuse never gets in through a file either.
+QString limitesDePantalla(const Entradas& e, int b, const detalle::Resultado& registro)
+{
+    if (registro)
+        return registro->mensaje;
+    if (const auto f = detalle::chequeoCamposDomicilio(domicilioEditor(e, b)))
+        return f->mensaje;
+    return {};
+}
+
 // The buyer's document, shared by both kinds; the agent's own CUIT is refused only for yards.
 std::optional<QString> documento(const Contexto& c, const Entradas& e, bool yard)
 {
     const qint64 tipo = e.entero(1);
     if (tipo == 0)
         return QStringLiteral("Debe definir un tipo de documento.");
-    std::optional<bool> controlCUIT;
-    if (c.tipoDocumento) {
-        controlCUIT = c.tipoDocumento(tipo);
-    } else if (const auto t = loadDocumentType(*c.sistema, QStringLiteral("TipoDocumento"), tipo)) {
-        controlCUIT = t->controlCUIT;
-    }
-    if (!controlCUIT)
+    const auto t = tipoDocumento(c, tipo);
+    if (!t)
         return QStringLiteral("No existe el tipo de documento.");
     const QString nro = e.texto(2);
-    if (*controlCUIT) {
+    if (t->controlCUIT) {
         if (nro.mid(2, 1) != u"-" || nro.mid(11, 1) != u"-")
             return QStringLiteral("- Nro. de CUIT deben ser de la forma ('99-99999999-9').");
         const QString d = soloDigitos(nro);
@@ -216,6 +259,26 @@ std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantL
         const QString partida = e.texto(26);
         if (valorNumerico(partida) != 0 && partida.size() < 10)
             return QStringLiteral("La longitud del Número de Partida es incorrecto.");
+
+        detalle::Venta v;
+        v.apellidoNombre = e.texto(0);
+        v.tipoDocume = int(e.entero(1));
+        v.documento = e.texto(2).trimmed();
+        // The period is told last, as the file's rules order it.
+        v.fechaEmision = fueraDePeriodo.isEmpty() ? fecha : detalle::rangoPeriodo(c.key.anio, c.key.periodo)->first;
+        v.sucursal = sucursal;
+        v.nroEmision = qint64(nroEmision);
+        if (!blanco(remito)) {
+            v.remito1 = qint64(valorNumerico(remito.left(4)));
+            v.remito2 = qint64(valorNumerico(remito.right(8)));
+        }
+        v.importe = Cents(importe) * 10; // the file gives tenths
+        detalle::Resultado r = detalle::aplicoTipoDocumento(tipoDocumento(c, *v.tipoDocume), detalle::Tipo::Corralones, v);
+        if (!r)
+            r = detalle::chequeoVentaDatos(c.key, v);
+        m = limitesDePantalla(e, 8, r);
+        if (!m.isEmpty())
+            return m;
         if (!c.declaracionVacia && detalle::ventaDuplicada(*c.app, c.key, sucursal, qint64(nroEmision), std::nullopt))
             return QStringLiteral("No puede repetirse el registro ");
         return fueraDePeriodo;
@@ -257,6 +320,29 @@ std::optional<QString> datosEmpConstructorasCorrectos(const Contexto& c, const Q
             return QStringLiteral("Debe informar el Número de Partido-Partida.");
         if (partida.size() < 10)
             return QStringLiteral("La longitud del Número de Partida es incorrecto.");
+
+        detalle::Obra o;
+        o.apellidoNombre = e.texto(0);
+        o.tipoDocume = int(e.entero(1));
+        o.documento = e.texto(2).trimmed();
+        o.fechaInicio = e.fecha(3);
+        o.fechaFin = e.fecha(4);
+        o.porcEjecucion = porc;
+        o.supCub = cub;
+        o.supSemiCub = semi;
+        o.regimenPH = ph == 1;
+        if (!blanco(exp)) {
+            const QString x = exp.trimmed();
+            o.expediente1 = x.left(2);
+            o.expediente2 = x.mid(2, x.size() - 6);
+            o.expediente3 = x.right(4);
+        }
+        detalle::Resultado r = detalle::aplicoTipoDocumento(tipoDocumento(c, *o.tipoDocume), detalle::Tipo::Obras, o);
+        if (!r)
+            r = detalle::chequeoObraDatos(o);
+        m = limitesDePantalla(e, 10, r);
+        if (!m.isEmpty())
+            return m;
         // A blank file number is stored as Null and never collides.
         if (!blanco(exp) && !c.declaracionVacia && detalle::expedienteDuplicado(*c.app, c.key, exp.trimmed(), std::nullopt))
             return QStringLiteral("No puede repetirse el registro ");

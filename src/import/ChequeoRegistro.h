@@ -1,5 +1,6 @@
 #pragma once
 
+#include "details/Detalle.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
@@ -29,8 +30,8 @@ struct Contexto {
     Database* sistema = nullptr; // document types
     DeclarationKey key;
     Referencias ref;
-    // controlCUIT of a document type, nullopt when there is no such type; unset: read from sistema.
-    std::function<std::optional<bool>(qint64)> tipoDocumento;
+    // A document type, nullopt when there is no such type; unset: read from sistema.
+    std::function<std::optional<detalle::TipoDoc>(qint64)> tipoDocumento;
     // Whether the declaration holds no detail record yet: then nothing can repeat one.
     bool declaracionVacia = false;
 };

@@ -22,6 +22,14 @@ QString cabeza(qint64 n, const QString& concepto)
 }
 } // namespace
 
+QString sinBlancosAlFinal(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ')
+        --n;
+    return s.left(n);
+}
+
 bool FilaDiseno::tomaValor() const
 {
     return !formato.trimmed().isEmpty() && !igual(formato, "Null");
@@ -388,6 +396,13 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
                              QStringLiteral("; Longitud leída = %1").arg(v.size()) + kCrLf);
             if (p != ultima && v.size() > largo)
                 falla(f, QStringLiteral("deben tener como máximo una longitud de %1 caracteres.").arg(largo) + kCrLf + leido() +
+                             QStringLiteral("; Longitud leída = %1").arg(v.size()) + kCrLf);
+        }
+        const int columna = p < qsizetype(largosColumna.size()) ? largosColumna[p] : 0;
+        if (columna > 0 && sinBlancosAlFinal(v).size() > columna) {
+            const bool dicho = f.requerido && p != ultima && v.size() > largo && largo == columna;
+            if (!dicho)
+                falla(f, QStringLiteral("deben tener como máximo una longitud de %1 caracteres.").arg(columna) + kCrLf + leido() +
                              QStringLiteral("; Longitud leída = %1").arg(v.size()) + kCrLf);
         }
         if (esBlanco(v))

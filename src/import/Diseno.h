@@ -77,6 +77,9 @@ QString primerPunto(const QString& s);
 double valorNumerico(const QString& s);
 // Day, month and year with "/" or "-" between them.
 QDate fechaTexto(const QString& s);
+// Fixed-width padding aside.
+QString sinBlancosAlFinal(const QString& s);
+
 // The CUIT check of the import: digits of the text, allowed prefix, weighted sum.
 bool cuitValido(const QString& s);
 
@@ -87,6 +90,9 @@ public:
     LectorLineas(const Diseno& diseno, TipoArchivo tipo, QChar delimitador, std::function<std::optional<bool>(qint64)> controlCUIT);
     // Called when a row's type is unknown to this version (shown as an information box).
     std::function<void(const QString&)> aviso;
+    // The longest text each slot's column holds (0: no limit), so that a value
+    // too long for its column is refused with a field line, not at the commit.
+    std::vector<int> largosColumna;
 
     struct Resultado {
         QVariantList valores; // one per layout row up to kMaxCampos: text, or the number 0

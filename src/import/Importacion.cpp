@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <climits>
+
 #include <sqlite3.h>
 
 namespace velda::importacion {
@@ -151,8 +153,11 @@ QVariant enColumna(const ColumnDef& c, const QVariant& slot)
     }
     const QString s = slot.toString();
     switch (c.type) {
-    case ColumnType::Text:
-        return contieneCuit(c.name) ? soloDigitos(s) : s;
+    case ColumnType::Text: {
+        const QString t = contieneCuit(c.name) ? soloDigitos(s) : s;
+        // A longer value has been refused with a field line; staged it only has to fit.
+        return t.size() <= c.size ? t : sinBlancosAlFinal(t).left(c.size);
+    }
     case ColumnType::DateTime: {
         const QDate d = fechaTexto(s);
         return d.isValid() ? QVariant(dbDate(d)) : (s.isEmpty() ? QVariant() : QVariant(s));
@@ -220,16 +225,16 @@ int Importador::largoRegistro() const
     return largo_.value_or(largoDeDiseno(diseno_));
 }
 
-std::optional<bool> Importador::controlCUIT(qint64 tipo)
+const std::optional<detalle::TipoDoc>& Importador::tipoDocumento(qint64 tipo)
 {
-    const auto it = tipos_.find(tipo);
-    if (it != tipos_.end())
-        return it->second;
-    std::optional<bool> r;
-    if (const auto t = loadDocumentType(sistema_, QStringLiteral("TipoDocumento"), tipo))
-        r = t->controlCUIT;
-    tipos_[tipo] = r;
-    return r;
+    auto it = tipos_.find(tipo);
+    if (it == tipos_.end()) {
+        std::optional<detalle::TipoDoc> t;
+        if (tipo >= INT_MIN && tipo <= INT_MAX)
+            t = detalle::tipoDocumento(sistema_, int(tipo));
+        it = tipos_.emplace(tipo, std::move(t)).first;
+    }
+    return it->second;
 }
 
 FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimitador, Progreso* progreso)
@@ -276,12 +281,17 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         ctx.sistema = &sistema_;
         ctx.key = key_;
         ctx.ref = Referencias(sistema_);
-        ctx.tipoDocumento = [this](qint64 t) { return controlCUIT(t); };
+        ctx.tipoDocumento = [this](qint64 t) { return tipoDocumento(t); };
         const Condition decl = detalle::condicionDetalle(key_);
         ctx.declaracionVacia = !app_.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tablaDestino(tipoReg_), decl.sql), decl.params);
 
-        LectorLineas lector(diseno_, tipo, delimitador, [this](qint64 t) { return controlCUIT(t); });
+        LectorLineas lector(diseno_, tipo, delimitador, [this](qint64 t) {
+            const auto& d = tipoDocumento(t);
+            return d ? std::optional<bool>(d->controlCUIT) : std::nullopt;
+        });
         lector.aviso = [&p](const QString& m) { p.aviso(m); };
+        for (const ColumnDef& c : def->columns)
+            lector.largosColumna.push_back(c.type == ColumnType::Text ? c.size : 0);
 
         // Staging rows are scratch: one transaction only spares the disk a sync per line.
         Transaction tx(app_);
@@ -493,7 +503,12 @@ void Importador::confirmo(Progreso* progreso)
         int k = 9;
         insDetalle.valor(k++, texto(v(0)));
         insDetalle.valor(k++, numeroONulo(v(1)));
-        insDetalle.valor(k++, textoONulo(v(2)));
+        {
+            // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
+            const auto& t = tipoDocumento(v(1).toLongLong());
+            const QVariant nro = textoONulo(v(2));
+            insDetalle.valor(k++, t && t->controlCUIT && !nro.isNull() ? QVariant(formatCuit(nro.toString())) : nro);
+        }
         if (yard) {
             insDetalle.valor(k++, v(3));
             insDetalle.valor(k++, v(4));

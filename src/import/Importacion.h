@@ -71,7 +71,7 @@ public:
 
 private:
     void cierroLectura(FinLectura fin);
-    std::optional<bool> controlCUIT(qint64 tipo);
+    const std::optional<detalle::TipoDoc>& tipoDocumento(qint64 tipo);
 
     Database& app_;
     Database& sistema_;
@@ -84,7 +84,7 @@ private:
     bool pendiente_ = false;
     bool importado_ = false;
     qint64 leidos_ = 0;
-    std::map<qint64, std::optional<bool>> tipos_;
+    std::map<qint64, std::optional<detalle::TipoDoc>> tipos_;
 };
 
 // Text in code page 1252, line breaks as they are.

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include "details/Corralones.h"
+#include "details/Domicilios.h"
 
 #include <sqlite3.h>
 
@@ -108,7 +109,9 @@ TEST_F(EjecucionTest, ConfirmoNumeraPorNombreDespuesDelMayor)
         EXPECT_EQ(r[i].integer(u"Djd_TipoDomicilio"), 1);
         EXPECT_TRUE(r[i].isNull(u"t_Km"));
     }
-    EXPECT_EQ(r[0].text(u"Com_CUIT"), QStringLiteral("20123456794"));
+    // The CUIT as the screen stores it, so the screen's per-buyer lookups find the imported sale.
+    EXPECT_EQ(r[0].text(u"Com_CUIT"), QStringLiteral("20-12345679-4"));
+    EXPECT_EQ(detalle::registrosDelComprador(app(), key_, 1, QStringLiteral("20-12345679-4")), 1);
     // A partida of 0 as the address editor stores it; a full one cut in three.
     EXPECT_EQ(r[0].text(u"n_NroPdo"), QStringLiteral("000"));
     EXPECT_EQ(r[0].text(u"n_NroPda"), QStringLiteral("000000"));
@@ -189,6 +192,24 @@ TEST_F(EjecucionTest, LineaLargaAbortaLaLectura)
     EXPECT_TRUE(nunca.avisos[0].startsWith(QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde")));
     EXPECT_TRUE(imp->log().contains(QStringLiteral(" ha fracasado, ningún Registro se Importará.")));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 1);
+}
+
+TEST_F(EjecucionTest, CampoDelimitadoMasLargoQueSuColumna)
+{
+    // Not a required field, so the layout's own length rule does not look at it.
+    QStringList v = venta(QStringLiteral("A"), 0);
+    const QString mail = QStringLiteral("JUAN@") + QString(36, u'X');
+    v[24] = mail;
+    const QString ruta = archivo(QStringLiteral("largo.txt"), {delimitada(v), delimitada(venta(QStringLiteral("B"), 1))});
+    auto imp = importador(1);
+    EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
+    EXPECT_TRUE(imp->log().contains(QStringLiteral("Error en Registro 1: los datos del campo ''E-Mail'' deben tener como máximo una "
+                                                   "longitud de 40 caracteres.\r\nValor leído = ") +
+                                    mail + QStringLiteral("; Longitud leída = 41\r\n")))
+        << imp->log().toStdString();
+    EXPECT_FALSE(imp->pendiente());
+    // Every line is still staged for the record viewer.
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 2);
 }
 
 TEST_F(EjecucionTest, ObrasConExpedienteVacioYSinDiseno)

@@ -92,6 +92,11 @@ TEST_F(RegistroTest, Corralones)
                  {"PartidaCompleta", {{26, "1234567890"}}, ""},
                  {"PartidaVacia", {{26, ""}}, ""},
                  {"TelefonoDeDiezDigitos", {{21, "4412345678"}}, ""},
+                 // Past the file's own rules, the limits of the entry screens.
+                 {"PasaporteMasLargoQueSuTipo", {{1, "7"}, {2, "1234567890"}}, "El número de documento ingresado es incorrecto."},
+                 {"DniDeNueveDigitos", {{1, "4"}, {2, "123456789"}}, "El número de documento ingresado es incorrecto."},
+                 {"TorreConCaracterDeControl", {{13, "A\x01"}}, "El campo Torre contiene un caracter no válido: 'código 1'."},
+                 {"PisoLargo", {{14, "1234"}}, "El campo Piso admite hasta 3 caracteres."},
              });
 }
 
@@ -112,6 +117,9 @@ TEST_F(RegistroTest, Obras)
                  {"ExpedienteVacio", {{9, ""}}, ""},
                  {"SinPartida", {{28, "0000000000"}}, "Debe informar el Número de Partido-Partida."},
                  {"PartidaCorta", {{28, "123456789"}}, "La longitud del Número de Partida es incorrecto."},
+                 {"ExpedienteLetraYDigito", {{9, "A11234567890"}}, "Debe ingresar dos letras."},
+                 {"ExpedienteNumeroCero", {{9, "AB0000000001"}}, "Debe ingresar un número mayor a cero."},
+                 {"TipoQueLasObrasNoUsan", {{1, "5"}, {2, "12345678"}}, "No existe el tipo de documento 5."},
              });
 }
 
