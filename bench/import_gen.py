@@ -33,7 +33,7 @@ def main():
                           str(1 + i), "", str(1000 + i % 100000)]
             else:
                 fields = [name, "1", cuit, "10/01/2006", "20/12/2006", str(i % 100), str(1 + i % 9999), str(1 + i % 99), "0",
-                          f"AB{i + 1:010d}"]
+                          f"AB{i % 999999 + 1:06d}{i // 999999 % 9999 + 1:04d}"]
             f.write(";".join(fields + address) + ";\r\n")
 
 

@@ -53,8 +53,10 @@ public:
             texto(i, v.toString());
         else if (v.typeId() == QMetaType::Double)
             real(i, v.toDouble());
-        else
+        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool)
             entero(i, v.toLongLong());
+        else // never stored as a number it is not
+            throw Error(err::Generic, QStringLiteral("Valor de tipo inesperado: ") + QString::fromLatin1(v.typeName()));
     }
     void corro()
     {
@@ -491,13 +493,32 @@ void Importador::confirmo(Progreso* progreso)
 
     Cursor cur = app_.cursor(QStringLiteral("SELECT * FROM %1 ORDER BY Com_ApellidoNombre, rowid").arg(staging));
     const int b = yard ? 8 : 10; // where the address starts
+    const QString importado = dbDate(hoy);
+    std::vector<QVariant> fila(size_t(cur.columns().names().size()));
+    auto v = [&](int i) -> const QVariant& { return fila[size_t(i)]; };
     qint64 pos = 0;
     while (cur.next()) {
         ++pos;
         if (pos % 256 == 1)
             p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(pos));
         ++codigo;
-        auto v = [&](int i) { return cur.value(i); };
+        // Each value read once, in the engine's own form: a date stays the text it is stored as.
+        for (size_t i = 0; i < fila.size(); ++i) {
+            switch (cur.kind(int(i))) {
+            case Cursor::Kind::Null:
+                fila[i] = QVariant();
+                break;
+            case Cursor::Kind::Integer:
+                fila[i] = QVariant(qlonglong(cur.integer(int(i))));
+                break;
+            case Cursor::Kind::Real:
+                fila[i] = QVariant(cur.real(int(i)));
+                break;
+            default:
+                fila[i] = QVariant(QString::fromUtf8(cur.utf8(int(i))));
+                break;
+            }
+        }
 
         bindClave(insDetalle, codigo);
         int k = 9;
@@ -548,7 +569,7 @@ void Importador::confirmo(Progreso* progreso)
             insDom.texto(k++, partida.mid(3, 6));
             insDom.entero(k++, qint64(valorNumerico(partida.right(1))));
         }
-        insDom.texto(k++, dbDate(hoy));
+        insDom.texto(k++, importado);
         const qint64 partido = v(b + 19).toLongLong();
         if (partido == 1)
             insDom.entero(k++, 0);

@@ -2,6 +2,7 @@
 
 #include "details/Corralones.h"
 #include "details/Domicilios.h"
+#include "details/EmpConstructoras.h"
 
 #include <sqlite3.h>
 
@@ -121,6 +122,13 @@ TEST_F(EjecucionTest, ConfirmoNumeraPorNombreDespuesDelMayor)
     EXPECT_EQ(r[0].integer(u"n_Partido"), 555);
     EXPECT_EQ(r[1].integer(u"n_Partido"), 999);
     EXPECT_EQ(r[2].integer(u"n_Partido"), 0);
+    // The screen reads back what the file said.
+    const auto leida = detalle::leoVenta(app(), key_, 8);
+    ASSERT_TRUE(leida);
+    EXPECT_EQ(leida->fechaEmision, QDate(2006, 2, 15));
+    EXPECT_EQ(leida->sucursal, 1);
+    EXPECT_EQ(leida->importe, 123450);
+    EXPECT_EQ(leida->documento, QStringLiteral("20-12345679-4"));
     // The screen's duplicate check sees an imported invoice.
     EXPECT_TRUE(detalle::ventaDuplicada(app(), key_, 1, 123, std::nullopt));
 }
@@ -226,6 +234,11 @@ TEST_F(EjecucionTest, ObrasConExpedienteVacioYSinDiseno)
     imp->confirmo();
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosEmpConstructoras WHERE Com_ExpedienteMun IS NULL")), 2);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio WHERE Djd_TipoDomicilio = 2")), 2);
+    const auto leida = detalle::leoObra(app(), key_, 1);
+    ASSERT_TRUE(leida);
+    EXPECT_EQ(leida->fechaInicio, QDate(2006, 1, 10));
+    EXPECT_EQ(leida->fechaFin, QDate(2006, 12, 20));
+    EXPECT_EQ(leida->supCub, 120);
 
     auto ninguno = importador(7);
     EXPECT_EQ(ninguno->leo(archivo(QStringLiteral("x.txt"), QByteArray("a\r\n")), TipoArchivo::Delimitado, u';'), FinLectura::SinDiseno);
