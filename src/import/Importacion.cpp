@@ -12,6 +12,8 @@
 #include <QSet>
 
 #include <climits>
+#include <cstring>
+#include <iterator>
 
 #include <sqlite3.h>
 
@@ -144,7 +146,7 @@ QSet<QString> columnasDuplicado(int tipoReg)
 
 // A slot in the form of its staging column: numbers as numbers and dates as
 // dates where they read so, anything else as read (the line is staged whatever it holds).
-QVariant enColumna(const ColumnDef& c, const QVariant& slot)
+QVariant enColumna(const ColumnDef& c, bool esCuit, const QVariant& slot)
 {
     if (slot.typeId() != QMetaType::QString) {
         if (c.type == ColumnType::Text)
@@ -156,7 +158,7 @@ QVariant enColumna(const ColumnDef& c, const QVariant& slot)
     const QString s = slot.toString();
     switch (c.type) {
     case ColumnType::Text: {
-        const QString t = contieneCuit(c.name) ? soloDigitos(s) : s;
+        const QString t = esCuit ? soloDigitos(s) : s;
         // A longer value has been refused with a field line; staged it only has to fit.
         return t.size() <= c.size ? t : sinBlancosAlFinal(t).left(c.size);
     }
@@ -177,23 +179,25 @@ QVariant enColumna(const ColumnDef& c, const QVariant& slot)
     }
 }
 
-QString claveDuplicado(const QVariant& v, bool porValor)
+// Appends a value to a line's duplicate key: numbers by their exact bits, text
+// without regard to case (as the staging columns compare it).
+void claveDuplicado(QString& clave, const QVariant& v, bool porValor)
 {
+    auto numero = [&](double d) {
+        char16_t bits[sizeof(double) / sizeof(char16_t)];
+        std::memcpy(bits, &d, sizeof d);
+        clave += u'n';
+        clave.append(reinterpret_cast<const QChar*>(bits), qsizetype(std::size(bits)));
+    };
     if (v.isNull())
-        return QStringLiteral("\x01");
-    if (v.typeId() == QMetaType::QString) {
-        if (porValor)
-            return QString::number(valorNumerico(v.toString()), 'g', 17);
-        {
-            // Text compares without regard to case, as the staging columns do.
-            const QString t = v.toString();
-            for (QChar ch : t)
-                if (ch.isLower())
-                    return t.toUpper();
-            return t;
-        }
-    }
-    return QString::number(v.toDouble(), 'g', 17);
+        clave += u'z';
+    else if (v.typeId() != QMetaType::QString)
+        numero(v.toDouble());
+    else if (porValor)
+        numero(valorNumerico(v.toString()));
+    else
+        clave += u't' + v.toString().toUpper();
+    clave += QChar(0x1f);
 }
 
 } // namespace
@@ -271,10 +275,11 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             throw Error(err::Generic, QStringLiteral("Falta la tabla ") + staging);
         const int columnas = int(def->columns.size());
         const QSet<QString> dupCols = columnasDuplicado(tipoReg_);
-        std::vector<char> esDup(columnas), esEmision(columnas);
+        std::vector<char> esDup(columnas), esEmision(columnas), esCuit(columnas);
         for (int k = 0; k < columnas; ++k) {
             const QString nombre = QString::fromLatin1(def->columns[k].name).toLower();
             esDup[k] = dupCols.contains(nombre);
+            esCuit[k] = contieneCuit(def->columns[k].name);
             esEmision[k] = nombre == u"com_nroemision";
         }
 
@@ -348,10 +353,10 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             QString clave;
             for (int k = 0; k < columnas; ++k) {
                 const ColumnDef& c = def->columns[k];
-                const QVariant v = enColumna(c, leida.valores.value(k, QString()));
+                const QVariant v = enColumna(c, esCuit[k], leida.valores.value(k, QString()));
                 inserto.valor(k + 1, v);
                 if (esDup[k])
-                    clave += claveDuplicado(v, esEmision[k]) + QChar(0x1f);
+                    claveDuplicado(clave, v, esEmision[k]);
             }
             if (vistos.contains(clave)) {
                 log_ += prefijo + QStringLiteral("Registro duplicado.") + kCrLf;

@@ -87,7 +87,13 @@ QString dbDateTime(const QDateTime& value)
 }
 QString dbDate(const QDate& value)
 {
-    return value.isValid() ? QDateTime(value, QTime(0, 0)).toString(kStorage) : QString();
+    // Written out directly: a local midnight is slow to build and, where summer time starts at 00:00, does not exist.
+    if (!value.isValid())
+        return QString();
+    return QStringLiteral("%1-%2-%3 00:00:00")
+        .arg(value.year(), 4, 10, QChar(u'0'))
+        .arg(value.month(), 2, 10, QChar(u'0'))
+        .arg(value.day(), 2, 10, QChar(u'0'));
 }
 QString dbTime(const QTime& value)
 {

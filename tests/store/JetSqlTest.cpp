@@ -2,6 +2,7 @@
 #include "store/Database.h"
 
 #include <QTemporaryDir>
+#include <ctime>
 #include <gtest/gtest.h>
 
 using namespace velda;
@@ -90,3 +91,37 @@ TEST_F(JetExecution, DatesReadBackAsDatesFromDateColumns)
 }
 
 } // namespace
+
+TEST(StoredDates, MidnightEvenWhereSummerTimeStartsAtIt)
+{
+    // Clocks there jumped from 00:00 to 01:00 that day: a local midnight does not exist.
+    const QByteArray tz = qgetenv("TZ");
+    qputenv("TZ", "America/Sao_Paulo");
+    tzset();
+    const struct {
+        QDate date;
+        const char* stored;
+    } cases[] = {
+        {QDate(2018, 11, 4), "2018-11-04 00:00:00"},
+        {QDate(1899, 12, 30), "1899-12-30 00:00:00"},
+        {QDate(2006, 2, 15), "2006-02-15 00:00:00"},
+        {QDate(), ""},
+    };
+    Database db;
+    QTemporaryDir dir;
+    db.open(dir.filePath("f.db"), OpenOptions{.exclusive = false, .readOnly = false, .create = true, .password = {}});
+    db.execute("CREATE TABLE f (d DATETIME)");
+    for (const auto& c : cases) {
+        EXPECT_EQ(dbDate(c.date), QString::fromLatin1(c.stored)) << c.stored;
+        if (!c.date.isValid())
+            continue;
+        db.execute("DELETE FROM f");
+        db.execute("INSERT INTO f VALUES (?)", {c.date});
+        EXPECT_EQ(db.scalar("SELECT d FROM f").toDate(), c.date) << c.stored;
+    }
+    if (tz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", tz);
+    tzset();
+}
