@@ -416,9 +416,9 @@ void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, co
     };
     // Every entry is unpacked and compared byte for byte below, which proves more
     // than a separate test pass would and reads the archive once.
-    const auto ejecuto = [&](const QStringList& argumentos) {
+    const auto ejecuto = [&](const QStringList& argumentos, const std::function<void(QByteArrayView)>& salida = {}) {
         try {
-            return ejecutarComando(programaUnzip, argumentos);
+            return ejecutarComando(programaUnzip, argumentos, {}, salida);
         } catch (const Error& e) {
             throw danado(e.message());
         }
@@ -440,9 +440,18 @@ void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, co
         QFile f(a);
         if (!f.open(QIODevice::ReadOnly))
             throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(a), f.errorString()));
-        const QByteArray original = f.readAll();
-        const CommandResult r = ejecuto({QStringLiteral("-p"), archivoZip, QFileInfo(a).fileName()});
-        if (r.standardOutput != original)
+        // Compared as it is unpacked, piece by piece: a large document never sits in memory twice.
+        bool igual = true;
+        QByteArray original;
+        ejecuto({QStringLiteral("-p"), archivoZip, QFileInfo(a).fileName()}, [&](QByteArrayView trozo) {
+            if (!igual)
+                return;
+            original = f.read(trozo.size());
+            igual = original == trozo;
+        });
+        if (f.error() != QFileDevice::NoError)
+            throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(a), f.errorString()));
+        if (!igual || !f.atEnd())
             throw danado(QStringLiteral("%1 no coincide con el original.").arg(QFileInfo(a).fileName()));
     }
 }

@@ -567,16 +567,19 @@ void textoB(std::string& out, const ValorCrudo& v, int largo)
         out.append(size_t(largo), ' ');
         return;
     }
-    if (v.tipo == Cursor::Kind::Integer) {
+    // A whole number kept as a double (a phone number) reads as its plain digits too.
+    const bool realEntero = v.tipo == Cursor::Kind::Real && std::abs(v.real) < 9.0e15 && std::nearbyint(v.real) == v.real;
+    if (v.tipo == Cursor::Kind::Integer || realEntero) {
         // Its plain digits, as the regional text of a whole number.
+        const qint64 entero = realEntero ? qint64(v.real) : v.entero;
         char buf[24];
         int n = 0;
-        quint64 abs = v.entero < 0 ? quint64(0) - quint64(v.entero) : quint64(v.entero);
+        quint64 abs = entero < 0 ? quint64(0) - quint64(entero) : quint64(entero);
         do {
             buf[n++] = char('0' + abs % 10);
             abs /= 10;
         } while (abs);
-        if (v.entero < 0)
+        if (entero < 0)
             buf[n++] = '-';
         int escritos = 0;
         while (n && escritos < largo) {
@@ -797,6 +800,10 @@ bool registroAdmitido(std::string_view utf8, int ancho)
     int caracteres = 0;
     for (size_t i = 0; i < n; ++i) {
         const uchar b = p[i];
+        if (b >= 0x20 && b < 0x7F) { // the usual case first
+            ++caracteres;
+            continue;
+        }
         if (b < 0x80) {
             if (b < 0x20 || b == 0x7F)
                 return false;

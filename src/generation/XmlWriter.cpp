@@ -1,8 +1,11 @@
 #include "XmlWriter.h"
 
+#include <array>
+
 #include "store/Error.h"
 #include "store/FileErrors.h"
 
+#include <array>
 #include <cerrno>
 
 #include <cstring>
@@ -189,19 +192,44 @@ void XmlWriter::vuelcoCrudo()
     check(0);
 }
 
+namespace {
+// How a byte of a Latin-1 text in UTF-8 is written: as it is, as a reference,
+// as the lead of a two-byte character, or not at all by the fast path.
+enum Byte : uchar { Tal, Referencia, Lider, Otro };
+const std::array<uchar, 256>& clasesDeByte()
+{
+    static const std::array<uchar, 256> t = [] {
+        std::array<uchar, 256> r{};
+        for (int c = 0x80; c < 256; ++c)
+            r[size_t(c)] = Otro;
+        r[0xC2] = r[0xC3] = Lider;
+        for (uchar c : {'&', '<', '>', '\r'})
+            r[c] = Referencia;
+        return r;
+    }();
+    return t;
+}
+const char* referencia(uchar c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    default:
+        return "&#13;";
+    }
+}
+} // namespace
+
 void XmlWriter::elementoSimple(const QByteArray& nombreUtf8, QByteArrayView textoUtf8)
 {
     const auto* p = reinterpret_cast<const uchar*>(textoUtf8.data());
     const qsizetype n = textoUtf8.size();
-    bool latin1 = n > 0;
-    for (qsizetype i = 0; i < n && latin1; ++i) {
-        if (p[i] < 0x80)
-            continue;
-        latin1 = (p[i] == 0xC2 || p[i] == 0xC3) && i + 1 < n && (p[i + 1] & 0xC0) == 0x80;
-        ++i;
-    }
-    if (!latin1) {
-        elementoSimple(nombreUtf8, QString::fromUtf8(textoUtf8));
+    if (n == 0) {
+        elementoSimple(nombreUtf8, QString());
         return;
     }
     if (!sincronizado_) {
@@ -212,42 +240,34 @@ void XmlWriter::elementoSimple(const QByteArray& nombreUtf8, QByteArrayView text
         sincronizado_ = true;
         crudo_.reserve(1 << 20);
     }
+    const size_t inicio = crudo_.size();
     crudo_ += '<';
     crudo_.append(nombreUtf8.constData(), size_t(nombreUtf8.size()));
     crudo_ += '>';
+    const auto& clase = clasesDeByte();
     const char* s = textoUtf8.data();
     qsizetype tramo = 0; // start of the bytes that go as they are
-    auto pego = [&](qsizetype hasta) { crudo_.append(s + tramo, size_t(hasta - tramo)); };
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0;;) {
+        while (i < n && clase[p[i]] == Tal)
+            ++i;
+        crudo_.append(s + tramo, size_t(i - tramo));
+        if (i == n)
+            break;
         const uchar c = p[i];
-        const char* ref = nullptr;
-        switch (c) {
-        case '&':
-            ref = "&amp;";
-            break;
-        case '<':
-            ref = "&lt;";
-            break;
-        case '>':
-            ref = "&gt;";
-            break;
-        case '\r':
-            ref = "&#13;";
-            break;
-        case 0xC2:
-        case 0xC3:
-            pego(i);
+        if (clase[c] == Referencia) {
+            crudo_ += referencia(c);
+            ++i;
+        } else if (clase[c] == Lider && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
             crudo_ += char(((c & 0x1F) << 6) | (p[i + 1] & 0x3F));
-            tramo = ++i + 1;
-            continue;
-        default:
-            continue;
+            i += 2;
+        } else {
+            // Beyond Latin-1, or not valid UTF-8: the library's encoder takes it.
+            crudo_.resize(inicio);
+            elementoSimple(nombreUtf8, QString::fromUtf8(textoUtf8));
+            return;
         }
-        pego(i);
-        crudo_ += ref;
-        tramo = i + 1;
+        tramo = i;
     }
-    pego(n);
     crudo_ += "</";
     crudo_.append(nombreUtf8.constData(), size_t(nombreUtf8.size()));
     crudo_ += '>';

@@ -3,6 +3,7 @@
 #include "store/Error.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -20,7 +21,8 @@ QString salidaDeError(const QByteArray& bytes)
 }
 } // namespace
 
-CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory)
+CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory,
+                              const std::function<void(QByteArrayView)>& salida)
 {
     const QString nombre = QFileInfo(program).fileName();
     QProcess p;
@@ -37,15 +39,33 @@ CommandResult ejecutarComando(const QString& program, const QStringList& argumen
         throw Error(err::External, QStringLiteral("No se pudo ejecutar el programa \"%1\": %2").arg(program, p.errorString()));
 
     // Short slices so the screens underneath keep painting while we wait.
-    while (!p.waitForFinished(100)) {
+    QElapsedTimer pintado;
+    pintado.start();
+    const auto entrego = [&] {
+        if (salida) {
+            const QByteArray b = p.readAllStandardOutput();
+            if (!b.isEmpty())
+                salida(b);
+        }
+    };
+    for (;;) {
+        if (salida)
+            p.waitForReadyRead(100);
+        else
+            p.waitForFinished(100);
+        entrego();
         if (p.state() == QProcess::NotRunning)
             break;
-        if (QCoreApplication::instance())
+        if (QCoreApplication::instance() && pintado.elapsed() >= 100) {
             QCoreApplication::processEvents();
+            pintado.restart();
+        }
     }
+    entrego();
 
     CommandResult r;
-    r.standardOutput = p.readAllStandardOutput();
+    if (!salida)
+        r.standardOutput = p.readAllStandardOutput();
     r.standardError = p.readAllStandardError();
     if (p.exitStatus() == QProcess::CrashExit)
         throw Error(err::External,

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace velda {
 
 struct CommandResult {
@@ -17,6 +19,9 @@ struct CommandResult {
 // end while pending events keep running. Throws Error (err::External) with a
 // Spanish message, the program's error output included, when the program
 // cannot start, ends abnormally or ends with a non-zero code.
-CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory = {});
+// With `salida`, the standard output is handed over piece by piece as it comes
+// (and not kept in the result), so a large output never sits in memory.
+CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory = {},
+                              const std::function<void(QByteArrayView)>& salida = {});
 
 } // namespace velda

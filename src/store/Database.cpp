@@ -296,7 +296,9 @@ void Database::open(const QString& path, const OpenOptions& options)
     lockFile(path, options);
     // Absolute, so that no name is taken for a URI; URIs are how links attach read-only.
     const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI;
+    // A connection is only ever used by the thread that opened it: the engine's
+    // own locking around every call would be pure cost.
+    const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(native.constData(), &db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK)
