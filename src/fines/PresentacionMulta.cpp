@@ -4,12 +4,11 @@
 #include "generation/GeneradorXML.h"
 #include "generation/Registros.h"
 #include "generation/XmlWriter.h"
+#include "store/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-#include <QTime>
 
 namespace velda {
 
@@ -99,7 +98,7 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
     const QStringList previos = archivosPrevios(op.destino, prefijo);
 
     const QString raiz = op.carpetaTrabajo.isEmpty() ? QDir::tempPath() : op.carpetaTrabajo;
-    QTemporaryDir trabajo(QDir(raiz).filePath(QStringLiteral("velda-XXXXXX")));
+    WorkFolder trabajo(raiz);
     if (!trabajo.isValid())
         throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta de trabajo en %1: %2").arg(raiz, trabajo.errorString()));
     const QDir w(trabajo.path());
@@ -161,39 +160,11 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
     }
     avance(2);
 
-    const QString interior = w.filePath(QStringLiteral("DJVELDA.zip"));
     const QString exterior = w.filePath(QStringLiteral("DJOSKU.zip"));
-    comprimo(op.programaZip, interior, {principal});
-    comprimo(op.programaZip, exterior, {control, interior});
+    empaco(op, principal, control, exterior);
     avance(3);
 
-    const QString nombre = nombreConDigesto(prefijo + QStringLiteral(".zip"), exterior);
-    const QString final = destino.filePath(nombre);
-    const bool reemplaza = op.sobreescribir && previos.contains(nombre);
-    if (QFileInfo::exists(final) && !reemplaza)
-        throw Error::rule(mensajes::kYaExisteHoy);
-    copioEnSuLugar(exterior, final);
-
-    // Marked only now that its archive exists; the due date stays as it was.
-    try {
-        const Condition cond = condicionDeclaracion(key);
-        Transaction tx(db);
-        QVariantList params{QStringLiteral("Si"), QDate::currentDate(), QTime::currentTime()};
-        params += cond.params;
-        const int n =
-            db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada = ?, Dj_FechaGenerada = ?, Dj_Hora = ? WHERE ") + cond.sql, params);
-        if (n != 1)
-            throw Error(err::Rule, mensajes::kSinDeclaracion);
-        tx.commit();
-    } catch (...) {
-        if (!reemplaza)
-            QFile::remove(final);
-        throw;
-    }
-
-    if (op.sobreescribir)
-        res.avisos += quitoArchivosPrevios(destino, previos, nombre);
-    res.archivo = final;
+    res.archivo = entrego(db, key, op, previos, exterior, prefijo + QStringLiteral(".zip"), QDate(), res.avisos);
     avance(4);
     return res;
 }

@@ -504,50 +504,47 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     }
     avance.paso();
 
-    const QString interior = w.filePath(QStringLiteral("DJVELDA.zip"));
     const QString exterior = w.filePath(QStringLiteral("DJObra.zip"));
+    empaco(op, principal, control, exterior);
+    avance.paso();
+
+    res.archivo = entrego(db, key, op, previos, exterior, base + QStringLiteral(".zip"), op.vencimiento, res.avisos);
+    avance.fin();
+    return res;
+}
+
+void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior)
+{
+    const QString interior = QFileInfo(principal).dir().filePath(QStringLiteral("DJVELDA.zip"));
     comprimo(op.programaZip, interior, {principal});
     verificoArchivo(op.programaUnzip, interior, {principal});
     comprimo(op.programaZip, exterior, {control, interior});
     verificoArchivo(op.programaUnzip, exterior, {control, interior});
-    avance.paso();
+}
 
-    const QString nombre = nombreConDigesto(base + QStringLiteral(".zip"), exterior);
+QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracion& op, const QStringList& previos, const QString& exterior,
+                const QString& nombreZip, const QDate& vencimiento, QStringList& avisos)
+{
+    const QDir destino(op.destino);
+    const QString nombre = nombreConDigesto(nombreZip, exterior);
     const QString final = destino.filePath(nombre);
     const bool reemplaza = op.sobreescribir && previos.contains(nombre);
     if (QFileInfo::exists(final) && !reemplaza)
         throw Error::rule(mensajes::kYaExisteHoy);
-
-    // Written beside its final name and renamed into place in one step.
-    {
-        QFile origen(exterior);
-        QSaveFile archivo(final);
-        if (!origen.open(QIODevice::ReadOnly))
-            throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(exterior), origen.errorString()));
-        errno = 0;
-        if (!archivo.open(QIODevice::WriteOnly))
-            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
-        while (!origen.atEnd()) {
-            const QByteArray bloque = origen.read(1 << 20);
-            errno = 0;
-            if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
-                throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
-        }
-        errno = 0;
-        if (!archivo.commit())
-            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
-    }
+    copioEnSuLugar(exterior, final);
 
     // The declaration is marked only now that its archive exists.
     try {
+        const Condition cond = condicionDeclaracion(key);
         Transaction tx(db);
-        QVariantList params{QStringLiteral("Si"), QDate::currentDate(), QTime::currentTime(), op.vencimiento};
+        QString sql = QStringLiteral("UPDATE ddjj SET Dj_Generada = ?, Dj_FechaGenerada = ?, Dj_Hora = ?");
+        QVariantList params{QStringLiteral("Si"), QDate::currentDate(), QTime::currentTime()};
+        if (vencimiento.isValid()) {
+            sql += QStringLiteral(", Dj_FechaVencimiento = ?");
+            params << vencimiento;
+        }
         params += cond.params;
-        const int n = db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada = ?, Dj_FechaGenerada = ?, "
-                                                "Dj_Hora = ?, Dj_FechaVencimiento = ? WHERE ") +
-                                     cond.sql,
-                                 params);
-        if (n != 1)
+        if (db.execute(sql + QStringLiteral(" WHERE ") + cond.sql, params) != 1)
             throw Error(err::Rule, mensajes::kSinDeclaracion);
         tx.commit();
     } catch (...) {
@@ -557,10 +554,8 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     }
 
     if (op.sobreescribir)
-        res.avisos += quitoArchivosPrevios(destino, previos, nombre);
-    res.archivo = final;
-    avance.fin();
-    return res;
+        avisos += quitoArchivosPrevios(destino, previos, nombre);
+    return final;
 }
 
 void copioEnSuLugar(const QString& origenPath, const QString& final)
@@ -575,6 +570,7 @@ void copioEnSuLugar(const QString& origenPath, const QString& final)
         throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
     while (!origen.atEnd()) {
         const QByteArray bloque = origen.read(1 << 20);
+        errno = 0;
         if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
             throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
     }

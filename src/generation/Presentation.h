@@ -99,6 +99,18 @@ struct OpcionesGeneracion {
     std::function<void(int hecho, int total)> progreso;
 };
 
+// Packs the main document into DJVELDA.zip and that, with the control
+// document, into `exterior`, checking each archive as it is made.
+void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior);
+
+// Delivers a packed presentation: copied into the destination as `nombreZip`
+// with its digest, the declaration marked as generated (with this due date when
+// it is valid) in one transaction, and, when asked, its earlier archives
+// `previos` removed, with a warning in `avisos` for each that stays. Refuses an
+// archive already there that is not being replaced. Returns the archive's path.
+QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracion& op, const QStringList& previos, const QString& exterior,
+                const QString& nombreZip, const QDate& vencimiento, QStringList& avisos);
+
 struct ResultadoGeneracion {
     QString archivo;       // full path of the presentation archive
     qint64 tamanioXml = 0; // bytes of the main document (TAMANIO)

@@ -191,6 +191,8 @@ void claveDuplicado(QString& clave, const QVariant& v, bool porValor)
     };
     if (v.isNull())
         clave += u'z';
+    else if (v.typeId() == QMetaType::LongLong)
+        numero(double(*static_cast<const qlonglong*>(v.constData())));
     else if (v.typeId() != QMetaType::QString)
         numero(v.toDouble());
     else if (porValor)
@@ -310,6 +312,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         }
         Sentencia inserto(app_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(staging, nombres.join(u','), marcas.join(u',')));
         QSet<QString> vistos;
+        QString clave;
 
         LectorArchivo archivo(f);
         QByteArray bytes;
@@ -350,7 +353,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
                 valido = false;
             }
 
-            QString clave;
+            clave.clear();
             for (int k = 0; k < columnas; ++k) {
                 const ColumnDef& c = def->columns[k];
                 const QVariant v = enColumna(c, esCuit[k], leida.valores.value(k, QString()));

@@ -83,9 +83,22 @@ protected:
         return db().query(QStringLiteral("SELECT * FROM ddjj WHERE ") + c.sql, c.params).front();
     }
 
+    // A packer that writes a broken archive and says it did well.
+    QString mentiroso()
+    {
+        const QString ruta = QDir(programas.path()).filePath(QStringLiteral("zip"));
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write("#!/bin/sh\nprintf 'PK\\003\\004basura' > \"$2\"\nexit 0\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return ruta;
+    }
+
     QTemporaryDir destino;
     QTemporaryDir trabajo;
     QTemporaryDir extraido;
+    QTemporaryDir programas;
 };
 
 TEST_F(Presentacion, ArchivoDesempaquetadoYDeclaracionMarcada)
@@ -190,7 +203,8 @@ TEST_F(Presentacion, UnaFallaNoDejaArchivoNiMarca)
         {"zip inexistente", QStringLiteral("/nonexistent/zip"), 2, {}},
         {"zip que falla", QStringLiteral("false"), 2, {}},
         {"multa inexistente", QStringLiteral("zip"), 1, {}},
-        {"pago de ayer", QStringLiteral("zip"), 2, QDate::currentDate().addDays(-1)},
+        {"zip que dice haber empaquetado", mentiroso(), 2, {}},
+        {"pago de ayer", QStringLiteral("zip"), 2, QDate::currentDate().addDays(-1)}, // last: it stays stored
     };
     for (const auto& c : casos) {
         if (c.pago.isValid())
