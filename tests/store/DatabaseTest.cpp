@@ -1,4 +1,5 @@
 #include "store/Database.h"
+#include "store/Password.h"
 #include "store/Schema.h"
 
 #include <QFile>
@@ -175,6 +176,27 @@ TEST_F(DatabaseTest, PasswordVerifierRefusesAWrongPassword)
     EXPECT_FALSE(text.contains("correcta")) << "the message must not show any password";
     EXPECT_EQ(other.openDatabase(path(), rw(""), &text), err::WrongPassword);
     EXPECT_EQ(other.openDatabase(path(), rw("correcta"), &text), 0);
+}
+
+TEST(Password, DerivedKeysMatchTheStandardFunction)
+{
+    // Reference values of PBKDF2-HMAC-SHA256 from an independent implementation.
+    const struct {
+        QByteArray password, salt;
+        int iterations, length;
+        const char* hex;
+    } cases[] = {
+        {"password", "salt", 1, 32, "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b"},
+        {"password", "salt", 2, 32, "ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43"},
+        {"password", "salt", 4096, 32, "c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a"},
+        {"passwordPASSWORDpassword", "saltSALTsaltSALTsaltSALTsaltSALTsalt", 4096, 40,
+         "348c89dbcbd32b2f32d814b8116e84cf2b17347ebc1800181c4e2a1fb8dd53e1c635518c7dac47e9"},
+        // A key longer than the hash's block is hashed first.
+        {QByteArray(100, 'x'), QByteArray::fromHex("00ff").repeated(40), 20000, 32,
+         "93c6caf482dc261a2ffafcbfb1f32ad89ec3c6f073f04c2cfef38de71c14af1e"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pbkdf2Sha256(c.password, c.salt, c.iterations, c.length).toHex(), QByteArray(c.hex)) << c.iterations;
 }
 
 TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOut)
