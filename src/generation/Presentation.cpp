@@ -1,5 +1,7 @@
 #include "Presentation.h"
 
+#include "Tuberia.h"
+
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
@@ -126,12 +128,12 @@ Error errorRegistro(const QString& tipo, std::optional<qint64> codigo, const std
     return Error(err::Rule, QStringLiteral("No se puede generar la presentación: %1, %2.").arg(donde, que));
 }
 
-std::vector<QVariant> variantes(const std::vector<ValorCrudo>& v)
+std::vector<QVariant> variantes(const ValorCrudo* v, qsizetype n)
 {
     std::vector<QVariant> r;
-    r.reserve(v.size());
-    for (const ValorCrudo& x : v)
-        r.push_back(x.variante());
+    r.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i)
+        r.push_back(v[i].variante());
     return r;
 }
 
@@ -199,7 +201,6 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
     detalles.reserve(size_t(std::max(16, estimados)));
     std::string documentos;
 
-    std::vector<ValorCrudo> v;
     std::string registro;
     registro.reserve(512);
     std::string documento;
@@ -214,29 +215,28 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
                                             "%1.Dj_Secuencia = 0 ORDER BY %1.Com_Codigo")
                                  .arg(t, condT.sql, seleccion(cols, t, t)),
                              condT.params);
-        v.resize(size_t(cols.size()));
-        while (c.next()) {
-            for (int i = 0; i < int(v.size()); ++i)
-                v[size_t(i)] = ValorCrudo::de(c, i);
-            const auto tipo = tipos.constFind(entero(v[size_t(iTipo)]));
+        // Only the writing thread touches the document and what it collects until termino().
+        Tuberia escritura(int(cols.size()), [&](const ValorCrudo* v) {
+            const auto tipo = tipos.constFind(entero(v[iTipo]));
             if (tipo == tipos.cend())
-                continue; // a type missing from TipoDocumento: no record, as an inner
-                          // join
+                return; // a type missing from TipoDocumento: no record, as an inner join
             documento.clear();
-            documentoREG(documento, v[size_t(iTipo)], v[size_t(iCuit)], tipo->controlCuit);
+            documentoREG(documento, v[iTipo], v[iCuit], tipo->controlCuit);
             registro.clear();
-            REG_02(registro, v.data(), QByteArrayView(documento.data(), qsizetype(documento.size())), corralon);
+            REG_02(registro, v, QByteArrayView(documento.data(), qsizetype(documento.size())), corralon);
             if (!registroAdmitido(registro, ancho02))
                 throw errorRegistro(QStringLiteral("02"), entero(v[0]),
-                                    campoInvalidoREG_02(variantes(v).data(), key.actividad, QString::fromStdString(documento)));
+                                    campoInvalidoREG_02(variantes(v, cols.size()).data(), key.actividad, QString::fromStdString(documento)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(2);
-            avance.paso();
             if (tipo->clave == 1) {
                 detalles.push_back({entero(v[0]), qsizetype(documentos.size()), qsizetype(documento.size())});
                 documentos += documento;
             }
-        }
+        });
+        while (c.next() && escritura.agrego(c))
+            avance.paso();
+        escritura.termino();
     }
     // Usually in order already; stable, so the last of equal codes stays last.
     const auto porCodigo = [](const Detalle& a, const Detalle& b) { return a.codigo < b.codigo; };
@@ -249,24 +249,23 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
                                             "ORDER BY Domicilio.Com_Codigo, Domicilio.Djd_TipoDomicilio")
                                  .arg(condD.sql, seleccion(cols, QString(), QStringLiteral("Domicilio"))),
                              condD.params);
-        v.resize(size_t(cols.size()));
-        while (c.next()) {
-            for (int i = 0; i < int(v.size()); ++i)
-                v[size_t(i)] = ValorCrudo::de(c, i);
+        Tuberia escritura(int(cols.size()), [&](const ValorCrudo* v) {
             const Detalle buscado{entero(v[0]), 0, 0};
             auto d = std::upper_bound(detalles.begin(), detalles.end(), buscado, porCodigo);
             if (d == detalles.begin() || (--d)->codigo != buscado.codigo)
-                continue; // no detail record, or one whose document type has no address
-                          // records
+                return; // no detail record, or one whose document type has no address records
             registro.clear();
-            REG_03(registro, v.data(), QByteArrayView(documentos.data() + d->desde, d->largo));
+            REG_03(registro, v, QByteArrayView(documentos.data() + d->desde, d->largo));
             if (!registroAdmitido(registro, kAnchoREG_03))
                 throw errorRegistro(QStringLiteral("03"), entero(v[0]),
-                                    campoInvalidoREG_03(variantes(v).data(), QString::fromUtf8(documentos.data() + d->desde, d->largo)));
+                                    campoInvalidoREG_03(variantes(v, cols.size()).data(),
+                                                        QString::fromUtf8(documentos.data() + d->desde, d->largo)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(3);
+        });
+        while (c.next() && escritura.agrego(c))
             avance.paso();
-        }
+        escritura.termino();
     }
     for (int tipo = 1; tipo <= 3; ++tipo)
         doc.elemento(QStringLiteral("DATOS"), REG_90(tipo, contador.cantidad(tipo)));

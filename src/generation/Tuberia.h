@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Registros.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velda {
+
+// Hands the rows a cursor reads on this thread to another thread that builds
+// and writes their records, so that the engine's reading and the records'
+// writing each take a core. Rows reach the writer in order, their texts copied.
+// The writer must not touch anything the reading thread uses meanwhile.
+class Tuberia {
+public:
+    using Escritor = std::function<void(const ValorCrudo* fila)>;
+    Tuberia(int columnas, Escritor escritor);
+    ~Tuberia(); // stops the writer, whatever it was doing
+    Tuberia(const Tuberia&) = delete;
+    Tuberia& operator=(const Tuberia&) = delete;
+
+    // Copies the cursor's current row; false once the writer has failed, so the
+    // reading can stop early (termino then says why).
+    bool agrego(const Cursor& c);
+    // Waits until every row is written; rethrows what the writer threw.
+    void termino();
+
+private:
+    struct Lote {
+        std::vector<ValorCrudo> valores; // filas * columnas
+        std::string textos;              // the bytes the text values point into
+        std::vector<size_t> desde;       // per text value, in order: where its bytes start
+        size_t filas = 0;
+    };
+    void entrego();
+    void trabajo();
+
+    const size_t columnas_;
+    Escritor escritor_;
+    std::unique_ptr<Lote> actual_;
+    std::mutex m_;
+    std::condition_variable cambio_;
+    std::deque<std::unique_ptr<Lote>> llenos_;
+    std::vector<std::unique_ptr<Lote>> libres_;
+    bool cerrado_ = false;
+    bool fallo_ = false;
+    std::exception_ptr error_;
+    std::thread hilo_;
+};
+
+} // namespace velda

@@ -1,0 +1,85 @@
+#include "generation/Tuberia.h"
+#include "store/Database.h"
+#include "store/Error.h"
+
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <gtest/gtest.h>
+
+using namespace velda;
+
+namespace {
+
+class TuberiaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.open(dir.filePath("t.db"), OpenOptions{.exclusive = false, .readOnly = false, .create = true, .password = {}});
+        db.execute("CREATE TABLE t (n INTEGER, texto TEXT, r DOUBLE, nada TEXT)");
+        Transaction tx(db);
+        // Texts of growing length, so that lotes fill unevenly and their bytes move while filling.
+        for (int i = 0; i < 3000; ++i)
+            db.execute("INSERT INTO t VALUES (?, ?, ?, NULL)", {i, QString(i % 300, QChar(u'a' + i % 26)), i / 4.0});
+        tx.commit();
+    }
+    QTemporaryDir dir;
+    Database db;
+};
+
+TEST_F(TuberiaTest, EveryRowReachesTheWriterInOrderWithItsValues)
+{
+    std::vector<QString> vistos;
+    {
+        Cursor c = db.cursor("SELECT n, texto, r, nada FROM t ORDER BY n");
+        Tuberia t(4, [&](const ValorCrudo* v) {
+            ASSERT_EQ(v[0].tipo, Cursor::Kind::Integer);
+            ASSERT_EQ(v[3].tipo, Cursor::Kind::Null);
+            vistos.push_back(QString::number(v[0].entero) + u'|' + QString::fromUtf8(v[1].texto) + u'|' + QString::number(v[2].real));
+        });
+        while (c.next())
+            ASSERT_TRUE(t.agrego(c));
+        t.termino();
+    }
+    ASSERT_EQ(vistos.size(), 3000u);
+    for (int i = 0; i < 3000; ++i)
+        EXPECT_EQ(vistos[size_t(i)], QString::number(i) + u'|' + QString(i % 300, QChar(u'a' + i % 26)) + u'|' + QString::number(i / 4.0))
+            << i;
+}
+
+TEST_F(TuberiaTest, AWriterFailureStopsTheReadingAndIsRethrown)
+{
+    Cursor c = db.cursor("SELECT n, texto, r, nada FROM t ORDER BY n");
+    int escritas = 0;
+    Tuberia t(4, [&](const ValorCrudo* v) {
+        if (v[0].entero == 700)
+            throw Error(err::Io, QStringLiteral("disco lleno"));
+        ++escritas;
+    });
+    int leidas = 0;
+    while (c.next() && t.agrego(c))
+        ++leidas;
+    EXPECT_LT(leidas, 3000);
+    try {
+        t.termino();
+        ADD_FAILURE() << "no relanzó la falla";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("disco lleno"));
+    }
+    EXPECT_EQ(escritas, 700);
+}
+
+TEST_F(TuberiaTest, LeftWithoutFinishingStopsTheWriter)
+{
+    // A failure on the reading side unwinds through the destructor, which must not hang.
+    std::atomic<int> escritas = 0;
+    {
+        Cursor c = db.cursor("SELECT n, texto, r, nada FROM t ORDER BY n");
+        Tuberia t(4, [&](const ValorCrudo*) { ++escritas; });
+        for (int i = 0; i < 2000 && c.next(); ++i)
+            t.agrego(c);
+    }
+    EXPECT_LE(escritas.load(), 2000);
+}
+
+} // namespace
