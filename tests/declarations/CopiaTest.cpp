@@ -161,6 +161,11 @@ struct Numeracion {
     int esperado;
 };
 
+void PrintTo(const Numeracion& n, std::ostream* os)
+{
+    *os << n.name;
+}
+
 class CopiaNumeracion : public Copia, public ::testing::WithParamInterface<Numeracion> {};
 
 TEST_P(CopiaNumeracion, NextNumberOverAllTypesOfThePeriod)

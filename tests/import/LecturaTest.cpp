@@ -37,6 +37,11 @@ struct CasoCampo {
     QString esperado; // the field's error lines, empty when it passes
 };
 
+void PrintTo(const CasoCampo& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
 class CampoTest : public ::testing::TestWithParam<CasoCampo> {};
 
 TEST_P(CampoTest, LineasDeError)
