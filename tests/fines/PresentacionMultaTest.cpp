@@ -1,6 +1,7 @@
 // The fine presentation end to end, unpacked with unzip and read with a real
 // XML parser; and the printed forms' formulas.
 #include "Fixture.h"
+#include "common/XmlLectura.h"
 
 #include "fines/CodigoBarras.h"
 #include "fines/Impresos.h"
@@ -18,36 +19,9 @@
 #include <gtest/gtest.h>
 
 using namespace velda;
+using namespace velda::test;
 
 namespace {
-
-QByteArray leo(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
-
-QStringList hijos(xmlNodePtr n, const char* solo = nullptr)
-{
-    QStringList r;
-    for (xmlNodePtr c = n->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE || (solo && !xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>(solo))))
-            continue;
-        xmlChar* t = xmlNodeGetContent(c);
-        r << QString::fromUtf8(reinterpret_cast<const char*>(c->name)) + u'=' + QString::fromUtf8(reinterpret_cast<const char*>(t));
-        xmlFree(t);
-    }
-    return r;
-}
-
-xmlNodePtr hijo(xmlNodePtr n, const char* nombre)
-{
-    for (xmlNodePtr c = n->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>(nombre)))
-            return c;
-    return nullptr;
-}
 
 TEST(PrefijoMulta, SinTipoNiRectificativa)
 {

@@ -4,6 +4,7 @@
 #include "generation/XmlWriter.h"
 
 #include "common/TestHost.h"
+#include "common/XmlLectura.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
 
@@ -20,18 +21,12 @@
 #include <gtest/gtest.h>
 
 using namespace velda;
+using namespace velda::test;
 
 namespace {
 
 const QString kCuit = QStringLiteral("30712345671");
 const QString kPrefijo = QStringLiteral("CUIT 30712345671 - PERIODO 200601 - TIPODJ Original -  ");
-
-QByteArray leo(const QString& path)
-{
-    QFile f(path);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
 
 QStringList archivos(const QString& dir)
 {
@@ -163,28 +158,6 @@ protected:
     QTemporaryDir trabajo;
     QTemporaryDir extraido;
 };
-
-// Children of an element as name=text, in document order.
-QStringList hijos(xmlNodePtr n)
-{
-    QStringList r;
-    for (xmlNodePtr c = n->children; c; c = c->next) {
-        if (c->type != XML_ELEMENT_NODE)
-            continue;
-        xmlChar* t = xmlNodeGetContent(c);
-        r << QString::fromUtf8(reinterpret_cast<const char*>(c->name)) + u'=' + QString::fromUtf8(reinterpret_cast<const char*>(t));
-        xmlFree(t);
-    }
-    return r;
-}
-
-xmlNodePtr hijo(xmlNodePtr n, const char* nombre)
-{
-    for (xmlNodePtr c = n->children; c; c = c->next)
-        if (c->type == XML_ELEMENT_NODE && xmlStrEqual(c->name, reinterpret_cast<const xmlChar*>(nombre)))
-            return c;
-    return nullptr;
-}
 
 TEST_F(Generacion, ArchivoCompletoYDeclaracionMarcada)
 {
