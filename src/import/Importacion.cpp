@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -34,18 +35,21 @@ public:
         const QByteArray u = sql.toUtf8();
         if (sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st_, nullptr) != SQLITE_OK)
             throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db_)));
+        textos_.resize(size_t(sqlite3_bind_parameter_count(st_)));
     }
     ~Sentencia() { sqlite3_finalize(st_); }
     Sentencia(const Sentencia&) = delete;
     Sentencia& operator=(const Sentencia&) = delete;
 
-    void nulo(int i) { sqlite3_bind_null(st_, i); }
-    void entero(int i, qint64 v) { sqlite3_bind_int64(st_, i, v); }
-    void real(int i, double v) { sqlite3_bind_double(st_, i, v); }
+    void nulo(int i) { liga(sqlite3_bind_null(st_, i)); }
+    void entero(int i, qint64 v) { liga(sqlite3_bind_int64(st_, i, v)); }
+    void real(int i, double v) { liga(sqlite3_bind_double(st_, i, v)); }
     void texto(int i, const QString& s)
     {
-        const QByteArray u = s.toUtf8();
-        sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        // Kept here until bound again, so the engine need not copy it.
+        QByteArray& u = textos_[size_t(i - 1)];
+        u = s.toUtf8();
+        liga(sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_STATIC));
     }
     void valor(int i, const QVariant& v)
     {
@@ -60,18 +64,31 @@ public:
         else // never stored as a number it is not
             throw Error(err::Generic, QStringLiteral("Valor de tipo inesperado: ") + QString::fromLatin1(v.typeName()));
     }
+    // Every parameter is bound again before each run (checked), so the old values need no clearing.
     void corro()
     {
+        if (ligados_ != sqlite3_bind_parameter_count(st_))
+            throw Error(err::Generic,
+                        QStringLiteral("Faltan valores para la sentencia: %1 de %2.").arg(ligados_).arg(sqlite3_bind_parameter_count(st_)));
+        ligados_ = 0;
         const int rc = sqlite3_step(st_);
         sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
         if (rc != SQLITE_DONE)
             throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db_)));
     }
 
 private:
+    void liga(int rc)
+    {
+        if (rc != SQLITE_OK)
+            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db_)));
+        ++ligados_;
+    }
+
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
+    int ligados_ = 0;
+    std::vector<QByteArray> textos_;
 };
 
 // Lines of a file ended by CR LF, CR or LF; a last line without a break is a line too.
@@ -197,8 +214,11 @@ void claveDuplicado(QString& clave, const QVariant& v, bool porValor)
         numero(v.toDouble());
     else if (porValor)
         numero(valorNumerico(v.toString()));
-    else
-        clave += u't' + v.toString().toUpper();
+    else {
+        const QString t = v.toString();
+        clave += u't';
+        clave += std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isLower(); }) ? t.toUpper() : t;
+    }
     clave += QChar(0x1f);
 }
 
