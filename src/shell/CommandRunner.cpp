@@ -49,10 +49,9 @@ CommandResult ejecutarComando(const QString& program, const QStringList& argumen
         }
     };
     for (;;) {
-        if (salida)
-            p.waitForReadyRead(100);
-        else
-            p.waitForFinished(100);
+        // An output that closes early must not make this loop spin: wait for the end then.
+        if (!(salida && p.waitForReadyRead(100)))
+            p.waitForFinished(salida ? 10 : 100);
         entrego();
         if (p.state() == QProcess::NotRunning)
             break;

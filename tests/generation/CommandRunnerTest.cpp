@@ -66,4 +66,28 @@ TEST(CommandRunner, Fallas)
     }
 }
 
+TEST(CommandRunner, SalidaEntregadaEnTrozos)
+{
+    // Far more than a pipe holds, so it has to come in several pieces, in order.
+    QByteArray junto;
+    int trozos = 0;
+    const CommandResult r =
+        ejecutarComando(QStringLiteral("seq"), {QStringLiteral("1"), QStringLiteral("200000")}, {}, [&](QByteArrayView b) {
+            junto += b;
+            ++trozos;
+        });
+    QByteArray esperado;
+    for (int i = 1; i <= 200000; ++i)
+        esperado += QByteArray::number(i) + '\n';
+    EXPECT_EQ(junto, esperado);
+    EXPECT_GT(trozos, 1);
+    EXPECT_TRUE(r.standardOutput.isEmpty());
+
+    // A program that closes its output and goes on still ends the wait when it ends.
+    junto.clear();
+    ejecutarComando(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo a; exec >&-; sleep 0.3")}, {},
+                    [&](QByteArrayView b) { junto += b; });
+    EXPECT_EQ(junto, QByteArray("a\n"));
+}
+
 } // namespace
