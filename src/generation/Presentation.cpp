@@ -4,8 +4,8 @@
 
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
-#include "store/JetSql.h"
 #include "store/FileErrors.h"
+#include "store/JetSql.h"
 #include "store/WorkFolder.h"
 
 #include <QDir>
@@ -225,8 +225,9 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             registro.clear();
             REG_02(registro, v, QByteArrayView(documento.data(), qsizetype(documento.size())), corralon);
             if (!registroAdmitido(registro, ancho02))
-                throw errorRegistro(QStringLiteral("02"), entero(v[0]),
-                                    campoInvalidoREG_02(variantes(v, cols.size()).data(), key.actividad, QString::fromStdString(documento)));
+                throw errorRegistro(
+                    QStringLiteral("02"), entero(v[0]),
+                    campoInvalidoREG_02(variantes(v, cols.size()).data(), key.actividad, QString::fromStdString(documento)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(2);
             if (tipo->clave == 1) {
@@ -257,9 +258,9 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             registro.clear();
             REG_03(registro, v, QByteArrayView(documentos.data() + d->desde, d->largo));
             if (!registroAdmitido(registro, kAnchoREG_03))
-                throw errorRegistro(QStringLiteral("03"), entero(v[0]),
-                                    campoInvalidoREG_03(variantes(v, cols.size()).data(),
-                                                        QString::fromUtf8(documentos.data() + d->desde, d->largo)));
+                throw errorRegistro(
+                    QStringLiteral("03"), entero(v[0]),
+                    campoInvalidoREG_03(variantes(v, cols.size()).data(), QString::fromUtf8(documentos.data() + d->desde, d->largo)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(3);
         });
@@ -425,8 +426,7 @@ void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, co
     QStringList esperados;
     for (const QString& a : archivos)
         esperados << QFileInfo(a).fileName();
-    QStringList hay =
-        QString::fromLocal8Bit(ejecuto({QStringLiteral("-Z1"), archivoZip}).standardOutput).split(u'\n', Qt::SkipEmptyParts);
+    QStringList hay = QString::fromLocal8Bit(ejecuto({QStringLiteral("-Z1"), archivoZip}).standardOutput).split(u'\n', Qt::SkipEmptyParts);
     for (QString& h : hay)
         h = h.trimmed();
     hay.sort();
@@ -563,7 +563,8 @@ void copioEnSuLugar(const QString& origenPath, const QString& final)
     QFile origen(origenPath);
     QSaveFile archivo(final);
     if (!origen.open(QIODevice::ReadOnly))
-        throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(origenPath), origen.errorString()));
+        throw Error(err::Io,
+                    QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(origenPath), origen.errorString()));
     errno = 0;
     if (!archivo.open(QIODevice::WriteOnly))
         throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));

@@ -9,8 +9,7 @@ constexpr size_t kLotesEnCamino = 4; // bounds the memory: the reader waits beyo
 
 Tuberia::Tuberia(int columnas, Escritor escritor)
     : columnas_(size_t(columnas)), escritor_(std::move(escritor)), hilo_([this] { trabajo(); })
-{
-}
+{}
 
 Tuberia::~Tuberia()
 {
