@@ -46,9 +46,9 @@ bool Tuberia::agrego(const Cursor& c)
         ValorCrudo v = ValorCrudo::de(c, int(i));
         if (v.tipo == Cursor::Kind::Text || v.tipo == Cursor::Kind::Blob) {
             // Pointed at once the lote is full: its bytes may still move until then.
-            lote.desde.push_back(lote.textos.size());
+            lote.desde.push_back({lote.textos.size(), v.texto.size()});
             lote.textos.append(v.texto.data(), size_t(v.texto.size()));
-            v.texto = QByteArrayView(static_cast<const char*>(nullptr), v.texto.size());
+            v.texto = {};
         }
         lote.valores.push_back(v);
     }
@@ -62,8 +62,10 @@ void Tuberia::entrego()
     Lote& lote = *actual_;
     size_t k = 0;
     for (ValorCrudo& v : lote.valores)
-        if (v.tipo == Cursor::Kind::Text || v.tipo == Cursor::Kind::Blob)
-            v.texto = QByteArrayView(lote.textos.data() + lote.desde[k++], v.texto.size());
+        if (v.tipo == Cursor::Kind::Text || v.tipo == Cursor::Kind::Blob) {
+            const auto [desde, largo] = lote.desde[k++];
+            v.texto = QByteArrayView(lote.textos.data() + desde, largo);
+        }
     std::unique_lock l(m_);
     cambio_.wait(l, [this] { return llenos_.size() < kLotesEnCamino || fallo_; });
     if (!fallo_)

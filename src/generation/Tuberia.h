@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velda {
@@ -34,9 +35,9 @@ public:
 
 private:
     struct Lote {
-        std::vector<ValorCrudo> valores; // filas * columnas
-        std::string textos;              // the bytes the text values point into
-        std::vector<size_t> desde;       // per text value, in order: where its bytes start
+        std::vector<ValorCrudo> valores;                 // filas * columnas
+        std::string textos;                              // the bytes the text values point into
+        std::vector<std::pair<size_t, qsizetype>> desde; // per text value, in order: where its bytes start, how many
         size_t filas = 0;
     };
     void entrego();
