@@ -1,5 +1,6 @@
 #include "Cli.h"
 
+#include "declarations/Declarations.h"
 #include "shell/Startup.h"
 #include "store/Error.h"
 
@@ -108,6 +109,24 @@ int Options::integer(const QString& name) const
     if (!ok)
         throw Error(err::Rule, QStringLiteral("El valor de --%1 debe ser un número entero.").arg(name));
     return v;
+}
+
+DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, std::optional<int> tipoPorOmision)
+{
+    const int tipo = tipoPorOmision && !opt.has(QStringLiteral("type")) ? *tipoPorOmision : opt.integer(QStringLiteral("type"));
+    const int rectif = opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0;
+    return DeclarationKey{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
+}
+
+void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& detalle)
+{
+    if (!existeDeclaracion(db, k))
+        throw Error::rule(QStringLiteral("No existe la declaración jurada %1-%2 (tipo %3, rectificativa %4)")
+                              .arg(k.anio)
+                              .arg(k.periodo)
+                              .arg(k.tipo)
+                              .arg(k.rectif) +
+                          detalle + u'.');
 }
 
 } // namespace velda::cli

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "store/Error.h"
 #include "store/Lifecycle.h"
 #include "store/Settings.h"
-#include "store/Error.h"
 #include "store/SharedTypes.h"
 
 #include <QStringList>
@@ -82,6 +82,13 @@ private:
     std::map<QString, QString> values_;
     QStringList positional_;
 };
+
+// The declaration of this CUIT and activity that --type (tipoPorOmision when
+// absent; required when nullopt), --rectif (0), --year and --period name.
+DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, std::optional<int> tipoPorOmision);
+// Refuses a declaration that does not exist: "No existe la declaración jurada
+// A-P (tipo T, rectificativa N)", then `detalle`, then ".".
+void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& detalle = {});
 
 // One registration function per subsystem, each in its own file.
 void registerStoreCommands(Commands& commands);

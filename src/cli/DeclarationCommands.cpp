@@ -102,7 +102,8 @@ int runAdd(Context& ctx, const Options& opt)
     return 0;
 }
 
-int runDelete(Context& ctx, const Options& opt)
+// The agent's declaration the options name, --rectif required, checked as the list checks a new one.
+DeclarationKey declaracionElegida(Context& ctx, const Options& opt)
 {
     Connections& db = ctx.start();
     needActivity(ctx);
@@ -111,6 +112,13 @@ int runDelete(Context& ctx, const Options& opt)
     DeclarationKey k = validoDeclaracion(e, leoTiposDDJJ(db.sistema));
     k.cuit = ctx.agent().cuit;
     k.actividad = ctx.agent().actividad;
+    return k;
+}
+
+int runDelete(Context& ctx, const Options& opt)
+{
+    Connections& db = ctx.start();
+    const DeclarationKey k = declaracionElegida(ctx, opt);
     if (!existeDeclaracion(db.aplicacion, k))
         throw Error::rule(QStringLiteral("La declaración jurada no existe."));
     eliminoDeclaracion(db.aplicacion, k);
@@ -123,12 +131,7 @@ int runDelete(Context& ctx, const Options& opt)
 int runCopy(Context& ctx, const Options& opt)
 {
     Connections& db = ctx.start();
-    needActivity(ctx);
-    EntradaDDJJ e = entrada(opt);
-    e.rectif = opt.value(QStringLiteral("rectif")); // required: it names the declaration
-    DeclarationKey k = validoDeclaracion(e, leoTiposDDJJ(db.sistema));
-    k.cuit = ctx.agent().cuit;
-    k.actividad = ctx.agent().actividad;
+    const DeclarationKey k = declaracionElegida(ctx, opt);
     const DeclarationKey destino = copioDeclaracion(db.aplicacion, k, [&ctx](const QString& tabla, int hechas, int total) {
         ctx.err << msgCopia::kCopiando << " " << tabla << " (" << hechas << "/" << total << ")\n";
         ctx.err.flush();

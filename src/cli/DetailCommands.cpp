@@ -26,18 +26,8 @@ DeclarationKey declaracion(Context& ctx, const Options& opt, Tipo tipo)
     if (tipoPorActividad(agent.actividad) != tipo)
         throw Error::rule(tipo == Tipo::Corralones ? QStringLiteral("La actividad del agente no es C (Corralones).")
                                                    : QStringLiteral("La actividad del agente no es E (Empresas Constructoras)."));
-    DeclarationKey k{agent.cuit,
-                     agent.actividad,
-                     opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : 1,
-                     opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0,
-                     opt.integer(QStringLiteral("year")),
-                     opt.integer(QStringLiteral("period"))};
-    if (!existeDeclaracion(db.aplicacion, k))
-        throw Error::rule(QStringLiteral("No existe la declaración jurada %1-%2 (tipo %3, rectificativa %4).")
-                              .arg(k.anio)
-                              .arg(k.periodo)
-                              .arg(k.tipo)
-                              .arg(k.rectif));
+    const DeclarationKey k = claveDeOpciones(opt, agent.cuit, agent.actividad, 1);
+    exijoDeclaracion(db.aplicacion, k);
     return k;
 }
 

@@ -74,18 +74,8 @@ int runImport(Context& ctx, const QStringList& args)
         const AgentContext& agent = ctx.agent();
         if (agent.actividad.isEmpty())
             throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
-        const DeclarationKey k{agent.cuit,
-                               agent.actividad,
-                               opt.integer(QStringLiteral("type")),
-                               opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0,
-                               opt.integer(QStringLiteral("year")),
-                               opt.integer(QStringLiteral("period"))};
-        if (!existeDeclaracion(db.aplicacion, k))
-            throw Error::rule(QStringLiteral("No existe la declaración jurada %1-%2 (tipo %3, rectificativa %4).")
-                                  .arg(k.anio)
-                                  .arg(k.periodo)
-                                  .arg(k.tipo)
-                                  .arg(k.rectif));
+        const DeclarationKey k = claveDeOpciones(opt, agent.cuit, agent.actividad, std::nullopt);
+        exijoDeclaracion(db.aplicacion, k);
         // The activity fixes the record type, as the screen that opens the import does.
         const int tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(agent.actividad));
         imp = std::make_unique<Importador>(db.aplicacion, db.sistema, k, tipoReg);

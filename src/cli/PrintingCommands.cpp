@@ -16,19 +16,8 @@ namespace {
 // The declaration named by --year, --period, --type (1) and --rectif (0) for the given activity; it must exist.
 DeclarationKey declaracion(Context& ctx, const Options& opt, const QString& actividad)
 {
-    DeclarationKey k{ctx.agent().cuit,
-                     actividad,
-                     opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : 1,
-                     opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0,
-                     opt.integer(QStringLiteral("year")),
-                     opt.integer(QStringLiteral("period"))};
-    if (!existeDeclaracion(ctx.start().aplicacion, k))
-        throw Error::rule(QStringLiteral("No existe la declaración jurada %1-%2 (tipo %3, rectificativa %4) de actividad %5.")
-                              .arg(k.anio)
-                              .arg(k.periodo)
-                              .arg(k.tipo)
-                              .arg(k.rectif)
-                              .arg(actividad));
+    const DeclarationKey k = claveDeOpciones(opt, ctx.agent().cuit, actividad, 1);
+    exijoDeclaracion(ctx.start().aplicacion, k, QStringLiteral(" de actividad ") + actividad);
     return k;
 }
 
