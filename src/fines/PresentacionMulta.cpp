@@ -4,7 +4,6 @@
 #include "generation/GeneradorXML.h"
 #include "generation/Registros.h"
 #include "generation/XmlWriter.h"
-#include "store/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -82,10 +81,7 @@ void verificoFechaProceso(const QDate& fechaPago, const QDate& hoy)
 ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& agente, const DeclarationKey& key, int tipoMulta,
                                              const OpcionesGeneracion& op)
 {
-    verificoRazonSocial(agente.razonSocial);
-    const QDir destino(op.destino);
-    if (op.destino.isEmpty() || !destino.exists())
-        throw Error(err::FileNotFound, QStringLiteral("No existe la carpeta de destino %1.").arg(QDir::toNativeSeparators(op.destino)));
+    verificoAgenteYDestino(agente, op);
 
     const DatosPresentacion d = cargoPresentacion(db, key);
     const std::optional<Multa> multa = leoMulta(db, key, tipoMulta);
@@ -97,11 +93,8 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
     const QString prefijo = prefijoMulta(agente.cuit, d.anio, d.periodo, m.tipo);
     const QStringList previos = archivosPrevios(op.destino, prefijo);
 
-    const QString raiz = op.carpetaTrabajo.isEmpty() ? QDir::tempPath() : op.carpetaTrabajo;
-    WorkFolder trabajo(raiz);
-    if (!trabajo.isValid())
-        throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta de trabajo en %1: %2").arg(raiz, trabajo.errorString()));
-    const QDir w(trabajo.path());
+    const auto trabajo = carpetaDeTrabajo(op);
+    const QDir w(trabajo->path());
     auto avance = [&](int hecho) {
         if (op.progreso)
             op.progreso(hecho, 4);

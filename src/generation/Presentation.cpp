@@ -6,7 +6,6 @@
 #include "shell/CommandRunner.h"
 #include "store/FileErrors.h"
 #include "store/JetSql.h"
-#include "store/WorkFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -459,10 +458,7 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
 {
     if (!op.vencimiento.isValid())
         throw Error::rule(mensajes::kFechaInvalida, QStringLiteral("txtFechaVence"));
-    verificoRazonSocial(agente.razonSocial);
-    const QDir destino(op.destino);
-    if (op.destino.isEmpty() || !destino.exists())
-        throw Error(err::FileNotFound, QStringLiteral("No existe la carpeta de destino %1.").arg(QDir::toNativeSeparators(op.destino)));
+    verificoAgenteYDestino(agente, op);
 
     const DatosPresentacion d = cargoPresentacion(db, key);
     const QString prefijo = prefijoPresentacion(agente.cuit, d.anio, d.periodo, d.tipoTexto, d.rectif);
@@ -471,11 +467,8 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
 
     // A fresh folder per run: nothing an earlier run left can be packed by
     // mistake, and everything in it goes when this scope ends, whatever happens.
-    const QString raiz = op.carpetaTrabajo.isEmpty() ? QDir::tempPath() : op.carpetaTrabajo;
-    WorkFolder trabajo(raiz);
-    if (!trabajo.isValid())
-        throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta de trabajo en %1: %2").arg(raiz, trabajo.errorString()));
-    const QDir w(trabajo.path());
+    const auto trabajo = carpetaDeTrabajo(op);
+    const QDir w(trabajo->path());
 
     // Progress counts records and addresses; an estimate is enough, and cheap.
     const Condition cond = condicionDeclaracion(key);
@@ -510,6 +503,22 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     res.archivo = entrego(db, key, op, previos, exterior, base + QStringLiteral(".zip"), op.vencimiento, res.avisos);
     avance.fin();
     return res;
+}
+
+void verificoAgenteYDestino(const AgentContext& agente, const OpcionesGeneracion& op)
+{
+    verificoRazonSocial(agente.razonSocial);
+    if (op.destino.isEmpty() || !QDir(op.destino).exists())
+        throw Error(err::FileNotFound, QStringLiteral("No existe la carpeta de destino %1.").arg(QDir::toNativeSeparators(op.destino)));
+}
+
+std::unique_ptr<WorkFolder> carpetaDeTrabajo(const OpcionesGeneracion& op)
+{
+    const QString raiz = op.carpetaTrabajo.isEmpty() ? QDir::tempPath() : op.carpetaTrabajo;
+    auto trabajo = std::make_unique<WorkFolder>(raiz);
+    if (!trabajo->isValid())
+        throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta de trabajo en %1: %2").arg(raiz, trabajo->errorString()));
+    return trabajo;
 }
 
 void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior)

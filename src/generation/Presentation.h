@@ -6,6 +6,7 @@
 
 #include "store/Database.h"
 #include "store/SharedTypes.h"
+#include "store/WorkFolder.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace velda {
 
@@ -98,6 +100,14 @@ struct OpcionesGeneracion {
                             // system's temporary folder
     std::function<void(int hecho, int total)> progreso;
 };
+
+// What every presentation checks before it starts: the agent's name, and a
+// destination folder that exists. Throws Error.
+void verificoAgenteYDestino(const AgentContext& agente, const OpcionesGeneracion& op);
+
+// A fresh work folder for one presentation, under op.carpetaTrabajo or the
+// system's temporary folder; throws Error when it cannot be made.
+std::unique_ptr<WorkFolder> carpetaDeTrabajo(const OpcionesGeneracion& op);
 
 // Packs the main document into DJVELDA.zip and that, with the control
 // document, into `exterior`, checking each archive as it is made.
