@@ -1,9 +1,8 @@
 // What the screens refuse is refused on the command line too, with the same
 // message, and nothing is stored; options the command does not know are never
 // ignored.
+#include "common/Cli.h"
 #include "common/TestHost.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -11,12 +10,6 @@ using namespace velda;
 using namespace velda::test;
 
 namespace {
-
-struct Corrida {
-    int code = -1;
-    QString out;
-    QString err;
-};
 
 const QStringList kDeclaracion = {"--year", "2006", "--period", "1", "--type", "1"};
 
@@ -32,14 +25,7 @@ struct CasoCli {
 // none of them changes what the next one finds.
 class Instalacion {
 public:
-    Corrida cli(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(VELDA_CLI),
-                QStringList{QStringLiteral("--app-dir"), host_.appDir(), QStringLiteral("--cuit"), QStringLiteral("30712345671")} + args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Corrida cli(const QStringList& args) { return corroCli(host_.appDir(), args); }
     // An agent with its signer, a declaration of 2006-1 and one record with its address.
     void preparo(char actividad)
     {

@@ -1,6 +1,5 @@
+#include "common/Cli.h"
 #include "common/TestHost.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -9,27 +8,14 @@ using namespace velda::test;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 class Cli : public ::testing::Test {
 protected:
-    CliRun cli(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(VELDA_CLI),
-                QStringList{QStringLiteral("--app-dir"), host_.appDir(), QStringLiteral("--cuit"), QStringLiteral("30712345671")} + args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Corrida cli(const QStringList& args) { return corroCli(host_.appDir(), args); }
     void agentReady()
     {
-        const CliRun r = cli({QStringLiteral("agent"), QStringLiteral("--activity"), QStringLiteral("C"), QStringLiteral("--signer"),
-                              QStringLiteral("O'HARA; DROP TABLE ddjj"), QStringLiteral("--role"), QStringLiteral("2"),
-                              QStringLiteral("--doc-type"), QStringLiteral("1"), QStringLiteral("--doc"), QStringLiteral("20123456786")});
+        const Corrida r = cli({QStringLiteral("agent"), QStringLiteral("--activity"), QStringLiteral("C"), QStringLiteral("--signer"),
+                               QStringLiteral("O'HARA; DROP TABLE ddjj"), QStringLiteral("--role"), QStringLiteral("2"),
+                               QStringLiteral("--doc-type"), QStringLiteral("1"), QStringLiteral("--doc"), QStringLiteral("20123456786")});
         ASSERT_EQ(0, r.code) << r.err.toStdString();
         EXPECT_EQ(QStringLiteral("actividad\tC\nfirmante\tO'HARA; DROP TABLE ddjj\t2\t1\t20-12345678-6\t\ncompleto\tSi\n"), r.out);
     }
@@ -38,7 +24,7 @@ protected:
 
 TEST_F(Cli, AgentActivityAloneThenSigner)
 {
-    CliRun r = cli({QStringLiteral("agent")});
+    Corrida r = cli({QStringLiteral("agent")});
     EXPECT_EQ(0, r.code);
     EXPECT_EQ(QStringLiteral("actividad\t\ncompleto\tNo\n"), r.out);
     r = cli({QStringLiteral("agent"), QStringLiteral("--activity"), QStringLiteral("E")});
@@ -60,7 +46,7 @@ TEST_F(Cli, AddListDelete)
     EXPECT_EQ(0, cli(add + QStringList{"--year", "2007", "--period", "1", "--type", "1"}).code);
     EXPECT_EQ(0, cli(add + QStringList{"--year", "2006", "--period", "3", "--type", "2", "--rectif", "1"}).code);
     EXPECT_EQ(0, cli(add + QStringList{"--year", "2006", "--period", "3", "--type", "1"}).code);
-    CliRun r = cli({QStringLiteral("ddjj"), QStringLiteral("list")});
+    Corrida r = cli({QStringLiteral("ddjj"), QStringLiteral("list")});
     EXPECT_EQ(0, r.code);
     EXPECT_EQ(QStringLiteral("2006\t3\t1\t0\tNo\n2006\t3\t2\t1\tNo\n2007\t1\t1\t0\tNo\n"), r.out);
     r = cli({"ddjj", "delete", "--year", "2006", "--period", "3", "--type", "2", "--rectif", "1"});
@@ -106,7 +92,7 @@ TEST_P(CliRefusal, ExitsNonZeroWithMessage)
 {
     agentReady();
     ASSERT_EQ(0, cli({"ddjj", "add", "--year", "2007", "--period", "1", "--type", "1"}).code);
-    const CliRun r = cli(GetParam().args);
+    const Corrida r = cli(GetParam().args);
     EXPECT_EQ(1, r.code);
     EXPECT_EQ(GetParam().message + u'\n', r.err);
     EXPECT_EQ(QStringLiteral("2007\t1\t1\t0\tNo\n"), cli({QStringLiteral("ddjj"), QStringLiteral("list")}).out);
@@ -120,18 +106,21 @@ TEST_F(Cli, AddressSetStoresEveryFieldOfTheEditor)
 {
     agentReady();
     ASSERT_EQ(0, cli({"ddjj", "add", "--year", "2006", "--period", "1", "--type", "1"}).code);
-    CliRun r = cli({"sale", "add", "--year", "2006", "--period", "1", "--name", "PEREZ", "--doc-type", "1", "--doc", "20123456786",
-                    "--date", "15/02/2006", "--branch", "1", "--invoice", "123", "--amount", "100,00"});
+    Corrida r = cli({"sale",  "add",         "--year", "2006",       "--period", "1", "--name",    "PEREZ", "--doc-type", "1",
+                     "--doc", "20123456786", "--date", "15/02/2006", "--branch", "1", "--invoice", "123",   "--amount",   "100,00"});
     ASSERT_EQ(0, r.code) << r.err.toStdString();
     const QString code = r.out.trimmed();
-    r = cli({"address", "set", "--year", "2006", "--period", "1", "--code", code, "--street", "san martin", "--number", "123",
-             "--zip", "1900", "--locality", "la plata", "--province", "2", "--tower", "a", "--floor", "3", "--flat", "b", "--block", "7",
-             "--phone-prefix", "0221", "--phone", "4231234", "--fax-prefix", "0221", "--fax", "4235678", "--email", "a@b.ar",
-             "--obs", "frente", "--partido", "102", "--partida", "123456", "--digit", "7"});
+    r = cli({"address",    "set",        "--year",         "2006",   "--period", "1",       "--code",       code,
+             "--street",   "san martin", "--number",       "123",    "--zip",    "1900",    "--locality",   "la plata",
+             "--province", "2",          "--tower",        "a",      "--floor",  "3",       "--flat",       "b",
+             "--block",    "7",          "--phone-prefix", "0221",   "--phone",  "4231234", "--fax-prefix", "0221",
+             "--fax",      "4235678",    "--email",        "a@b.ar", "--obs",    "frente",  "--partido",    "102",
+             "--partida",  "123456",     "--digit",        "7"});
     ASSERT_EQ(0, r.code) << r.err.toStdString();
 
     Database db;
-    db.open(AppPaths(host_.appDir()).velda(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = kTestPassword});
+    db.open(AppPaths(host_.appDir()).velda(),
+            OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = kTestPassword});
     const Rows rows = db.query(QStringLiteral("SELECT * FROM Domicilio"));
     ASSERT_EQ(rows.size(), 1u);
     const Row& d = rows.front();

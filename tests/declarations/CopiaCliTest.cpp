@@ -1,6 +1,5 @@
+#include "common/Cli.h"
 #include "common/TestHost.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -9,25 +8,12 @@ using namespace velda::test;
 
 namespace {
 
-struct Salida {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 class CopiaCli : public ::testing::Test {
 protected:
-    Salida cli(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(VELDA_CLI),
-                QStringList{QStringLiteral("--app-dir"), host_.appDir(), QStringLiteral("--cuit"), QStringLiteral("30712345671")} + args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Corrida cli(const QStringList& args) { return corroCli(host_.appDir(), args); }
     void SetUp() override
     {
-        const Salida r = cli({"agent", "--activity", "C", "--signer", "PEREZ", "--role", "2", "--doc-type", "1", "--doc", "20123456786"});
+        const Corrida r = cli({"agent", "--activity", "C", "--signer", "PEREZ", "--role", "2", "--doc-type", "1", "--doc", "20123456786"});
         ASSERT_EQ(0, r.code) << r.err.toStdString();
         for (const QStringList& add : {QStringList{"--year", "2006", "--period", "3", "--type", "1"},
                                        QStringList{"--year", "2006", "--period", "3", "--type", "2", "--rectif", "4"},
@@ -39,7 +25,7 @@ protected:
 
 TEST_F(CopiaCli, PrintsTheNewRectificationNumber)
 {
-    Salida r = cli({"ddjj", "copy", "--year", "2006", "--period", "3", "--type", "1", "--rectif", "0"});
+    Corrida r = cli({"ddjj", "copy", "--year", "2006", "--period", "3", "--type", "1", "--rectif", "0"});
     ASSERT_EQ(0, r.code) << r.err.toStdString();
     EXPECT_EQ(QStringLiteral("5\n"), r.out);
     r = cli({"ddjj", "copy", "--year", "2006", "--period", "3", "--type", "2", "--rectif", "5"});
@@ -64,7 +50,7 @@ TEST_F(CopiaCli, RefusesWithMessageAndChangesNothing)
     const QString antes = cli({"ddjj", "list"}).out;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
-        const Salida r = cli(QStringList{"ddjj", "copy"} + c.args);
+        const Corrida r = cli(QStringList{"ddjj", "copy"} + c.args);
         EXPECT_EQ(1, r.code);
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         if (!c.message.isEmpty())
@@ -73,7 +59,7 @@ TEST_F(CopiaCli, RefusesWithMessageAndChangesNothing)
             EXPECT_FALSE(r.err.isEmpty());
         EXPECT_EQ(antes, cli({"ddjj", "list"}).out);
     }
-    const Salida help = cli({"ddjj", "--help"});
+    const Corrida help = cli({"ddjj", "--help"});
     for (const char* option : {"--year", "--period", "--type", "--rectif"})
         EXPECT_TRUE(help.out.contains(QStringLiteral("ddjj copy")) && help.out.contains(QLatin1String(option))) << option;
 }

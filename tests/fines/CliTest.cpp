@@ -1,4 +1,5 @@
 // velda-cli's fine and barcode commands, run as a user runs them.
+#include "common/Cli.h"
 #include "common/TestHost.h"
 
 #include "fines/CodigoBarras.h"
@@ -7,31 +8,18 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using namespace velda;
+using namespace velda::test;
 
 namespace {
 
-struct Corrida {
-    int codigo = -1;
-    QString salida;
-    QString error;
-};
-
 class CliMultas : public ::testing::Test {
 protected:
-    Corrida cli(const QStringList& args)
-    {
-        QProcess p;
-        p.start(QStringLiteral(VELDA_CLI),
-                QStringList{QStringLiteral("--app-dir"), host.appDir(), QStringLiteral("--cuit"), QStringLiteral("30712345671")} + args);
-        p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-    }
+    Corrida cli(const QStringList& args) { return corroCli(host.appDir(), args); }
     test::TestHost host;
 };
 
@@ -57,78 +45,78 @@ TEST_F(CliMultas, CodigoDeBarrasSolo)
     };
     for (const auto& c : casos) {
         const Corrida r = cli(QStringList{QStringLiteral("barcode")} + c.args);
-        EXPECT_EQ(r.codigo, c.codigo) << r.error.toStdString();
-        EXPECT_EQ(r.salida, c.salida);
+        EXPECT_EQ(r.code, c.codigo) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.salida);
         if (c.codigo != 0) {
-            EXPECT_EQ(r.error.trimmed(), msgBarras::kImporteExcedido);
+            EXPECT_EQ(r.err.trimmed(), msgBarras::kImporteExcedido);
         }
     }
 }
 
 TEST_F(CliMultas, AgregarListarGenerarEliminar)
 {
-    ASSERT_EQ(cli({"agent", "--activity", "C", "--signer", "PEREZ JUAN", "--role", "1", "--doc-type", "1", "--doc", "20123456786"}).codigo,
+    ASSERT_EQ(cli({"agent", "--activity", "C", "--signer", "PEREZ JUAN", "--role", "1", "--doc-type", "1", "--doc", "20123456786"}).code,
               0);
-    ASSERT_EQ(cli({"ddjj", "add", "--year", "2006", "--period", "1", "--type", "3"}).codigo, 0);
+    ASSERT_EQ(cli({"ddjj", "add", "--year", "2006", "--period", "1", "--type", "3"}).code, 0);
     const QString pago = QDate::currentDate().addDays(3).toString(QStringLiteral("dd/MM/yyyy"));
     const QStringList clave{"--year", "2006", "--period", "1"};
 
     Corrida r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "10.000.000"});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error.trimmed(), msgBarras::kImporteExcedido);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.trimmed(), msgBarras::kImporteExcedido);
     r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56", "--expedient", "12"});
-    EXPECT_EQ(r.error.trimmed(), msgMulta::kExpediente);
+    EXPECT_EQ(r.err.trimmed(), msgMulta::kExpediente);
     r = cli(QStringList{"fine", "add"} + clave +
             QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56", "--resolution", "4321", "--expedient", "12--4567-2006-"});
-    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString fila = QStringLiteral("2\tPor omisión - Falta de presentación\t4321\t12--4567-2006-\t%1\t1.234,5\n").arg(pago);
-    EXPECT_EQ(r.salida, fila);
+    EXPECT_EQ(r.out, fila);
     r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "5"});
-    EXPECT_EQ(r.error.trimmed(), msgMulta::kYaCargada);
-    EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).salida, fila);
+    EXPECT_EQ(r.err.trimmed(), msgMulta::kYaCargada);
+    EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).out, fila);
 
     QTemporaryDir destino;
     r = cli(QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path()});
-    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
-    const QString archivo = r.salida.trimmed();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString archivo = r.out.trimmed();
     EXPECT_TRUE(QFileInfo(archivo).fileName().startsWith(QStringLiteral("CUIT 30712345671 - PERIODO 200601 - MULTA 2 (PRES PAGO)_")));
     EXPECT_TRUE(QFileInfo::exists(archivo));
     r = cli(QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path()});
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_EQ(r.error.trimmed(), mensajes::kYaGenerado);
-    EXPECT_EQ(cli({"ddjj", "list"}).salida, QStringLiteral("2006\t1\t3\t0\tSi\n"));
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.trimmed(), mensajes::kYaGenerado);
+    EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t3\t0\tSi\n"));
 
     // The payment form goes beside the archive; an existing file is never overwritten.
     const QString pdf = destino.filePath(QStringLiteral("formulario.pdf"));
-    const QStringList conFormulario = QStringList{"fine", "generate"} + clave +
-                                      QStringList{"--kind", "2", "--out", destino.path(), "--overwrite", "--form", pdf};
+    const QStringList conFormulario =
+        QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path(), "--overwrite", "--form", pdf};
     r = cli(conFormulario);
-    ASSERT_EQ(r.codigo, 0) << r.error.toStdString();
-    EXPECT_TRUE(r.salida.endsWith(QDir::toNativeSeparators(pdf) + u'\n')) << r.salida.toStdString();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QDir::toNativeSeparators(pdf) + u'\n')) << r.out.toStdString();
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
     r = cli(conFormulario);
-    EXPECT_EQ(r.codigo, 1);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("20514"))) << r.error.toStdString();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("20514"))) << r.err.toStdString();
 
-    EXPECT_EQ(cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"}).codigo, 0);
-    EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).salida, QString());
+    EXPECT_EQ(cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"}).code, 0);
+    EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).out, QString());
     r = cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"});
-    EXPECT_EQ(r.error.trimmed(), msgMulta::kNoExiste);
+    EXPECT_EQ(r.err.trimmed(), msgMulta::kNoExiste);
 }
 
 TEST_F(CliMultas, AyudaListaCadaOpcion)
 {
     for (const char* orden : {"fine", "barcode"}) {
         const Corrida r = cli({QString::fromLatin1(orden), "--help"});
-        EXPECT_EQ(r.codigo, 0);
+        EXPECT_EQ(r.code, 0);
         for (const char* o : {"--year", "--period", "--amount", "--paid"})
-            EXPECT_TRUE(r.salida.contains(QString::fromLatin1(o))) << orden << " " << o;
+            EXPECT_TRUE(r.out.contains(QString::fromLatin1(o))) << orden << " " << o;
     }
     const Corrida r = cli({"fine", "--help"});
     for (const char* o : {"--type", "--rectif", "--kind", "--resolution", "--expedient", "--out", "--overwrite", "--form"})
-        EXPECT_TRUE(r.salida.contains(QString::fromLatin1(o))) << o;
+        EXPECT_TRUE(r.out.contains(QString::fromLatin1(o))) << o;
 }
 
 } // namespace
