@@ -1,7 +1,7 @@
 // The fine presentation end to end, unpacked with unzip and read with a real
 // XML parser; and the printed forms' formulas.
 #include "Fixture.h"
-#include "common/XmlLectura.h"
+#include "common/Presentaciones.h"
 
 #include "fines/CodigoBarras.h"
 #include "fines/Impresos.h"
@@ -57,18 +57,6 @@ protected:
         return db().query(QStringLiteral("SELECT * FROM ddjj WHERE ") + c.sql, c.params).front();
     }
 
-    // A packer that writes a broken archive and says it did well.
-    QString mentiroso()
-    {
-        const QString ruta = QDir(programas.path()).filePath(QStringLiteral("zip"));
-        QFile f(ruta);
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\nprintf 'PK\\003\\004basura' > \"$2\"\nexit 0\n");
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        return ruta;
-    }
-
     QTemporaryDir destino;
     QTemporaryDir trabajo;
     QTemporaryDir extraido;
@@ -89,10 +77,7 @@ TEST_F(Presentacion, ArchivoDesempaquetadoYDeclaracionMarcada)
     const CommandResult lista = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), r.archivo});
     EXPECT_EQ(QString::fromLatin1(lista.standardOutput).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{QStringLiteral("Control.xml"), QStringLiteral("DJVELDA.zip")}));
-    const QString d = extraido.path();
-    ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-q"), r.archivo, QStringLiteral("-d"), d});
-    ejecutarComando(QStringLiteral("unzip"),
-                    {QStringLiteral("-q"), QDir(d).filePath(QStringLiteral("DJVELDA.zip")), QStringLiteral("-d"), d});
+    const QString d = desempaqueto(r.archivo, extraido.path());
 
     const QString principal = QDir(d).filePath(QStringLiteral("DJVELDA.xml"));
     const QByteArray bytes = leo(principal);
@@ -177,7 +162,10 @@ TEST_F(Presentacion, UnaFallaNoDejaArchivoNiMarca)
         {"zip inexistente", QStringLiteral("/nonexistent/zip"), 2, {}},
         {"zip que falla", QStringLiteral("false"), 2, {}},
         {"multa inexistente", QStringLiteral("zip"), 1, {}},
-        {"zip que dice haber empaquetado", mentiroso(), 2, {}},
+        {"zip que dice haber empaquetado",
+         empaquetador(programas.path(), QStringLiteral("zip"), QStringLiteral("printf 'PK\\003\\004basura' > \"$2\"")),
+         2,
+         {}},
         {"pago de ayer", QStringLiteral("zip"), 2, QDate::currentDate().addDays(-1)}, // last: it stays stored
     };
     for (const auto& c : casos) {

@@ -4,7 +4,7 @@
 #include "generation/XmlWriter.h"
 
 #include "common/TestHost.h"
-#include "common/XmlLectura.h"
+#include "common/Presentaciones.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
 
@@ -129,29 +129,6 @@ protected:
     }
 
     // Unpacks the archive and its inner zip into a folder of the test.
-    QString desempaqueto(const QString& archivo)
-    {
-        const QString d = QDir(extraido.path()).filePath(QStringLiteral("x"));
-        QDir().mkpath(d);
-        ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"), archivo, QStringLiteral("-d"), d});
-        ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-o"), QStringLiteral("-q"),
-                                                  QDir(d).filePath(QStringLiteral("DJVELDA.zip")), QStringLiteral("-d"), d});
-        return d;
-    }
-
-    // A packer that ends well but writes what it pleases; `cuerpo` is a shell
-    // line with the archive as $2.
-    QString empaquetador(const QString& nombre, const QString& cuerpo)
-    {
-        const QString ruta = QDir(trabajo.path()).filePath(nombre);
-        QFile f(ruta);
-        f.open(QIODevice::WriteOnly);
-        f.write(("#!/bin/sh\n" + cuerpo + "\nexit 0\n").toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        return ruta;
-    }
-
     test::TestHost host;
     DeclarationKey key;
     QTemporaryDir destino;
@@ -179,7 +156,7 @@ TEST_F(Generacion, ArchivoCompletoYDeclaracionMarcada)
     const CommandResult lista = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), r.archivo});
     EXPECT_EQ(QString::fromLatin1(lista.standardOutput).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{QStringLiteral("Control.xml"), QStringLiteral("DJVELDA.zip")}));
-    const QString d = desempaqueto(r.archivo);
+    const QString d = desempaqueto(r.archivo, extraido.path());
     const QString principal = QDir(d).filePath(QStringLiteral("DJVELDA.xml"));
     const QByteArray bytes = leo(principal);
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
@@ -286,7 +263,7 @@ TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
         SCOPED_TRACE(c.nombre);
         OpcionesGeneracion op = opciones();
         op.sobreescribir = true;
-        op.programaZip = empaquetador(QString::fromLatin1(c.nombre), c.cuerpo);
+        op.programaZip = empaquetador(trabajo.path(), QString::fromLatin1(c.nombre), c.cuerpo);
         try {
             generarPresentacion(s().db.aplicacion, s().agent, key, op);
             ADD_FAILURE() << "aceptó el archivo";
