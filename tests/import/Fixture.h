@@ -21,18 +21,10 @@ inline QString cuitComprador(int i)
     return QString::fromLatin1(k[i % 6]);
 }
 
-// The fields of a yard line that passes every check, in layout order.
-inline QStringList ventaValida(int comprador = 0)
+// The address fields of a line that passes every check, with its partida.
+inline QStringList domicilioValido(const QString& partida)
 {
-    return {QStringLiteral("PEREZ JUAN"),
-            QStringLiteral("1"),
-            cuitComprador(comprador),
-            QStringLiteral("15/02/2006"),
-            QStringLiteral("1"),
-            QStringLiteral("123"),
-            QString(),
-            QStringLiteral("12345"),
-            QStringLiteral("SAN MARTIN"),
+    return {QStringLiteral("SAN MARTIN"),
             QStringLiteral("123"),
             QStringLiteral("0"),
             QStringLiteral("0"),
@@ -50,43 +42,38 @@ inline QStringList ventaValida(int comprador = 0)
             QString(),
             QString(),
             QString(),
-            QStringLiteral("0000000000"),
+            partida,
             QStringLiteral("2")};
+}
+
+// The fields of a yard line that passes every check, in layout order.
+inline QStringList ventaValida(int comprador = 0)
+{
+    return QStringList{QStringLiteral("PEREZ JUAN"),
+                       QStringLiteral("1"),
+                       cuitComprador(comprador),
+                       QStringLiteral("15/02/2006"),
+                       QStringLiteral("1"),
+                       QStringLiteral("123"),
+                       QString(),
+                       QStringLiteral("12345")} +
+           domicilioValido(QStringLiteral("0000000000"));
 }
 
 // The same for a construction work.
 inline QStringList obraValida(int comprador = 0)
 {
-    return {QStringLiteral("CONSTRUCTORA SUR"),
-            QStringLiteral("1"),
-            cuitComprador(comprador),
-            QStringLiteral("10/01/2006"),
-            QStringLiteral("20/12/2006"),
-            QStringLiteral("40"),
-            QStringLiteral("120"),
-            QStringLiteral("10"),
-            QStringLiteral("0"),
-            QStringLiteral("AB0000120034"),
-            QStringLiteral("SAN MARTIN"),
-            QStringLiteral("123"),
-            QStringLiteral("0"),
-            QStringLiteral("0"),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            QStringLiteral("PUERTO VALDORA"),
-            QStringLiteral("2"),
-            QStringLiteral("1900"),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            QString(),
-            QStringLiteral("1230000017"),
-            QStringLiteral("2")};
+    return QStringList{QStringLiteral("CONSTRUCTORA SUR"),
+                       QStringLiteral("1"),
+                       cuitComprador(comprador),
+                       QStringLiteral("10/01/2006"),
+                       QStringLiteral("20/12/2006"),
+                       QStringLiteral("40"),
+                       QStringLiteral("120"),
+                       QStringLiteral("10"),
+                       QStringLiteral("0"),
+                       QStringLiteral("AB0000120034")} +
+           domicilioValido(QStringLiteral("1230000017"));
 }
 
 inline QString delimitada(const QStringList& campos, QChar d = u';')
