@@ -16,8 +16,6 @@
 #include <cstring>
 #include <iterator>
 
-#include <sqlite3.h>
-
 namespace velda::importacion {
 
 namespace {
@@ -26,70 +24,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kFin = QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - ") +
                      QStringLiteral("- - - - - - - - - - - -   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
 const QString kSangria = QStringLiteral(" -                      ");
-
-// One statement prepared once and run many times, values bound by position.
-class Sentencia {
-public:
-    Sentencia(Database& db, const QString& sql) : db_(db.handle())
-    {
-        const QByteArray u = sql.toUtf8();
-        if (sqlite3_prepare_v2(db_, u.constData(), int(u.size()), &st_, nullptr) != SQLITE_OK)
-            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db_)));
-        textos_.resize(size_t(sqlite3_bind_parameter_count(st_)));
-    }
-    ~Sentencia() { sqlite3_finalize(st_); }
-    Sentencia(const Sentencia&) = delete;
-    Sentencia& operator=(const Sentencia&) = delete;
-
-    void nulo(int i) { liga(sqlite3_bind_null(st_, i)); }
-    void entero(int i, qint64 v) { liga(sqlite3_bind_int64(st_, i, v)); }
-    void real(int i, double v) { liga(sqlite3_bind_double(st_, i, v)); }
-    void texto(int i, const QString& s)
-    {
-        // Kept here until bound again, so the engine need not copy it.
-        QByteArray& u = textos_[size_t(i - 1)];
-        u = s.toUtf8();
-        liga(sqlite3_bind_text(st_, i, u.constData(), int(u.size()), SQLITE_STATIC));
-    }
-    void valor(int i, const QVariant& v)
-    {
-        if (v.isNull())
-            nulo(i);
-        else if (v.typeId() == QMetaType::QString)
-            texto(i, v.toString());
-        else if (v.typeId() == QMetaType::Double)
-            real(i, v.toDouble());
-        else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::Bool)
-            entero(i, v.toLongLong());
-        else // never stored as a number it is not
-            throw Error(err::Generic, QStringLiteral("Valor de tipo inesperado: ") + QString::fromLatin1(v.typeName()));
-    }
-    // Every parameter is bound again before each run (checked), so the old values need no clearing.
-    void corro()
-    {
-        if (ligados_ != sqlite3_bind_parameter_count(st_))
-            throw Error(err::Generic,
-                        QStringLiteral("Faltan valores para la sentencia: %1 de %2.").arg(ligados_).arg(sqlite3_bind_parameter_count(st_)));
-        ligados_ = 0;
-        const int rc = sqlite3_step(st_);
-        sqlite3_reset(st_);
-        if (rc != SQLITE_DONE)
-            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db_)));
-    }
-
-private:
-    void liga(int rc)
-    {
-        if (rc != SQLITE_OK)
-            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db_)));
-        ++ligados_;
-    }
-
-    sqlite3* db_;
-    sqlite3_stmt* st_ = nullptr;
-    int ligados_ = 0;
-    std::vector<QByteArray> textos_;
-};
 
 // Lines of a file ended by CR LF, CR or LF; a last line without a break is a line too.
 class LectorArchivo {
@@ -330,7 +264,9 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             nombres << QString::fromLatin1(c.name);
             marcas << QStringLiteral("?");
         }
-        Sentencia inserto(app_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(staging, nombres.join(u','), marcas.join(u',')));
+        Statement inserto =
+            app_.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(staging, nombres.join(u','), marcas.join(u',')));
+        QVariantList fila;
         QSet<QString> vistos;
         QString clave;
 
@@ -374,12 +310,12 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             }
 
             clave.clear();
+            fila.clear();
             for (int k = 0; k < columnas; ++k) {
                 const ColumnDef& c = def->columns[k];
-                const QVariant v = enColumna(c, esCuit[k], leida.valores.value(k, QString()));
-                inserto.valor(k + 1, v);
+                fila << enColumna(c, esCuit[k], leida.valores.value(k, QString()));
                 if (esDup[k])
-                    claveDuplicado(clave, v, esEmision[k]);
+                    claveDuplicado(clave, fila.back(), esEmision[k]);
             }
             if (vistos.contains(clave)) {
                 log_ += prefijo + QStringLiteral("Registro duplicado.") + kCrLf;
@@ -387,7 +323,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             } else {
                 vistos.insert(clave);
             }
-            inserto.corro();
+            inserto.run(fila);
         }
         tx.commit();
         if (cancelado) {
@@ -495,19 +431,12 @@ void Importador::confirmo(Progreso* progreso)
             m << QStringLiteral("?");
         return m.join(u',');
     };
-    Sentencia insDetalle(
-        app_, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)").arg(destino, clave, datos.join(u','), marcas(8 + datos.size())));
-    Sentencia insDom(app_, QStringLiteral("INSERT INTO Domicilio (%1, %2) VALUES (%3)").arg(clave, dom.join(u','), marcas(8 + dom.size())));
-    auto bindClave = [&](Sentencia& s, qint64 cod) {
-        s.texto(1, key_.cuit);
-        s.texto(2, key_.actividad);
-        s.entero(3, key_.tipo);
-        s.entero(4, std::max(0, key_.rectif));
-        s.entero(5, 0);
-        s.entero(6, key_.anio);
-        s.entero(7, key_.periodo);
-        s.entero(8, cod);
-    };
+    Statement insDetalle = app_.statement(
+        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)").arg(destino, clave, datos.join(u','), marcas(8 + datos.size())));
+    Statement insDom =
+        app_.statement(QStringLiteral("INSERT INTO Domicilio (%1, %2) VALUES (%3)").arg(clave, dom.join(u','), marcas(8 + dom.size())));
+    // The key columns but Com_Codigo, the same for every record.
+    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo, std::max(0, key_.rectif), 0, key_.anio, key_.periodo};
 
     // Fixed-width texts are padded with blanks; the padding is not part of the value.
     auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
@@ -548,66 +477,43 @@ void Importador::confirmo(Progreso* progreso)
             }
         }
 
-        bindClave(insDetalle, codigo);
-        int k = 9;
-        insDetalle.valor(k++, texto(v(0)));
-        insDetalle.valor(k++, numeroONulo(v(1)));
+        QVariantList d = claveFija;
+        d << codigo << texto(v(0)) << numeroONulo(v(1));
         {
             // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
             const auto& t = tipoDocumento(v(1).toLongLong());
             const QVariant nro = textoONulo(v(2));
-            insDetalle.valor(k++, t && t->controlCUIT && !nro.isNull() ? QVariant(formatCuit(nro.toString())) : nro);
+            d << (t && t->controlCUIT && !nro.isNull() ? QVariant(formatCuit(nro.toString())) : nro);
         }
         if (yard) {
-            insDetalle.valor(k++, v(3));
-            insDetalle.valor(k++, v(4));
+            d << v(3) << v(4);
             // As the screen stores it: plain decimal text, so the duplicate checks find it.
-            insDetalle.texto(k++, QString::number(qint64(valorNumerico(texto(v(5))))));
-            insDetalle.valor(k++, textoONulo(v(6)));
-            insDetalle.real(k++, v(7).toDouble() / 10.0);
+            d << QString::number(qint64(valorNumerico(texto(v(5))))) << textoONulo(v(6)) << v(7).toDouble() / 10.0;
         } else {
             for (int i = 3; i <= 8; ++i)
-                insDetalle.valor(k++, v(i));
+                d << v(i);
             // A blank file number is Null, so it never collides with another.
-            insDetalle.valor(k++, textoONulo(v(9)));
+            d << textoONulo(v(9));
         }
-        insDetalle.corro();
+        insDetalle.run(d);
 
-        bindClave(insDom, codigo);
-        k = 9;
-        insDom.entero(k++, tipoReg_);
+        QVariantList m = claveFija;
+        m << codigo << tipoReg_;
         for (int i : {0, 4, 5, 6, 7, 8, 16, 17}) // calle, km, torre, piso, depto, manzana, email, observacion
-            insDom.valor(k++, textoONulo(v(b + i)));
-        insDom.valor(k++, numeroONulo(v(b + 1)));
-        insDom.valor(k++, numeroONulo(v(b + 3)));
-        insDom.entero(k++, v(b + 2).toDouble() == 0 ? 0 : 1);
-        insDom.valor(k++, texto(v(b + 9)));
-        insDom.valor(k++, v(b + 11));
-        insDom.valor(k++, v(b + 10));
+            m << textoONulo(v(b + i));
+        m << numeroONulo(v(b + 1)) << numeroONulo(v(b + 3)) << (v(b + 2).toDouble() == 0 ? 0 : 1) << texto(v(b + 9)) << v(b + 11)
+          << v(b + 10);
         for (int i : {12, 13, 14, 15})
-            insDom.valor(k++, vacioONulo(v(b + i)));
+            m << vacioONulo(v(b + i));
         const QString partida = texto(v(b + 18));
-        if (valorNumerico(partida) == 0) {
-            // Not informed: stored as the address editor stores it.
-            insDom.texto(k++, QStringLiteral("000"));
-            insDom.texto(k++, QStringLiteral("000000"));
-            insDom.entero(k++, 0);
-        } else {
-            insDom.texto(k++, partida.left(3));
-            insDom.texto(k++, partida.mid(3, 6));
-            insDom.entero(k++, qint64(valorNumerico(partida.right(1))));
-        }
-        insDom.texto(k++, importado);
-        const qint64 partido = v(b + 19).toLongLong();
-        if (partido == 1)
-            insDom.entero(k++, 0);
-        else if (partido == 2)
-            insDom.entero(k++, 555);
-        else if (partido == 3)
-            insDom.entero(k++, 999);
+        if (valorNumerico(partida) == 0) // not informed: stored as the address editor stores it
+            m << QStringLiteral("000") << QStringLiteral("000000") << 0;
         else
-            insDom.entero(k++, 0);
-        insDom.corro();
+            m << partida.left(3) << partida.mid(3, 6) << qint64(valorNumerico(partida.right(1)));
+        m << importado;
+        const qint64 partido = v(b + 19).toLongLong();
+        m << (partido == 2 ? 555 : partido == 3 ? 999 : 0);
+        insDom.run(m);
         if (pos % 256 == 0)
             p.avance(pos, total);
     }

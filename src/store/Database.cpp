@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringEncoder>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <new>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -62,17 +64,26 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         return;
     }
     auto bindText = [&](const QString& s) {
-        const QByteArray utf8 = s.toUtf8();
-        sqlite3_bind_text(stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        // Encoded straight into memory the engine takes over: one copy of the text, not two.
+        char* utf8 = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(s.size()) * 3 + 1));
+        if (!utf8)
+            throw std::bad_alloc();
+        QStringEncoder aUtf8(QStringEncoder::Utf8);
+        char* fin = aUtf8.appendToBuffer(utf8, s);
+        sqlite3_bind_text64(stmt, index, utf8, sqlite3_uint64(fin - utf8), sqlite3_free, SQLITE_UTF8);
     };
     switch (v.typeId()) {
     case QMetaType::Bool:
         sqlite3_bind_int64(stmt, index, v.toBool() ? 1 : 0);
         break;
+    case QMetaType::LongLong: // the usual case, read without a conversion
+        sqlite3_bind_int64(stmt, index, *static_cast<const qlonglong*>(v.constData()));
+        break;
     case QMetaType::Int:
+        sqlite3_bind_int64(stmt, index, *static_cast<const int*>(v.constData()));
+        break;
     case QMetaType::UInt:
     case QMetaType::Long:
-    case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
     case QMetaType::UShort:
@@ -98,9 +109,22 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         sqlite3_bind_blob(stmt, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
+    case QMetaType::QString:
+        bindText(*static_cast<const QString*>(v.constData()));
+        break;
     default:
         bindText(v.toString());
     }
+}
+
+// Binds every value in order; refuses a list that does not fill every parameter.
+void bindAll(sqlite3_stmt* stmt, const QVariantList& values)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != values.size())
+        throw Error(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(expected));
+    for (int i = 0; i < values.size(); ++i)
+        bindValue(stmt, i + 1, values[i]);
 }
 
 Error mapEngineError(int rc, const QString& engineText)
@@ -356,7 +380,7 @@ Error Database::engineError(int rc, const QString& context) const
     return e;
 }
 
-sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) const
+sqlite3_stmt* Database::compile(const QString& sql) const
 {
     if (!db_)
         throw Error(3420, QStringLiteral("El objeto no es válido o no está definido: la base de datos no está abierta."));
@@ -365,14 +389,44 @@ sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) 
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
         throw engineError(rc);
-    const int expected = sqlite3_bind_parameter_count(stmt);
-    if (expected != params.size()) {
-        sqlite3_finalize(stmt);
-        throw Error(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(expected));
-    }
-    for (int i = 0; i < params.size(); ++i)
-        bindValue(stmt, i + 1, params[i]);
     return stmt;
+}
+
+sqlite3_stmt* Database::prepare(const QString& sql, const QVariantList& params) const
+{
+    sqlite3_stmt* stmt = compile(sql);
+    try {
+        bindAll(stmt, params);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
+    return stmt;
+}
+
+Statement Database::statement(const QString& sql) const
+{
+    return Statement(*this, compile(sql));
+}
+
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_)
+{
+    o.stmt_ = nullptr;
+}
+
+Statement::~Statement()
+{
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+void Statement::run(const QVariantList& values)
+{
+    bindAll(stmt_, values);
+    const int rc = sqlite3_step(stmt_);
+    sqlite3_reset(stmt_);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+        throw db_->engineError(rc);
 }
 
 int Database::execute(const QString& sql, const QVariantList& params)

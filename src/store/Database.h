@@ -86,6 +86,24 @@ private:
     std::shared_ptr<const Columns> columns_;
 };
 
+class Database;
+
+// One statement prepared once and run many times, for loops that write many
+// rows: every run binds all of its values afresh, as execute() binds them (a
+// run short of values is refused).
+class Statement {
+public:
+    Statement(Statement&&) noexcept;
+    ~Statement();
+    void run(const QVariantList& values); // throws Error
+
+private:
+    friend class Database;
+    Statement(const Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
+    const Database* db_;
+    sqlite3_stmt* stmt_;
+};
+
 class Recordset;
 
 // One connection to one database file: the engine layer every core talks to.
@@ -93,6 +111,7 @@ class Recordset;
 // as bound parameters ("?" in the text, in order).
 class Database {
     friend class Recordset;
+    friend class Statement;
 
 public:
     Database();
@@ -143,10 +162,14 @@ public:
     // Compacts a closed file into tempPath, then replaces the original atomically.
     static void compact(const QString& path, const QString& tempPath, const QString& password);
 
+    // The SQL prepared once (no values bound yet) for many runs.
+    Statement statement(const QString& sql) const;
+
     sqlite3* handle() const { return db_; }
 
 private:
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params) const;
+    sqlite3_stmt* compile(const QString& sql) const;
     Error engineError(int rc, const QString& context = {}) const;
     void lockFile(const QString& path, const OpenOptions& options);
     void checkPassword(const QString& password);

@@ -41,6 +41,26 @@ TEST_F(DatabaseTest, BoundValuesStayData)
     EXPECT_EQ(db.scalar("SELECT Fir_ApelliyNombre FROM DatosFirmante WHERE Fir_ApelliyNombre = ?", {hostile}).toString(), hostile);
 }
 
+TEST_F(DatabaseTest, PreparedStatementRunsManyTimesAndRefusesMissingValues)
+{
+    Statement st = db.statement("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada, "
+                                "Dj_FechaGenerada) VALUES (?, 'C', 1, 0, ?, 1, 'No', ?)");
+    for (int anio = 2001; anio <= 2003; ++anio)
+        st.run({QStringLiteral("30712345671"), anio, QDate(anio, 2, 3)});
+    EXPECT_EQ(db.scalar("SELECT Count(*) FROM ddjj").toInt(), 3);
+    // Dates go in as every other bound date does.
+    EXPECT_EQ(db.scalar("SELECT Dj_FechaGenerada FROM ddjj WHERE Dj_Anio = 2002").toDate(), QDate(2002, 2, 3));
+    // A run never reuses the values of the one before.
+    EXPECT_THROW(st.run({QStringLiteral("30712345671"), 2004}), Error);
+    try {
+        st.run({QStringLiteral("30712345671"), 2001, QDate(2001, 1, 1)});
+        ADD_FAILURE() << "aceptó una clave repetida";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), err::DuplicateKey);
+    }
+    EXPECT_EQ(db.scalar("SELECT Count(*) FROM ddjj").toInt(), 3);
+}
+
 TEST_F(DatabaseTest, NullIsDistinctFromZeroAndEmpty)
 {
     db.execute("INSERT INTO Tmp_DatosCorralones (Com_ApellidoNombre, Com_Importe, t_Calle) VALUES (NULL, 0, '')");
