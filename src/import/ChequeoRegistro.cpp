@@ -26,11 +26,6 @@ Referencias::Referencias(Database& sistema)
     maxCPostal = maximo("SELECT Max(N_CPostal) FROM CPostales");
 }
 
-bool caracteresPermitidos(const QString& s)
-{
-    return nombreValido(s);
-}
-
 namespace {
 
 // A value that cannot become its input: the check cannot finish.
@@ -117,7 +112,7 @@ QString domicilio(const Contexto& c, const Entradas& e, int b)
         return QStringLiteral("Debe Ingresar Alguna Observación para el domicilio.");
     if (blanco(localidad))
         return QStringLiteral("La Localidad del domicilio no puede ser vacio.");
-    if (!caracteresPermitidos(localidad))
+    if (!nombreValido(localidad))
         return QStringLiteral(" Existen caracteres no permitidos en Localidad");
     if (cPostal > c.ref.maxCPostal)
         return QStringLiteral("El codigo Postal del domicilio del sumistro es incorrecto.");
@@ -133,13 +128,13 @@ QString domicilio(const Contexto& c, const Entradas& e, int b)
         return QStringLiteral("El codigo de Provincia del domicilio no puede ser cero.");
     if (provincia != 2)
         return QStringLiteral("El codigo de Provincia del domicilio debe ser 2, Valdora.");
-    if (!blanco(calle) && !caracteresPermitidos(calle))
+    if (!blanco(calle) && !nombreValido(calle))
         return QStringLiteral(" Existen caracteres no permitidos en Calle");
     if (!blanco(email) && !email.contains(u'@'))
         return QStringLiteral("La Dirección de Mail no es válida.");
-    if (!caracteresPermitidos(email))
+    if (!nombreValido(email))
         return QStringLiteral(" Existen caracteres no permitidos en E-Mail");
-    if (!caracteresPermitidos(obs))
+    if (!nombreValido(obs))
         return QStringLiteral(" Existen caracteres no permitidos en Observaciones");
     return {};
 }
@@ -225,7 +220,7 @@ std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantL
         const Entradas e(valores);
         if (blanco(e.texto(0)))
             return QStringLiteral(" El nombre del comprador no puede ser vacío.");
-        if (!caracteresPermitidos(e.texto(0)))
+        if (!nombreValido(e.texto(0)))
             return QStringLiteral(" Existen caracteres no permitidos en Apellido y nombre / Razón Social");
         if (auto m = documento(c, e, true))
             return m;

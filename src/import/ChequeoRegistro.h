@@ -38,7 +38,4 @@ struct Contexto {
 std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantList& valores);
 std::optional<QString> datosEmpConstructorasCorrectos(const Contexto& c, const QVariantList& valores);
 
-// True when every character passes the name filter of the screens.
-bool caracteresPermitidos(const QString& s);
-
 } // namespace velda::importacion
