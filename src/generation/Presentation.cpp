@@ -1,5 +1,6 @@
 #include "Presentation.h"
 
+#include "LectorZip.h"
 #include "Tuberia.h"
 
 #include "forms/General.h"
@@ -61,9 +62,12 @@ QString seleccion(const QStringList& columnas, const QString& t, const QString& 
 class Avance {
 public:
     Avance(const std::function<void(int, int)>& f, int total) : f_(f), total_(std::max(1, total)) {}
-    void paso(int n = 1)
+    void paso(int n = 1) { hasta(hecho_ + n); }
+    void hasta(int hecho)
     {
-        hecho_ += n;
+        if (hecho <= hecho_)
+            return;
+        hecho_ = hecho;
         if (f_ && (hecho_ - ultimo_ >= 500 || hecho_ >= total_)) {
             ultimo_ = hecho_;
             f_(std::min(hecho_, total_), total_);
@@ -137,7 +141,7 @@ std::vector<QVariant> variantes(const ValorCrudo* v, qsizetype n)
 }
 
 void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& agente, const DeclarationKey& key, const DatosPresentacion& d,
-                      const QDate& vencimiento, ContadorRegistros& contador, Avance& avance, ResultadoGeneracion& res, int estimados)
+                      const QDate& vencimiento, ContadorRegistros& contador, Avance& avance, ResultadoGeneracion& res, int ultimoCodigo)
 {
     const GeneradorXML gen(db);
     const bool corralon = key.actividad == u"C";
@@ -197,7 +201,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
         qsizetype largo;
     };
     std::vector<Detalle> detalles;
-    detalles.reserve(size_t(std::max(16, estimados)));
+    detalles.reserve(size_t(std::max(16, ultimoCodigo)));
     std::string documentos;
 
     std::string registro;
@@ -235,7 +239,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             }
         });
         while (c.next() && escritura.agrego(c))
-            avance.paso();
+            avance.hasta(int(c.integer(0)));
         escritura.termino();
     }
     // Usually in order already; stable, so the last of equal codes stays last.
@@ -264,7 +268,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             contador.anotar(3);
         });
         while (c.next() && escritura.agrego(c))
-            avance.paso();
+            avance.hasta(ultimoCodigo + int(c.integer(0)));
         escritura.termino();
     }
     for (int tipo = 1; tipo <= 3; ++tipo)
@@ -299,10 +303,6 @@ void escriboControl(XmlWriter& doc, const Database& db, const AgentContext& agen
     doc.fin();
 }
 
-int cuenta(const Database& db, const QString& sql, const QVariantList& params)
-{
-    return int(db.scalar(sql, params).toLongLong());
-}
 } // namespace
 
 QString prefijoPresentacion(const QString& cuit, int anio, int periodo, const QString& tipoTexto, int rectif)
@@ -407,50 +407,62 @@ void comprimo(const QString& programaZip, const QString& archivoZip, const QStri
                     QStringLiteral("El programa \"%1\" no generó el archivo %2.").arg(programaZip, QFileInfo(archivoZip).fileName()));
 }
 
-void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, const QStringList& archivos)
+void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
 {
     const QString nombre = QFileInfo(archivoZip).fileName();
     const auto danado = [&](const QString& detalle) {
         return Error(err::External, QStringLiteral("El archivo comprimido %1 está dañado: %2").arg(nombre, detalle));
     };
-    // Every entry is unpacked and compared byte for byte below, which proves more
-    // than a separate test pass would and reads the archive once.
-    const auto ejecuto = [&](const QStringList& argumentos, const std::function<void(QByteArrayView)>& salida = {}) {
+    // What the reader finds wrong is a fault of the archive.
+    const auto leyendo = [&](const auto& paso) {
         try {
-            return ejecutarComando(programaUnzip, argumentos, {}, salida);
+            return paso();
         } catch (const Error& e) {
+            if (e.code() != err::External)
+                throw;
             throw danado(e.message());
         }
     };
-    QStringList esperados;
+    const auto noSeLee = [](const QFile& f) {
+        return Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
+    };
+
+    QFile zip(archivoZip);
+    if (!zip.open(QIODevice::ReadOnly))
+        throw noSeLee(zip);
+    const std::vector<EntradaZip> entradas = leyendo([&] { return leoDirectorioZip(zip); });
+    QHash<QString, QString> originales;
     for (const QString& a : archivos)
-        esperados << QFileInfo(a).fileName();
-    QStringList hay = QString::fromLocal8Bit(ejecuto({QStringLiteral("-Z1"), archivoZip}).standardOutput).split(u'\n', Qt::SkipEmptyParts);
-    for (QString& h : hay)
-        h = h.trimmed();
+        originales.insert(QFileInfo(a).fileName(), a);
+    QStringList hay;
+    for (const EntradaZip& e : entradas)
+        hay << e.nombre;
+    QStringList esperados = originales.keys();
     hay.sort();
     esperados.sort();
     if (hay != esperados)
-        throw danado(
-            QStringLiteral("contiene %1 en lugar de %2.")
-                .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
-    for (const QString& a : archivos) {
-        QFile f(a);
+        throw danado(QStringLiteral("contiene %1 en lugar de %2.")
+                         .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
+
+    for (const EntradaZip& e : entradas) {
+        QFile f(originales.value(e.nombre));
         if (!f.open(QIODevice::ReadOnly))
-            throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(a), f.errorString()));
+            throw noSeLee(f);
         // Compared as it is unpacked, piece by piece: a large document never sits in memory twice.
         bool igual = true;
         QByteArray original;
-        ejecuto({QStringLiteral("-p"), archivoZip, QFileInfo(a).fileName()}, [&](QByteArrayView trozo) {
-            if (!igual)
-                return;
-            original = f.read(trozo.size());
-            igual = original == trozo;
+        leyendo([&] {
+            desempaquetoEntrada(zip, e, [&](QByteArrayView trozo) {
+                if (!igual)
+                    return;
+                original = f.read(trozo.size());
+                igual = original == trozo;
+            });
         });
         if (f.error() != QFileDevice::NoError)
-            throw Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(a), f.errorString()));
+            throw noSeLee(f);
         if (!igual || !f.atEnd())
-            throw danado(QStringLiteral("%1 no coincide con el original.").arg(QFileInfo(a).fileName()));
+            throw danado(QStringLiteral("%1 no coincide con el original.").arg(e.nombre));
     }
 }
 
@@ -470,12 +482,15 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     const auto trabajo = carpetaDeTrabajo(op);
     const QDir w(trabajo->path());
 
-    // Progress counts records and addresses; an estimate is enough, and cheap.
-    const Condition cond = condicionDeclaracion(key);
-    const int total02 =
-        cuenta(db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE ").arg(tablaDetalle(key.actividad)) + cond.sql, cond.params);
-    const int total03 = cuenta(db, QStringLiteral("SELECT COUNT(*) FROM Domicilio WHERE ") + cond.sql, cond.params);
-    Avance avance(op.progreso, total02 + total03 + 3);
+    // Progress follows the record codes, which both passes read in order: the
+    // last code is one step down the key's index, where counting the rows would
+    // walk all of them.
+    const QString t = tablaDetalle(key.actividad);
+    const Condition cond = condicionDeclaracion(key, t);
+    const int ultimoCodigo = int(
+        db.scalar(QStringLiteral("SELECT MAX(%1.Com_Codigo) FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0").arg(t, cond.sql), cond.params)
+            .toLongLong());
+    Avance avance(op.progreso, 2 * ultimoCodigo + 2);
 
     ResultadoGeneracion res;
     ContadorRegistros contador;
@@ -485,7 +500,7 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     const QString principal = w.filePath(QStringLiteral("DJVELDA.xml"));
     {
         XmlWriter doc(principal);
-        escriboPrincipal(doc, db, agente, key, d, op.vencimiento, contador, avance, res, total02);
+        escriboPrincipal(doc, db, agente, key, d, op.vencimiento, contador, avance, res, ultimoCodigo);
         res.tamanioXml = doc.cerrar();
     }
     const QString control = w.filePath(QStringLiteral("Control.xml"));
@@ -525,9 +540,9 @@ void empaco(const OpcionesGeneracion& op, const QString& principal, const QStrin
 {
     const QString interior = QFileInfo(principal).dir().filePath(QStringLiteral("DJVELDA.zip"));
     comprimo(op.programaZip, interior, {principal});
-    verificoArchivo(op.programaUnzip, interior, {principal});
+    verificoArchivo(interior, {principal});
     comprimo(op.programaZip, exterior, {control, interior});
-    verificoArchivo(op.programaUnzip, exterior, {control, interior});
+    verificoArchivo(exterior, {control, interior});
 }
 
 QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracion& op, const QStringList& previos, const QString& exterior,

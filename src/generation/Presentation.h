@@ -83,11 +83,11 @@ void copioEnSuLugar(const QString& origen, const QString& final);
 // missing).
 void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos);
 
-// Tests a fresh archive before anything relies on it: the archive program
-// (run through the command runner) checks every entry's CRC, the archive holds
-// exactly the given files under their bare names, and each entry unpacks to
-// the bytes of its file. Throws Error (err::External) naming the archive otherwise.
-void verificoArchivo(const QString& programaUnzip, const QString& archivoZip, const QStringList& archivos);
+// Tests a fresh archive before anything relies on it: it holds exactly the
+// given files under their bare names, each entry unpacks to the bytes of its
+// file, and its headers, sizes and CRC-32 agree with them. Throws Error
+// (err::External) naming the archive otherwise.
+void verificoArchivo(const QString& archivoZip, const QStringList& archivos);
 
 struct OpcionesGeneracion {
     QString destino;            // the folder the archive goes to
@@ -95,7 +95,6 @@ struct OpcionesGeneracion {
     bool sobreescribir = false; // replace the declaration's earlier archives once
                                 // the new one is in place
     QString programaZip = QStringLiteral("zip");
-    QString programaUnzip = QStringLiteral("unzip"); // tests the packed archives
     QString carpetaTrabajo; // where the fresh work folder is made; empty: the
                             // system's temporary folder
     std::function<void(int hecho, int total)> progreso;
