@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <future>
 
 namespace velda {
 
@@ -540,8 +541,16 @@ void empaco(const OpcionesGeneracion& op, const QString& principal, const QStrin
 {
     const QString interior = QFileInfo(principal).dir().filePath(QStringLiteral("DJVELDA.zip"));
     comprimo(op.programaZip, interior, {principal});
-    verificoArchivo(interior, {principal});
-    comprimo(op.programaZip, exterior, {control, interior});
+    // The inner archive is only read while the outer one is packed, so its
+    // check runs meanwhile; its fault, when it has one, is the one reported.
+    auto interiorBien = std::async(std::launch::async, [&] { verificoArchivo(interior, {principal}); });
+    try {
+        comprimo(op.programaZip, exterior, {control, interior});
+    } catch (...) {
+        interiorBien.get();
+        throw;
+    }
+    interiorBien.get();
     verificoArchivo(exterior, {control, interior});
 }
 

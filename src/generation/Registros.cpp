@@ -699,23 +699,8 @@ void armoRegistro(std::string& out, const DisenoReg& d, const ValorCrudo* v, QBy
 
 ValorCrudo ValorCrudo::de(const Cursor& c, int columna)
 {
-    ValorCrudo v;
-    v.tipo = c.kind(columna);
-    switch (v.tipo) {
-    case Cursor::Kind::Integer:
-        v.entero = c.integer(columna);
-        break;
-    case Cursor::Kind::Real:
-        v.real = c.real(columna);
-        break;
-    case Cursor::Kind::Text:
-    case Cursor::Kind::Blob:
-        v.texto = c.utf8(columna);
-        break;
-    case Cursor::Kind::Null:
-        break;
-    }
-    return v;
+    const Cursor::Raw r = c.raw(columna);
+    return {r.kind, r.integer, r.real, r.text};
 }
 
 ValorCrudo ValorCrudo::de(const QVariant& q, QByteArray& respaldo)

@@ -265,6 +265,39 @@ QByteArrayView Cursor::utf8(int index) const
     return QByteArrayView(p, p ? sqlite3_column_bytes(stmt_, index) : 0);
 }
 
+Cursor::Raw Cursor::raw(int index) const
+{
+    // Reading the column's value directly is sound because connections have no
+    // engine mutex to hold, which is all a "protected" value adds.
+    sqlite3_value* v = sqlite3_column_value(stmt_, index);
+    Raw r;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        break;
+    case SQLITE_INTEGER:
+        r.kind = Kind::Integer;
+        r.integer = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        r.kind = Kind::Real;
+        r.real = sqlite3_value_double(v);
+        break;
+    case SQLITE_BLOB: {
+        r.kind = Kind::Blob;
+        const auto* p = static_cast<const char*>(sqlite3_value_blob(v));
+        r.text = QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
+        break;
+    }
+    default: {
+        r.kind = Kind::Text;
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        r.text = QByteArrayView(p, p ? sqlite3_value_bytes(v) : 0);
+        break;
+    }
+    }
+    return r;
+}
+
 Row Cursor::row() const
 {
     QVariantList values;

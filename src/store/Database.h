@@ -75,6 +75,14 @@ public:
     qlonglong integer(int index) const;
     double real(int index) const;
     QByteArrayView utf8(int index) const;
+    // The same in one call: a third of the engine's work per value of the three.
+    struct Raw {
+        Kind kind = Kind::Null;
+        qlonglong integer = 0;
+        double real = 0;
+        QByteArrayView text; // text or blob bytes
+    };
+    Raw raw(int index) const;
     const Columns& columns() const { return *columns_; }
 
 private:

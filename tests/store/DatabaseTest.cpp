@@ -74,6 +74,38 @@ TEST_F(DatabaseTest, NullIsDistinctFromZeroAndEmpty)
     EXPECT_TRUE(db.scalar("SELECT Com_ApellidoNombre FROM Tmp_DatosCorralones WHERE 0").isNull());
 }
 
+TEST_F(DatabaseTest, RawValuesAreTheEngineOwn)
+{
+    using K = Cursor::Kind;
+    struct Caso {
+        const char* sql;
+        K kind;
+        qlonglong integer;
+        double real;
+        QByteArray text;
+    };
+    const Caso casos[] = {
+        {"NULL", K::Null, 0, 0, {}},
+        {"-9007199254740993", K::Integer, -9007199254740993LL, 0, {}},
+        {"4567890.0", K::Real, 0, 4567890.0, {}},
+        {"'Ñandú'", K::Text, 0, 0, QByteArray("\xc3\x91" "and\xc3\xba")},
+        {"''", K::Text, 0, 0, {}},
+        {"x'00ff'", K::Blob, 0, 0, QByteArray("\x00\xff", 2)},
+        {"x''", K::Blob, 0, 0, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.sql);
+        Cursor cur = db.cursor(QStringLiteral("SELECT %1").arg(QString::fromUtf8(c.sql)));
+        ASSERT_TRUE(cur.next());
+        const Cursor::Raw r = cur.raw(0);
+        EXPECT_EQ(r.kind, c.kind);
+        EXPECT_EQ(r.kind, cur.kind(0));
+        EXPECT_EQ(r.integer, c.integer);
+        EXPECT_EQ(r.real, c.real);
+        EXPECT_EQ(r.text.toByteArray(), c.text);
+    }
+}
+
 struct EngineErrorCase {
     const char* name;
     const char* sql;
