@@ -2,7 +2,7 @@
 
 #include "store/Error.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -44,7 +44,7 @@ quint64 u64(const QByteArray& b, qsizetype en)
     return qFromLittleEndian<quint64>(b.constData() + en);
 }
 
-QByteArray leoEn(QFile& f, quint64 desde, qint64 largo, const QString& siFalta)
+QByteArray leoEn(QIODevice& f, quint64 desde, qint64 largo, const QString& siFalta)
 {
     if (desde > quint64(f.size()) || !f.seek(qint64(desde)))
         throw falla(siFalta);
@@ -99,7 +99,7 @@ struct Inflador {
 };
 } // namespace
 
-std::vector<EntradaZip> leoDirectorioZip(QFile& zip)
+std::vector<EntradaZip> leoDirectorioZip(QIODevice& zip)
 {
     const QString sinDirectorio = QStringLiteral("no es un archivo zip completo (falta su directorio).");
     const qint64 total = zip.size();
@@ -166,7 +166,7 @@ std::vector<EntradaZip> leoDirectorioZip(QFile& zip)
     return r;
 }
 
-void desempaquetoEntrada(QFile& zip, const EntradaZip& e, const std::function<void(QByteArrayView)>& salida)
+void desempaquetoEntrada(QIODevice& zip, const EntradaZip& e, const std::function<void(QByteArrayView)>& salida)
 {
     const QString truncado = QStringLiteral("%1 está truncado.").arg(e.nombre);
     const QByteArray local = leoEn(zip, e.cabecera, kLocal, truncado);

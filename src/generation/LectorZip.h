@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-class QFile;
+class QIODevice;
 
 namespace velda {
 
@@ -26,11 +26,11 @@ struct EntradaZip {
 // up (a short file, a header that disagrees with the directory, data that does
 // not inflate to the recorded size and CRC-32) throws Error(err::External)
 // with a Spanish description of the fault, which the caller prefixes.
-std::vector<EntradaZip> leoDirectorioZip(QFile& zip);
+std::vector<EntradaZip> leoDirectorioZip(QIODevice& zip);
 
 // Unpacks one entry, handing the bytes over piece by piece; checks its local
 // header against the directory and its bytes against the recorded size and
 // CRC-32 before returning.
-void desempaquetoEntrada(QFile& zip, const EntradaZip& entrada, const std::function<void(QByteArrayView)>& salida);
+void desempaquetoEntrada(QIODevice& zip, const EntradaZip& entrada, const std::function<void(QByteArrayView)>& salida);
 
 } // namespace velda
