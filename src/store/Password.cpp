@@ -65,6 +65,14 @@ Estado estadoClave(const QByteArray& clave, uint8_t pad)
     return comprimo(kInicial, bloque);
 }
 
+// A state as the 32 bytes of its digest, big-endian.
+void enBytes(const Estado& h, uint8_t* salida)
+{
+    for (int i = 0; i < 8; ++i)
+        for (int j = 0; j < 4; ++j)
+            salida[4 * i + j] = uint8_t(h[size_t(i)] >> (24 - 8 * j));
+}
+
 // One HMAC of a 32-byte message from the saved key states: a single block each
 // way, since key block + 32 bytes + padding fit in two.
 void hmacCorto(const Estado& interior, const Estado& exterior, const uint8_t* mensaje, uint8_t* salida)
@@ -73,14 +81,8 @@ void hmacCorto(const Estado& interior, const Estado& exterior, const uint8_t* me
     std::memcpy(bloque, mensaje, 32);
     bloque[32] = 0x80;
     bloque[62] = 0x03; // (64 + 32) * 8 = 768 bits, big-endian
-    const Estado h = comprimo(interior, bloque);
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 4; ++j)
-            bloque[4 * i + j] = uint8_t(h[size_t(i)] >> (24 - 8 * j));
-    const Estado o = comprimo(exterior, bloque);
-    for (int i = 0; i < 8; ++i)
-        for (int j = 0; j < 4; ++j)
-            salida[4 * i + j] = uint8_t(o[size_t(i)] >> (24 - 8 * j));
+    enBytes(comprimo(interior, bloque), bloque);
+    enBytes(comprimo(exterior, bloque), salida);
 }
 
 } // namespace
