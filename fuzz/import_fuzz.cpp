@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString texto = deCp1252(QByteArrayView(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)));
     qint64 n = 0;
     for (const QString& linea : texto.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
-        if (aceptoLinea(linea, tipo, delim, largoDeDiseno(d), int(d.size())))
+        if (aceptoLinea(linea, tipo, delim, largoDeDiseno(d), int(d.size()), n + 1))
             break;
         const auto r = lector.leo(linea, ++n);
         if (r.valores.size() != qsizetype(std::min<size_t>(d.size(), kMaxCampos)))

@@ -269,8 +269,10 @@ SALE = [
      "Número de la factura, de 1 a 99999999, sin puntos."),
     ("Número de Remito", "Com_NroRemito", "String", 13, None, None, F, F, "Texto",
      "Remito asociado con el formato 9999-99999999; puede quedar en blanco."),
-    ("Importe", "Com_Importe", "Double", 12, "1", "999999999", T, T, "Importe",
-     "Total de la factura en pesos, sin decimales."),
+    # Whole tenths: the import divides by 10, and a whole-number field refuses a comma or a point.
+    ("Importe", "Com_Importe", "Long", 12, "1", "999999999", T, T, "Importe",
+     "Total de la factura en décimos de peso, sólo dígitos, sin coma ni punto: "
+     "el último dígito son los décimos (15205 = $ 1.520,5; 1520 = $ 152,0)."),
 ]
 WORK = [
     ("Fecha Tentativa de Inicio", "Com_FechaInicio", "Date", 10, None, None, T, F, "Fecha",
@@ -278,11 +280,12 @@ WORK = [
     ("Fecha Tentativa de Finalización", "Com_FechaFin", "Date", 10, None, None, T, F, "Fecha",
      "Fecha prevista de terminación, no anterior a la de inicio."),
     ("Porcentaje de Ejecución", "Com_PorcEjecucion", "Byte", 2, "0", "99", T, T, "Número",
-     "Avance de la obra al cierre del período, de 0 a 99."),
+     "Avance de la obra al cierre del período, de 0 a 99, entero."),
     ("Superficie Cubierta", "Com_SupCub", "Long", 7, "1", "9999999", T, T, "Número",
-     "Superficie cubierta proyectada en metros cuadrados."),
-    ("Superficie Semicubierta", "Com_SupSemiCub", "Long", 7, "0", "9999999", T, T, "Número",
-     "Superficie semicubierta proyectada en metros cuadrados."),
+     "Superficie cubierta proyectada en metros cuadrados enteros, sin coma ni punto (120 = 120 m²), de 1 a 9999999."),
+    # The import refuses a semi-covered surface of 0, so the layout says so.
+    ("Superficie Semicubierta", "Com_SupSemiCub", "Long", 7, "1", "9999999", T, T, "Número",
+     "Superficie semicubierta proyectada en metros cuadrados enteros, sin coma ni punto (45 = 45 m²), de 1 a 9999999."),
     ("Régimen de Propiedad Horizontal", "Com_RegimenPH", "Byte", 1, "0", "1", T, F, "Número",
      "1 si la obra está afectada al régimen de PH, 0 si no."),
     ("Expediente Municipal", "Com_ExpedienteMun", "String", 12, None, None, F, F, "Texto",

@@ -10,6 +10,8 @@
 #include "forms/Validacion.h"
 #include "store/JetSql.h"
 
+#include <QHash>
+
 #include <climits>
 #include <cmath>
 
@@ -82,7 +84,7 @@ bool numerico(const QString& s)
     return numeroRegional(s).has_value();
 }
 
-QString domicilio(const Contexto& c, const Entradas& e, int b)
+Veredicto domicilio(const Contexto& c, const Entradas& e, int b)
 {
     const QString calle = e.texto(b);
     const qint64 numero = e.entero(b + 1);
@@ -95,47 +97,49 @@ QString domicilio(const Contexto& c, const Entradas& e, int b)
     const QString email = e.texto(b + 16);
     const QString obs = e.texto(b + 17);
     const qint64 partido = e.entero(b + 19);
+    const int rutaOKm = ruta != 0 ? b + 3 : b + 4; // the one given where it should not be
 
     if (blanco(calle) && ruta == 0 && blanco(km))
-        return QStringLiteral("La Calle, o la Ruta y el Kilómetro del domicilio no puede ser vacio.");
+        return {QStringLiteral("La Calle, o la Ruta y el Kilómetro del domicilio no puede ser vacio."), b};
     if (numero == 0 && sinNumero == 0 && ruta == 0 && blanco(km))
-        return QStringLiteral("El campo Nro. de Casa  y Sin Numero del domicilio no pueden ser vacios los 2.");
+        return {QStringLiteral("El campo Nro. de Casa  y Sin Numero del domicilio no pueden ser vacios los 2."), b + 1};
     if (numero != 0 && sinNumero == 1)
-        return QStringLiteral("El campo Nro. de Casa  y Sin Numero del domicilio no pueden estar completos los 2.");
+        return {QStringLiteral("El campo Nro. de Casa  y Sin Numero del domicilio no pueden estar completos los 2."), b + 2};
     if (!blanco(calle) && (!blanco(km) || ruta != 0))
-        return QStringLiteral("Si existe el campo Calle y el Número del domicilio, entonces No debe indicar la Ruta y/o el Kilómetro.");
+        return {QStringLiteral("Si existe el campo Calle y el Número del domicilio, entonces No debe indicar la Ruta y/o el Kilómetro."),
+                rutaOKm};
     if (numero > 0 && (!blanco(km) || ruta != 0))
-        return QStringLiteral("Si existe la Calle y el Número del domicilio, No debe indicar la Ruta y/o el Kilómetro.");
+        return {QStringLiteral("Si existe la Calle y el Número del domicilio, No debe indicar la Ruta y/o el Kilómetro."), rutaOKm};
     if ((!blanco(km) && ruta == 0) || (blanco(km) && ruta != 0))
-        return QStringLiteral("La Ruta y el Kilómetro del domicilio no puede ser vacio o cero.");
+        return {QStringLiteral("La Ruta y el Kilómetro del domicilio no puede ser vacio o cero."), ruta == 0 ? b + 3 : b + 4};
     if (blanco(obs) && (sinNumero == 1 || (!blanco(km) && ruta != 0 && numero == 0)))
-        return QStringLiteral("Debe Ingresar Alguna Observación para el domicilio.");
+        return {QStringLiteral("Debe Ingresar Alguna Observación para el domicilio."), b + 17};
     if (blanco(localidad))
-        return QStringLiteral("La Localidad del domicilio no puede ser vacio.");
+        return {QStringLiteral("La Localidad del domicilio no puede ser vacio."), b + 9};
     if (!nombreValido(localidad))
-        return QStringLiteral(" Existen caracteres no permitidos en Localidad");
+        return {QStringLiteral(" Existen caracteres no permitidos en Localidad"), b + 9};
     if (cPostal > c.ref.maxCPostal)
-        return QStringLiteral("El codigo Postal del domicilio del sumistro es incorrecto.");
+        return {QStringLiteral("El codigo Postal del domicilio del sumistro es incorrecto."), b + 11};
     if (cPostal < 1)
-        return QStringLiteral("El Código Postal del domicilio no puede ser cero.");
+        return {QStringLiteral("El Código Postal del domicilio no puede ser cero."), b + 11};
     if (partido > c.ref.maxPartido)
-        return QStringLiteral("El codigo del Partido del domicilio es incorrecto.");
+        return {QStringLiteral("El codigo del Partido del domicilio es incorrecto."), b + 19};
     if (partido < 1)
-        return QStringLiteral("El Partido del domicilio no puede ser cero.");
+        return {QStringLiteral("El Partido del domicilio no puede ser cero."), b + 19};
     if (provincia > c.ref.maxProvincia)
-        return QStringLiteral("El codigo de Provincia del domicilio es incorrecto.");
+        return {QStringLiteral("El codigo de Provincia del domicilio es incorrecto."), b + 10};
     if (provincia < 1)
-        return QStringLiteral("El codigo de Provincia del domicilio no puede ser cero.");
+        return {QStringLiteral("El codigo de Provincia del domicilio no puede ser cero."), b + 10};
     if (provincia != 2)
-        return QStringLiteral("El codigo de Provincia del domicilio debe ser 2, Valdora.");
+        return {QStringLiteral("El codigo de Provincia del domicilio debe ser 2, Valdora."), b + 10};
     if (!blanco(calle) && !nombreValido(calle))
-        return QStringLiteral(" Existen caracteres no permitidos en Calle");
+        return {QStringLiteral(" Existen caracteres no permitidos en Calle"), b};
     if (!blanco(email) && !email.contains(u'@'))
-        return QStringLiteral("La Dirección de Mail no es válida.");
+        return {QStringLiteral("La Dirección de Mail no es válida."), b + 16};
     if (!nombreValido(email))
-        return QStringLiteral(" Existen caracteres no permitidos en E-Mail");
+        return {QStringLiteral(" Existen caracteres no permitidos en E-Mail"), b + 16};
     if (!nombreValido(obs))
-        return QStringLiteral(" Existen caracteres no permitidos en Observaciones");
+        return {QStringLiteral(" Existen caracteres no permitidos en Observaciones"), b + 17};
     return {};
 }
 
@@ -174,93 +178,123 @@ detalle::Domicilio domicilioEditor(const Entradas& e, int b)
     return d;
 }
 
+// Where a control of the screens stands in the layout: buyer and operation
+// fields by kind, then the address from b. -1 for a control the layout lacks.
+int posicionDeControl(const QString& control, bool yard, int b)
+{
+    static const QHash<QString, int> venta = {
+        {detalle::campo::nombre, 0},       {detalle::campo::tipoDoc, 1},  {detalle::campo::cuit, 2},       {detalle::campo::nroDoc, 2},
+        {detalle::campo::fechaEmision, 3}, {detalle::campo::sucursal, 4}, {detalle::campo::nroEmision, 5}, {detalle::campo::remito1, 6},
+        {detalle::campo::remito2, 6},      {detalle::campo::importe, 7}};
+    static const QHash<QString, int> obra = {
+        {detalle::campo::nombre, 0},        {detalle::campo::tipoDoc, 1},     {detalle::campo::cuit, 2},
+        {detalle::campo::nroDoc, 2},        {detalle::campo::fechaInicio, 3}, {detalle::campo::fechaFin, 4},
+        {detalle::campo::porcEjecucion, 5}, {detalle::campo::supCub, 6},      {detalle::campo::supSemiCub, 7},
+        {detalle::campo::regimenPH, 8},     {detalle::campo::expediente1, 9}, {detalle::campo::expediente2, 9},
+        {detalle::campo::expediente3, 9}};
+    // The address editor's controls, from the start of the address.
+    static const QHash<QString, int> domicilio = {{detalle::campo::calle, 0},          {detalle::campo::nroCasa, 1},
+                                                  {detalle::campo::ruta, 3},           {detalle::campo::km, 4},
+                                                  {QStringLiteral("VTB_Torre"), 5},    {QStringLiteral("VTB_Piso"), 6},
+                                                  {QStringLiteral("VTB_Depto"), 7},    {QStringLiteral("VTB_Manzana"), 8},
+                                                  {detalle::campo::localidad, 9},      {detalle::campo::cPostal, 11},
+                                                  {QStringLiteral("VTB_TelPref"), 12}, {QStringLiteral("VTB_TelNro"), 13},
+                                                  {QStringLiteral("VTB_FaxPref"), 14}, {QStringLiteral("VTB_FaxNro"), 15},
+                                                  {detalle::campo::mail, 16},          {detalle::campo::observacion, 17},
+                                                  {detalle::campo::partido, 18},       {detalle::campo::partida, 18},
+                                                  {detalle::campo::digito, 18}};
+    if (const auto it = (yard ? venta : obra).find(control); it != (yard ? venta : obra).end())
+        return it.value();
+    const auto it = domicilio.find(control);
+    return it == domicilio.end() ? -1 : b + it.value();
+}
+
 // After the file's own rules, every limit the entry screens enforce: a value the
 // screens refuse never gets in through a file either.
-QString limitesDePantalla(const Entradas& e, int b, const detalle::Resultado& registro)
+Veredicto limitesDePantalla(const Entradas& e, int b, bool yard, const detalle::Resultado& registro)
 {
-    if (registro)
-        return registro->mensaje;
-    if (const auto f = detalle::chequeoCamposDomicilio(domicilioEditor(e, b)))
-        return f->mensaje;
-    return {};
+    detalle::Resultado f = registro ? registro : detalle::chequeoCamposDomicilio(domicilioEditor(e, b));
+    if (!f)
+        return {};
+    return {f->mensaje, posicionDeControl(f->campo, yard, b)};
 }
 
 // The buyer's document, shared by both kinds; the agent's own CUIT is refused only for yards.
-std::optional<QString> documento(const Contexto& c, const Entradas& e, bool yard)
+std::optional<Veredicto> documento(const Contexto& c, const Entradas& e, bool yard)
 {
     const qint64 tipo = e.entero(1);
     if (tipo == 0)
-        return QStringLiteral("Debe definir un tipo de documento.");
+        return Veredicto{QStringLiteral("Debe definir un tipo de documento."), 1};
     const auto t = tipoDocumento(c, tipo);
     if (!t)
-        return QStringLiteral("No existe el tipo de documento.");
+        return Veredicto{QStringLiteral("No existe el tipo de documento."), 1};
     const QString nro = e.texto(2);
     if (t->controlCUIT) {
         if (nro.mid(2, 1) != u"-" || nro.mid(11, 1) != u"-")
-            return QStringLiteral("- Nro. de CUIT deben ser de la forma ('99-99999999-9').");
+            return Veredicto{QStringLiteral("- Nro. de CUIT deben ser de la forma ('99-99999999-9')."), 2};
         const QString d = soloDigitos(nro);
         if (!d.isEmpty() && (d.size() != 11 || !validarCuit(d)))
-            return QStringLiteral("- Nro. de CUIT erróneo.");
+            return Veredicto{QStringLiteral("- Nro. de CUIT erróneo."), 2};
         if (yard && !d.isEmpty() && d == soloDigitos(c.key.cuit))
-            return QStringLiteral("CUIT del comprador no puede ser igual al CUIT del agente que declara");
+            return Veredicto{QStringLiteral("CUIT del comprador no puede ser igual al CUIT del agente que declara"), 2};
     } else {
         if (!numerico(nro.trimmed()))
-            return QStringLiteral("El campo número de documento debe ser numérico.");
+            return Veredicto{QStringLiteral("El campo número de documento debe ser numérico."), 2};
         if (yard && (blanco(nro) || valorNumerico(nro.trimmed()) == 0))
-            return QStringLiteral("El campo número de documento debe ser un número mayor a cero.");
+            return Veredicto{QStringLiteral("El campo número de documento debe ser un número mayor a cero."), 2};
     }
     return std::nullopt;
 }
 
 } // namespace
 
-std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantList& valores)
+std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVariantList& valores)
 {
     try {
         const Entradas e(valores);
         if (blanco(e.texto(0)))
-            return QStringLiteral(" El nombre del comprador no puede ser vacío.");
+            return Veredicto{QStringLiteral(" El nombre del comprador no puede ser vacío."), 0};
         if (!nombreValido(e.texto(0)))
-            return QStringLiteral(" Existen caracteres no permitidos en Apellido y nombre / Razón Social");
+            return Veredicto{QStringLiteral(" Existen caracteres no permitidos en Apellido y nombre / Razón Social"), 0};
         if (auto m = documento(c, e, true))
             return m;
         const QDate fecha = e.fecha(3);
-        QString fueraDePeriodo; // told only when nothing later fails
+        Veredicto fueraDePeriodo; // told only when nothing later fails
         if (const auto rango = detalle::rangoPeriodo(c.key.anio, c.key.periodo)) {
             if (fecha < rango->first || fecha > rango->second)
-                fueraDePeriodo = QStringLiteral("La fecha de emisón debe estar en el rango del ") + formatFecha(rango->first) +
-                                 QStringLiteral(" al ") + formatFecha(rango->second);
+                fueraDePeriodo = {QStringLiteral("La fecha de emisón debe estar en el rango del ") + formatFecha(rango->first) +
+                                      QStringLiteral(" al ") + formatFecha(rango->second),
+                                  3};
         }
         const qint64 sucursal = e.entero(4);
         if (sucursal < 1 || sucursal > 9999)
-            return QStringLiteral(" El número de sucursal debe estar entre 1 y 9999.");
+            return Veredicto{QStringLiteral(" El número de sucursal debe estar entre 1 y 9999."), 4};
         const QString emision = e.texto(5);
         const double nroEmision = valorNumerico(emision);
         if (nroEmision < 1 || nroEmision > 99999999)
-            return QStringLiteral(" El número de emisión debe estar entre 1 y 99999999.");
+            return Veredicto{QStringLiteral(" El número de emisión debe estar entre 1 y 99999999."), 5};
         if (emision.contains(u',') || emision.contains(u'.'))
-            return QStringLiteral(" El número de emisión no puede tener coma o punto decimal.");
+            return Veredicto{QStringLiteral(" El número de emisión no puede tener coma o punto decimal."), 5};
         const QString remito = e.texto(6);
         if (!blanco(remito) && (!numerico(remito.left(4)) || !numerico(remito.right(8))))
-            return QStringLiteral(" El formato para el número de remito debe ser de 9999-99999999.");
+            return Veredicto{QStringLiteral(" El formato para el número de remito debe ser de 9999-99999999."), 6};
         const double importe = e.real(7);
         if (importe < 1 || importe > 999999999)
-            return QStringLiteral(" El importe debe estar entre 1 y 999999999.");
+            return Veredicto{QStringLiteral(" El importe debe estar entre 1 y 999999999."), 7};
         if (importe != std::floor(importe))
-            return QStringLiteral(" El importe no puede tener coma o punto decimal.");
-        QString m = domicilio(c, e, 8);
-        if (!m.isEmpty())
+            return Veredicto{QStringLiteral(" El importe no puede tener coma o punto decimal."), 7};
+        if (Veredicto m = domicilio(c, e, 8); !m.mensaje.isEmpty())
             return m;
         const QString partida = e.texto(26);
         if (valorNumerico(partida) != 0 && partida.size() < 10)
-            return QStringLiteral("La longitud del Número de Partida es incorrecto.");
+            return Veredicto{QStringLiteral("La longitud del Número de Partida es incorrecto."), 26};
 
         detalle::Venta v;
         v.apellidoNombre = e.texto(0);
         v.tipoDocume = int(e.entero(1));
         v.documento = e.texto(2).trimmed();
         // The period is told last, as the file's rules order it.
-        v.fechaEmision = fueraDePeriodo.isEmpty() ? fecha : detalle::rangoPeriodo(c.key.anio, c.key.periodo)->first;
+        v.fechaEmision = fueraDePeriodo.mensaje.isEmpty() ? fecha : detalle::rangoPeriodo(c.key.anio, c.key.periodo)->first;
         v.sucursal = sucursal;
         v.nroEmision = qint64(nroEmision);
         if (!blanco(remito)) {
@@ -271,50 +305,50 @@ std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantL
         detalle::Resultado r = detalle::aplicoTipoDocumento(tipoDocumento(c, *v.tipoDocume), detalle::Tipo::Corralones, v);
         if (!r)
             r = detalle::chequeoVentaDatos(c.key, v);
-        m = limitesDePantalla(e, 8, r);
-        if (!m.isEmpty())
+        if (Veredicto m = limitesDePantalla(e, 8, true, r); !m.mensaje.isEmpty())
             return m;
+        // As the screen, on the branch.
         if (!c.declaracionVacia && detalle::ventaDuplicada(*c.app, c.key, sucursal, qint64(nroEmision), std::nullopt))
-            return QStringLiteral("No puede repetirse el registro ");
+            return Veredicto{QStringLiteral("No puede repetirse el registro "), 4};
         return fueraDePeriodo;
     } catch (const SinConversion&) {
         return std::nullopt;
     }
 }
 
-std::optional<QString> datosEmpConstructorasCorrectos(const Contexto& c, const QVariantList& valores)
+std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const QVariantList& valores)
 {
     try {
         const Entradas e(valores);
         if (blanco(e.texto(0)))
-            return QStringLiteral(" El nombre del comprador no puede ser vacío.");
+            return Veredicto{QStringLiteral(" El nombre del comprador no puede ser vacío."), 0};
         if (auto m = documento(c, e, false))
             return m;
         if (e.fecha(3) > e.fecha(4))
-            return QStringLiteral(" La fecha tentativa de inicio no puede ser superior a la de fin.");
+            return Veredicto{QStringLiteral(" La fecha tentativa de inicio no puede ser superior a la de fin."), 4};
         const qint64 porc = e.entero(5);
         if (porc < 0 || porc > 99)
-            return QStringLiteral(" El porcentaje de ejecución debe estar entre 0 y 99.");
+            return Veredicto{QStringLiteral(" El porcentaje de ejecución debe estar entre 0 y 99."), 5};
         const qint64 cub = e.entero(6);
         if (cub < 1 || cub > 9999999)
-            return QStringLiteral(" La superficie cubierta debe estar entre 1 y 9999999.");
+            return Veredicto{QStringLiteral(" La superficie cubierta debe estar entre 1 y 9999999."), 6};
         const qint64 semi = e.entero(7);
         if (semi < 1 || semi > 9999999)
-            return QStringLiteral(" La superficie semicubierta debe estar entre 1 y 9999999.");
+            return Veredicto{QStringLiteral(" La superficie semicubierta debe estar entre 1 y 9999999."), 7};
         const qint64 ph = e.entero(8);
         if (ph != 0 && ph != 1)
-            return QStringLiteral(" El valor para régimen PH debe ser cero para NO y uno para SI.");
+            return Veredicto{QStringLiteral(" El valor para régimen PH debe ser cero para NO y uno para SI."), 8};
         const QString exp = e.texto(9);
         if (!blanco(exp) && (numerico(exp.left(2)) || !numerico(exp.right(10))))
-            return QStringLiteral(" El formato para el expediente municipal debe ser de dos letras seguidas de diez digitos.");
-        QString m = domicilio(c, e, 10);
-        if (!m.isEmpty())
+            return Veredicto{QStringLiteral(" El formato para el expediente municipal debe ser de dos letras seguidas de diez digitos."),
+                             9};
+        if (Veredicto m = domicilio(c, e, 10); !m.mensaje.isEmpty())
             return m;
         const QString partida = e.texto(28);
         if (valorNumerico(partida) == 0)
-            return QStringLiteral("Debe informar el Número de Partido-Partida.");
+            return Veredicto{QStringLiteral("Debe informar el Número de Partido-Partida."), 28};
         if (partida.size() < 10)
-            return QStringLiteral("La longitud del Número de Partida es incorrecto.");
+            return Veredicto{QStringLiteral("La longitud del Número de Partida es incorrecto."), 28};
 
         detalle::Obra o;
         o.apellidoNombre = e.texto(0);
@@ -335,13 +369,12 @@ std::optional<QString> datosEmpConstructorasCorrectos(const Contexto& c, const Q
         detalle::Resultado r = detalle::aplicoTipoDocumento(tipoDocumento(c, *o.tipoDocume), detalle::Tipo::Obras, o);
         if (!r)
             r = detalle::chequeoObraDatos(o);
-        m = limitesDePantalla(e, 10, r);
-        if (!m.isEmpty())
+        if (Veredicto m = limitesDePantalla(e, 10, false, r); !m.mensaje.isEmpty())
             return m;
         // A blank file number is stored as Null and never collides.
         if (!blanco(exp) && !c.declaracionVacia && detalle::expedienteDuplicado(*c.app, c.key, exp.trimmed(), std::nullopt))
-            return QStringLiteral("No puede repetirse el registro ");
-        return QString();
+            return Veredicto{QStringLiteral("No puede repetirse el registro "), 9};
+        return Veredicto{};
     } catch (const SinConversion&) {
         return std::nullopt;
     }

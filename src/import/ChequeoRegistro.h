@@ -22,9 +22,8 @@ struct Referencias {
 };
 
 // The record check of one line's stored values (the slots of the layout, in
-// order). Returns the message of the first failing rule, an empty text when the
-// record passes, or nullopt when a value cannot be read as its input (a date
-// that is no date, letters where a whole number goes).
+// order). Returns the verdict, or nullopt when a value cannot be read as its
+// input (a date that is no date, letters where a whole number goes).
 struct Contexto {
     Database* app = nullptr;     // duplicates are looked up in the declaration
     Database* sistema = nullptr; // document types
@@ -35,7 +34,13 @@ struct Contexto {
     // Whether the declaration holds no detail record yet: then nothing can repeat one.
     bool declaracionVacia = false;
 };
-std::optional<QString> datosCorralonCorrectos(const Contexto& c, const QVariantList& valores);
-std::optional<QString> datosEmpConstructorasCorrectos(const Contexto& c, const QVariantList& valores);
+// The message of the first failing rule, word for word, and the layout position
+// (from 0) of the field it is about; an empty message when the record passes.
+struct Veredicto {
+    QString mensaje;
+    int campo = -1;
+};
+std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVariantList& valores);
+std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const QVariantList& valores);
 
 } // namespace velda::importacion

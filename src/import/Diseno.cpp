@@ -15,12 +15,13 @@ bool igual(const QString& a, const char* b)
     return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-QString cabeza(qint64 n, const QString& concepto)
+} // namespace
+
+QString cabezaError(qint64 nroRegistro, const QString& concepto)
 {
-    return QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": los datos del campo ''") + concepto +
+    return QStringLiteral("Error en Registro ") + QString::number(nroRegistro) + QStringLiteral(": los datos del campo ''") + concepto +
            QStringLiteral("'' ");
 }
-} // namespace
 
 QString sinBlancosAlFinal(const QString& s)
 {
@@ -270,16 +271,21 @@ std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>&
     return std::nullopt;
 }
 
-std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno)
+std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno,
+                                   qint64 nroRegistro)
 {
+    const QString cual = QStringLiteral("\nError en Registro ") + QString::number(nroRegistro) + QStringLiteral(": tiene ");
     if (tipo == TipoArchivo::AnchoFijo) {
         if (linea.size() > largoRegistro)
             return QStringLiteral(
-                "La Longitud de Registro de este Archivo No se Corresponde con la indicada,\nVerifique el archivo de entrada!");
+                       "La Longitud de Registro de este Archivo No se Corresponde con la indicada,\nVerifique el archivo de entrada!") +
+                   cual + QStringLiteral("%1 caracteres y el registro %2.").arg(linea.size()).arg(largoRegistro);
         return std::nullopt;
     }
-    if (linea.count(delimitador) != filasDiseno)
-        return QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!");
+    const qsizetype delimitadores = linea.count(delimitador);
+    if (delimitadores != filasDiseno)
+        return QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!") + cual +
+               QStringLiteral("%1 delimitadores y el diseño pide %2.").arg(delimitadores).arg(filasDiseno);
     return std::nullopt;
 }
 
@@ -336,7 +342,7 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
     const int ultima = filas - 1;
     qsizetype inicio = 0;
     auto falla = [&](const FilaDiseno& f, const QString& texto) {
-        r.errores += cabeza(nro, f.concepto) + texto;
+        r.errores += cabezaError(nro, f.concepto) + texto;
         r.valido = false;
     };
     for (int p = 0; p < filas && p < kMaxCampos; ++p) {
@@ -411,9 +417,10 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
         // Type of the value as read.
         std::optional<QString> motivo;
         auto entero = [&](double min, double max, const char* texto) {
-            const QString c = primerPunto(v);
-            // A text that is no number at all never passes for a whole number.
-            if (c.contains(u'.') || !numeroRegional(c) || numero < min || numero > max)
+            // A whole number carries no separator: "1,5" would be rounded and
+            // "1.000" read as 1, and an amount in tenths written as pesos with
+            // a comma would land ten times too small.
+            if (v.contains(u'.') || v.contains(u',') || !numeroRegional(v) || numero < min || numero > max)
                 motivo = QString::fromUtf8(texto);
         };
         switch (tipo) {
@@ -463,12 +470,15 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
 
         if (leyCuit) {
             std::optional<QString> m;
-            if (!cuitValido(v))
+            if (!cuitValido(v)) {
                 m = QStringLiteral("deben ser de la forma ('99-99999999-9')");
-            else if (cuits_.contains(v))
-                m = QStringLiteral("ya fué informado anteriormente");
-            else
-                cuits_.insert(v);
+            } else if (!x.cuitAgPer) {
+                // Once per file, but for the record's own document number: one buyer, many invoices.
+                if (cuits_.contains(v))
+                    m = QStringLiteral("ya fué informado anteriormente");
+                else
+                    cuits_.insert(v);
+            }
             if (m)
                 falla(f, *m + kCrLf + leido() + kCrLf);
         } else if (leyMail) {

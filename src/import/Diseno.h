@@ -63,8 +63,13 @@ struct CeldaPosicion {
 // Checks the grid texts; on success sets *largoRegistro to the end of the last row.
 std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>& filas, int* largoRegistro);
 
-// nullopt when the line may be read, else the text of the box that aborts the reading.
-std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno);
+// nullopt when the line may be read, else the text of the box that aborts the
+// reading: the file's rule, then the line (nroRegistro, from 1) and what it holds.
+std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno,
+                                   qint64 nroRegistro);
+
+// "Error en Registro n: los datos del campo ''concepto'' ", how every error line about a field begins.
+QString cabezaError(qint64 nroRegistro, const QString& concepto);
 
 // Text helpers with the meanings the field checks give them.
 bool esBlanco(const QString& s);

@@ -276,8 +276,9 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         bool cancelado = false;
         while (archivo.siguiente(bytes, largoLinea)) {
             const QString linea = deCp1252(bytes);
-            if (const auto aborto = aceptoLinea(linea, tipo, delimitador, largoRegistro(), int(diseno_.size()))) {
+            if (const auto aborto = aceptoLinea(linea, tipo, delimitador, largoRegistro(), int(diseno_.size()), n + 1)) {
                 p.aviso(*aborto);
+                log_ += QString(*aborto).replace(u'\n', kCrLf) + kCrLf;
                 valido = false;
                 break;
             }
@@ -304,8 +305,11 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
                     log_ +=
                         prefijo + QStringLiteral("No se pudo verificar el registro: hay valores que no corresponden a su tipo.") + kCrLf;
                 valido = false;
-            } else if (!chequeo->isEmpty()) {
-                log_ += prefijo + *chequeo + kCrLf;
+            } else if (!chequeo->mensaje.isEmpty()) {
+                // Named as the field lines name theirs, so the user knows which of the fields to mend.
+                const int campo = chequeo->campo;
+                log_ += (campo >= 0 && campo < int(diseno_.size()) ? cabezaError(n, diseno_[size_t(campo)].concepto) : prefijo) +
+                        chequeo->mensaje + kCrLf;
                 valido = false;
             }
 

@@ -49,16 +49,15 @@ TEST_F(EjecucionTest, LogDeUnArchivoMixto)
     EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
     const QString esperado =
         kCabecera +
-        QStringLiteral("Error en Registro 2: los datos del campo ''Número de Sucursal''  deben ser Enteros y estar comprendidos entre "
-                       "'-32.768' y '32.767'\r\nValor leído = abc\r\n"
-                       "Error en Registro 2: los datos del campo ''Número de Sucursal'' son menores al mínimo!\r\nValor leído = abc\r\n"
-                       "Error en Registro 2:  El número de sucursal debe estar entre 1 y 9999.\r\n"
-                       "Error en Registro 3: los datos del campo ''Importe'' son menores al mínimo!\r\nValor leído = 0\r\n"
-                       "Error en Registro 3:  El importe debe estar entre 1 y 999999999.\r\n"
-                       "Error en Registro 4: los datos del campo ''Número de Documento / CUIT'' ya fué informado anteriormente\r\n"
-                       "Valor leído = 20-12345678-6\r\n"
-                       "Error en Registro 4: Registro duplicado.\r\n"
-                       "\r\n - RESULTADO: La Verificación del archivo\n") +
+        QStringLiteral(
+            "Error en Registro 2: los datos del campo ''Número de Sucursal''  deben ser Enteros y estar comprendidos entre "
+            "'-32.768' y '32.767'\r\nValor leído = abc\r\n"
+            "Error en Registro 2: los datos del campo ''Número de Sucursal'' son menores al mínimo!\r\nValor leído = abc\r\n"
+            "Error en Registro 2: los datos del campo ''Número de Sucursal''  El número de sucursal debe estar entre 1 y 9999.\r\n"
+            "Error en Registro 3: los datos del campo ''Importe'' son menores al mínimo!\r\nValor leído = 0\r\n"
+            "Error en Registro 3: los datos del campo ''Importe''  El importe debe estar entre 1 y 999999999.\r\n"
+            "Error en Registro 4: Registro duplicado.\r\n"
+            "\r\n - RESULTADO: La Verificación del archivo\n") +
         ruta + QStringLiteral("\n ha fracasado, ningún Registro se Importará.\r\n") + kFin;
     EXPECT_EQ(imp->log(), esperado);
     EXPECT_FALSE(imp->pendiente());
@@ -167,7 +166,7 @@ TEST_F(EjecucionTest, CancelarEnLaTerceraLinea)
     EXPECT_EQ(imp->log(),
               kCabecera +
                   QStringLiteral("Error en Registro 2: los datos del campo ''Importe'' son menores al mínimo!\r\nValor leído = 0\r\n"
-                                 "Error en Registro 2:  El importe debe estar entre 1 y 999999999.\r\n\r\n"
+                                 "Error en Registro 2: los datos del campo ''Importe''  El importe debe estar entre 1 y 999999999.\r\n\r\n"
                                  " - RESULTADO: La Importación del Archivo ") +
                   ruta + QStringLiteral(" ha sido cancelada por el usuario.\r\n\r\n") + kFin);
 }
@@ -188,18 +187,63 @@ TEST_F(EjecucionTest, FinesDeLineaYCodigoDePagina)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones WHERE Com_ApellidoNombre = ?"), {QStringLiteral("MUÑOZ")}), 1);
 }
 
-TEST_F(EjecucionTest, LineaLargaAbortaLaLectura)
+TEST_F(EjecucionTest, LineaQueAbortaLaLecturaSeNombra)
 {
     const Diseno d = cargoDiseno(sistema(), 1);
-    const QString ruta = archivo(QStringLiteral("fijo.txt"),
-                                 {anchoFijo(d, venta(QStringLiteral("A"), 0)), anchoFijo(d, venta(QStringLiteral("B"), 1)) + u'X'});
+    const int largo = largoDeDiseno(d);
+    const struct {
+        TipoArchivo tipo;
+        QString tercera; // the line that aborts the reading
+        QString aviso;
+        QString motivo;
+    } casos[] = {
+        {TipoArchivo::AnchoFijo, anchoFijo(d, venta(QStringLiteral("C"), 2)) + u'X',
+         QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde con la indicada,\nVerifique el archivo de entrada!"),
+         QStringLiteral("Error en Registro 3: tiene %1 caracteres y el registro %2.").arg(largo + 1).arg(largo)},
+        {TipoArchivo::Delimitado, delimitada(venta(QStringLiteral("C"), 2)).chopped(1),
+         QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!"),
+         QStringLiteral("Error en Registro 3: tiene %1 delimitadores y el diseño pide %2.").arg(d.size() - 1).arg(d.size())},
+    };
+    for (const auto& c : casos) {
+        const bool fijo = c.tipo == TipoArchivo::AnchoFijo;
+        auto linea = [&](const QString& nombre, int i) { return fijo ? anchoFijo(d, venta(nombre, i)) : delimitada(venta(nombre, i)); };
+        const QString ruta = archivo(QStringLiteral("corta.txt"), {linea(QStringLiteral("A"), 0), linea(QStringLiteral("B"), 1), c.tercera,
+                                                                   linea(QStringLiteral("D"), 3)});
+        auto imp = importador(1);
+        CancelaEn nunca(1000);
+        EXPECT_EQ(imp->leo(ruta, c.tipo, u';', &nunca), FinLectura::Fallido);
+        ASSERT_EQ(nunca.avisos.size(), 1);
+        EXPECT_EQ(nunca.avisos[0], c.aviso + u'\n' + c.motivo);
+        EXPECT_EQ(imp->log(), kCabecera + QString(c.aviso).replace(u'\n', QStringLiteral("\r\n")) + QStringLiteral("\r\n") + c.motivo +
+                                  QStringLiteral("\r\n\r\n - RESULTADO: La Verificación del archivo\n") + ruta +
+                                  QStringLiteral("\n ha fracasado, ningún Registro se Importará.\r\n") + kFin);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 2);
+    }
+}
+
+TEST_F(EjecucionTest, VariasFacturasDeUnMismoComprador)
+{
+    QStringList segunda = venta(QStringLiteral("PEREZ JUAN"), 0), tercera = venta(QStringLiteral("PEREZ JUAN"), 0);
+    segunda[5] = QStringLiteral("124");
+    tercera[5] = QStringLiteral("125");
+    const QString ruta =
+        archivo(QStringLiteral("v.txt"), {delimitada(venta(QStringLiteral("PEREZ JUAN"), 0)), delimitada(segunda), delimitada(tercera)});
     auto imp = importador(1);
-    CancelaEn nunca(1000);
-    EXPECT_EQ(imp->leo(ruta, TipoArchivo::AnchoFijo, u';', &nunca), FinLectura::Fallido);
-    ASSERT_EQ(nunca.avisos.size(), 1);
-    EXPECT_TRUE(nunca.avisos[0].startsWith(QStringLiteral("La Longitud de Registro de este Archivo No se Corresponde")));
-    EXPECT_TRUE(imp->log().contains(QStringLiteral(" ha fracasado, ningún Registro se Importará.")));
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 1);
+    ASSERT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Verificado) << imp->log().toStdString();
+    imp->confirmo();
+    EXPECT_EQ(detalle::registrosDelComprador(app(), key_, 1, cuitComprador(0)), 3);
+}
+
+TEST_F(EjecucionTest, LaLineaDelRegistroNombraSuCampo)
+{
+    usarActividad(QStringLiteral("E"));
+    QStringList o = obraValida(0);
+    o[9] = QStringLiteral("GH0000000001");
+    auto imp = importador(2);
+    EXPECT_EQ(imp->leo(archivo(QStringLiteral("o.txt"), {delimitada(o)}), TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
+    EXPECT_TRUE(imp->log().startsWith(kCabecera + QStringLiteral("Error en Registro 1: los datos del campo ''Expediente Municipal'' "
+                                                                 "Debe ingresar un número mayor a cero.\r\n")))
+        << imp->log().toStdString();
 }
 
 TEST_F(EjecucionTest, CampoDelimitadoMasLargoQueSuColumna)

@@ -75,7 +75,12 @@ const QString kFecha = QStringLiteral(" deben ser una Fecha Válida con Formatos
 INSTANTIATE_TEST_SUITE_P(
     Lectura, CampoTest,
     ::testing::Values(
-        CasoCampo{"ByteConPuntoDecimal", fila(C, QStringLiteral("Byte"), 3, 1), "1.5", {}},
+        // A whole number takes no decimal separator: "1,5" would be rounded to 2 and "1.000" read as 1.
+        CasoCampo{"ByteConPuntoDecimal", fila(C, QStringLiteral("Byte"), 3, 1), "1.5", linea(3, C, kByte, QStringLiteral("1.5"))},
+        CasoCampo{"ByteConComaDecimal", fila(C, QStringLiteral("Byte"), 3, 1), "1,5", linea(3, C, kByte, QStringLiteral("1,5"))},
+        CasoCampo{"LongConComaYCeros", fila(C, QStringLiteral("Long"), 12, 1), "1520,50", linea(3, C, kLong, QStringLiteral("1520,50"))},
+        CasoCampo{"LongConPuntoDeMiles", fila(C, QStringLiteral("Long"), 12, 1), "1.520", linea(3, C, kLong, QStringLiteral("1.520"))},
+        CasoCampo{"LongConCerosYBlancos", fila(C, QStringLiteral("Long"), 12, 1), "  0015205 ", {}},
         CasoCampo{"ByteConDosPuntos", fila(C, QStringLiteral("Byte"), 7, 1), "1.000.5", linea(3, C, kByte, QStringLiteral("1.000.5"))},
         CasoCampo{"ByteFueraDeRango", fila(C, QStringLiteral("Byte"), 3, 1), "256", linea(3, C, kByte, QStringLiteral("256"))},
         CasoCampo{"ByteConLetras", fila(C, QStringLiteral("Byte"), 3, 1), "abc", linea(3, C, kByte, QStringLiteral("abc"))},
@@ -174,20 +179,72 @@ TEST_F(DisenoTest, DocumentoSegunElTipo)
     const Diseno d = cargoDiseno(sistema(), 1);
     LectorLineas lector(d, TipoArchivo::Delimitado, u';', [](qint64 t) { return std::optional<bool>(t <= 3); });
     const QString doc = QStringLiteral("Número de Documento / CUIT");
-    // A CUIT type checks the CUIT and remembers it for the rest of the file.
+    // A CUIT type checks the CUIT; the same buyer may have several invoices in a file.
     auto r = lector.leo(delimitada(ventaValida()), 1);
     EXPECT_EQ(r.errores, QString());
-    r = lector.leo(delimitada(ventaValida()), 2);
-    EXPECT_EQ(r.errores, linea(2, doc, QStringLiteral("ya fué informado anteriormente"), cuitComprador(0)));
-    // Written without dashes it is another text.
-    QStringList sinGuiones = ventaValida();
-    sinGuiones[2] = QStringLiteral("20123456786");
-    EXPECT_EQ(lector.leo(delimitada(sinGuiones), 3).errores, QString());
+    QStringList otraFactura = ventaValida();
+    otraFactura[5] = QStringLiteral("124");
+    EXPECT_EQ(lector.leo(delimitada(otraFactura), 2).errores, QString());
+    QStringList cuitErroneo = ventaValida();
+    cuitErroneo[2] = QStringLiteral("20-12345678-0");
+    EXPECT_EQ(lector.leo(delimitada(cuitErroneo), 3).errores,
+              linea(3, doc, QStringLiteral("deben ser de la forma ('99-99999999-9')"), QStringLiteral("20-12345678-0")));
     // A DNI is a whole number.
     QStringList dni = ventaValida();
     dni[1] = QStringLiteral("4");
     dni[2] = QStringLiteral("12A45678");
     EXPECT_EQ(lector.leo(delimitada(dni), 4).errores, linea(4, doc, kLong, QStringLiteral("12A45678")));
+}
+
+TEST(Lectura, CuitUnaVezPorArchivoSalvoElDocumentoDelRegistro)
+{
+    FilaDiseno tipo = fila(QStringLiteral("Tipo"), QStringLiteral("Byte"), 1, 1);
+    tipo.campo = QStringLiteral("CODDOC");
+    FilaDiseno documento = ley(fila(QStringLiteral("Documento"), QStringLiteral("String"), 13, 2), "CUIT");
+    documento.campo = QStringLiteral("CUITAGPER");
+    const FilaDiseno otro = ley(fila(QStringLiteral("CUIT del vendedor"), QStringLiteral("String"), 13, 15), "CUIT");
+    const Diseno d = {tipo, documento, otro};
+    LectorLineas lector(d, TipoArchivo::Delimitado, u';', [](qint64) { return std::optional<bool>(true); });
+    const QString linea1 = QStringLiteral("1;20-12345678-6;20-12345679-4;");
+    EXPECT_EQ(lector.leo(linea1, 1).errores, QString());
+    EXPECT_EQ(lector.leo(linea1, 2).errores, linea(2, QStringLiteral("CUIT del vendedor"), QStringLiteral("ya fué informado anteriormente"),
+                                                   QStringLiteral("20-12345679-4")));
+}
+
+TEST_F(DisenoTest, ImportesYSuperficiesEnterosSinSeparadorDecimal)
+{
+    const Diseno ventas = cargoDiseno(sistema(), 1);
+    const FilaDiseno& importe = ventas[7];
+    ASSERT_EQ(importe.campo, QStringLiteral("Com_Importe"));
+    EXPECT_EQ(LectorLineas::tipoDe(importe.formato), LectorLineas::Tipo::Long);
+    EXPECT_TRUE(importe.obs.contains(QStringLiteral("15205 = $ 1.520,5"))) << importe.obs.toStdString();
+    EXPECT_EQ(importe.valorMa, QStringLiteral("999999999"));
+    const Diseno obras = cargoDiseno(sistema(), 2);
+    for (int i : {6, 7}) {
+        EXPECT_EQ(LectorLineas::tipoDe(obras[size_t(i)].formato), LectorLineas::Tipo::Long) << i;
+        EXPECT_TRUE(obras[size_t(i)].obs.contains(QStringLiteral("sin coma ni punto"))) << obras[size_t(i)].obs.toStdString();
+    }
+    // The import refuses a semi-covered surface of 0: the layout says so.
+    EXPECT_EQ(obras[7].valorMi, QStringLiteral("1"));
+
+    struct Caso {
+        int tipoReg;
+        int campo;
+        const char* valor;
+        bool pasa;
+    };
+    const Caso casos[] = {
+        {1, 7, "15205", true}, {1, 7, "1520,50", false}, {1, 7, "1520.5", false}, {1, 7, "1.520", false},
+        {2, 6, "120", true},   {2, 6, "120,5", false},   {2, 7, "10.5", false},
+    };
+    for (const Caso& c : casos) {
+        const Diseno& d = c.tipoReg == 1 ? ventas : obras;
+        QStringList campos = c.tipoReg == 1 ? ventaValida() : obraValida();
+        campos[c.campo] = QString::fromUtf8(c.valor);
+        LectorLineas lector(d, TipoArchivo::Delimitado, u';', [](qint64) { return std::optional<bool>(true); });
+        const QString esperado = c.pasa ? QString() : linea(1, d[size_t(c.campo)].concepto, kLong, QString::fromUtf8(c.valor));
+        EXPECT_EQ(lector.leo(delimitada(campos), 1).errores, esperado) << c.valor;
+    }
 }
 
 TEST_F(DisenoTest, PartidoSoloCodigos)
@@ -221,10 +278,14 @@ TEST(Lectura, AceptoLinea)
     };
     for (const auto& c : casos) {
         const QString l = c.tipo == TipoArchivo::AnchoFijo ? QString(c.largoLinea, u'x') : QString(c.delimitadores, u'\'');
-        const auto r = aceptoLinea(l, c.tipo, u'\'', 336, 28);
+        const auto r = aceptoLinea(l, c.tipo, u'\'', 336, 28, 7);
         EXPECT_EQ(r.has_value(), c.aborta) << c.nombre;
         if (r) {
-            EXPECT_TRUE(r->endsWith(QStringLiteral("\nVerifique el archivo de entrada!"))) << c.nombre;
+            const QString linea =
+                c.tipo == TipoArchivo::AnchoFijo
+                    ? QStringLiteral("Error en Registro 7: tiene %1 caracteres y el registro 336.").arg(c.largoLinea)
+                    : QStringLiteral("Error en Registro 7: tiene %1 delimitadores y el diseño pide 28.").arg(c.delimitadores);
+            EXPECT_TRUE(r->endsWith(QStringLiteral("\nVerifique el archivo de entrada!\n") + linea)) << c.nombre << " " << r->toStdString();
         }
     }
 }
