@@ -106,9 +106,12 @@ int runSale(Context& ctx, const QStringList& args)
     v.sucursal = entero(opt, QStringLiteral("branch"));
     v.nroEmision = entero(opt, QStringLiteral("invoice"));
     if (opt.has(QStringLiteral("amount"))) {
-        v.importe = parseImporte(opt.value(QStringLiteral("amount")));
+        bool exacto = true;
+        v.importe = parseImporte(opt.value(QStringLiteral("amount")), &exacto);
         if (!v.importe)
-            throw Error::rule(QStringLiteral("--amount debe ser un importe como 1.234,56."));
+            throw Error::rule(QStringLiteral("--amount debe ser un importe como 1.234,5."));
+        if (!exacto)
+            throw ReglaError(importeConMasDeUnDecimal());
     }
     const QString remito = opt.value(QStringLiteral("remito"), {});
     if (!remito.isEmpty()) {
@@ -235,7 +238,7 @@ void registerDetailCommands(Commands& commands)
     const QString decl = QStringLiteral("--year AÑO --period 1|2|3 [--type TIPO] [--rectif N]");
     commands[QStringLiteral("sale")] = conFalla(
         {QStringLiteral("Ventas de corralón de una declaración: add, set (cambia --code), delete, list."),
-         QStringLiteral("sale add %1 --name NOMBRE [--doc-type T --doc NRO] --date dd/mm/aaaa --branch N --invoice N --amount 1.234,56 "
+         QStringLiteral("sale add %1 --name NOMBRE [--doc-type T --doc NRO] --date dd/mm/aaaa --branch N --invoice N --amount 1.234,5 "
                         "[--remito 0001-00000023]\n"
                         "       sale set %1 --code N ... | sale delete %1 --code N | sale list %1")
              .arg(decl),

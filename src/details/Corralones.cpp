@@ -74,9 +74,16 @@ Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
         return info(QStringLiteral("Debe ingresar el número de emision."), campo::nroEmision);
     if (v.importe.value_or(0) == 0)
         return error(QStringLiteral("El Importe es obligatorio."), campo::importe);
+    if (*v.importe % 10 != 0)
+        return importeConMasDeUnDecimal();
     if (*v.importe < kImporteMinimo || *v.importe > kImporteMaximo)
-        return error(mensajeRango(centsToDouble(kImporteMinimo), centsToDouble(kImporteMaximo), 2), campo::importe);
+        return error(mensajeRango(centsToDouble(kImporteMinimo), centsToDouble(kImporteMaximo), 1), campo::importe);
     return std::nullopt;
+}
+
+Falla importeConMasDeUnDecimal()
+{
+    return error(mensajeDecimales(QStringLiteral("Importe total de la factura"), 1), campo::importe);
 }
 
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo)

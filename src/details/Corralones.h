@@ -63,9 +63,11 @@ QVariant nroRemito(std::optional<qint64> parte1, std::optional<qint64> parte2);
 QVariant documentoGuardado(const std::optional<int>& tipoDocume, const QString& documento);
 
 // Amounts a sale takes: the records carry 8 integer digits and one decimal, so
-// from 0,10 to 99.999.999,90.
+// whole tenths from 0,1 to 99.999.999,9.
 constexpr Cents kImporteMinimo = 10;
 constexpr Cents kImporteMaximo = 9999999990;
+// The refusal of an amount with more decimals than that one, whoever enters it.
+Falla importeConMasDeUnDecimal();
 
 // Checks and saves in one transaction: adds when comCodigo is nullopt (returns the
 // new Com_Codigo) or changes that record (returns it). Throws ReglaError when a

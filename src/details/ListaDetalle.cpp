@@ -173,7 +173,7 @@ QString ListaDetalle::textoCelda(Tipo tipo, int columna, const Row& r)
     if (col.campo == u"Com_FechaEmision")
         return formatFecha(v.toDate());
     if (col.campo == u"Com_Importe")
-        return formatImporte(doubleToCents(v.toDouble()));
+        return formatImporte(doubleToCents(v.toDouble()), 1); // the one decimal the presentation carries
     if (col.campo == u"Com_SupCub" || col.campo == u"Com_SupSemiCub")
         return QStringLiteral("%1").arg(v.toLongLong(), 7, 10, QChar(u'0'));
     return v.toString();

@@ -25,7 +25,7 @@ std::optional<double> parseNumero(const QString& text)
     return m.captured(1).isEmpty() ? v : -v;
 }
 
-std::optional<Cents> parseImporte(const QString& text)
+std::optional<Cents> parseImporte(const QString& text, bool* exacto)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(-)?(\d{1,3}(?:\.\d{3})+|\d+)?(?:,(\d+))?\s*$)"));
     const auto m = re.match(text);
@@ -40,6 +40,8 @@ std::optional<Cents> parseImporte(const QString& text)
     Cents cents = whole.toLongLong() * 100 + (frac + QStringLiteral("00")).left(2).toLongLong();
     if (frac.size() > 2 && frac[2] >= u'5')
         ++cents;
+    if (exacto)
+        *exacto = frac.mid(2).count(u'0') == frac.mid(2).size();
     return m.captured(1).isEmpty() ? cents : -cents;
 }
 

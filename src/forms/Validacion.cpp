@@ -72,6 +72,12 @@ QString mensajeCaracter(const QString& etiqueta, const QString& caracter)
     return QStringLiteral("El campo %1 contiene un caracter no válido: '%2'.").arg(etiqueta, caracter);
 }
 
+QString mensajeDecimales(const QString& etiqueta, int decimales)
+{
+    return QStringLiteral("El campo %1 admite ").arg(etiqueta) +
+           (decimales == 1 ? QStringLiteral("un solo decimal.") : QStringLiteral("hasta %1 decimales.").arg(decimales));
+}
+
 QString mensajeDigitos(const QString& etiqueta)
 {
     return QStringLiteral("El campo %1 admite sólo dígitos.").arg(etiqueta);

@@ -65,6 +65,8 @@ QString mensajeLargo(const QString& etiqueta, int largo);
 QString mensajeCaracter(const QString& etiqueta, const QString& caracter);
 // "El campo Teléfono admite sólo dígitos."
 QString mensajeDigitos(const QString& etiqueta);
+// "El campo Importe total de la factura admite un solo decimal." / "... admite hasta 2 decimales."
+QString mensajeDecimales(const QString& etiqueta, int decimales);
 
 // Empty, or one "@" with text before it and a dotted domain after it, no blanks.
 bool emailValido(const QString& address);

@@ -76,8 +76,8 @@ struct Columna {
 
 struct Total {
     QString etiqueta;
-    std::function<double(const Row&)> valor; // null: counts rows
-    int decimales = 0;
+    std::function<qint64(const Row&)> valor; // a row's value in units of the last decimal (tenths with 1); null: counts rows
+    int decimales = 0;                       // 0 to 2
 };
 
 struct Tabla {

@@ -247,7 +247,7 @@ void dibujoTabla(Hoja& h, const Tabla& t)
     if (!t.orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + t.orden;
 
-    std::vector<double> sumas(t.totales.size(), 0.0);
+    std::vector<qint64> sumas(t.totales.size(), 0); // exact: no binary fractions add up
     qint64 filas = 0;
     Cursor cur = h.ctx.db->cursor(sql, cond.params);
     while (cur.next()) {
@@ -294,7 +294,11 @@ void dibujoTabla(Hoja& h, const Tabla& t)
         h.y += mm(1.5);
         for (size_t i = 0; i < t.totales.size(); ++i) {
             const Total& tt = t.totales[i];
-            const QString v = tt.valor ? formatNumero(sumas[i], tt.decimales) : formatNumero(double(filas), 0);
+            qint64 aCentavos = 1;
+            for (int d = tt.decimales; d < 2; ++d)
+                aCentavos *= 10;
+            // formatImporte reads cents.
+            const QString v = tt.valor ? formatImporte(sumas[i] * aCentavos, tt.decimales) : formatNumero(double(filas), 0);
             h.texto(QRectF(h.izq, h.y, h.util() - pad, renglon), tt.etiqueta + QStringLiteral(":  ") + v, fuente(9, true),
                     Qt::AlignRight | Qt::AlignVCenter);
             h.y += renglon;

@@ -42,13 +42,22 @@ Valor fecha(const QString& col)
 {
     return [col](const Row& r) { return formatFecha(comoFecha(r.value(col))); };
 }
+// A sale's amount with the one decimal the presentation carries (older rows may hold two).
 Valor importe(const QString& col)
 {
-    return [col](const Row& r) { return r.isNull(col) ? QString() : formatNumero(r.number(col), 2); };
+    return [col](const Row& r) { return r.isNull(col) ? QString() : formatImporte(doubleToCents(r.number(col)), 1); };
 }
-std::function<double(const Row&)> suma(const QString& col)
+// The same in whole tenths, so the total is the sum of what the rows show.
+std::function<qint64(const Row&)> decimos(const QString& col)
 {
-    return [col](const Row& r) { return r.number(col); };
+    return [col](const Row& r) {
+        const Cents c = doubleToCents(r.number(col));
+        return (c < 0 ? c - 5 : c + 5) / 10;
+    };
+}
+std::function<qint64(const Row&)> entera(const QString& col)
+{
+    return [col](const Row& r) { return r.integer(col); };
 }
 
 QString cuitConGuiones(const QString& c)
@@ -140,7 +149,7 @@ Tabla tablaVentas()
               {QStringLiteral("Importe $"), 30, Qt::AlignRight, importe(QStringLiteral("Com_Importe"))}};
     t.detalle = domicilio;
     t.totales = {{QStringLiteral("Cantidad de comprobantes"), {}, 0},
-                 {QStringLiteral("Importe total $"), suma(QStringLiteral("Com_Importe")), 2}};
+                 {QStringLiteral("Importe total $"), decimos(QStringLiteral("Com_Importe")), 1}};
     t.vacio = QStringLiteral("La declaración no tiene ventas con domicilio cargado.");
     return t;
 }
@@ -163,8 +172,8 @@ Tabla tablaObras()
               {QStringLiteral("Expte. municipal"), 27, Qt::AlignLeft, texto(QStringLiteral("Com_ExpedienteMun"))}};
     t.detalle = domicilio;
     t.totales = {{QStringLiteral("Cantidad de obras"), {}, 0},
-                 {QStringLiteral("Superficie cubierta total m²"), suma(QStringLiteral("Com_SupCub")), 0},
-                 {QStringLiteral("Superficie semicubierta total m²"), suma(QStringLiteral("Com_SupSemiCub")), 0}};
+                 {QStringLiteral("Superficie cubierta total m²"), entera(QStringLiteral("Com_SupCub")), 0},
+                 {QStringLiteral("Superficie semicubierta total m²"), entera(QStringLiteral("Com_SupSemiCub")), 0}};
     t.vacio = QStringLiteral("La declaración no tiene obras con domicilio cargado.");
     return t;
 }

@@ -110,7 +110,8 @@ QStringList firmante(const QString& nombre, const QString& email)
     return {"agent", "--signer", nombre, "--role", "2", "--doc-type", "1", "--doc", "20123456786", "--email", email};
 }
 
-const QString kImporte = QStringLiteral("El valor debe estar entre 0,10 y 99999999,90. (txtCom_Importe)");
+const QString kImporte = QStringLiteral("El valor debe estar entre 0,1 y 99999999,9. (txtCom_Importe)");
+const QString kUnDecimal = QStringLiteral("El campo Importe total de la factura admite un solo decimal. (txtCom_Importe)");
 const QString kDocumento = QStringLiteral("El número de documento ingresado es incorrecto. (txtNroDoc)");
 
 const CasoCli kCasos[] = {
@@ -118,8 +119,11 @@ const CasoCli kCasos[] = {
     {"emision13Digitos", 'C', venta({"--invoice", "1234567890123"}), 1,
      QStringLiteral("El valor no puede ser mayor que 99999999. (txtCom_NroEmision)")},
     {"importeNegativo", 'C', venta({"--amount", "-10"}), 1, kImporte},
-    {"importeBajoElDecimal", 'C', venta({"--amount", "0,04"}), 1, kImporte},
+    {"importeBajoElDecimal", 'C', venta({"--amount", "0,04"}), 1, kUnDecimal},
     {"importeDeCienMillones", 'C', venta({"--amount", "100.000.000"}), 1, kImporte},
+    {"importeConDosDecimales", 'C', venta({"--amount", "1.234,56"}), 1, kUnDecimal},
+    {"importeConCuatroDecimales", 'C', venta({"--amount", "1,2951"}), 1, kUnDecimal},
+    {"importeNoNumerico", 'C', venta({"--amount", "12a"}), 1, QStringLiteral("--amount debe ser un importe como 1.234,5.")},
     {"dniConLetras", 'C', venta({"--doc-type", "4", "--doc", "ABC"}), 1, kDocumento},
     {"dniNegativo", 'C', venta({"--doc-type", "4", "--doc", "-5"}), 1, kDocumento},
     {"dniDeNueveDigitos", 'C', venta({"--doc-type", "4", "--doc", "123456789"}), 1, kDocumento},
@@ -161,6 +165,16 @@ const CasoCli kCasos[] = {
      QStringLiteral("La dirección de correo electrónico ingresada es incorrecta.")},
     {"salidaVacia", 'C', QStringList{"generate"} + kDeclaracion + QStringList{"--out", ""}, 2, QStringLiteral("Falta el valor de --out")},
 };
+
+TEST(CliReglas, ImporteDeUnDecimalConCeroFinal)
+{
+    Instalacion corralon;
+    corralon.preparo('C');
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const Corrida r = corralon.cli(venta({"--amount", "1.520,50"}));
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(corralon.guardado(false).contains(QStringLiteral("\t1.520,5\n"))) << corralon.guardado(false).toStdString();
+}
 
 TEST(CliReglas, RechazaConElMensajeYNoGuarda)
 {

@@ -31,7 +31,7 @@ TEST_F(DetalleTest, ListaLeePorPaginas)
     EXPECT_EQ(lista.data(lista.index(0, 0)).toString(), QStringLiteral("N00000"));
     EXPECT_EQ(lista.data(lista.index(0, 1)).toString(), QStringLiteral("CUIT"));
     EXPECT_EQ(lista.data(lista.index(0, 3)).toString(), QStringLiteral("01/03/2006"));
-    EXPECT_EQ(lista.data(lista.index(0, 4)).toString(), QStringLiteral("1.000.500,00"));
+    EXPECT_EQ(lista.data(lista.index(0, 4)).toString(), QStringLiteral("1.000.500,0"));
     EXPECT_EQ(lista.data(lista.index(999, 0)).toString(), QStringLiteral("N00999"));
     EXPECT_EQ(lista.paginasLeidas(), 2);
     EXPECT_EQ(lista.codigo(0), 1000);
@@ -39,9 +39,28 @@ TEST_F(DetalleTest, ListaLeePorPaginas)
     EXPECT_EQ(lista.filaDe(1), 999);
 
     lista.sort(4, Qt::DescendingOrder);
-    EXPECT_EQ(lista.data(lista.index(0, 4)).toString(), QStringLiteral("1.000.500,00"));
-    EXPECT_EQ(lista.data(lista.index(999, 4)).toString(), QStringLiteral("1.000,50"));
+    EXPECT_EQ(lista.data(lista.index(0, 4)).toString(), QStringLiteral("1.000.500,0"));
+    EXPECT_EQ(lista.data(lista.index(999, 4)).toString(), QStringLiteral("1.000,5"));
     EXPECT_EQ(lista.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Importe"));
+}
+
+// Amounts stored with two decimals by earlier versions show rounded to the one
+// decimal the presentation files, and the screen saves what it shows.
+TEST_F(DetalleTest, ImportesGuardadosConDosDecimales)
+{
+    cargo(db(), key(), 1);
+    struct Caso {
+        double guardado;
+        const char* lista;
+        Cents leido;
+    };
+    const Caso casos[] = {{1234.56, "1.234,6", 123456}, {1234.54, "1.234,5", 123454}, {1234.55, "1.234,6", 123455}, {0.04, "0,0", 4}};
+    for (const Caso& c : casos) {
+        db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Importe = ?"), {c.guardado});
+        ListaDetalle lista(db(), key(), Tipo::Corralones);
+        EXPECT_EQ(lista.data(lista.index(0, 4)).toString(), QString::fromLatin1(c.lista)) << c.guardado;
+        EXPECT_EQ(leoVenta(db(), key(), 1)->importe, c.leido) << c.guardado;
+    }
 }
 
 TEST_F(DetalleTest, ListaDeObrasMuestraRegimenYSuperficies)

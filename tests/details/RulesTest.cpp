@@ -45,7 +45,7 @@ Venta ventaBase()
     v.fechaEmision = QDate(2006, 2, 15);
     v.sucursal = 1;
     v.nroEmision = 123;
-    v.importe = 123456;
+    v.importe = 123450;
     return v;
 }
 
@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
 // What the entries refuse while typing, refused the same way below the screen.
 const QString kNombre = QStringLiteral("Apellido y Nombre / Razón Social");
 const QString kDocIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
-const QString kImporteRango = QStringLiteral("El valor debe estar entre 0,10 y 99999999,90.");
+const QString kImporteRango = QStringLiteral("El valor debe estar entre 0,1 y 99999999,9.");
+const QString kUnDecimal = QStringLiteral("El campo Importe total de la factura admite un solo decimal.");
 
 void documento(Venta& v, int tipo, bool soloNumeros, int largo, const char* numero)
 {
@@ -150,8 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoVenta{"remitoExcedido", [](Venta& v, DeclarationKey&) { v.remito1 = 1; v.remito2 = 123456789; },
                   {QStringLiteral("El valor no puede ser mayor que 99999999."), campo::remito2}},
         CasoVenta{"importeNegativo", [](Venta& v, DeclarationKey&) { v.importe = -1000; }, {kImporteRango, campo::importe}},
-        CasoVenta{"importeBajoElDecimal", [](Venta& v, DeclarationKey&) { v.importe = 4; }, {kImporteRango, campo::importe}},
+        CasoVenta{"importeNegativoDeUnDecimal", [](Venta& v, DeclarationKey&) { v.importe = -10; }, {kImporteRango, campo::importe}},
         CasoVenta{"importeMinimo", [](Venta& v, DeclarationKey&) { v.importe = 10; }, {}},
+        CasoVenta{"importeConCentavos", [](Venta& v, DeclarationKey&) { v.importe = 123456; }, {kUnDecimal, campo::importe}},
+        CasoVenta{"importeDeCincoCentavos", [](Venta& v, DeclarationKey&) { v.importe = 5; }, {kUnDecimal, campo::importe}},
+        CasoVenta{"importeConCeroCentavos", [](Venta& v, DeclarationKey&) { v.importe = 152050; }, {}},
         CasoVenta{"importeMaximo", [](Venta& v, DeclarationKey&) { v.importe = 9999999990; }, {}},
         CasoVenta{"importeDeCienMillones", [](Venta& v, DeclarationKey&) { v.importe = 10000000000; }, {kImporteRango, campo::importe}},
         CasoVenta{"limitesAntesQueFecha", [](Venta& v, DeclarationKey&) { v.sucursal = 10000; v.fechaEmision = QDate(2007, 1, 1); },

@@ -112,17 +112,17 @@ TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
     EXPECT_EQ(f.modo(), 3);
     llenoVenta(&f, QStringLiteral("15022006"));
     EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("PEREZ JUAN")); // the name filter turns keys to upper case
-    EXPECT_EQ(campoDe(&f, campo::importe)->text(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(campoDe(&f, campo::importe)->text(), QStringLiteral("1.234,5"));   // one decimal: the 6 was refused
     EXPECT_EQ(campoDe(&f, campo::sucursal)->text(), QStringLiteral("0001"));
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(f.modo(), 0);
     ASSERT_EQ(f.modelo()->rowCount(), 1);
-    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("1.234,56"));
+    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("1.234,5"));
     EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 3)).toString(), QStringLiteral("15/02/2006"));
     const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones")).front();
     EXPECT_EQ(r.text(u"Com_CUIT"), kComprador);
-    EXPECT_EQ(r.number(u"Com_Importe"), 1234.56);
+    EXPECT_EQ(r.number(u"Com_Importe"), 1234.5);
 
     // Leaving is refused while the sale has no address.
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("S")));
@@ -132,6 +132,30 @@ TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("S")));
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Accepted);
+}
+
+// A new sale shows the amount 0,0; a click before its 0, then the amount typed key by key.
+TEST_F(PantallaTest, CorralonesImporteTipeadoTrasUnClic)
+{
+    frmDatosCorralones f(nullptr, session());
+    activo(&f);
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
+    auto* importe = campoDe(&f, campo::importe);
+    EXPECT_EQ(importe->text(), QStringLiteral("0,0"));
+    escribo(&f, campo::nombre, QStringLiteral("perez juan"));
+    elijoTipo(&f, 1);
+    escribo(&f, campo::cuit, QStringLiteral("20123456786"));
+    escribo(&f, campo::fechaEmision, QStringLiteral("15022006"));
+    escribo(&f, campo::sucursal, QStringLiteral("1"));
+    escribo(&f, campo::nroEmision, QStringLiteral("123"));
+    // The text is right-aligned: its 0 is the leftmost character.
+    const int antesDelCero = importe->width() - importe->fontMetrics().horizontalAdvance(importe->text()) - 6;
+    QTest::mouseClick(importe, Qt::LeftButton, {}, QPoint(antesDelCero, importe->height() / 2));
+    ASSERT_TRUE(importe->hasFocus());
+    QTest::keyClicks(importe, QStringLiteral("1234,5"));
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
+    EXPECT_TRUE(mensajes_.empty()) << todos();
+    EXPECT_EQ(db().query(QStringLiteral("SELECT Com_Importe FROM DatosCorralones")).front().number(u"Com_Importe"), 1234.5);
 }
 
 TEST_F(PantallaTest, CorralonesFechaFueraDelPeriodoNoGuarda)

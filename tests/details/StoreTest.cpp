@@ -33,7 +33,7 @@ TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
     v.controlCUIT = false;
     v.documento = QStringLiteral("12'345");
     v.remito2 = 23;
-    v.importe = 123456789;
+    v.importe = 123456780;
     const int c = guardoVenta(db(), key(), v);
     const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones WHERE Com_Codigo=?"), {c}).front();
     EXPECT_EQ(r.text(u"Com_ApellidoNombre"), v.apellidoNombre);
@@ -41,7 +41,7 @@ TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
     EXPECT_EQ(r.integer(u"Com_TipoDocume"), 8);
     EXPECT_EQ(r.text(u"Com_NroEmision"), QStringLiteral("42"));
     EXPECT_EQ(r.text(u"Com_NroRemito"), QStringLiteral("0000-00000023"));
-    EXPECT_EQ(r.number(u"Com_Importe"), 1234567.89);
+    EXPECT_EQ(r.number(u"Com_Importe"), 1234567.8);
     EXPECT_EQ(r.value(u"Com_FechaEmision").toDate(), QDate(2006, 2, 15));
     EXPECT_EQ(r.text(u"Cuit"), kAgente);
     EXPECT_EQ(r.integer(u"Dj_Secuencia"), 0);
@@ -52,7 +52,7 @@ TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
     EXPECT_EQ(leida->apellidoNombre, v.apellidoNombre);
     EXPECT_EQ(leida->remito1, 0);
     EXPECT_EQ(leida->remito2, 23);
-    EXPECT_EQ(leida->importe, 123456789);
+    EXPECT_EQ(leida->importe, 123456780);
     EXPECT_FALSE(leida->controlCUIT);
 }
 

@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace velda {
@@ -367,6 +369,111 @@ TEST_F(EntryForm, MaskedEntriesTakeTheFirstKeyHoweverFocused)
     QTest::mouseClick(fecha, Qt::LeftButton, {}, QPoint(fecha->width() - 3, fecha->height() / 2));
     QTest::keyClicks(fecha, QStringLiteral("02052006"));
     EXPECT_EQ(fecha->date(), QDate(2006, 5, 2));
+}
+
+// Clicks on the character at `pos` of what the entry shows, as a user points at it.
+void clickAt(QLineEdit* e, int pos)
+{
+    const QFontMetrics fm = e->fontMetrics();
+    const QString shown = e->displayText();
+    const int margin = 2 + (e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0);
+    const QRect r = e->contentsRect().adjusted(margin, 0, -margin, 0);
+    const int start = (e->alignment() & Qt::AlignRight) ? r.right() - fm.horizontalAdvance(shown) : r.left();
+    const int x = start + fm.horizontalAdvance(shown.left(pos)) + fm.horizontalAdvance(shown.mid(pos, 1)) / 2;
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(x, e->height() / 2));
+}
+
+ValidTextBox* amountEntry(ValidTextBox* e)
+{
+    e->setDataType(ValidTextBox::Decimal);
+    e->setDecimals(1);
+    e->setMask(QStringLiteral("###,###,###,##0.0"));
+    return e;
+}
+
+// A click that brings the focus into a filled masked entry selects it all, so
+// the keys replace it (typing over its middle could make another valid CUIT or
+// date); Tab does the same; a further click places the caret.
+TEST_F(EntryForm, FilledMaskedEntriesReplacedWhenReachedByClickOrTab)
+{
+    auto* cuit = add<CuitEdit>();
+    auto* fecha = add<DateEdit>();
+    auto* importe = amountEntry(add<ValidTextBox>());
+    showForm();
+    struct Case {
+        const char* name;
+        QLineEdit* entry;
+        QWidget* before; // the widget Tab leaves to reach it
+        std::function<void()> fill;
+        int middle;
+        const char* keys;
+        std::function<QString()> read;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"cuit", cuit, cancelar, [&] { cuit->setText(QStringLiteral("30709123455")); }, 9, "30711111111", [&] { return cuit->text(); },
+         "30-71111111-1"},
+        {"fecha", fecha, cuit, [&] { fecha->setDate(QDate(2006, 6, 15)); }, 4, "20062006", [&] { return fecha->text(); }, "20/06/2006"},
+        {"importe", importe, fecha, [&] { importe->setImporte(123450); }, 2, "987,6",
+         [&] { return QString::number(importe->importe().value_or(-1)); }, "98760"},
+    };
+    for (const Case& c : cases) {
+        for (bool byTab : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byTab ? " by Tab" : " by click"));
+            leaveTo(otro);
+            c.fill();
+            if (byTab) {
+                focus(c.before);
+                QTest::keyClick(c.before, Qt::Key_Tab);
+            } else {
+                clickAt(c.entry, c.middle);
+            }
+            ASSERT_TRUE(c.entry->hasFocus());
+            EXPECT_EQ(c.entry->selectedText(), c.entry->text());
+            QTest::keyClicks(c.entry, QString::fromLatin1(c.keys));
+            EXPECT_EQ(c.read(), QString::fromLatin1(c.expected)) << c.entry->displayText().toStdString();
+        }
+        // Once in the entry, a click places the caret where it points.
+        c.entry->setCursorPosition(c.middle);
+        const QPoint there = c.entry->inputMethodQuery(Qt::ImCursorRectangle).toRect().center() + QPoint(1, 0);
+        c.entry->end(false);
+        QTest::mouseClick(c.entry, Qt::LeftButton, {}, there);
+        EXPECT_FALSE(c.entry->hasSelectedText()) << c.name;
+        EXPECT_NEAR(c.entry->cursorPosition(), c.middle, 1) << c.name;
+    }
+    leaveTo(otro);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+}
+
+// A new sale's amount shows 0,0: wherever a click puts the caret, the number
+// typed is the amount, never that number with the zero's digits around it.
+TEST_F(EntryForm, ZeroAmountGivesWayToTheNumberTyped)
+{
+    auto* importe = amountEntry(add<ValidTextBox>());
+    showForm();
+    for (int pos : {0, 1, 2, 3}) {
+        SCOPED_TRACE(pos);
+        leaveTo(otro);
+        importe->applyDefault(QStringLiteral("0"));
+        EXPECT_EQ(importe->text(), QStringLiteral("0,0"));
+        clickAt(importe, pos);
+        QTest::keyClicks(importe, QStringLiteral("1234,5"));
+        EXPECT_EQ(importe->importe(), std::optional<Cents>(123450)) << importe->text().toStdString();
+        // Already in the entry, a further click only places the caret: the zero still gives way.
+        importe->setImporte(0);
+        clickAt(importe, pos);
+        EXPECT_FALSE(importe->hasSelectedText());
+        QTest::keyClicks(importe, QStringLiteral("1234,5"));
+        EXPECT_EQ(importe->importe(), std::optional<Cents>(123450)) << importe->text().toStdString();
+    }
+    // A zero the user typed is a number like any other.
+    leaveTo(otro);
+    importe->applyDefault(QStringLiteral("0"));
+    focus(importe);
+    QTest::keyClicks(importe, QStringLiteral("0,5"));
+    EXPECT_EQ(importe->importe(), std::optional<Cents>(50));
+    leaveTo(otro);
+    EXPECT_EQ(importe->text(), QStringLiteral("0,5"));
 }
 
 // A Partido holding its placeholder zeros: a click anywhere, then the digits.

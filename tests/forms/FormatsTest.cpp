@@ -75,6 +75,18 @@ TEST(ParseImporte, Table)
     }
 }
 
+// Whether a decimal beyond the cents was rounded away: an amount is then not what was typed.
+TEST(ParseImporte, TellsWhenItRounds)
+{
+    const std::pair<const char*, bool> cases[] = {{"1.234,56", true}, {"1.520,50", true}, {"1,2300", true}, {"12", true},
+                                                  {"0,005", false},   {"1,2951", false},  {"0,0001", false}};
+    for (const auto& [text, exact] : cases) {
+        bool exacto = !exact;
+        ASSERT_TRUE(parseImporte(QString::fromLatin1(text), &exacto).has_value()) << text;
+        EXPECT_EQ(exacto, exact) << text;
+    }
+}
+
 TEST(FormatImporte, Table)
 {
     struct Case {

@@ -362,6 +362,16 @@ TEST_F(Generacion, FechaDeVencimientoInvalida)
     }
 }
 
+// Earlier versions stored amounts with two decimals: the record carries them rounded to its one decimal.
+TEST_F(Generacion, ImporteGuardadoConDosDecimales)
+{
+    s().db.aplicacion.execute(QStringLiteral("UPDATE DatosCorralones SET Com_Importe = 1234.56 WHERE Com_Codigo = 1"));
+    const ResultadoGeneracion r = generarPresentacion(s().db.aplicacion, s().agent, key, opciones());
+    const QString d = desempaqueto(r.archivo, extraido.path());
+    const QString texto = QString::fromLatin1(leo(QDir(d).filePath(QStringLiteral("DJVELDA.xml"))));
+    EXPECT_TRUE(texto.contains(QStringLiteral("000012346</DATOS>"))) << texto.toStdString();
+}
+
 TEST_F(Generacion, DatosDeLaPantalla)
 {
     const DatosPresentacion d = cargoPresentacion(s().db.aplicacion, key);

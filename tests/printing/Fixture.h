@@ -25,7 +25,8 @@ protected:
             QStringLiteral("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email) "
                            "VALUES (?, 'GOMEZ MARIA LAURA', 1, 4, '23456789', 'mlgomez@ejemplo.com.ar')"),
             {kAgente});
-        venta(2006, 1, 1, QStringLiteral("PEREZ JUAN CARLOS"), 4, QStringLiteral("20345678"), 15230.50, true);
+        // Stored with two decimals, as earlier versions did: printed with the one decimal the presentation carries.
+        venta(2006, 1, 1, QStringLiteral("PEREZ JUAN CARLOS"), 4, QStringLiteral("20345678"), 15230.46, true);
         venta(2006, 1, 2, QStringLiteral("D'ANGELO \"EL TANO\" ROBERTO"), 1, QStringLiteral("30-70912345-5"), 248900.00, true);
         venta(2006, 1, 3, QStringLiteral("SIN DOMICILIO SRL"), 4, QStringLiteral("11222333"), 999.99, false);
         venta(2006, 2, 1, QStringLiteral("OTRO PERIODO SA"), 4, QStringLiteral("11222334"), 1.00, true);

@@ -35,12 +35,12 @@ void frmDatosCorralones::armoOperacion(QGridLayout* g)
     txtEmision_ = campoNumero(fra, campo::nroEmision, 8, QStringLiteral("00000000"));
     txtEmision_->setMaxValue(99999999);
     setTag(txtEmision_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;;ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;"));
-    // Two decimals: the stored amounts carry cents, and the list shows them.
+    // One decimal, as the presentation's record carries the amount.
     txtImporte_ = new ValidTextBox(fra);
     txtImporte_->setObjectName(campo::importe);
     txtImporte_->setDataType(ValidTextBox::Decimal);
-    txtImporte_->setDecimals(2);
-    txtImporte_->setMask(QStringLiteral("###,###,###,##0.00"));
+    txtImporte_->setDecimals(1);
+    txtImporte_->setMask(QStringLiteral("###,###,###,##0.0"));
     txtImporte_->setMaxValue(centsToDouble(kImporteMaximo)); // 8 integer digits in the records
     setTag(txtImporte_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
     txtRemito1_ = campoNumero(fra, campo::remito1, 4, QStringLiteral("0000"));
@@ -74,7 +74,7 @@ void frmDatosCorralones::limpioOperacion()
     txtFecha_->clear();
     for (ValidTextBox* w : {txtSucursal_, txtEmision_, txtRemito1_, txtRemito2_})
         w->clear();
-    txtImporte_->setValue(0.0);
+    txtImporte_->setImporte(0);
 }
 
 bool frmDatosCorralones::muestroRegistro(int codigo)
@@ -88,7 +88,7 @@ bool frmDatosCorralones::muestroRegistro(int codigo)
     muestroEntero(txtEmision_, v->nroEmision);
     muestroEntero(txtRemito1_, v->remito1);
     muestroEntero(txtRemito2_, v->remito2);
-    txtImporte_->setValue(centsToDouble(v->importe.value_or(0)));
+    txtImporte_->setImporte(v->importe.value_or(0));
     return true;
 }
 

@@ -82,7 +82,7 @@ void readyAfterFocus(QLineEdit* e, QFocusEvent* ev)
 {
     switch (ev->reason()) {
     case Qt::MouseFocusReason:
-        break; // the click places the caret
+        break; // readied once the click is handled
     case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
         // A window opening or coming back: keep what the user left, unless the
@@ -171,11 +171,40 @@ private:
 
 } // namespace
 
+// --------------------------------------------------------------- ClicDeEntrada
+
+void ClicDeEntrada::foco(const QFocusEvent* e)
+{
+    entrando_ = e->reason() == Qt::MouseFocusReason;
+    presionado_ = false;
+}
+
+void ClicDeEntrada::presion(const QMouseEvent* e, const std::function<void()>& listo)
+{
+    if (!entrando_ || e->button() != Qt::LeftButton)
+        return;
+    presionado_ = true;
+    desde_ = e->position();
+    listo();
+}
+
+bool ClicDeEntrada::ignoro(const QMouseEvent* e) const
+{
+    return entrando_ && presionado_ && (e->position() - desde_).manhattanLength() < QApplication::startDragDistance();
+}
+
 // ---------------------------------------------------------------- ValidTextBox
 
 ValidTextBox::ValidTextBox(QWidget* parent) : QLineEdit(parent)
 {
     updateValidator();
+    connect(this, &QLineEdit::textEdited, this, [this] { placeholder_ = false; });
+}
+
+void ValidTextBox::shown(const QString& text)
+{
+    QLineEdit::setText(text);
+    placeholder_ = type_ == Decimal && value() == std::optional<double>(0.0);
 }
 
 void ValidTextBox::setDataType(int type)
@@ -346,8 +375,15 @@ void ValidTextBox::reformat()
 
 void ValidTextBox::setValue(std::optional<double> value)
 {
-    const QString shown = value ? formatted(*value) : QString();
-    QLineEdit::setText(hasFocus() ? editForm(shown) : shown);
+    const QString texto = value ? formatted(*value) : QString();
+    shown(hasFocus() ? editForm(texto) : texto);
+}
+
+void ValidTextBox::setImporte(std::optional<Cents> value)
+{
+    const bool grouping = isNumericMask(mask_) && mask_.section(u'.', 0, 0).contains(u',');
+    const QString texto = value ? formatImporte(*value, decimals_, grouping) : QString();
+    shown(hasFocus() ? editForm(texto) : texto);
 }
 
 QString ValidTextBox::editForm(const QString& shown) const
@@ -423,14 +459,14 @@ void ValidTextBox::setFieldValue(const QVariant& v)
     QString s = v.toString();
     if (number)
         s.replace(u'.', u',');
-    QLineEdit::setText(s);
+    shown(s);
     if (!hasFocus())
         reformat();
 }
 
 void ValidTextBox::applyDefault(const QString& def)
 {
-    QLineEdit::setText(def);
+    shown(def);
     if (!hasFocus())
         reformat();
 }
@@ -444,6 +480,11 @@ void ValidTextBox::keyPressEvent(QKeyEvent* e)
 {
     const QString typed = e->text();
     const bool control = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The zero a new record shows gives way to the first key wherever the caret
+    // is: digits typed beside it would make another number (1234,5 before "0,0"
+    // is 12.340,0, and the comma then has nowhere to go).
+    if (placeholder_ && !control && !isReadOnly() && !typed.isEmpty() && typed.at(0).isPrint())
+        selectAll();
     if (teclaInt_ >= 0 && !control && !isReadOnly()) {
         int key = 0;
         if (e->key() == Qt::Key_Backspace)
@@ -493,6 +534,7 @@ void ValidTextBox::focusInEvent(QFocusEvent* e)
             QLineEdit::setText(edit);
     }
     QLineEdit::focusInEvent(e);
+    clic_.foco(e);
     // However the focus arrives (a Tab, a screen moving it on, a message box
     // giving it back), the next key replaces the contents.
     const Qt::FocusReason r = e->reason();
@@ -503,10 +545,26 @@ void ValidTextBox::focusInEvent(QFocusEvent* e)
 void ValidTextBox::mousePressEvent(QMouseEvent* e)
 {
     QLineEdit::mousePressEvent(e);
+    if (isReadOnly())
+        return;
+    if (!mask_.isEmpty())
+        clic_.presion(e, [this] { selectAll(); });
     // Placeholder zeros ("000") fill the entry: a digit typed beside them could not land.
     const QString t = QLineEdit::text();
-    if (type_ == Digitos && !isReadOnly() && !t.isEmpty() && !hasSelectedText() && t.count(u'0') == t.size())
+    if (type_ == Digitos && !t.isEmpty() && !hasSelectedText() && t.count(u'0') == t.size())
         selectAll();
+}
+
+void ValidTextBox::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!clic_.ignoro(e))
+        QLineEdit::mouseMoveEvent(e);
+}
+
+void ValidTextBox::mouseReleaseEvent(QMouseEvent* e)
+{
+    clic_.suelta();
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 void ValidTextBox::focusOutEvent(QFocusEvent* e)
@@ -599,6 +657,7 @@ bool CuitEdit::hasValue() const
 void CuitEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    clic_.foco(e);
     readyAfterFocus(this, e);
 }
 
@@ -612,6 +671,19 @@ void CuitEdit::mousePressEvent(QMouseEvent* e)
 {
     QLineEdit::mousePressEvent(e);
     backToFirstBlank(this);
+    clic_.presion(e, [this] { readyForTyping(this); });
+}
+
+void CuitEdit::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!clic_.ignoro(e))
+        QLineEdit::mouseMoveEvent(e);
+}
+
+void CuitEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    clic_.suelta();
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 // -------------------------------------------------------------------- DateEdit
@@ -706,6 +778,7 @@ bool DateEdit::hasValue() const
 void DateEdit::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
+    clic_.foco(e);
     readyAfterFocus(this, e);
 }
 
@@ -719,6 +792,19 @@ void DateEdit::mousePressEvent(QMouseEvent* e)
 {
     QLineEdit::mousePressEvent(e);
     backToFirstBlank(this);
+    clic_.presion(e, [this] { readyForTyping(this); });
+}
+
+void DateEdit::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!clic_.ignoro(e))
+        QLineEdit::mouseMoveEvent(e);
+}
+
+void DateEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    clic_.suelta();
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 // ------------------------------------------------------------------- EmailEdit

@@ -19,6 +19,25 @@ namespace velda {
 
 class Database;
 
+// A click that brings the focus into a filled masked entry readies it for
+// typing (all selected, or the caret at the first blank place), so the keys
+// never land over the middle of a CUIT or a date; the pointer trembling while
+// that click is held changes nothing. A further click places the caret as usual.
+class ClicDeEntrada {
+public:
+    void foco(const QFocusEvent* e);
+    // After the entry handled the press; `listo` readies it.
+    void presion(const QMouseEvent* e, const std::function<void()>& listo);
+    // True for a move of the focusing click that the entry must not see.
+    bool ignoro(const QMouseEvent* e) const;
+    void suelta() { entrando_ = false; }
+
+private:
+    bool entrando_ = false;
+    bool presionado_ = false;
+    QPointF desde_;
+};
+
 // Text or number entry (in place of the closed ValidTextBox). Numbers use the
 // Argentine forms whatever the machine's locale; typing is filtered; the mask
 // formats the shown text when the entry is left or given a value.
@@ -54,6 +73,8 @@ public:
     std::optional<Cents> importe() const;
     // Shows the number through the mask; nullopt empties the entry.
     void setValue(std::optional<double> value);
+    // Shows an amount with the entry's decimals, rounded half away from zero.
+    void setImporte(std::optional<Cents> value);
     // Re-shows the current text through the mask.
     void reformat();
     // The text the mask gives for a value (for lists and tests).
@@ -78,10 +99,13 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void updateValidator();
     QString editForm(const QString& shown) const;
+    void shown(const QString& text); // the program's text: a zero in a number entry is a placeholder
 
     int type_ = Texto;
     int maxLength_ = 0;
@@ -94,6 +118,8 @@ private:
     int teclaInt_ = -1;
     int teclaDec_ = 0;
     QValidator* numberValidator_ = nullptr; // kept across type changes
+    bool placeholder_ = false;              // the zero shown was put there, not typed
+    ClicDeEntrada clic_;
 };
 using NumberEdit = ValidTextBox;
 
@@ -149,8 +175,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    ClicDeEntrada clic_;
     bool extPF_ = false, extPJ_ = false, nacPF_ = false, nacPJ_ = false;
     QPointer<QWidget> companion_;
     QString errorText_ = QStringLiteral("El número de documento ingresado es incorrecto.");
@@ -185,8 +214,11 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    ClicDeEntrada clic_;
     QDate min_;
     QString minMessage_;
 };
