@@ -58,6 +58,8 @@ int runImport(Context& ctx, const QStringList& args)
     QChar delim = u';';
     QString archivo, salida;
     bool confirmar = false;
+    DeclarationKey k;
+    int tipoReg = 0;
     try {
         const Options opt(args, {QStringLiteral("commit")});
         archivo = opt.value(QStringLiteral("file"));
@@ -74,14 +76,21 @@ int runImport(Context& ctx, const QStringList& args)
         const AgentContext& agent = ctx.agent();
         if (agent.actividad.isEmpty())
             throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
-        const DeclarationKey k = claveDeOpciones(opt, agent.cuit, agent.actividad, std::nullopt);
+        k = claveDeOpciones(opt, agent.cuit, agent.actividad, std::nullopt);
         exijoDeclaracion(db.aplicacion, k);
         // The activity fixes the record type, as the screen that opens the import does.
-        const int tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(agent.actividad));
-        imp = std::make_unique<Importador>(db.aplicacion, db.sistema, k, tipoReg);
+        tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(agent.actividad));
     } catch (const Error& e) {
         ctx.err << e.message() << "\n";
         return kUsoOEntradaSalida;
+    }
+    try {
+        // A declaration that takes no records refuses the import: nothing is read.
+        Connections& db = ctx.start();
+        imp = std::make_unique<Importador>(db.aplicacion, db.sistema, k, tipoReg);
+    } catch (const Error& e) {
+        ctx.err << e.message() << "\n";
+        return kNoVerificado;
     }
 
     ProgresoCli progreso(ctx.err);

@@ -12,9 +12,6 @@
 
 namespace velda {
 
-// The type whose rectification number is entered, and the type of fine payments.
-constexpr int kTipoRectificativa = 2;
-constexpr int kTipoMultas = 3;
 constexpr int kAnioMinimo = 2005;
 constexpr int kAnioMaximo = 2500;
 

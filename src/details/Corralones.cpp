@@ -122,6 +122,7 @@ QVariant documentoGuardado(const std::optional<int>& tipoDocume, const QString& 
 
 int guardoVenta(Database& db, const DeclarationKey& key, const Venta& venta, std::optional<int> comCodigo)
 {
+    exijoDeclaracionConDetalle(key);
     if (auto f = requeridosVenta(venta))
         throw ReglaError(*f);
     Venta v = venta;

@@ -239,6 +239,7 @@ std::optional<Domicilio> leoDomicilio(Database& db, const DeclarationKey& key, i
 
 void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio, const Domicilio& d)
 {
+    exijoDeclaracionConDetalle(key);
     if (auto f = chequeoDomicilio(db, d, tipoDomicilio))
         throw ReglaError(*f);
 

@@ -124,6 +124,7 @@ Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& obra,
 
 int guardoObra(Database& db, const DeclarationKey& key, const Obra& obra, std::optional<int> comCodigo)
 {
+    exijoDeclaracionConDetalle(key);
     if (auto f = requeridosObra(obra))
         throw ReglaError(*f);
     Obra o = obra;

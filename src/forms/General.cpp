@@ -82,6 +82,12 @@ Condition condicionRegistro(const Row& row, const QStringList& keyColumns)
     return c;
 }
 
+void exijoDeclaracionConDetalle(const DeclarationKey& key)
+{
+    if (key.tipo == kTipoMultas)
+        throw Error::rule(kSoloMultas);
+}
+
 void escriboClave(Recordset& rs, const DeclarationKey& key)
 {
     rs.setValue(u"cuit", key.cuit);

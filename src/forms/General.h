@@ -28,6 +28,12 @@ Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla =
 // "Is Null"), values bound. Empty when the row is empty.
 Condition condicionRegistro(const Row& row, const QStringList& keyColumns = {});
 
+// A fine-payment declaration holds fines only: its detail records, their
+// addresses, imports and presentation are refused with this message.
+inline const QString kSoloMultas = QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas.");
+// Throws Error::rule(kSoloMultas) for a fine-payment declaration.
+void exijoDeclaracionConDetalle(const DeclarationKey& key);
+
 // Writes the six declaration columns into a record being added.
 void escriboClave(Recordset& rs, const DeclarationKey& key);
 

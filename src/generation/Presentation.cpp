@@ -331,6 +331,7 @@ QString textoTipoDeclaracion(const Database& db, int tipo)
 
 DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& key)
 {
+    exijoDeclaracionConDetalle(key);
     const Condition cond = condicionDeclaracion(key);
     const Rows r = db.query(QStringLiteral("select * from DDJJ where ") + cond.sql, cond.params);
     if (r.empty())
@@ -469,6 +470,7 @@ void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
 
 ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const DeclarationKey& key, const OpcionesGeneracion& op)
 {
+    exijoDeclaracionConDetalle(key);
     if (!op.vencimiento.isValid())
         throw Error::rule(mensajes::kFechaInvalida, QStringLiteral("txtFechaVence"));
     verificoAgenteYDestino(agente, op);

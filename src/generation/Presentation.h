@@ -54,7 +54,7 @@ struct DatosPresentacion {
     QDate vencimientoSistema; // the authority's due date for the period (invalid
                               // when none)
 };
-// Throws Error when the declaration does not exist.
+// Throws Error when the declaration does not exist or is a fine-payment one.
 DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& key);
 
 // The archives of this declaration already in the folder: the prefix without
@@ -132,7 +132,8 @@ struct ResultadoGeneracion {
 // puts the archive in the destination under prefix + "_" + MD5 + ".zip", and
 // only then marks the declaration generated (one transaction). Any failure
 // throws Error and leaves the declaration, the destination and the earlier
-// archives as they were; intermediate files never outlive the call.
+// archives as they were; intermediate files never outlive the call. A
+// fine-payment declaration is refused before anything is done.
 ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const DeclarationKey& key,
                                         const OpcionesGeneracion& opciones);
 

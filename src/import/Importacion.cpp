@@ -171,6 +171,7 @@ QString tablaDestino(int tipoReg)
 Importador::Importador(Database& app, Database& sistema, const DeclarationKey& key, int tipoReg)
     : app_(app), sistema_(sistema), key_(key), tipoReg_(tipoReg)
 {
+    exijoDeclaracionConDetalle(key);
     reinicio();
 }
 

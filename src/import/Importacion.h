@@ -36,6 +36,7 @@ QString tablaDestino(int tipoReg);
 // addresses in one transaction, and the result log of both.
 class Importador {
 public:
+    // Throws Error for a declaration that takes no detail records (a fine-payment one).
     Importador(Database& app, Database& sistema, const DeclarationKey& key, int tipoReg);
 
     int tipoReg() const { return tipoReg_; }

@@ -13,6 +13,11 @@ struct AgentContext {
     QString actividad; // "C" or "E"; empty until the agent row is read or saved
 };
 
+// Declaration types (Dj_TipoDJ): the one whose rectification number is entered,
+// and the one of fine payments, which holds fines and nothing else.
+constexpr int kTipoRectificativa = 2;
+constexpr int kTipoMultas = 3;
+
 // The declaration every detail, presentation and fine screen works on.
 struct DeclarationKey {
     QString cuit;

@@ -4,6 +4,10 @@
 #include "common/Cli.h"
 #include "common/TestHost.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace velda;
@@ -196,6 +200,45 @@ TEST(CliReglas, RechazaConElMensajeYNoGuarda)
         }
         const bool deAgente = c.args.front() == u"agent";
         EXPECT_EQ(inst.guardado(deAgente), deAgente ? agente : c.actividad == 'C' ? ventas : trabajos);
+    }
+}
+
+// A fine-payment declaration holds fines only: nothing else gets in through the command line either.
+TEST(CliReglas, DeclaracionDeMultasSoloAdmiteMultas)
+{
+    const QStringList multas = {"--year", "2006", "--period", "1", "--type", "3"};
+    const QString kSoloMultas = QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas.");
+    for (char actividad : {'C', 'E'}) {
+        SCOPED_TRACE(actividad);
+        Instalacion inst;
+        inst.preparo(actividad);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        ASSERT_EQ(inst.cli(QStringList{"ddjj", "add"} + multas).code, 0);
+        QTemporaryDir salida;
+        const QString archivo = QDir(salida.path()).filePath(QStringLiteral("ventas.txt"));
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("PEREZ;1;20-12345678-6;15/02/2006;1;123;;12345;SAN MARTIN;1;0;0;;;;;;PUERTO VALDORA;2;1900;;;;;;;0000000000;2;\r\n");
+        f.close();
+        const QString listaDdjj = inst.cli({"ddjj", "list"}).out;
+        const QStringList detalle =
+            actividad == 'C' ? venta({}).mid(2 + kDeclaracion.size()) : obra("--name", "NORTE").mid(2 + kDeclaracion.size());
+        const QList<QStringList> ordenes = {
+            QStringList{actividad == 'C' ? "sale" : "work", "add"} + multas + detalle,
+            QStringList{"address", "set"} + multas +
+                QStringList{"--code", "1", "--street", "BELGRANO", "--number", "45", "--zip", "1900", "--locality", "PUERTO VALDORA"},
+            QStringList{"import"} + multas + QStringList{"--file", archivo, "--delimiter", ";", "--commit"},
+            QStringList{"generate"} + multas + QStringList{"--out", salida.path(), "--due", "15/05/2006"},
+        };
+        for (const QStringList& orden : ordenes) {
+            SCOPED_TRACE(orden.join(u' ').toStdString());
+            const Corrida r = inst.cli(orden);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_EQ(r.err, kSoloMultas + u'\n');
+        }
+        EXPECT_EQ(inst.cli(QStringList{actividad == 'C' ? "sale" : "work", "list"} + multas).out, QString());
+        EXPECT_EQ(inst.cli({"ddjj", "list"}).out, listaDdjj);
+        EXPECT_EQ(QDir(salida.path()).entryList(QDir::Files), QStringList{QStringLiteral("ventas.txt")});
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "details/ListaDetalle.h"
 
+#include <functional>
+
 using namespace velda;
 using namespace velda::detalle;
 using velda::test::DetalleTest;
@@ -54,6 +56,30 @@ TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
     EXPECT_EQ(leida->remito2, 23);
     EXPECT_EQ(leida->importe, 123456780);
     EXPECT_FALSE(leida->controlCUIT);
+}
+
+// A fine-payment declaration shows only its fines on the screens; no other way puts a record or an address in it.
+TEST_F(DetalleTest, DeclaracionDeMultasSinDetalle)
+{
+    guardoVenta(db(), key(), venta());
+    DeclarationKey multas = key();
+    multas.tipo = 3;
+    const std::function<void()> guardados[] = {
+        [&] { guardoVenta(db(), multas, venta()); },
+        [&] { guardoObra(db(), multas, obra()); },
+        [&] { guardoDomicilio(db(), multas, 1, 1, domicilio()); },
+    };
+    for (const auto& guardo : guardados) {
+        try {
+            guardo();
+            ADD_FAILURE();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas."));
+        }
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones WHERE Dj_TipoDJ = 3")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosEmpConstructoras")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
 }
 
 TEST_F(DetalleTest, SinTipoDeDocumentoNoSeGuarda)

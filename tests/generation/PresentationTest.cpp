@@ -18,6 +18,8 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace velda;
@@ -370,6 +372,31 @@ TEST_F(Generacion, ImporteGuardadoConDosDecimales)
     const QString d = desempaqueto(r.archivo, extraido.path());
     const QString texto = QString::fromLatin1(leo(QDir(d).filePath(QStringLiteral("DJVELDA.xml"))));
     EXPECT_TRUE(texto.contains(QStringLiteral("000012346</DATOS>"))) << texto.toStdString();
+}
+
+// A fine-payment declaration holds fines only: no declaration archive, no due date of its own.
+TEST_F(Generacion, DeclaracionDeMultasNoSeGenera)
+{
+    Database& db = s().db.aplicacion;
+    DeclarationKey multas = key;
+    multas.tipo = 3;
+    db.execute(QStringLiteral("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                              "VALUES (?, 'C', 3, 0, 0, 2006, 1, 'No')"),
+               {kCuit});
+    for (const auto& llamada : std::initializer_list<std::function<void()>>{[&] { generarPresentacion(db, s().agent, multas, opciones()); },
+                                                                            [&] { cargoPresentacion(db, multas); }}) {
+        try {
+            llamada();
+            ADD_FAILURE();
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas."));
+        }
+    }
+    EXPECT_TRUE(archivos(destino.path()).isEmpty());
+    const Condition c = condicionDeclaracion(multas);
+    const Row dj = db.query(QStringLiteral("SELECT * FROM ddjj WHERE ") + c.sql, c.params).front();
+    EXPECT_EQ(dj.text(u"Dj_Generada"), QStringLiteral("No"));
+    EXPECT_TRUE(dj.isNull(u"Dj_FechaVencimiento"));
 }
 
 TEST_F(Generacion, DatosDeLaPantalla)

@@ -289,6 +289,17 @@ TEST_F(EjecucionTest, ObrasConExpedienteVacioYSinDiseno)
     EXPECT_EQ(ninguno->log(), QStringLiteral("Error: No hay Registros Cargados en el diseño del Archivo de Entrada.\r\n"));
 }
 
+TEST_F(EjecucionTest, DeclaracionDeMultasNoImporta)
+{
+    key_.tipo = 3;
+    try {
+        importador(1);
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas."));
+    }
+}
+
 TEST_F(EjecucionTest, GuardarElLog)
 {
     const QString destino = QDir(dir_.path()).filePath(QStringLiteral("res.txt"));
