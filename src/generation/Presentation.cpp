@@ -331,7 +331,6 @@ QString textoTipoDeclaracion(const Database& db, int tipo)
 
 DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& key)
 {
-    exijoDeclaracionConDetalle(key);
     const Condition cond = condicionDeclaracion(key);
     const Rows r = db.query(QStringLiteral("select * from DDJJ where ") + cond.sql, cond.params);
     if (r.empty())

@@ -54,7 +54,7 @@ struct DatosPresentacion {
     QDate vencimientoSistema; // the authority's due date for the period (invalid
                               // when none)
 };
-// Throws Error when the declaration does not exist or is a fine-payment one.
+// Throws Error when the declaration does not exist.
 DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& key);
 
 // The archives of this declaration already in the folder: the prefix without

@@ -42,18 +42,18 @@ Valor fecha(const QString& col)
 {
     return [col](const Row& r) { return formatFecha(comoFecha(r.value(col))); };
 }
-// A sale's amount with the one decimal the presentation carries (older rows may hold two).
-Valor importe(const QString& col)
-{
-    return [col](const Row& r) { return r.isNull(col) ? QString() : formatImporte(doubleToCents(r.number(col)), 1); };
-}
-// The same in whole tenths, so the total is the sum of what the rows show.
+// A sale's amount in whole tenths, the one decimal the presentation carries
+// (older rows may hold two): what its column shows and its total adds up.
 std::function<qint64(const Row&)> decimos(const QString& col)
 {
     return [col](const Row& r) {
         const Cents c = doubleToCents(r.number(col));
         return (c < 0 ? c - 5 : c + 5) / 10;
     };
+}
+Valor importe(const QString& col)
+{
+    return [col, d = decimos(col)](const Row& r) { return r.isNull(col) ? QString() : formatImporte(d(r) * 10, 1); };
 }
 std::function<qint64(const Row&)> entera(const QString& col)
 {

@@ -18,8 +18,6 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <functional>
-
 #include <gtest/gtest.h>
 
 using namespace velda;
@@ -383,14 +381,11 @@ TEST_F(Generacion, DeclaracionDeMultasNoSeGenera)
     db.execute(QStringLiteral("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
                               "VALUES (?, 'C', 3, 0, 0, 2006, 1, 'No')"),
                {kCuit});
-    for (const auto& llamada : std::initializer_list<std::function<void()>>{[&] { generarPresentacion(db, s().agent, multas, opciones()); },
-                                                                            [&] { cargoPresentacion(db, multas); }}) {
-        try {
-            llamada();
-            ADD_FAILURE();
-        } catch (const Error& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas."));
-        }
+    try {
+        generarPresentacion(db, s().agent, multas, opciones());
+        ADD_FAILURE();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas."));
     }
     EXPECT_TRUE(archivos(destino.path()).isEmpty());
     const Condition c = condicionDeclaracion(multas);
