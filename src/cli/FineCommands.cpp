@@ -157,9 +157,7 @@ int formularioPdf(Context& ctx, PedidoImpresion pedido, const QString& archivo)
     const int rc = impresion::generoPdf(ctx.start().aplicacion, ctx.agent().cuit, pedido, archivo);
     if (rc) {
         const QString m = impresion::mensajeError(rc);
-        ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: error %2")
-                       .arg(QDir::toNativeSeparators(archivo))
-                       .arg(rc)
+        ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: error %2").arg(QDir::toNativeSeparators(archivo)).arg(rc)
                 << (m.isEmpty() ? QString() : QStringLiteral(": ") + m) << "\n";
         return 1;
     }
@@ -184,7 +182,7 @@ int generar(Context& ctx, const Options& o)
     op.programaZip = ctx.settings().zipProgram();
     op.sobreescribir = o.has(QStringLiteral("overwrite"));
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijoMulta(key.cuit, key.anio, key.periodo, k)).isEmpty())
-        throw Error::rule(mensajes::kYaGenerado);
+        throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
     // The form is built before the archive so a fine whose bar code cannot be
     // made is refused before anything is written.

@@ -37,11 +37,12 @@ int generar(Context& ctx, const QStringList& args)
         throw Error::rule(mensajes::kFechaInvalida);
     op.programaZip = ctx.settings().zipProgram();
 
-    // Without anyone to ask, earlier archives are replaced only when told to.
+    // Without anyone to ask, earlier archives are replaced only when told to:
+    // even one a run cut short left behind may already have been uploaded.
     const QString prefijo = prefijoPresentacion(key.cuit, d.anio, d.periodo, d.tipoTexto, d.rectif);
     op.sobreescribir = o.has(QStringLiteral("overwrite"));
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijo).isEmpty())
-        throw Error::rule(mensajes::kYaGenerado);
+        throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
     int ultimo = -1;
     op.progreso = [&](int hecho, int total) {

@@ -3,20 +3,20 @@
 #include "LectorZip.h"
 #include "Tuberia.h"
 
+#include "details/Detalle.h"
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
-#include "store/FileErrors.h"
 #include "store/JetSql.h"
+#include "store/OutputFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTime>
 
 #include <algorithm>
-#include <cerrno>
 #include <future>
 
 namespace velda {
@@ -57,6 +57,11 @@ QString seleccion(const QStringList& columnas, const QString& t, const QString& 
             c << tablaPropia + u'.' + n;
     }
     return c.join(QStringLiteral(", "));
+}
+
+Error noSeLee(const QFile& f)
+{
+    return Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
 }
 
 // Reports progress every so many records, not on every one.
@@ -424,10 +429,6 @@ void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
             throw danado(e.message());
         }
     };
-    const auto noSeLee = [](const QFile& f) {
-        return Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
-    };
-
     QFile zip(archivoZip);
     if (!zip.open(QIODevice::ReadOnly))
         throw noSeLee(zip);
@@ -442,8 +443,9 @@ void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
     hay.sort();
     esperados.sort();
     if (hay != esperados)
-        throw danado(QStringLiteral("contiene %1 en lugar de %2.")
-                         .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
+        throw danado(
+            QStringLiteral("contiene %1 en lugar de %2.")
+                .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
 
     for (const EntradaZip& e : entradas) {
         QFile f(originales.value(e.nombre));
@@ -488,9 +490,12 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     // walk all of them.
     const QString t = tablaDetalle(key.actividad);
     const Condition cond = condicionDeclaracion(key, t);
-    const int ultimoCodigo = int(
-        db.scalar(QStringLiteral("SELECT MAX(%1.Com_Codigo) FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0").arg(t, cond.sql), cond.params)
-            .toLongLong());
+    const int ultimoCodigo =
+        int(db.scalar(QStringLiteral("SELECT MAX(%1.Com_Codigo) FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0").arg(t, cond.sql), cond.params)
+                .toLongLong());
+    if (ultimoCodigo > detalle::kMaxRegistros)
+        throw Error::rule(QStringLiteral("No se puede generar la presentación. ") +
+                          detalle::mensajeLimite(detalle::capacidad(db, key, detalle::tipoPorActividad(key.actividad))));
     Avance avance(op.progreso, 2 * ultimoCodigo + 2);
 
     ResultadoGeneracion res;
@@ -592,23 +597,38 @@ QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracio
 
 void copioEnSuLugar(const QString& origenPath, const QString& final)
 {
-    // Written beside its final name and renamed into place in one step.
     QFile origen(origenPath);
-    QSaveFile archivo(final);
     if (!origen.open(QIODevice::ReadOnly))
-        throw Error(err::Io,
-                    QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(origenPath), origen.errorString()));
-    errno = 0;
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
-    while (!origen.atEnd()) {
-        const QByteArray bloque = origen.read(1 << 20);
-        errno = 0;
-        if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
-            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+        throw noSeLee(origen);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    qint64 tamanio = 0;
+    QString escrito;
+    {
+        OutputFile archivo(final);
+        escrito = archivo.target();
+        for (;;) {
+            const QByteArray bloque = origen.read(1 << 20);
+            if (origen.error() != QFileDevice::NoError)
+                throw noSeLee(origen);
+            if (bloque.isEmpty())
+                break;
+            md5.addData(bloque);
+            tamanio += bloque.size();
+            archivo.write(bloque);
+        }
+        archivo.commit();
     }
-    if (!archivo.commit())
-        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    // Read back once in place: what the user uploads is what was packed, or nothing.
+    QFile copia(escrito);
+    QCryptographicHash md5Copia(QCryptographicHash::Md5);
+    const bool igual =
+        copia.open(QIODevice::ReadOnly) && md5Copia.addData(&copia) && copia.size() == tamanio && md5Copia.result() == md5.result();
+    if (!igual) {
+        if (QFileInfo(escrito).isFile())
+            QFile::remove(escrito);
+        throw Error(err::Io, QStringLiteral("No se pudo escribir el archivo %1: la copia en el disco no coincide con el archivo generado.")
+                                 .arg(QDir::toNativeSeparators(final)));
+    }
 }
 
 } // namespace velda

@@ -21,7 +21,7 @@ namespace velda {
 namespace mensajes {
 inline const QString kGenerada = QStringLiteral("La Declaración Jurada ha sido generada con éxito.");
 inline const QString kFechaInvalida = QStringLiteral("No es una fecha válida");
-inline const QString kYaExisteHoy = QStringLiteral("Ya existe un archivo del contribuyente generado hoy en está carpeta.");
+inline const QString kYaExisteHoy = QStringLiteral("Ya existe un archivo del contribuyente generado hoy en esta carpeta.");
 inline const QString kYaGenerado = QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.");
 inline const QString kSobreescribir = kYaGenerado + QStringLiteral("\r") + QStringLiteral("¿Desea sobreescribirlo?");
 inline const QString kTituloAtencion = QStringLiteral("ATENCION !!!");
@@ -75,8 +75,9 @@ void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen);
 // The signer row REG_01 carries; throws Error when the agent has none.
 FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit);
 
-// Copies the file to `final` through a file beside it renamed into place, so
-// `final` is either the whole copy or what it was before. Throws Error.
+// Copies the file to `final` as an OutputFile, so `final` is either the whole
+// copy, on disk, or what it was before; then reads the copy back: a size or MD5
+// other than the original's removes it. Throws Error.
 void copioEnSuLugar(const QString& origen, const QString& final);
 
 // Adds each file, under its bare name, to the zip archive (created when

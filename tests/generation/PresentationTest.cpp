@@ -3,8 +3,9 @@
 #include "generation/Presentation.h"
 #include "generation/XmlWriter.h"
 
-#include "common/TestHost.h"
+#include "common/DiscoChico.h"
 #include "common/Presentaciones.h"
+#include "common/TestHost.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
 
@@ -255,9 +256,11 @@ TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
     };
     const Caso casos[] = {
         {"basura", QStringLiteral("printf 'PK\\003\\004basura' > \"$2\"")},
-        {"zip_vacio_valido", QStringLiteral("rm -f \"$2\"; printf 'PK\\005\\006\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' > \"$2\"")},
+        {"zip_vacio_valido",
+         QStringLiteral("rm -f \"$2\"; printf 'PK\\005\\006\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' > \"$2\"")},
         {"otro_contenido", QStringLiteral("echo otro > \"${3%/*}/Control.xml.tmp\"; zip -q -j \"$2\" \"${3%/*}/Control.xml.tmp\"")},
-        {"mismos_nombres_otros_bytes", QStringLiteral("d=$(mktemp -d); echo x > \"$d/${3##*/}\"; zip -q -j \"$2\" \"$d/${3##*/}\"; rm -r \"$d\"")},
+        {"mismos_nombres_otros_bytes",
+         QStringLiteral("d=$(mktemp -d); echo x > \"$d/${3##*/}\"; zip -q -j \"$2\" \"$d/${3##*/}\"; rm -r \"$d\"")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -268,7 +271,8 @@ TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
             generarPresentacion(s().db.aplicacion, s().agent, key, op);
             ADD_FAILURE() << "aceptó el archivo";
         } catch (const Error& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El archivo comprimido DJVELDA.zip está dañado: "))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El archivo comprimido DJVELDA.zip está dañado: ")))
+                << e.message().toStdString();
         }
         EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(bueno).fileName()});
         EXPECT_EQ(leo(bueno), antes);
@@ -288,19 +292,30 @@ TEST_F(Generacion, DatosQueElDocumentoNoAdmiteDetienenLaGeneracion)
     const QString k = QStringLiteral("No se puede generar la presentación: ");
     const Caso casos[] = {
         {"importe_de_cien_millones", "UPDATE DatosCorralones SET Com_Importe = 100000000 WHERE Com_Codigo = 2",
-         k + QStringLiteral("en el registro 02 del detalle número 2, el campo Com_Importe ocupa 10 caracteres (\"1000000000\") y su lugar es de 9.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 2, el campo Com_Importe ocupa 10 caracteres (\"1000000000\") y su lugar es de 9.")},
         {"importe_negativo", "UPDATE DatosCorralones SET Com_Importe = -10 WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 02 del detalle número 1, el campo Com_Importe ocupa 10 caracteres (\"-000000100\") y su lugar es de 9.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 1, el campo Com_Importe ocupa 10 caracteres (\"-000000100\") y su lugar es de 9.")},
         {"control_en_el_nombre", "UPDATE DatosCorralones SET Com_ApellidoNombre = 'A' || char(1) || 'B' WHERE Com_Codigo = 3",
-         k + QStringLiteral("en el registro 02 del detalle número 3, el campo Com_ApellidoNombre contiene un caracter que el documento no admite: 'código 1'.")},
+         k + QStringLiteral("en el registro 02 del detalle número 3, el campo Com_ApellidoNombre contiene un caracter que el documento no "
+                            "admite: 'código 1'.")},
         {"cuit_incompleto", "UPDATE DatosCorralones SET Com_CUIT = '20-1234' WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 02 del detalle número 1, el campo Com_CUIT ocupa 6 caracteres (\"201234\") y su lugar es de 11.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 1, el campo Com_CUIT ocupa 6 caracteres (\"201234\") y su lugar es de 11.")},
         {"calle_fuera_de_latin1", "UPDATE Domicilio SET t_Calle = 'CALLE €' WHERE Com_Codigo = 2",
-         k + QStringLiteral("en el registro 03 del detalle número 2, el campo t_Calle contiene un caracter que el documento no admite: '€'.")},
+         k + QStringLiteral(
+                 "en el registro 03 del detalle número 2, el campo t_Calle contiene un caracter que el documento no admite: '€'.")},
         {"numero_de_casa_excedido", "UPDATE Domicilio SET n_Numero = 123456 WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 03 del detalle número 1, el campo n_Numero ocupa 6 caracteres (\"123456\") y su lugar es de 5.")},
+         k + QStringLiteral(
+                 "en el registro 03 del detalle número 1, el campo n_Numero ocupa 6 caracteres (\"123456\") y su lugar es de 5.")},
         {"firmante_con_control", "UPDATE DatosFirmante SET Fir_ApelliyNombre = 'PEREZ' || char(7)",
-         k + QStringLiteral("en el registro 01 (encabezado), el campo Fir_ApelliyNombre contiene un caracter que el documento no admite: 'código 7'.")},
+         k + QStringLiteral("en el registro 01 (encabezado), el campo Fir_ApelliyNombre contiene un caracter que el documento no admite: "
+                            "'código 7'.")},
+        {"numero_de_registro_de_seis_cifras", "UPDATE DatosCorralones SET Com_Codigo = 100000 WHERE Com_Codigo = 4",
+         QStringLiteral(
+             "No se puede generar la presentación. Una declaración jurada admite hasta 99.999 registros. Esta tiene 4 registro(s), "
+             "numerados hasta el 100.000.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -467,6 +482,80 @@ TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
     for (qsizetype i = 1; i < lineas.size(); ++i)
         EXPECT_FALSE(lineas[i].contains(QStringLiteral("Generando"))) << lineas[i].toStdString();
     EXPECT_TRUE(lineas.back().contains(QStringLiteral("/nonexistent"))) << err.toStdString();
+}
+
+// The declaration's sales varied enough that their archive takes a few pages.
+void agregoVentas(const QString& appDir, int cuantas)
+{
+    Database db;
+    OpenOptions o;
+    o.password = test::kTestPassword;
+    db.open(AppPaths(appDir).velda(), o);
+    Transaction tx(db);
+    for (int codigo = 10; codigo < 10 + cuantas; ++codigo) {
+        const QVariantList k{kCuit, codigo};
+        db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
+                                  "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
+                                  "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, ?, 4, ?, ?, 1, ?, 'R1', ?)"),
+                   k + QVariantList{QStringLiteral("COMPRADOR %1").arg(codigo * 7919 % 100003), QString::number(10000000 + codigo * 37),
+                                    QDate(2006, 1 + codigo % 4, 1 + codigo % 28), QString::number(codigo * 13), codigo * 17.3});
+        db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                                  "Com_Codigo, Djd_TipoDomicilio, t_Calle, n_Numero, n_Localidad, n_Partido, n_CPostal, n_Provincia) "
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', 555, 8000, 2)"),
+                   k + QVariantList{QStringLiteral("CALLE %1").arg(codigo * 104729 % 9973), codigo % 5000});
+    }
+    tx.commit();
+}
+
+// The fault this guards against: a small archive written into the buffer of a
+// disk without room, put in place empty or cut, and the declaration marked.
+TEST_F(GeneracionCli, DiscoCasiLlenoNoDejaArchivoNiMarca)
+{
+    DiscoChico disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo();
+    agregoVentas(host.appDir(), 100);
+    const QString salida = disco.carpeta(QStringLiteral("salida"));
+    disco.lleno(4096);
+    QStringList a = generate(QStringLiteral("15/05/2006"));
+    a[a.indexOf(destino.path())] = salida;
+    QString out, err;
+    EXPECT_EQ(cli(a, &out, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral(": el disco está lleno. Libere espacio y vuelva a intentarlo.\n"))) << err.toStdString();
+    EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    EXPECT_EQ(archivos(salida), QStringList());
+    EXPECT_EQ(generada().toStdString(), "No");
+
+    // Where there is room the same declaration gives an archive larger than
+    // the room there was.
+    ASSERT_EQ(cli(generate(QStringLiteral("15/05/2006")), &out, &err), 0) << err.toStdString();
+    EXPECT_GT(QFileInfo(out.trimmed()).size(), 4096);
+    EXPECT_EQ(generada().toStdString(), "Si");
+}
+
+// A run cut short after its archive was placed leaves the declaration unmarked;
+// the retry is told how to replace that archive, and replaces it when told.
+TEST_F(GeneracionCli, ReintentoTrasUnaCorridaInterrumpida)
+{
+    QString out, err;
+    ASSERT_EQ(cli(generate(QStringLiteral("15/05/2006")), &out, &err), 0) << err.toStdString();
+    const QString anterior = QFileInfo(out.trimmed()).fileName();
+    {
+        Database db;
+        OpenOptions o;
+        o.password = test::kTestPassword;
+        db.open(AppPaths(host.appDir()).velda(), o);
+        db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'No', Dj_FechaGenerada = NULL, Dj_Hora = NULL"));
+    }
+    EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), &out, &err), 1);
+    EXPECT_EQ(err.toStdString(), "Ya se generó un archivo de salida para esta DDJJ. Para reemplazarlo use --overwrite.\n");
+    EXPECT_EQ(archivos(destino.path()), QStringList{anterior});
+    EXPECT_EQ(generada().toStdString(), "No");
+
+    ASSERT_EQ(cli(generate(QStringLiteral("15/05/2006")) << QStringLiteral("--overwrite"), &out, &err), 0) << err.toStdString();
+    EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(out.trimmed()).fileName()});
+    EXPECT_EQ(generada().toStdString(), "Si");
 }
 
 // A full disk is named as such, with the file, not as the file layer's vague text.

@@ -152,6 +152,83 @@ TEST_F(EjecucionTest, FallaAMitadNoDejaNada)
     EXPECT_FALSE(imp->log().contains(QStringLiteral("Se Importaron")));
 }
 
+// A full disk at the commit is said in Spanish, in the box and in the log the user keeps.
+TEST_F(EjecucionTest, DiscoLlenoAlConfirmarQuedaEnElLog)
+{
+    const QString ruta =
+        archivo(QStringLiteral("v.txt"), {delimitada(venta(QStringLiteral("A"), 0)), delimitada(venta(QStringLiteral("B"), 1))});
+    auto imp = importador(1);
+    ASSERT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Verificado);
+    // The database may not grow: the engine's own "database or disk is full".
+    app().execute(QStringLiteral("CREATE TABLE Relleno (b BLOB)"));
+    char* msg = nullptr;
+    ASSERT_EQ(sqlite3_exec(app().handle(),
+                           "CREATE TEMP TRIGGER lleno BEFORE INSERT ON Domicilio BEGIN INSERT INTO Relleno VALUES (zeroblob(2000000)); "
+                           "END; PRAGMA max_page_count = 1",
+                           nullptr, nullptr, &msg),
+              SQLITE_OK);
+    const QString lleno = QStringLiteral("No se pudo escribir la base de datos VELDA.db: el disco está lleno. Libere espacio y vuelva a "
+                                         "intentarlo.");
+    try {
+        imp->confirmo();
+        ADD_FAILURE() << "importó";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), err::DiskFull);
+        EXPECT_EQ(e.message(), lleno);
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
+    EXPECT_TRUE(imp->log().endsWith(kFin + QStringLiteral(" - RESULTADO: La Importación del archivo ") + ruta +
+                                    QStringLiteral(" ha fracasado.\r\n -                      ") + lleno +
+                                    QStringLiteral("\r\n -                      Ningún registro se importó.\r\n\r\n") + kFin))
+        << imp->log().toStdString();
+}
+
+// No more records than the presentation can number: refused when the file is
+// read, with what the declaration has and can take, before anything is stored.
+TEST_F(EjecucionTest, ArchivoQueExcedeElLimiteDeRegistros)
+{
+    detalle::Venta v;
+    v.apellidoNombre = QStringLiteral("YA CARGADO");
+    v.tipoDocume = 1;
+    v.controlCUIT = true;
+    v.documento = QStringLiteral("20-12345678-6");
+    v.fechaEmision = QDate(2006, 2, 15);
+    v.sucursal = 1;
+    v.nroEmision = 9;
+    v.importe = 100;
+    detalle::guardoVenta(app(), key_, v);
+    app().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Codigo = 99997"));
+
+    const QString tres =
+        archivo(QStringLiteral("tres.txt"), {delimitada(venta(QStringLiteral("A"), 1)), delimitada(venta(QStringLiteral("B"), 2)),
+                                             delimitada(venta(QStringLiteral("C"), 3))});
+    auto imp = importador(1);
+    EXPECT_EQ(imp->leo(tres, TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
+    EXPECT_TRUE(imp->log().contains(QStringLiteral("\r\nError: El archivo tiene 3 registro(s). Una declaración jurada admite hasta 99.999 "
+                                                   "registros. Esta tiene 1 registro(s) y admite 2 más.\r\n")))
+        << imp->log().toStdString();
+    EXPECT_TRUE(imp->log().contains(QStringLiteral(" ha fracasado, ningún Registro se Importará.")));
+    EXPECT_FALSE(imp->pendiente());
+    EXPECT_THROW(imp->confirmo(), Error);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 1);
+
+    // Two fit; a record added meanwhile leaves room for one: the commit refuses it whole.
+    const QString dos =
+        archivo(QStringLiteral("dos.txt"), {delimitada(venta(QStringLiteral("A"), 1)), delimitada(venta(QStringLiteral("B"), 2))});
+    ASSERT_EQ(imp->leo(dos, TipoArchivo::Delimitado, u';'), FinLectura::Verificado) << imp->log().toStdString();
+    v.nroEmision = 10;
+    detalle::guardoVenta(app(), key_, v);
+    try {
+        imp->confirmo();
+        ADD_FAILURE() << "importó";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(),
+                  "Una declaración jurada admite hasta 99.999 registros. Esta tiene 2 registro(s) y admite 1 más.");
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
+}
+
 TEST_F(EjecucionTest, CancelarEnLaTerceraLinea)
 {
     QStringList mala = venta(QStringLiteral("B"), 1);

@@ -88,7 +88,9 @@ TEST_F(DatabaseTest, RawValuesAreTheEngineOwn)
         {"NULL", K::Null, 0, 0, {}},
         {"-9007199254740993", K::Integer, -9007199254740993LL, 0, {}},
         {"4567890.0", K::Real, 0, 4567890.0, {}},
-        {"'Ñandú'", K::Text, 0, 0, QByteArray("\xc3\x91" "and\xc3\xba")},
+        {"'Ñandú'", K::Text, 0, 0,
+         QByteArray("\xc3\x91"
+                    "and\xc3\xba")},
         {"''", K::Text, 0, 0, {}},
         {"x'00ff'", K::Blob, 0, 0, QByteArray("\x00\xff", 2)},
         {"x''", K::Blob, 0, 0, {}},
@@ -138,6 +140,31 @@ TEST_F(DatabaseTest, EngineRefusalsCarryTheirNumbers)
     EXPECT_NO_THROW(db.execute("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, Fir_NroDocume) VALUES ('1', NULL, NULL)"));
     // Two rows of DatosFormales for one agent: that table has no key.
     EXPECT_NO_THROW(db.execute("INSERT INTO DatosFormales VALUES ('1', 'C'), ('1', 'E')"));
+}
+
+// What the engine says in English about the disk reaches the user in Spanish.
+TEST_F(DatabaseTest, DiskErrorsOfTheEngineAreSaidInSpanish)
+{
+    db.execute("CREATE TABLE Relleno (b BLOB)");
+    db.execute("PRAGMA max_page_count = 1"); // no room to grow: the engine's "database or disk is full"
+    try {
+        db.execute("INSERT INTO Relleno VALUES (zeroblob(1000000))");
+        ADD_FAILURE() << "grew past its room";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), err::DiskFull);
+        EXPECT_EQ(e.message().toStdString(),
+                  "No se pudo escribir la base de datos VELDA.db: el disco está lleno. Libere espacio y vuelva a intentarlo.");
+    }
+    db.close();
+
+    Database lectura;
+    lectura.open(path(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = {}});
+    try {
+        lectura.execute("INSERT INTO Relleno VALUES (1)");
+        ADD_FAILURE() << "wrote a read-only file";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(), "No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
+    }
 }
 
 TEST_F(DatabaseTest, RecordsetMovesAndWritesThrough)
