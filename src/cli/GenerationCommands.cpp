@@ -44,7 +44,7 @@ int generar(Context& ctx, const QStringList& args)
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijo).isEmpty())
         throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
-    int ultimo = -1;
+    int ultimo = -10; // 0% shows too: the generation has started
     op.progreso = [&](int hecho, int total) {
         const int pct = int(qint64(hecho) * 100 / std::max(1, total));
         if (pct / 10 != ultimo / 10) {

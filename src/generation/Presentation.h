@@ -81,8 +81,9 @@ FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit);
 void copioEnSuLugar(const QString& origen, const QString& final);
 
 // Adds each file, under its bare name, to the zip archive (created when
-// missing).
-void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos);
+// missing). `avance` hears the part of the files' bytes the program has read.
+void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos,
+              const std::function<void(double parte)>& avance = {});
 
 // Tests a fresh archive before anything relies on it: it holds exactly the
 // given files under their bare names, each entry unpacks to the bytes of its
@@ -110,8 +111,10 @@ void verificoAgenteYDestino(const AgentContext& agente, const OpcionesGeneracion
 std::unique_ptr<WorkFolder> carpetaDeTrabajo(const OpcionesGeneracion& op);
 
 // Packs the main document into DJVELDA.zip and that, with the control
-// document, into `exterior`, checking each archive as it is made.
-void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior);
+// document, into `exterior`, checking each archive as it is made. `avance`
+// hears the part of the work done, as the packing of the main document goes.
+void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior,
+            const std::function<void(double parte)>& avance = {});
 
 // Delivers a packed presentation: copied into the destination as `nombreZip`
 // with its digest, the declaration marked as generated (with this due date when

@@ -65,6 +65,26 @@ TEST(RazonSocial, CaracteresPermitidos)
     }
 }
 
+// Sales varied enough that their archive takes a few pages, with their addresses.
+void agregoVentas(Database& db, int cuantas)
+{
+    Transaction tx(db);
+    for (int codigo = 10; codigo < 10 + cuantas; ++codigo) {
+        const QVariantList k{kCuit, codigo};
+        db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
+                                  "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
+                                  "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, ?, 4, ?, ?, 1, ?, 'R1', ?)"),
+                   k + QVariantList{QStringLiteral("COMPRADOR %1").arg(codigo * 7919 % 100003), QString::number(10000000 + codigo * 37),
+                                    QDate(2006, 1 + codigo % 4, 1 + codigo % 28), QString::number(codigo * 13), codigo * 17.3});
+        db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                                  "Com_Codigo, Djd_TipoDomicilio, t_Calle, n_Numero, n_Localidad, n_Partido, n_CPostal, n_Provincia) "
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', 555, 8000, 2)"),
+                   k + QVariantList{QStringLiteral("CALLE %1").arg(codigo * 104729 % 9973), codigo % 5000});
+    }
+    tx.commit();
+}
+
 class Generacion : public ::testing::Test {
 protected:
     void SetUp() override
@@ -351,6 +371,77 @@ TEST_F(Generacion, UnaFallaNoBorraElArchivoAnterior)
     EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(nuevo).fileName()});
 }
 
+TEST_F(Generacion, ElMismoNombreYaEnLaCarpetaNoSeReemplazaSinPedirlo)
+{
+    const QString exterior = QDir(trabajo.path()).filePath(QStringLiteral("DJObra.zip"));
+    QFile f(exterior);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK archivo");
+    f.close();
+    const QString nombre = nombreConDigesto(kPrefijo + QStringLiteral(".zip"), exterior);
+    QFile previo(QDir(destino.path()).filePath(nombre));
+    ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+    previo.close();
+    QStringList avisos;
+    try {
+        entrego(s().db.aplicacion, key, opciones(), {nombre}, exterior, kPrefijo + QStringLiteral(".zip"), QDate(2006, 5, 15), avisos);
+        ADD_FAILURE() << "reemplazó el archivo";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(), "Ya existe un archivo del contribuyente generado hoy en esta carpeta.");
+    }
+    EXPECT_EQ(leo(previo.fileName()), QByteArray());
+    EXPECT_EQ(declaracion().text(u"Dj_Generada").toStdString(), "No");
+}
+
+// The progress shares the run out as the work goes: the records take their
+// share and no more, and while the main document is packed the progress follows
+// what the packer has read of it.
+TEST_F(Generacion, ElAvanceSigueAlTrabajo)
+{
+    agregoVentas(s().db.aplicacion, 3000);
+    const QString marca = QDir(trabajo.path()).filePath(QStringLiteral("empaquetando"));
+    OpcionesGeneracion op = opciones();
+    // Reads the main document whole, then rests before packing it: meanwhile the progress must show it read.
+    op.programaZip = empaquetador(trabajo.path(), QStringLiteral("zip-lento"),
+                                  QStringLiteral("if [ \"${3##*/}\" = DJVELDA.xml ]; then touch '%1'; "
+                                                 "dd if=\"$3\" of=/dev/null bs=65536 2>/dev/null; sleep 1; fi; exec zip \"$@\"")
+                                      .arg(marca));
+    struct Paso {
+        int hecho, total;
+        bool empaquetando, principalEmpaquetado;
+    };
+    std::vector<Paso> pasos;
+    // The packed main document appears in the run's own work folder.
+    const auto principalEmpaquetado = [&] {
+        const QStringList w = QDir(trabajo.path()).entryList({QStringLiteral("velda-*")}, QDir::Dirs);
+        return !w.isEmpty() && QFileInfo::exists(QDir(trabajo.path()).filePath(w.front() + QStringLiteral("/DJVELDA.zip")));
+    };
+    op.progreso = [&](int hecho, int total) { pasos.push_back({hecho, total, QFileInfo::exists(marca), principalEmpaquetado()}); };
+    generarPresentacion(s().db.aplicacion, s().agent, key, op);
+
+    ASSERT_GE(pasos.size(), 3u);
+    EXPECT_EQ(pasos.front().hecho, 0);
+    EXPECT_EQ(pasos.back().hecho, pasos.back().total);
+    for (size_t i = 1; i < pasos.size(); ++i) {
+        EXPECT_EQ(pasos[i].total, pasos[0].total);
+        EXPECT_GE(pasos[i].hecho, pasos[i - 1].hecho) << i;
+    }
+    const auto parte = [](const Paso& p) { return double(p.hecho) / p.total; };
+    // Both passes over the records are 40 of 69 parts of the run.
+    double antes = 0;
+    for (const Paso& p : pasos)
+        if (!p.empaquetando)
+            antes = std::max(antes, parte(p));
+    EXPECT_GT(antes, 0.5);
+    EXPECT_LE(antes, 40.0 / 69 + 0.01);
+    if (!QFile::exists(QStringLiteral("/proc/self/io")))
+        GTEST_SKIP() << "el sistema no dice cuánto leyó un programa";
+    bool siguio = false;
+    for (const Paso& p : pasos)
+        siguio = siguio || (p.empaquetando && !p.principalEmpaquetado && parte(p) > 0.75);
+    EXPECT_TRUE(siguio);
+}
+
 TEST_F(Generacion, NoTomaArchivosDeUnaCorridaAnterior)
 {
     // An earlier run's leftovers where the work folder is made are never packed.
@@ -484,30 +575,6 @@ TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
     EXPECT_TRUE(lineas.back().contains(QStringLiteral("/nonexistent"))) << err.toStdString();
 }
 
-// The declaration's sales varied enough that their archive takes a few pages.
-void agregoVentas(const QString& appDir, int cuantas)
-{
-    Database db;
-    OpenOptions o;
-    o.password = test::kTestPassword;
-    db.open(AppPaths(appDir).velda(), o);
-    Transaction tx(db);
-    for (int codigo = 10; codigo < 10 + cuantas; ++codigo) {
-        const QVariantList k{kCuit, codigo};
-        db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
-                                  "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
-                                  "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
-                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, ?, 4, ?, ?, 1, ?, 'R1', ?)"),
-                   k + QVariantList{QStringLiteral("COMPRADOR %1").arg(codigo * 7919 % 100003), QString::number(10000000 + codigo * 37),
-                                    QDate(2006, 1 + codigo % 4, 1 + codigo % 28), QString::number(codigo * 13), codigo * 17.3});
-        db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
-                                  "Com_Codigo, Djd_TipoDomicilio, t_Calle, n_Numero, n_Localidad, n_Partido, n_CPostal, n_Provincia) "
-                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', 555, 8000, 2)"),
-                   k + QVariantList{QStringLiteral("CALLE %1").arg(codigo * 104729 % 9973), codigo % 5000});
-    }
-    tx.commit();
-}
-
 // The fault this guards against: a small archive written into the buffer of a
 // disk without room, put in place empty or cut, and the declaration marked.
 TEST_F(GeneracionCli, DiscoCasiLlenoNoDejaArchivoNiMarca)
@@ -515,7 +582,13 @@ TEST_F(GeneracionCli, DiscoCasiLlenoNoDejaArchivoNiMarca)
     DiscoChico disco;
     if (!disco.montado())
         GTEST_SKIP() << disco.motivo();
-    agregoVentas(host.appDir(), 100);
+    {
+        Database db;
+        OpenOptions o;
+        o.password = test::kTestPassword;
+        db.open(AppPaths(host.appDir()).velda(), o);
+        agregoVentas(db, 100);
+    }
     const QString salida = disco.carpeta(QStringLiteral("salida"));
     disco.lleno(4096);
     QStringList a = generate(QStringLiteral("15/05/2006"));
