@@ -157,7 +157,9 @@ int formularioPdf(Context& ctx, PedidoImpresion pedido, const QString& archivo)
     const int rc = impresion::generoPdf(ctx.start().aplicacion, ctx.agent().cuit, pedido, archivo);
     if (rc) {
         const QString m = impresion::mensajeError(rc);
-        ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: error %2").arg(QDir::toNativeSeparators(archivo)).arg(rc)
+        ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: error %2")
+                       .arg(QDir::toNativeSeparators(archivo))
+                       .arg(rc)
                 << (m.isEmpty() ? QString() : QStringLiteral(": ") + m) << "\n";
         return 1;
     }

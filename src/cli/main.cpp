@@ -3,8 +3,8 @@
 #include "store/Error.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
+#include <QDir>
 
 #include <memory>
 

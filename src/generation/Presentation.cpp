@@ -473,9 +473,8 @@ void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
     hay.sort();
     esperados.sort();
     if (hay != esperados)
-        throw danado(
-            QStringLiteral("contiene %1 en lugar de %2.")
-                .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
+        throw danado(QStringLiteral("contiene %1 en lugar de %2.")
+                         .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
 
     for (const EntradaZip& e : entradas) {
         QFile f(originales.value(e.nombre));
@@ -520,9 +519,9 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     // walk all of them.
     const QString t = tablaDetalle(key.actividad);
     const Condition cond = condicionDeclaracion(key, t);
-    const int ultimoCodigo =
-        int(db.scalar(QStringLiteral("SELECT MAX(%1.Com_Codigo) FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0").arg(t, cond.sql), cond.params)
-                .toLongLong());
+    const int ultimoCodigo = int(
+        db.scalar(QStringLiteral("SELECT MAX(%1.Com_Codigo) FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0").arg(t, cond.sql), cond.params)
+            .toLongLong());
     if (ultimoCodigo > detalle::kMaxRegistros)
         throw Error::rule(QStringLiteral("No se puede generar la presentación. ") +
                           detalle::mensajeLimite(detalle::capacidad(db, key, detalle::tipoPorActividad(key.actividad))));

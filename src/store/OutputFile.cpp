@@ -21,8 +21,8 @@ struct Causa {
 };
 // What the user can do something about; anything else keeps the system's words.
 constexpr Causa kCausas[] = {
-    {EACCES, "no tiene permiso para escribir en esa carpeta"},
-    {EPERM, "no tiene permiso para escribir en esa carpeta"},
+    {EACCES, "no tiene permiso para escribir ese archivo o en su carpeta"},
+    {EPERM, "no tiene permiso para escribir ese archivo o en su carpeta"},
     {EROFS, "el disco es de sólo lectura"},
     {ENOENT, "la carpeta no existe"},
     {ENOTDIR, "una parte de la ruta no es una carpeta"},
@@ -95,6 +95,9 @@ OutputFile::OutputFile(const QString& path) : path_(path), target_(destinoFinal(
     const bool existe = ::stat(destino.constData(), &st) == 0;
     if (existe && S_ISDIR(st.st_mode))
         fail(EISDIR);
+    // A file the user may not change is not replaced behind its back.
+    if (existe && ::access(destino.constData(), W_OK) != 0)
+        fail(errno);
     int fd = -1;
     if (existe && !S_ISREG(st.st_mode)) {
         fd = ::open(destino.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);

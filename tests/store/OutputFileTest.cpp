@@ -96,10 +96,14 @@ TEST(OutputFile, UnDispositivoSeEscribeEnSuLugar)
     writeOutputFile(nulo, "se pierde");
     EXPECT_EQ(tipo(nulo), mode_t(S_IFCHR));
     EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("nulo")});
+}
 
-    // A device that is full says so, and stays what it was.
-    const QString lleno = QDir(dir.path()).filePath(QStringLiteral("lleno"));
-    ASSERT_EQ(::mknod(QFile::encodeName(lleno).constData(), S_IFCHR | 0666, makedev(1, 7)), 0) << std::strerror(errno);
+// A write that fails (a device that is always full) is said, and the device stays what it was.
+TEST(OutputFile, UnaEscrituraFallidaLoDice)
+{
+    const QString lleno = QStringLiteral("/dev/full");
+    if (tipo(lleno) != S_IFCHR)
+        GTEST_SKIP() << "no hay /dev/full";
     try {
         writeOutputFile(lleno, "x");
         ADD_FAILURE() << "escribió en un disco lleno";
@@ -148,6 +152,15 @@ TEST(OutputFile, LoQueNoSePuedeEscribirLoDiceEnCastellano)
         } catch (const Error& e) {
             EXPECT_EQ(e.message(), c.mensaje);
         }
+    }
+
+    // A file the user may not write is not replaced (root may write any).
+    if (::geteuid() != 0) {
+        const QString soloLectura = QDir(dir.path()).filePath(QStringLiteral("protegido.txt"));
+        writeOutputFile(soloLectura, "antes");
+        ASSERT_EQ(::chmod(QFile::encodeName(soloLectura).constData(), 0444), 0);
+        EXPECT_THROW(writeOutputFile(soloLectura, "después"), Error);
+        EXPECT_EQ(leo(soloLectura), QByteArray("antes"));
     }
 }
 
