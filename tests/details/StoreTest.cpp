@@ -94,9 +94,7 @@ TEST_F(DetalleTest, ElTipoDeDocumentoLoDiceLaTabla)
     o.controlCUIT = false;
     o.documento = QStringLiteral("1234567");
     EXPECT_THROW(guardoObra(db(), key(), o), ReglaError);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")) +
-                  cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosEmpConstructoras")),
-              0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")) + cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosEmpConstructoras")), 0);
 }
 
 TEST_F(DetalleTest, DuplicadoPorValorYSoloEnLaDeclaracion)
@@ -134,7 +132,7 @@ TEST_F(DetalleTest, ModificaSoloEseRegistro)
     EXPECT_THROW(guardoVenta(db(), key(), venta(QStringLiteral("X"), 9), 99), Error); // no such record
 }
 
-TEST_F(DetalleTest, NoMasDe99999RegistrosNiNumerosMasAltos)
+TEST_F(DetalleTest, Desborde16BitsNoEscribeNada)
 {
     // Both kinds of record, each with its own table and numbering.
     for (const char* act : {"C", "E"}) {

@@ -250,9 +250,9 @@ TEST(ProgramRun, RegionalSettingsNeverNagOffWindows)
         GTEST_SKIP() << "Windows desktops do warn";
     for (const char* locale : {"en_US.UTF-8", "es_AR.UTF-8"}) {
         TestHost host;
-        const Salida s = ejecuto(
-            host.appDir(), {kCuit},
-            {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}, {QStringLiteral("LC_ALL"), QString::fromLatin1(locale)}});
+        const Salida s = ejecuto(host.appDir(), {kCuit},
+                                 {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")},
+                                  {QStringLiteral("LC_ALL"), QString::fromLatin1(locale)}});
         EXPECT_EQ(s.exitCode, 0) << locale;
         EXPECT_EQ(s.mensajes, QStringList()) << locale;
         EXPECT_TRUE(QFileInfo::exists(AppPaths(host.appDir()).velda())) << locale;

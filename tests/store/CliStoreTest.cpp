@@ -43,9 +43,9 @@ TEST(DemoHost, InstalledCopyWorksFromAnyFolder)
     QTemporaryDir prefix, cwd, host;
     for (const char* component : {"cli", "datos"}) {
         const Salida r = run(QStringLiteral("cmake"),
-                             {QStringLiteral("--install"), QStringLiteral(VELDA_BUILD_DIR), QStringLiteral("--prefix"), prefix.path(),
-                              QStringLiteral("--component"), QString::fromLatin1(component)},
-                             cwd.path());
+                          {QStringLiteral("--install"), QStringLiteral(VELDA_BUILD_DIR), QStringLiteral("--prefix"), prefix.path(),
+                           QStringLiteral("--component"), QString::fromLatin1(component)},
+                          cwd.path());
         ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
     }
     const QString cli = QDir(prefix.path()).filePath(QStringLiteral("bin/velda-cli"));
