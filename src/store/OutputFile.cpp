@@ -125,8 +125,8 @@ OutputFile::OutputFile(const QString& path) : path_(path), target_(destinoFinal(
         aside_.clear();
         fail(e);
     }
-    // Unbuffered: every write reaches the system at once and its failure is seen there.
-    if (!file_.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    // Buffered: what a write leaves in the buffer is checked when commit() flushes it.
+    if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (!aside_.isEmpty())
             ::unlink(QFile::encodeName(aside_).constData());
