@@ -46,3 +46,26 @@ printf 'generación (velda-cli generate): %.2f s\n' "$gen"
 printf 'base (cp + zip -j x3 + md5sum): %.2f s\n' "$base"
 printf 'relación: %.2f\n' "$(echo "$gen / $base" | bc -l)"
 printf 'memoria máxima: %s MB\n' "$((rss / 1024))"
+
+# Whether the progress line follows the work: when each tenth was shown, as a
+# share of the generation from its 0% (a tenth at a tenth of it is the ideal).
+mkdir "$T/out2"
+python3 - "$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT generate --year 2006 --period 1 --type 1 --out "$T/out2" \
+    --due 15/05/2006 <<'PY'
+import subprocess, sys, time
+t0 = time.monotonic()
+p = subprocess.Popen(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+vistos, linea = [], b''
+while (c := p.stderr.read(1)):
+    if c in b'\r\n':
+        if linea.startswith(b'Generando... '):
+            vistos.append((linea[13:].decode(), time.monotonic() - t0))
+        linea = b''
+    else:
+        linea += c
+p.wait()
+inicio = vistos[0][1] if vistos else 0
+total = time.monotonic() - t0 - inicio
+print('progreso mostrado (porcentaje: momento de la generación): ' +
+      ', '.join('%s: %.0f%%' % (pct, 100 * (t - inicio) / total) for pct, t in vistos))
+PY

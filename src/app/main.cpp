@@ -14,7 +14,8 @@
 //   VELDA_CLOSE_AFTER_START   "1": close the main window as soon as it is up (runs the
 //                             closing banner and the compaction), for scripted runs
 //
-// Exit status: 0 after a normal close, 1 when start-up fails, 2 when another copy runs.
+// Exit status: 0 after a normal close, 1 when start-up fails, 2 when another copy
+// of the program or a velda-cli command holds the application folder.
 
 #include "Pantallas.h"
 #include "PantallasDemo.h"
@@ -112,9 +113,13 @@ int main(int argc, char** argv)
     MDI mdi(session, pantallaAgente);
 
     FrmAcercaDe inicio(true);
-    inicio.setSecuencia([&](FrmAcercaDe& pantalla) { return ejecutoInicio(pantalla, session, QCoreApplication::arguments().mid(1)); });
+    Inicio comoInicio = Inicio::Fallido;
+    inicio.setSecuencia([&](FrmAcercaDe& pantalla) {
+        comoInicio = ejecutoInicio(pantalla, session, QCoreApplication::arguments().mid(1));
+        return comoInicio == Inicio::Listo;
+    });
     if (inicio.exec() != QDialog::Accepted)
-        return FalloInicio;
+        return comoInicio == Inicio::EnUso ? OtraCopia : FalloInicio;
 
     graboIcono(appDir);
     mdi.pongoTitulo();

@@ -184,7 +184,7 @@ int generar(Context& ctx, const Options& o)
     op.programaZip = ctx.settings().zipProgram();
     op.sobreescribir = o.has(QStringLiteral("overwrite"));
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijoMulta(key.cuit, key.anio, key.periodo, k)).isEmpty())
-        throw Error::rule(mensajes::kYaGenerado);
+        throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
     // The form is built before the archive so a fine whose bar code cannot be
     // made is refused before anything is written.

@@ -37,13 +37,14 @@ int generar(Context& ctx, const QStringList& args)
         throw Error::rule(mensajes::kFechaInvalida);
     op.programaZip = ctx.settings().zipProgram();
 
-    // Without anyone to ask, earlier archives are replaced only when told to.
+    // Without anyone to ask, earlier archives are replaced only when told to:
+    // even one a run cut short left behind may already have been uploaded.
     const QString prefijo = prefijoPresentacion(key.cuit, d.anio, d.periodo, d.tipoTexto, d.rectif);
     op.sobreescribir = o.has(QStringLiteral("overwrite"));
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijo).isEmpty())
-        throw Error::rule(mensajes::kYaGenerado);
+        throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
-    int ultimo = -1;
+    int ultimo = -10; // 0% shows too: the generation has started
     op.progreso = [&](int hecho, int total) {
         const int pct = int(qint64(hecho) * 100 / std::max(1, total));
         if (pct / 10 != ultimo / 10) {

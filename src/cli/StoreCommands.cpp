@@ -1,7 +1,7 @@
 #include "Cli.h"
 
 #include "store/Error.h"
-#include "store/FileErrors.h"
+#include "store/OutputFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -155,9 +155,11 @@ QString motivoCompactacion(const Error& e, const QString& appDir)
             .arg(QDir::toNativeSeparators(QDir(appDir).filePath(Settings::fileName())));
     case err::FileNotFound:
         return QStringLiteral("no se encontró la base de datos en %1.").arg(QDir::toNativeSeparators(appDir));
+    case err::DiskFull:
+        return kTextoDiscoLleno;
     case err::Io:
         if (discoLleno(QDir(appDir).filePath(QStringLiteral("x")), 0))
-            return QStringLiteral("el disco está lleno. Libere espacio y vuelva a intentarlo.");
+            return kTextoDiscoLleno;
         return QStringLiteral("error de disco al escribir la base compactada.");
     default:
         return {};

@@ -102,6 +102,7 @@ int main(int argc, char** argv)
         ctx.err << e.message() << "\n";
         ctx.err.flush();
         ctx.finish();
-        return 1;
+        // Another run holding the folder is not the command's fault: the same code as a second copy of the program.
+        return e.code() == err::InUse || e.code() == err::ExclusiveInUse ? 2 : 1;
     }
 }

@@ -1,6 +1,7 @@
 #include "Copia.h"
 
 #include "Declarations.h"
+#include "details/Detalle.h"
 #include "forms/General.h"
 #include "store/Error.h"
 
@@ -139,6 +140,10 @@ DeclarationKey copioDeclaracion(Database& db, const DeclarationKey& origen, int 
         throw Error::rule(msgCopia::kOrigenNoExiste);
     if (existeDestino(db, destino))
         throw Error::rule(msgCopia::kDestinoExiste);
+    // The copy keeps the record numbers: one beyond the limit would make a rectification that cannot be presented.
+    const detalle::Capacidad lleno = detalle::capacidad(db, origen, detalle::tipoPorActividad(origen.actividad));
+    if (lleno.ultimo > detalle::kMaxRegistros)
+        throw Error::rule(msgCopia::kExcedida + detalle::mensajeLimite(lleno));
     const QStringList tablas = tablasDeclaracion(db);
     for (int i = 0; i < tablas.size(); ++i) {
         const SentenciaCopia s = sentenciaCopia(tablas[i], db.columns(tablas[i]), origen, destino);

@@ -27,19 +27,47 @@ Condition condicionDetalle(const DeclarationKey& key, const QString& t)
     return condicionDeclaracion(key, t) && Condition{p + QStringLiteral("Dj_Secuencia=0"), {}};
 }
 
-int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo)
+namespace {
+qint64 ultimoCodigo(Database& db, const DeclarationKey& key, Tipo tipo)
 {
     const Condition c = condicionDetalle(key);
-    const QVariant max =
-        db.scalar(QStringLiteral("SELECT Max(Com_Codigo) AS Max_Codigo FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
-    if (max.isNull())
-        return 1;
-    const qlonglong m = max.toLongLong();
-    if (m >= kMaxCodigo)
-        throw Error(kErrDesbordamiento, QStringLiteral("Desbordamiento: la declaración ya tiene el registro número %1, el mayor posible. "
-                                                       "No se pueden agregar más registros.")
-                                            .arg(kMaxCodigo));
-    return int(m) + 1;
+    return db.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params).toLongLong();
+}
+} // namespace
+
+Capacidad capacidad(Database& db, const DeclarationKey& key, Tipo tipo)
+{
+    const Condition c = condicionDetalle(key);
+    Capacidad r;
+    r.registros = db.scalar(QStringLiteral("SELECT Count(*) FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params).toLongLong();
+    r.ultimo = ultimoCodigo(db, key, tipo);
+    return r;
+}
+
+QString mensajeLimite(const Capacidad& c)
+{
+    const auto n = [](qint64 v) { return formatNumero(double(v), 0); };
+    if (c.ultimo > kMaxRegistros)
+        return kLimiteRegistros + QStringLiteral(" Esta tiene %1 registro(s), numerados hasta el %2.").arg(n(c.registros), n(c.ultimo));
+    if (c.libres() == 0)
+        return kLimiteRegistros + QStringLiteral(" Esta ya llegó al registro número %1 y no admite más.").arg(n(kMaxRegistros));
+    return kLimiteRegistros + QStringLiteral(" Esta tiene %1 registro(s) y admite %2 más.").arg(n(c.registros), n(c.libres()));
+}
+
+Resultado chequeoLugar(Database& db, const DeclarationKey& key, Tipo tipo, qint64 cuantos)
+{
+    // The highest number is one step down the key; the count only for the message.
+    if (ultimoCodigo(db, key, tipo) + cuantos <= kMaxRegistros)
+        return std::nullopt;
+    return Falla{mensajeLimite(capacidad(db, key, tipo)), {}, Caja::Error};
+}
+
+int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo)
+{
+    const qint64 ultimo = ultimoCodigo(db, key, tipo);
+    if (ultimo >= kMaxRegistros)
+        throw Error::rule(mensajeLimite(capacidad(db, key, tipo)));
+    return int(ultimo) + 1;
 }
 
 void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo)

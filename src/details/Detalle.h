@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -42,16 +43,30 @@ private:
     Caja caja_;
 };
 
-// Error number of a record number that no longer fits in 16 bits.
-constexpr int kErrDesbordamiento = 6;
-constexpr int kMaxCodigo = 32767;
+// The presentation's records carry the record number in five places: no
+// declaration holds a record numbered beyond this, hence no more records.
+constexpr qint64 kMaxRegistros = 99999;
+inline const QString kLimiteRegistros = QStringLiteral("Una declaración jurada admite hasta 99.999 registros.");
 
 // The declaration condition with Dj_Secuencia = 0, so that every detail query
 // runs on the primary key's prefix.
 Condition condicionDetalle(const DeclarationKey& key, const QString& tabla = {});
 
-// Highest Com_Codigo + 1 within the declaration (1 for the first record), as a
-// 16-bit number: throws Error(kErrDesbordamiento) when the highest is 32767.
+// How full a declaration is. Numbers go on from the highest, so what it can
+// still take depends on that number, not on how many records it has.
+struct Capacidad {
+    qint64 registros = 0;
+    qint64 ultimo = 0; // the highest Com_Codigo, 0 when there is none
+    qint64 libres() const { return std::max<qint64>(0, kMaxRegistros - ultimo); }
+};
+Capacidad capacidad(Database& db, const DeclarationKey& key, Tipo tipo);
+// kLimiteRegistros, then what the declaration has and can still take.
+QString mensajeLimite(const Capacidad& c);
+// Refused (with mensajeLimite) when the declaration cannot take `cuantos` more records.
+Resultado chequeoLugar(Database& db, const DeclarationKey& key, Tipo tipo, qint64 cuantos = 1);
+
+// Highest Com_Codigo + 1 within the declaration (1 for the first record);
+// throws Error::rule with mensajeLimite when the declaration is full.
 int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo);
 
 // Deletes the record and its address rows in one transaction. Throws Error and

@@ -3,20 +3,20 @@
 #include "LectorZip.h"
 #include "Tuberia.h"
 
+#include "details/Detalle.h"
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
-#include "store/FileErrors.h"
 #include "store/JetSql.h"
+#include "store/OutputFile.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTime>
 
 #include <algorithm>
-#include <cerrno>
 #include <future>
 
 namespace velda {
@@ -59,33 +59,52 @@ QString seleccion(const QStringList& columnas, const QString& t, const QString& 
     return c.join(QStringLiteral(", "));
 }
 
-// Reports progress every so many records, not on every one.
+Error noSeLee(const QFile& f)
+{
+    return Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
+}
+
+// Reports progress in steps of a thousandth of the whole, not on every record.
 class Avance {
 public:
-    Avance(const std::function<void(int, int)>& f, int total) : f_(f), total_(std::max(1, total)) {}
-    void paso(int n = 1) { hasta(hecho_ + n); }
+    Avance(const std::function<void(int, int)>& f, int total) : f_(f), total_(std::max(1, total)), paso_(std::max(1, total_ / 1000))
+    {
+        if (f_)
+            f_(0, total_);
+    }
     void hasta(int hecho)
     {
         if (hecho <= hecho_)
             return;
-        hecho_ = hecho;
-        if (f_ && (hecho_ - ultimo_ >= 500 || hecho_ >= total_)) {
+        hecho_ = std::min(hecho, total_);
+        if (f_ && (hecho_ - ultimo_ >= paso_ || hecho_ >= total_)) {
             ultimo_ = hecho_;
-            f_(std::min(hecho_, total_), total_);
+            f_(hecho_, total_);
         }
     }
-    void fin()
+    // The part of the way from `desde` to `hasta` a step has gone.
+    std::function<void(double)> tramo(int desde, int hasta)
     {
-        if (f_)
-            f_(total_, total_);
+        return [this, desde, hasta](double parte) { this->hasta(desde + int(std::clamp(parte, 0.0, 1.0) * (hasta - desde))); };
     }
+    void fin() { hasta(total_); }
 
 private:
     const std::function<void(int, int)>& f_;
     int total_;
+    int paso_;
     int hecho_ = 0;
     int ultimo_ = 0;
 };
+
+// How the time of a presentation shares out per record, as
+// bench/generation_bench.sh measures it at 99,999 records: each pass over the
+// records 20, packing the main document 22, the outer archive and the checks
+// 4, putting the archive in place 3.
+constexpr int kPorPasada = 20;
+constexpr int kPorEmpaque = 26;
+constexpr int kPorEntrega = 3;
+constexpr double kEmpaquePrincipal = 22.0 / kPorEmpaque;
 
 } // namespace
 
@@ -240,7 +259,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             }
         });
         while (c.next() && escritura.agrego(c))
-            avance.hasta(int(c.integer(0)));
+            avance.hasta(kPorPasada * int(c.integer(0)));
         escritura.termino();
     }
     // Usually in order already; stable, so the last of equal codes stays last.
@@ -269,7 +288,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             contador.anotar(3);
         });
         while (c.next() && escritura.agrego(c))
-            avance.hasta(ultimoCodigo + int(c.integer(0)));
+            avance.hasta(kPorPasada * (ultimoCodigo + 1 + int(c.integer(0))));
         escritura.termino();
     }
     for (int tipo = 1; tipo <= 3; ++tipo)
@@ -399,10 +418,26 @@ void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen)
     doc.fin();
 }
 
-void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos)
+void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos, const std::function<void(double)>& avance)
 {
+    qint64 total = 0;
     for (const QString& a : archivos)
-        ejecutarComando(programaZip, {QStringLiteral("-j"), archivoZip, a});
+        total += QFileInfo(a).size();
+    qint64 hecho = 0;
+    for (const QString& a : archivos) {
+        // The program reads each file once, through: what it has read is how far it got.
+        const qint64 tamanio = QFileInfo(a).size();
+        std::function<void(qint64)> mientras;
+        if (avance && total > 0)
+            mientras = [&](qint64 leidos) {
+                if (leidos >= 0)
+                    avance(double(hecho + std::min(leidos, tamanio)) / double(total));
+            };
+        ejecutarComando(programaZip, {QStringLiteral("-j"), archivoZip, a}, {}, {}, mientras);
+        hecho += tamanio;
+        if (avance && total > 0)
+            avance(double(hecho) / double(total));
+    }
     if (!QFileInfo(archivoZip).isFile())
         throw Error(err::External,
                     QStringLiteral("El programa \"%1\" no generó el archivo %2.").arg(programaZip, QFileInfo(archivoZip).fileName()));
@@ -424,10 +459,6 @@ void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
             throw danado(e.message());
         }
     };
-    const auto noSeLee = [](const QFile& f) {
-        return Error(err::Io, QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(f.fileName()), f.errorString()));
-    };
-
     QFile zip(archivoZip);
     if (!zip.open(QIODevice::ReadOnly))
         throw noSeLee(zip);
@@ -492,7 +523,11 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     const int ultimoCodigo = int(
         db.scalar(QStringLiteral("SELECT MAX(%1.Com_Codigo) FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0").arg(t, cond.sql), cond.params)
             .toLongLong());
-    Avance avance(op.progreso, 2 * ultimoCodigo + 2);
+    if (ultimoCodigo > detalle::kMaxRegistros)
+        throw Error::rule(QStringLiteral("No se puede generar la presentación. ") +
+                          detalle::mensajeLimite(detalle::capacidad(db, key, detalle::tipoPorActividad(key.actividad))));
+    const int u = ultimoCodigo + 1;
+    Avance avance(op.progreso, u * (2 * kPorPasada + kPorEmpaque + kPorEntrega));
 
     ResultadoGeneracion res;
     ContadorRegistros contador;
@@ -511,11 +546,9 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
         escriboControl(doc, db, agente, key, d, op.vencimiento, res.tamanioXml);
         doc.cerrar();
     }
-    avance.paso();
 
     const QString exterior = w.filePath(QStringLiteral("DJObra.zip"));
-    empaco(op, principal, control, exterior);
-    avance.paso();
+    empaco(op, principal, control, exterior, avance.tramo(2 * kPorPasada * u, (2 * kPorPasada + kPorEmpaque) * u));
 
     res.archivo = entrego(db, key, op, previos, exterior, base + QStringLiteral(".zip"), op.vencimiento, res.avisos);
     avance.fin();
@@ -538,10 +571,14 @@ std::unique_ptr<WorkFolder> carpetaDeTrabajo(const OpcionesGeneracion& op)
     return trabajo;
 }
 
-void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior)
+void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior,
+            const std::function<void(double)>& avance)
 {
     const QString interior = QFileInfo(principal).dir().filePath(QStringLiteral("DJVELDA.zip"));
-    comprimo(op.programaZip, interior, {principal});
+    std::function<void(double)> principalAvanza;
+    if (avance)
+        principalAvanza = [&](double parte) { avance(parte * kEmpaquePrincipal); };
+    comprimo(op.programaZip, interior, {principal}, principalAvanza);
     // The inner archive is only read while the outer one is packed, so its
     // check runs meanwhile; its fault, when it has one, is the one reported.
     auto interiorBien = std::async(std::launch::async, [&] { verificoArchivo(interior, {principal}); });
@@ -553,6 +590,8 @@ void empaco(const OpcionesGeneracion& op, const QString& principal, const QStrin
     }
     interiorBien.get();
     verificoArchivo(exterior, {control, interior});
+    if (avance)
+        avance(1.0);
 }
 
 QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracion& op, const QStringList& previos, const QString& exterior,
@@ -593,23 +632,38 @@ QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracio
 
 void copioEnSuLugar(const QString& origenPath, const QString& final)
 {
-    // Written beside its final name and renamed into place in one step.
     QFile origen(origenPath);
-    QSaveFile archivo(final);
     if (!origen.open(QIODevice::ReadOnly))
-        throw Error(err::Io,
-                    QStringLiteral("No se pudo leer el archivo %1: %2").arg(QDir::toNativeSeparators(origenPath), origen.errorString()));
-    errno = 0;
-    if (!archivo.open(QIODevice::WriteOnly))
-        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
-    while (!origen.atEnd()) {
-        const QByteArray bloque = origen.read(1 << 20);
-        errno = 0;
-        if (bloque.isEmpty() || archivo.write(bloque) != bloque.size())
-            throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+        throw noSeLee(origen);
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    qint64 tamanio = 0;
+    QString escrito;
+    {
+        OutputFile archivo(final);
+        escrito = archivo.target();
+        for (;;) {
+            const QByteArray bloque = origen.read(1 << 20);
+            if (origen.error() != QFileDevice::NoError)
+                throw noSeLee(origen);
+            if (bloque.isEmpty())
+                break;
+            md5.addData(bloque);
+            tamanio += bloque.size();
+            archivo.write(bloque);
+        }
+        archivo.commit();
     }
-    if (!archivo.commit())
-        throw Error(err::Io, textoFalloEscritura(final, errno, archivo.errorString()));
+    // Read back once in place: what the user uploads is what was packed, or nothing.
+    QFile copia(escrito);
+    QCryptographicHash md5Copia(QCryptographicHash::Md5);
+    const bool igual =
+        copia.open(QIODevice::ReadOnly) && md5Copia.addData(&copia) && copia.size() == tamanio && md5Copia.result() == md5.result();
+    if (!igual) {
+        if (QFileInfo(escrito).isFile())
+            QFile::remove(escrito);
+        throw Error(err::Io, QStringLiteral("No se pudo escribir el archivo %1: la copia en el disco no coincide con el archivo generado.")
+                                 .arg(QDir::toNativeSeparators(final)));
+    }
 }
 
 } // namespace velda

@@ -21,7 +21,7 @@ namespace velda {
 namespace mensajes {
 inline const QString kGenerada = QStringLiteral("La Declaración Jurada ha sido generada con éxito.");
 inline const QString kFechaInvalida = QStringLiteral("No es una fecha válida");
-inline const QString kYaExisteHoy = QStringLiteral("Ya existe un archivo del contribuyente generado hoy en está carpeta.");
+inline const QString kYaExisteHoy = QStringLiteral("Ya existe un archivo del contribuyente generado hoy en esta carpeta.");
 inline const QString kYaGenerado = QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.");
 inline const QString kSobreescribir = kYaGenerado + QStringLiteral("\r") + QStringLiteral("¿Desea sobreescribirlo?");
 inline const QString kTituloAtencion = QStringLiteral("ATENCION !!!");
@@ -75,13 +75,15 @@ void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen);
 // The signer row REG_01 carries; throws Error when the agent has none.
 FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit);
 
-// Copies the file to `final` through a file beside it renamed into place, so
-// `final` is either the whole copy or what it was before. Throws Error.
+// Copies the file to `final` as an OutputFile, so `final` is either the whole
+// copy, on disk, or what it was before; then reads the copy back: a size or MD5
+// other than the original's removes it. Throws Error.
 void copioEnSuLugar(const QString& origen, const QString& final);
 
 // Adds each file, under its bare name, to the zip archive (created when
-// missing).
-void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos);
+// missing). `avance` hears the part of the files' bytes the program has read.
+void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos,
+              const std::function<void(double parte)>& avance = {});
 
 // Tests a fresh archive before anything relies on it: it holds exactly the
 // given files under their bare names, each entry unpacks to the bytes of its
@@ -109,8 +111,10 @@ void verificoAgenteYDestino(const AgentContext& agente, const OpcionesGeneracion
 std::unique_ptr<WorkFolder> carpetaDeTrabajo(const OpcionesGeneracion& op);
 
 // Packs the main document into DJVELDA.zip and that, with the control
-// document, into `exterior`, checking each archive as it is made.
-void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior);
+// document, into `exterior`, checking each archive as it is made. `avance`
+// hears the part of the work done, as the packing of the main document goes.
+void empaco(const OpcionesGeneracion& op, const QString& principal, const QString& control, const QString& exterior,
+            const std::function<void(double parte)>& avance = {});
 
 // Delivers a packed presentation: copied into the destination as `nombreZip`
 // with its digest, the declaration marked as generated (with this due date when

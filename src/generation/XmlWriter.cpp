@@ -1,13 +1,10 @@
 #include "XmlWriter.h"
 
-#include <array>
-
 #include "store/Error.h"
-#include "store/FileErrors.h"
+#include "store/OutputFile.h"
 
 #include <array>
 #include <cerrno>
-
 #include <cstring>
 
 #include <libxml/encoding.h>
@@ -41,8 +38,9 @@ int XmlWriter::cerrarSalida(void*)
 
 XmlWriter::XmlWriter(const QString& path) : path_(path), file_(path)
 {
+    errno = 0;
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(err::Io, QStringLiteral("No se pudo crear el archivo %1: %2").arg(path, file_.errorString()));
+        throw errorEscritura(path, errno, file_.errorString());
     xmlCharEncodingHandlerPtr latin1 = xmlFindCharEncodingHandler("ISO-8859-1");
     xmlOutputBufferPtr out = latin1 ? xmlOutputBufferCreateIO(&XmlWriter::escribir, &XmlWriter::cerrarSalida, this, latin1) : nullptr;
     if (!out)
@@ -50,7 +48,7 @@ XmlWriter::XmlWriter(const QString& path) : path_(path), file_(path)
     // Written by hand: the library would spell the encoding's name in upper case.
     if (xmlOutputBufferWriteString(out, "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n") < 0) {
         xmlOutputBufferClose(out);
-        throw Error(err::Io, QStringLiteral("No se pudo escribir el documento XML %1: %2").arg(path, file_.errorString()));
+        throw errorEscritura(path, errno_, file_.errorString());
     }
     writer_ = xmlNewTextWriter(out);
     if (!writer_) {
@@ -68,7 +66,7 @@ XmlWriter::~XmlWriter()
 void XmlWriter::check(int rc)
 {
     if (rc < 0 || fallo_)
-        throw Error(err::Io, textoFalloEscritura(path_, errno_, file_.errorString()));
+        throw errorEscritura(path_, errno_, file_.errorString());
 }
 
 void XmlWriter::inicio(const QString& nombre)
@@ -290,7 +288,7 @@ qint64 XmlWriter::cerrar()
     errno = 0;
     if (fallo_ || !file_.flush()) {
         const int e = errno_ ? errno_ : errno;
-        throw Error(err::Io, textoFalloEscritura(path_, e, file_.errorString()));
+        throw errorEscritura(path_, e, file_.errorString());
     }
     const qint64 size = file_.size();
     file_.close();

@@ -1,14 +1,15 @@
 #include "Importacion.h"
 
 #include "details/Detalle.h"
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
 #include "store/JetSql.h"
+#include "store/OutputFile.h"
 #include "store/Schema.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -331,6 +332,13 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             inserto.run(fila);
         }
         tx.commit();
+        if (!cancelado) {
+            // Refused here, before anything reaches the declaration, rather than at the commit or the generation.
+            if (const auto f = detalle::chequeoLugar(app_, key_, detalle::Tipo(tipoReg_), n)) {
+                log_ += QStringLiteral("Error: El archivo tiene %1 registro(s). ").arg(formatNumero(double(n), 0)) + f->mensaje + kCrLf;
+                valido = false;
+            }
+        }
         if (cancelado) {
             fin = FinLectura::Cancelado;
         } else if (valido) {
@@ -382,7 +390,18 @@ void Importador::confirmo(Progreso* progreso)
     if (!pendiente_)
         throw Error(err::Rule, QStringLiteral("No hay un archivo verificado para importar."));
     pendiente_ = false;
+    try {
+        copioAlDestino(p);
+    } catch (const Error& e) {
+        // The log the user keeps says it too, not only the message box or the error stream.
+        log_ += QStringLiteral(" - RESULTADO: La Importación del archivo ") + archivo_ + QStringLiteral(" ha fracasado.") + kCrLf +
+                kSangria + e.message() + kCrLf + kSangria + QStringLiteral("Ningún registro se importó.") + kCrLf + kCrLf + kFin;
+        throw;
+    }
+}
 
+void Importador::copioAlDestino(Progreso& p)
+{
     const QString staging = tablaStaging(tipoReg_);
     const QString destino = tablaDestino(tipoReg_);
     const bool yard = tipoReg_ == 1;
@@ -390,6 +409,8 @@ void Importador::confirmo(Progreso* progreso)
 
     Transaction tx(app_);
     const qint64 total = app_.scalar(QStringLiteral("SELECT Count(*) FROM ") + staging).toLongLong();
+    if (const auto f = detalle::chequeoLugar(app_, key_, detalle::Tipo(tipoReg_), total))
+        throw Error::rule(f->mensaje);
     p.avance(0, total);
     p.estado(QStringLiteral("Importando Registros a las Bases ..."));
 
@@ -589,9 +610,7 @@ QByteArray aCp1252(const QString& s)
 
 void guardoLog(const QString& ruta, const QString& texto)
 {
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(aCp1252(texto)) < 0 || !f.commit())
-        throw Error(err::Io, QStringLiteral("No se pudo guardar el resultado en ") + ruta + QStringLiteral(": ") + f.errorString());
+    writeOutputFile(ruta, aCp1252(texto));
 }
 
 } // namespace velda::importacion

@@ -53,7 +53,8 @@ public:
     FinLectura leo(const QString& ruta, TipoArchivo tipo, QChar delimitador, Progreso* progreso = nullptr);
     // Copies the staged records of a verified file into the declaration, numbered
     // on from its highest Com_Codigo in order of name, in one transaction. Throws
-    // Error (and leaves the declaration as it was) when anything fails.
+    // Error (and leaves the declaration as it was, the failure added to the log)
+    // when anything fails.
     void confirmo(Progreso* progreso = nullptr);
 
     bool pendiente() const { return pendiente_; }
@@ -72,6 +73,7 @@ public:
 
 private:
     void cierroLectura(FinLectura fin);
+    void copioAlDestino(Progreso& p);
     const std::optional<detalle::TipoDoc>& tipoDocumento(qint64 tipo);
 
     Database& app_;
@@ -91,7 +93,8 @@ private:
 // Text in code page 1252, line breaks as they are.
 QByteArray aCp1252(const QString& s);
 QString deCp1252(QByteArrayView b);
-// Writes the log as the user saves it; throws Error when it cannot be written.
+// Writes the log as the user saves it, as an OutputFile; throws Error when it
+// cannot be written (nothing of it is left then).
 void guardoLog(const QString& ruta, const QString& texto);
 
 } // namespace velda::importacion

@@ -4,6 +4,7 @@
 #include "Errores.h"
 #include "forms/Formats.h"
 #include "store/Error.h"
+#include "store/OutputFile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -13,7 +14,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <optional>
 
 namespace velda::impresion {
 
@@ -471,21 +473,25 @@ int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, 
     if (QFileInfo::exists(archivo))
         return error::ArchivoExiste;
     // Written aside and put in place whole: a failed run leaves no half file.
-    QSaveFile f(archivo);
-    if (!f.open(QIODevice::WriteOnly))
-        return error::ArchivoIncorrecto;
-    {
-        QPdfWriter w(&f);
-        w.setResolution(600);
-        w.setCreator(QStringLiteral("VELDA"));
-        w.setTitle(t.titulo());
-        if (const int rc = t.dibujo(w)) {
-            f.cancelWriting();
-            return rc;
-        }
+    std::optional<OutputFile> f;
+    try {
+        f.emplace(archivo);
+    } catch (const Error& e) {
+        return e.code() == err::DiskFull ? error::DiscoLleno : error::ArchivoIncorrecto;
     }
-    if (f.error() != QFileDevice::NoError || !f.commit())
-        return error::DiscoLleno;
+    try {
+        {
+            QPdfWriter w(&f->device());
+            w.setResolution(600);
+            w.setCreator(QStringLiteral("VELDA"));
+            w.setTitle(t.titulo());
+            if (const int rc = t.dibujo(w))
+                return rc;
+        }
+        f->commit();
+    } catch (const Error& e) {
+        return e.code() == err::DiskFull ? error::DiscoLleno : error::FalloArchivo;
+    }
     return error::Ninguno;
 }
 

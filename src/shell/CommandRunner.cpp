@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -19,10 +20,26 @@ QString salidaDeError(const QByteArray& bytes)
     const QString text = QString::fromLocal8Bit(bytes).trimmed();
     return text.isEmpty() ? QString() : QStringLiteral("\n") + text;
 }
+
+// The system's count of the bytes a process has read through read calls
+// (with those of its children that ended), where it keeps one.
+qint64 bytesLeidos(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/io").arg(pid));
+    if (pid <= 0 || !f.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray linea = f.readLine(); !linea.isEmpty(); linea = f.readLine())
+        if (linea.startsWith("rchar:")) {
+            bool ok = false;
+            const qint64 n = linea.mid(6).trimmed().toLongLong(&ok);
+            return ok ? n : -1;
+        }
+    return -1;
+}
 } // namespace
 
 CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                              const std::function<void(QByteArrayView)>& salida)
+                              const std::function<void(QByteArrayView)>& salida, const std::function<void(qint64)>& mientras)
 {
     const QString nombre = QFileInfo(program).fileName();
     QProcess p;
@@ -55,6 +72,8 @@ CommandResult ejecutarComando(const QString& program, const QStringList& argumen
         entrego();
         if (p.state() == QProcess::NotRunning)
             break;
+        if (mientras)
+            mientras(bytesLeidos(p.processId()));
         if (QCoreApplication::instance() && pintado.elapsed() >= 100) {
             QCoreApplication::processEvents();
             pintado.restart();

@@ -21,7 +21,10 @@ struct CommandResult {
 // cannot start, ends abnormally or ends with a non-zero code.
 // With `salida`, the standard output is handed over piece by piece as it comes
 // (and not kept in the result), so a large output never sits in memory.
+// With `mientras`, called about every tenth of a second while the program runs
+// with how many bytes it has read so far (-1 where the system does not say).
 CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory = {},
-                              const std::function<void(QByteArrayView)>& salida = {});
+                              const std::function<void(QByteArrayView)>& salida = {},
+                              const std::function<void(qint64 leidos)>& mientras = {});
 
 } // namespace velda

@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "JetSql.h"
+#include "OutputFile.h"
 #include "Password.h"
 
 #include <QCryptographicHash>
@@ -127,8 +128,12 @@ void bindAll(sqlite3_stmt* stmt, const QVariantList& values)
         bindValue(stmt, i + 1, values[i]);
 }
 
-Error mapEngineError(int rc, const QString& engineText)
+// The engine's own text is English; what the user can act on is said in Spanish.
+Error mapEngineError(int rc, const QString& engineText, sqlite3* db)
 {
+    const char* archivo = db ? sqlite3_db_filename(db, "main") : nullptr;
+    const QString base = archivo && *archivo ? QStringLiteral("la base de datos ") + fileName(QString::fromUtf8(archivo))
+                                             : QStringLiteral("la base de datos");
     const int primary = rc & 0xff;
     if (rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE)
         return Error(err::DuplicateKey, QStringLiteral("Los cambios solicitados en la tabla no se realizaron correctamente porque crearían "
@@ -154,8 +159,9 @@ Error mapEngineError(int rc, const QString& engineText)
     case SQLITE_CANTOPEN:
         return Error(err::FileNotFound, QStringLiteral("No se pudo abrir el archivo de la base de datos."));
     case SQLITE_FULL:
+        return Error(err::DiskFull, QStringLiteral("No se pudo escribir %1: ").arg(base) + kTextoDiscoLleno);
     case SQLITE_IOERR:
-        return Error(err::Io, QStringLiteral("Error de disco o de red al escribir la base de datos: %1").arg(engineText));
+        return Error(err::Io, QStringLiteral("Error de disco o de red al leer o escribir %1.").arg(base));
     case SQLITE_READONLY:
         return Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
     default:
@@ -221,7 +227,7 @@ bool Cursor::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw mapEngineError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)));
+    throw mapEngineError(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)), db_);
 }
 
 QVariant Cursor::value(int index) const
@@ -409,7 +415,7 @@ Error Database::engineError(int rc, const QString& context) const
 {
     const QString text = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromUtf8(sqlite3_errstr(rc));
     const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
-    Error e = mapEngineError(code, context.isEmpty() ? text : text + QStringLiteral(" (") + context + u')');
+    Error e = mapEngineError(code, context.isEmpty() ? text : text + QStringLiteral(" (") + context + u')', db_);
     return e;
 }
 

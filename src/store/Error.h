@@ -21,6 +21,7 @@ constexpr int FieldTooSmall = 3163; // text longer than its column
 constexpr int ZeroLength = 3315;    // empty text where the column refuses it
 constexpr int NotADatabase = 3343;
 constexpr int InUse = 3356;    // opened by another process
+constexpr int DiskFull = 3026; // no room left on the disk
 constexpr int Io = 3043;       // disk or file error
 constexpr int External = 7000; // an external program failed
 } // namespace err

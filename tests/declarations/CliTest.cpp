@@ -101,6 +101,31 @@ TEST_P(CliRefusal, ExitsNonZeroWithMessage)
 INSTANTIATE_TEST_SUITE_P(Declarations, CliRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The record number has five places in the presentation: the command refuses
+// a sixth with the screens' message, and stores nothing.
+TEST_F(Cli, SaleAddStopsAt99999)
+{
+    agentReady();
+    ASSERT_EQ(0, cli({"ddjj", "add", "--year", "2006", "--period", "1", "--type", "1"}).code);
+    const QStringList venta = {"sale",     "add",        "--year",    "2006",  "--period",    "1",      "--name",
+                               "PEREZ",    "--doc-type", "1",         "--doc", "20123456786", "--date", "15/02/2006",
+                               "--branch", "1",          "--invoice", "123",   "--amount",    "100,00"};
+    ASSERT_EQ(0, cli(venta).code);
+    {
+        Database db;
+        db.open(AppPaths(host_.appDir()).velda(),
+                OpenOptions{.exclusive = false, .readOnly = false, .create = false, .password = kTestPassword});
+        db.execute(QStringLiteral("UPDATE DatosCorralones SET Com_Codigo = 99999"));
+    }
+    QStringList otra = venta;
+    otra[otra.indexOf(QStringLiteral("123"))] = QStringLiteral("124");
+    const Corrida r = cli(otra);
+    EXPECT_EQ(1, r.code);
+    EXPECT_EQ(r.err.toStdString(),
+              "Una declaración jurada admite hasta 99.999 registros. Esta ya llegó al registro número 99.999 y no admite más.\n");
+    EXPECT_EQ(cli({"sale", "list", "--year", "2006", "--period", "1", "--type", "1"}).out.count(u'\n'), 1);
+}
+
 // Every field the address editor saves can be given from the command line.
 TEST_F(Cli, AddressSetStoresEveryFieldOfTheEditor)
 {

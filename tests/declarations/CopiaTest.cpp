@@ -248,6 +248,15 @@ TEST_F(Copia, RefusalsLeaveEverythingAsItWas)
              return add(2006, 3, 1);
          },
          std::nullopt, msgCopia::kSinNumero.arg(3).arg(2006)},
+        {"registroMasAllaDelLimite",
+         [this] {
+             const DeclarationKey k = add(2006, 3, 1);
+             fillDetail(k, 100000); // stored by an older version, or by hand
+             return k;
+         },
+         std::nullopt,
+         QStringLiteral("No se puede copiar la declaración jurada. Una declaración jurada admite hasta 99.999 registros. Esta tiene 1 "
+                        "registro(s), numerados hasta el 100.000.")},
     };
     for (const Rechazo& c : casos) {
         SCOPED_TRACE(c.name);

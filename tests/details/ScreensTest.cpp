@@ -191,6 +191,22 @@ TEST_F(PantallaTest, CorralonesFallaAlGuardarDejaLaPantallaComoEstaba)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
 }
 
+TEST_F(PantallaTest, DeclaracionLlenaLoDiceAntesDeEscribir)
+{
+    guardoVenta(db(), key(), venta());
+    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Codigo=99999"));
+    frmDatosCorralones f(nullptr, session());
+    f.show();
+    const int modo = f.modo();
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
+    ASSERT_FALSE(mensajes_.empty());
+    EXPECT_EQ(mensajes_.back().kind, msg::Kind::Error);
+    EXPECT_EQ(ultimo().toStdString(),
+              "Una declaración jurada admite hasta 99.999 registros. Esta ya llegó al registro número 99.999 y no admite más.");
+    EXPECT_EQ(f.modo(), modo); // no entry opened
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 1);
+}
+
 TEST_F(PantallaTest, TecladoEnterAceptaEscCancelaYNoSaleSinDomicilio)
 {
     frmDatosCorralones f(nullptr, session());

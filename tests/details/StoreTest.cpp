@@ -160,17 +160,51 @@ TEST_F(DetalleTest, ModificaSoloEseRegistro)
 
 TEST_F(DetalleTest, Desborde16BitsNoEscribeNada)
 {
-    guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
-    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Codigo=32766"));
-    EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("B"), 2)), 32767);
-    try {
-        guardoVenta(db(), key(), venta(QStringLiteral("C"), 3));
-        FAIL() << "record 32768 accepted";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.code(), kErrDesbordamiento);
-        EXPECT_FALSE(e.message().isEmpty());
+    // Both kinds of record, each with its own table and numbering.
+    for (const char* act : {"C", "E"}) {
+        SCOPED_TRACE(act);
+        usarActividad(QString::fromLatin1(act));
+        const bool yard = key().actividad == u"C";
+        const Tipo tipo = yard ? Tipo::Corralones : Tipo::Obras;
+        const QString t = tabla(tipo);
+        const auto agrego = [&](const QString& nombre) {
+            return yard ? guardoVenta(db(), key(), venta(nombre, cuenta(QStringLiteral("SELECT Count(*) FROM ") + t) + 1))
+                        : guardoObra(db(), key(), obra(nombre));
+        };
+        agrego(QStringLiteral("A"));
+        db().execute(QStringLiteral("UPDATE %1 SET Com_Codigo=99997").arg(t));
+        EXPECT_FALSE(chequeoLugar(db(), key(), tipo, 2).has_value());
+        EXPECT_EQ(agrego(QStringLiteral("B")), 99998);
+        EXPECT_EQ(chequeoLugar(db(), key(), tipo, 2)->mensaje.toStdString(),
+                  "Una declaración jurada admite hasta 99.999 registros. Esta tiene 2 registro(s) y admite 1 más.");
+        EXPECT_EQ(agrego(QStringLiteral("C")), 99999);
+        try {
+            agrego(QStringLiteral("D"));
+            FAIL() << "record 100000 accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), err::Rule);
+            EXPECT_EQ(e.message().toStdString(),
+                      "Una declaración jurada admite hasta 99.999 registros. Esta ya llegó al registro número 99.999 y no admite más.");
+        }
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM ") + t), 3);
     }
-    EXPECT_EQ(filas(db(), QStringLiteral("DatosCorralones")), 2);
+}
+
+TEST(Limite, ElMensajeDiceCuantosTieneYAdmite)
+{
+    struct Caso {
+        Capacidad c;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {{0, 0}, "Una declaración jurada admite hasta 99.999 registros. Esta tiene 0 registro(s) y admite 99.999 más."},
+        {{50000, 99990}, "Una declaración jurada admite hasta 99.999 registros. Esta tiene 50.000 registro(s) y admite 9 más."},
+        {{99999, 99999}, "Una declaración jurada admite hasta 99.999 registros. Esta ya llegó al registro número 99.999 y no admite más."},
+        {{100000, 100000},
+         "Una declaración jurada admite hasta 99.999 registros. Esta tiene 100.000 registro(s), numerados hasta el 100.000."},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(mensajeLimite(c.c).toStdString(), c.mensaje);
 }
 
 TEST_F(DetalleTest, FallaDelMotorDeshaceElAlta)

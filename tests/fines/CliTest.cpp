@@ -1,5 +1,6 @@
 // velda-cli's fine and barcode commands, run as a user runs them.
 #include "common/Cli.h"
+#include "common/DiscoChico.h"
 #include "common/TestHost.h"
 
 #include "fines/CodigoBarras.h"
@@ -83,7 +84,7 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     EXPECT_TRUE(QFileInfo::exists(archivo));
     r = cli(QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.trimmed(), mensajes::kYaGenerado);
+    EXPECT_EQ(r.err.trimmed(), mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
     EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t3\t0\tSi\n"));
 
     // The payment form goes beside the archive; an existing file is never overwritten.
@@ -104,6 +105,37 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).out, QString());
     r = cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"});
     EXPECT_EQ(r.err.trimmed(), msgMulta::kNoExiste);
+}
+
+// A disk without room leaves neither an archive, nor a form, nor the fine's
+// declaration marked. The archive of a fine is smaller than a page of the
+// disk: the disk is left with none free.
+TEST_F(CliMultas, DiscoLlenoNoDejaNadaNiMarca)
+{
+    DiscoChico disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo();
+    ASSERT_EQ(cli({"agent", "--activity", "C", "--signer", "PEREZ JUAN", "--role", "1", "--doc-type", "1", "--doc", "20123456786"}).code,
+              0);
+    ASSERT_EQ(cli({"ddjj", "add", "--year", "2006", "--period", "1", "--type", "3"}).code, 0);
+    const QStringList clave{"--year", "2006", "--period", "1"};
+    const QString pago = QDate::currentDate().addDays(3).toString(QStringLiteral("dd/MM/yyyy"));
+    ASSERT_EQ(cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,5"}).code, 0);
+
+    const QString salida = disco.carpeta(QStringLiteral("salida"));
+    disco.lleno();
+    Corrida r = cli(QStringList{"fine", "generate"} + clave +
+                    QStringList{"--kind", "2", "--out", salida, "--form", QDir(salida).filePath(QStringLiteral("f.pdf"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral(": el disco está lleno. Libere espacio y vuelva a intentarlo.\n"))) << r.err.toStdString();
+    EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t3\t0\tNo\n"));
+
+    // A report's PDF on that disk: the report's own full-disk error, and no file.
+    r = cli({"report", "datformd", "--pdf", QDir(salida).filePath(QStringLiteral("datos.pdf"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Error 20529: "))) << r.err.toStdString();
+    EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 TEST_F(CliMultas, AyudaListaCadaOpcion)

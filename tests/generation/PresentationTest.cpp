@@ -3,8 +3,9 @@
 #include "generation/Presentation.h"
 #include "generation/XmlWriter.h"
 
-#include "common/TestHost.h"
+#include "common/DiscoChico.h"
 #include "common/Presentaciones.h"
+#include "common/TestHost.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
 
@@ -62,6 +63,26 @@ TEST(RazonSocial, CaracteresPermitidos)
     } catch (const Error& e) {
         EXPECT_EQ(e.message().toStdString(), "El caracter '!' ingresado en la Razón Social del TORSA no es válido.");
     }
+}
+
+// Sales varied enough that their archive takes a few pages, with their addresses.
+void agregoVentas(Database& db, int cuantas)
+{
+    Transaction tx(db);
+    for (int codigo = 10; codigo < 10 + cuantas; ++codigo) {
+        const QVariantList k{kCuit, codigo};
+        db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
+                                  "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
+                                  "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, ?, 4, ?, ?, 1, ?, 'R1', ?)"),
+                   k + QVariantList{QStringLiteral("COMPRADOR %1").arg(codigo * 7919 % 100003), QString::number(10000000 + codigo * 37),
+                                    QDate(2006, 1 + codigo % 4, 1 + codigo % 28), QString::number(codigo * 13), codigo * 17.3});
+        db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                                  "Com_Codigo, Djd_TipoDomicilio, t_Calle, n_Numero, n_Localidad, n_Partido, n_CPostal, n_Provincia) "
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', 555, 8000, 2)"),
+                   k + QVariantList{QStringLiteral("CALLE %1").arg(codigo * 104729 % 9973), codigo % 5000});
+    }
+    tx.commit();
 }
 
 class Generacion : public ::testing::Test {
@@ -300,7 +321,12 @@ TEST_F(Generacion, DatosQueElDocumentoNoAdmiteDetienenLaGeneracion)
         {"numero_de_casa_excedido", "UPDATE Domicilio SET n_Numero = 123456 WHERE Com_Codigo = 1",
          k + QStringLiteral("en el registro 03 del detalle número 1, el campo n_Numero ocupa 6 caracteres (\"123456\") y su lugar es de 5.")},
         {"firmante_con_control", "UPDATE DatosFirmante SET Fir_ApelliyNombre = 'PEREZ' || char(7)",
-         k + QStringLiteral("en el registro 01 (encabezado), el campo Fir_ApelliyNombre contiene un caracter que el documento no admite: 'código 7'.")},
+         k + QStringLiteral("en el registro 01 (encabezado), el campo Fir_ApelliyNombre contiene un caracter que el documento no admite: "
+                            "'código 7'.")},
+        {"numero_de_registro_de_seis_cifras", "UPDATE DatosCorralones SET Com_Codigo = 100000 WHERE Com_Codigo = 4",
+         QStringLiteral(
+             "No se puede generar la presentación. Una declaración jurada admite hasta 99.999 registros. Esta tiene 4 registro(s), "
+             "numerados hasta el 100.000.")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -334,6 +360,77 @@ TEST_F(Generacion, UnaFallaNoBorraElArchivoAnterior)
     op.programaZip = QStringLiteral("zip");
     const QString nuevo = generarPresentacion(s().db.aplicacion, s().agent, key, op).archivo;
     EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(nuevo).fileName()});
+}
+
+TEST_F(Generacion, ElMismoNombreYaEnLaCarpetaNoSeReemplazaSinPedirlo)
+{
+    const QString exterior = QDir(trabajo.path()).filePath(QStringLiteral("DJObra.zip"));
+    QFile f(exterior);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PK archivo");
+    f.close();
+    const QString nombre = nombreConDigesto(kPrefijo + QStringLiteral(".zip"), exterior);
+    QFile previo(QDir(destino.path()).filePath(nombre));
+    ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+    previo.close();
+    QStringList avisos;
+    try {
+        entrego(s().db.aplicacion, key, opciones(), {nombre}, exterior, kPrefijo + QStringLiteral(".zip"), QDate(2006, 5, 15), avisos);
+        ADD_FAILURE() << "reemplazó el archivo";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(), "Ya existe un archivo del contribuyente generado hoy en esta carpeta.");
+    }
+    EXPECT_EQ(leo(previo.fileName()), QByteArray());
+    EXPECT_EQ(declaracion().text(u"Dj_Generada").toStdString(), "No");
+}
+
+// The progress shares the run out as the work goes: the records take their
+// share and no more, and while the main document is packed the progress follows
+// what the packer has read of it.
+TEST_F(Generacion, ElAvanceSigueAlTrabajo)
+{
+    agregoVentas(s().db.aplicacion, 3000);
+    const QString marca = QDir(trabajo.path()).filePath(QStringLiteral("empaquetando"));
+    OpcionesGeneracion op = opciones();
+    // Reads the main document whole, then rests before packing it: meanwhile the progress must show it read.
+    op.programaZip = empaquetador(trabajo.path(), QStringLiteral("zip-lento"),
+                                  QStringLiteral("if [ \"${3##*/}\" = DJVELDA.xml ]; then touch '%1'; "
+                                                 "dd if=\"$3\" of=/dev/null bs=65536 2>/dev/null; sleep 1; fi; exec zip \"$@\"")
+                                      .arg(marca));
+    struct Paso {
+        int hecho, total;
+        bool empaquetando, principalEmpaquetado;
+    };
+    std::vector<Paso> pasos;
+    // The packed main document appears in the run's own work folder.
+    const auto principalEmpaquetado = [&] {
+        const QStringList w = QDir(trabajo.path()).entryList({QStringLiteral("velda-*")}, QDir::Dirs);
+        return !w.isEmpty() && QFileInfo::exists(QDir(trabajo.path()).filePath(w.front() + QStringLiteral("/DJVELDA.zip")));
+    };
+    op.progreso = [&](int hecho, int total) { pasos.push_back({hecho, total, QFileInfo::exists(marca), principalEmpaquetado()}); };
+    generarPresentacion(s().db.aplicacion, s().agent, key, op);
+
+    ASSERT_GE(pasos.size(), 3u);
+    EXPECT_EQ(pasos.front().hecho, 0);
+    EXPECT_EQ(pasos.back().hecho, pasos.back().total);
+    for (size_t i = 1; i < pasos.size(); ++i) {
+        EXPECT_EQ(pasos[i].total, pasos[0].total);
+        EXPECT_GE(pasos[i].hecho, pasos[i - 1].hecho) << i;
+    }
+    const auto parte = [](const Paso& p) { return double(p.hecho) / p.total; };
+    // Both passes over the records are 40 of 69 parts of the run.
+    double antes = 0;
+    for (const Paso& p : pasos)
+        if (!p.empaquetando)
+            antes = std::max(antes, parte(p));
+    EXPECT_GT(antes, 0.5);
+    EXPECT_LE(antes, 40.0 / 69 + 0.01);
+    if (!QFile::exists(QStringLiteral("/proc/self/io")))
+        GTEST_SKIP() << "el sistema no dice cuánto leyó un programa";
+    bool siguio = false;
+    for (const Paso& p : pasos)
+        siguio = siguio || (p.empaquetando && !p.principalEmpaquetado && parte(p) > 0.75);
+    EXPECT_TRUE(siguio);
 }
 
 TEST_F(Generacion, NoTomaArchivosDeUnaCorridaAnterior)
@@ -499,6 +596,62 @@ TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
     for (qsizetype i = 1; i < lineas.size(); ++i)
         EXPECT_FALSE(lineas[i].contains(QStringLiteral("Generando"))) << lineas[i].toStdString();
     EXPECT_TRUE(lineas.back().contains(QStringLiteral("/nonexistent"))) << err.toStdString();
+}
+
+// The fault this guards against: a small archive written into the buffer of a
+// disk without room, put in place empty or cut, and the declaration marked.
+TEST_F(GeneracionCli, DiscoCasiLlenoNoDejaArchivoNiMarca)
+{
+    DiscoChico disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo();
+    {
+        Database db;
+        OpenOptions o;
+        o.password = test::kTestPassword;
+        db.open(AppPaths(host.appDir()).velda(), o);
+        agregoVentas(db, 100);
+    }
+    const QString salida = disco.carpeta(QStringLiteral("salida"));
+    disco.lleno(4096);
+    QStringList a = generate(QStringLiteral("15/05/2006"));
+    a[a.indexOf(destino.path())] = salida;
+    QString out, err;
+    EXPECT_EQ(cli(a, &out, &err), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral(": el disco está lleno. Libere espacio y vuelva a intentarlo.\n"))) << err.toStdString();
+    EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    EXPECT_EQ(archivos(salida), QStringList());
+    EXPECT_EQ(generada().toStdString(), "No");
+
+    // Where there is room the same declaration gives an archive larger than
+    // the room there was.
+    ASSERT_EQ(cli(generate(QStringLiteral("15/05/2006")), &out, &err), 0) << err.toStdString();
+    EXPECT_GT(QFileInfo(out.trimmed()).size(), 4096);
+    EXPECT_EQ(generada().toStdString(), "Si");
+}
+
+// A run cut short after its archive was placed leaves the declaration unmarked;
+// the retry is told how to replace that archive, and replaces it when told.
+TEST_F(GeneracionCli, ReintentoTrasUnaCorridaInterrumpida)
+{
+    QString out, err;
+    ASSERT_EQ(cli(generate(QStringLiteral("15/05/2006")), &out, &err), 0) << err.toStdString();
+    const QString anterior = QFileInfo(out.trimmed()).fileName();
+    {
+        Database db;
+        OpenOptions o;
+        o.password = test::kTestPassword;
+        db.open(AppPaths(host.appDir()).velda(), o);
+        db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'No', Dj_FechaGenerada = NULL, Dj_Hora = NULL"));
+    }
+    EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), &out, &err), 1);
+    EXPECT_EQ(err.toStdString(), "Ya se generó un archivo de salida para esta DDJJ. Para reemplazarlo use --overwrite.\n");
+    EXPECT_EQ(archivos(destino.path()), QStringList{anterior});
+    EXPECT_EQ(generada().toStdString(), "No");
+
+    ASSERT_EQ(cli(generate(QStringLiteral("15/05/2006")) << QStringLiteral("--overwrite"), &out, &err), 0) << err.toStdString();
+    EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(out.trimmed()).fileName()});
+    EXPECT_EQ(generada().toStdString(), "Si");
 }
 
 // A full disk is named as such, with the file, not as the file layer's vague text.

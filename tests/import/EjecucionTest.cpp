@@ -132,23 +132,88 @@ TEST_F(EjecucionTest, ConfirmoNumeraPorNombreDespuesDelMayor)
     EXPECT_TRUE(detalle::ventaDuplicada(app(), key_, 1, 123, std::nullopt));
 }
 
-TEST_F(EjecucionTest, FallaAMitadNoDejaNada)
+// A failure halfway through the commit leaves nothing of the file, and is said
+// in Spanish, in the box and in the log the user keeps.
+TEST_F(EjecucionTest, FallaAMitadNoDejaNadaYQuedaEnElLog)
 {
+    struct Caso {
+        const char* nombre;
+        const char* sql;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"error_del_motor_en_el_segundo_domicilio",
+         "CREATE TEMP TRIGGER falla BEFORE INSERT ON Domicilio WHEN NEW.Com_Codigo = 2 BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END",
+         QStringLiteral("falla de prueba")},
+        // The database may not grow: the engine's own "database or disk is full".
+        {"disco_lleno",
+         "CREATE TABLE Relleno (b BLOB); CREATE TEMP TRIGGER falla BEFORE INSERT ON Domicilio BEGIN INSERT INTO Relleno VALUES "
+         "(zeroblob(2000000)); END; PRAGMA max_page_count = 1",
+         QStringLiteral("No se pudo escribir la base de datos VELDA.db: el disco está lleno. Libere espacio y vuelva a intentarlo.")},
+    };
     const QString ruta =
         archivo(QStringLiteral("v.txt"), {delimitada(venta(QStringLiteral("A"), 0)), delimitada(venta(QStringLiteral("B"), 1))});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto imp = importador(1);
+        ASSERT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Verificado);
+        char* msg = nullptr;
+        ASSERT_EQ(sqlite3_exec(app().handle(), "DROP TRIGGER IF EXISTS temp.falla", nullptr, nullptr, &msg), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(app().handle(), c.sql, nullptr, nullptr, &msg), SQLITE_OK);
+        QString mensaje;
+        try {
+            imp->confirmo();
+            ADD_FAILURE() << "importó";
+        } catch (const Error& e) {
+            mensaje = e.message();
+        }
+        EXPECT_TRUE(mensaje.contains(c.mensaje)) << mensaje.toStdString();
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
+        EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
+        EXPECT_FALSE(imp->pendiente());
+        EXPECT_TRUE(imp->log().endsWith(kFin + QStringLiteral(" - RESULTADO: La Importación del archivo ") + ruta +
+                                        QStringLiteral(" ha fracasado.\r\n -                      ") + mensaje +
+                                        QStringLiteral("\r\n -                      Ningún registro se importó.\r\n\r\n") + kFin))
+            << imp->log().toStdString();
+    }
+}
+
+// No more records than the presentation can number: refused when the file is
+// read, with what the declaration has and can take, before anything is stored.
+TEST_F(EjecucionTest, ArchivoQueExcedeElLimiteDeRegistros)
+{
+    detalle::Venta v = ventaDePantalla(QStringLiteral("YA CARGADO"), cuitComprador(0), 9);
+    detalle::guardoVenta(app(), key_, v);
+    app().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Codigo = 99997"));
+
+    const QString tres =
+        archivo(QStringLiteral("tres.txt"), {delimitada(venta(QStringLiteral("A"), 1)), delimitada(venta(QStringLiteral("B"), 2)),
+                                             delimitada(venta(QStringLiteral("C"), 3))});
     auto imp = importador(1);
-    ASSERT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Verificado);
-    char* msg = nullptr;
-    ASSERT_EQ(sqlite3_exec(app().handle(),
-                           "CREATE TEMP TRIGGER falla BEFORE INSERT ON Domicilio WHEN NEW.Com_Codigo = 2 "
-                           "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END",
-                           nullptr, nullptr, &msg),
-              SQLITE_OK);
-    EXPECT_THROW(imp->confirmo(), Error);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
+    EXPECT_EQ(imp->leo(tres, TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
+    EXPECT_TRUE(imp->log().contains(QStringLiteral("\r\nError: El archivo tiene 3 registro(s). Una declaración jurada admite hasta 99.999 "
+                                                   "registros. Esta tiene 1 registro(s) y admite 2 más.\r\n")))
+        << imp->log().toStdString();
+    EXPECT_TRUE(imp->log().contains(QStringLiteral(" ha fracasado, ningún Registro se Importará.")));
     EXPECT_FALSE(imp->pendiente());
-    EXPECT_FALSE(imp->log().contains(QStringLiteral("Se Importaron")));
+    EXPECT_THROW(imp->confirmo(), Error);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 1);
+
+    // Two fit; a record added meanwhile leaves room for one: the commit refuses it whole.
+    const QString dos =
+        archivo(QStringLiteral("dos.txt"), {delimitada(venta(QStringLiteral("A"), 1)), delimitada(venta(QStringLiteral("B"), 2))});
+    ASSERT_EQ(imp->leo(dos, TipoArchivo::Delimitado, u';'), FinLectura::Verificado) << imp->log().toStdString();
+    v.nroEmision = 10;
+    detalle::guardoVenta(app(), key_, v);
+    try {
+        imp->confirmo();
+        ADD_FAILURE() << "importó";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(),
+                  "Una declaración jurada admite hasta 99.999 registros. Esta tiene 2 registro(s) y admite 1 más.");
+    }
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 2);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
 }
 
 TEST_F(EjecucionTest, CancelarEnLaTerceraLinea)

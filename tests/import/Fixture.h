@@ -2,6 +2,7 @@
 
 #include "../common/TestHost.h"
 
+#include "details/Corralones.h"
 #include "import/Importacion.h"
 
 #include <QDir>
@@ -74,6 +75,21 @@ inline QStringList obraValida(int comprador = 0)
                        QStringLiteral("0"),
                        QStringLiteral("AB0000120034")} +
            domicilioValido(QStringLiteral("1230000017"));
+}
+
+// A sale as the yard screen stores it.
+inline detalle::Venta ventaDePantalla(const QString& nombre, const QString& documento, qint64 emision)
+{
+    detalle::Venta v;
+    v.apellidoNombre = nombre;
+    v.tipoDocume = 1;
+    v.controlCUIT = true;
+    v.documento = documento;
+    v.fechaEmision = QDate(2006, 2, 1);
+    v.sucursal = 1;
+    v.nroEmision = emision;
+    v.importe = 1000;
+    return v;
 }
 
 inline QString delimitada(const QStringList& campos, QChar d = u';')

@@ -68,6 +68,30 @@ TEST_F(PantallaTest, UnaImportacionDelimitadaDePuntaAPunta)
         f.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))->toPlainText().contains(QStringLiteral("Se Importaron 2 registro(s).")));
 }
 
+TEST_F(PantallaTest, UnaFallaAlImportarQuedaEnElLogDeLaPantalla)
+{
+    const QString ruta = archivo(QStringLiteral("v.txt"), {delimitada(ventaValida(0)), delimitada(ventaValida(1))});
+    frmImportacionS f(nullptr, *s_, 1);
+    f.eligoArchivo = [&] { return ruta; };
+    f.show();
+    auto* tipo = f.findChild<QComboBox*>(QStringLiteral("cboTipoArchivo"));
+    tipo->setFocus();
+    QTest::keyClick(tipo, Qt::Key_Down);
+    QTest::mouseClick(boton(f, "cmdArchivo"), Qt::LeftButton);
+    ASSERT_EQ(f.estado(), frmImportacionS::Estado::Resultados);
+    app().execute(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON Domicilio BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"));
+    QTest::mouseClick(boton(f, "cmdAceptarResultado"), Qt::LeftButton);
+    ASSERT_EQ(f.estado(), frmImportacionS::Estado::Confirmacion);
+    QTest::mouseClick(boton(f, "cmdAceptar"), Qt::LeftButton);
+    ASSERT_FALSE(mensajes.isEmpty());
+    EXPECT_TRUE(mensajes.last().contains(QStringLiteral("falla de prueba"))) << mensajes.last().toStdString();
+    EXPECT_EQ(f.estado(), frmImportacionS::Estado::Resultados);
+    const QString log = f.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))->toPlainText();
+    EXPECT_TRUE(log.contains(QStringLiteral(" ha fracasado."))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Ningún registro se importó."))) << log.toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
+}
+
 TEST_F(PantallaTest, ArchivoInexistenteNoEmpiezaNada)
 {
     frmImportacionS f(nullptr, *s_, 1);

@@ -137,16 +137,7 @@ TEST_F(RegistroTest, Obras)
 TEST_F(RegistroTest, RepetidoEnLaDeclaracion)
 {
     // Entered by hand on the screen, then imported.
-    detalle::Venta v;
-    v.apellidoNombre = QStringLiteral("GOMEZ ANA");
-    v.tipoDocume = 1;
-    v.controlCUIT = true;
-    v.documento = cuitComprador(3);
-    v.fechaEmision = QDate(2006, 2, 1);
-    v.sucursal = 1;
-    v.nroEmision = 123;
-    v.importe = 1000;
-    detalle::guardoVenta(app(), key_, v);
+    detalle::guardoVenta(app(), key_, ventaDePantalla(QStringLiteral("GOMEZ ANA"), cuitComprador(3), 123));
     EXPECT_EQ(mensaje(1, {{5, "00000123"}}), QStringLiteral("No puede repetirse el registro "));
     EXPECT_EQ(chequeo(1, {{5, "00000123"}})->campo, 4); // as the screen, on the branch
     EXPECT_EQ(mensaje(1, {{5, "124"}}), QString());

@@ -119,6 +119,7 @@ void PrintTo(const FalloCase& c, std::ostream* os)
 struct Retenido {
     std::unique_ptr<Database> db;
     std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<RunLock> corrida;
 };
 Retenido& retenido()
 {
@@ -185,8 +186,18 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TestHost& h) { QFile::remove(AppPaths(h.appDir()).sistema()); },
                   1,
                   QStringLiteral("error: ") + kNoAbre},
-        FalloCase{"velda_held_elsewhere", {kCuit}, [](TestHost& h) { retengoBase(h, true); }, 1, QStringLiteral("info: ") + kEnUso},
-        FalloCase{"sistema_held_elsewhere", {kCuit}, [](TestHost& h) { retengoBase(h, false); }, 1, QStringLiteral("info: ") + kEnUso},
+        FalloCase{"velda_held_elsewhere", {kCuit}, [](TestHost& h) { retengoBase(h, true); }, 2, QStringLiteral("info: ") + kEnUso},
+        FalloCase{"sistema_held_elsewhere", {kCuit}, [](TestHost& h) { retengoBase(h, false); }, 2, QStringLiteral("info: ") + kEnUso},
+        // A velda-cli command at work in the folder.
+        FalloCase{"folder_held_by_a_command",
+                  {kCuit},
+                  [](TestHost& h) {
+                      retenido() = {};
+                      retenido().corrida = std::make_unique<RunLock>();
+                      retenido().corrida->acquire(h.appDir());
+                  },
+                  2,
+                  QStringLiteral("info: ") + kEnUso},
         FalloCase{"second_instance",
                   {kCuit},
                   [](TestHost& h) {

@@ -60,8 +60,9 @@ TEST(StartupScreen, RunsTheSequenceWithItsProgressTextsAndClosesItself)
     FrmAcercaDe pantalla(true);
     QStringList textos;
     QObject::connect(&pantalla, &FrmAcercaDe::progresoCambiado, [&](const QString& t) { textos << t; });
-    pantalla.setSecuencia(
-        [&](FrmAcercaDe& p) { return ejecutoInicio(p, session, {QStringLiteral("30712345671")}, QLocale(QStringLiteral("pt_BR"))); });
+    pantalla.setSecuencia([&](FrmAcercaDe& p) {
+        return ejecutoInicio(p, session, {QStringLiteral("30712345671")}, QLocale(QStringLiteral("pt_BR"))) == Inicio::Listo;
+    });
 
     EXPECT_EQ(pantalla.exec(), QDialog::Accepted);
     EXPECT_EQ(textos, QStringList({QStringLiteral("Inicializando Sistema..."), QStringLiteral("Verificando configuración del sistema..."),
@@ -83,7 +84,7 @@ TEST(StartupScreen, FailureIsRefusedAndIgnoresKeysMeanwhile)
     pantalla.setSecuencia([&](FrmAcercaDe& p) {
         QTest::keyClick(&p, Qt::Key_Escape); // ignored while starting
         EXPECT_TRUE(p.isVisible());
-        return ejecutoInicio(p, session, {QStringLiteral("20999999990")}, QLocale(QStringLiteral("pt_BR")));
+        return ejecutoInicio(p, session, {QStringLiteral("20999999990")}, QLocale(QStringLiteral("pt_BR"))) == Inicio::Listo;
     });
     EXPECT_EQ(pantalla.exec(), QDialog::Rejected);
     ASSERT_EQ(mensajes.recibidos.size(), 1u);

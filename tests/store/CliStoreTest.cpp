@@ -128,7 +128,7 @@ TEST_F(Compact, SaysWhyItCouldNot)
         QLockFile lock(QDir(host.appDir()).filePath(QStringLiteral("velda.lock")));
         ASSERT_TRUE(lock.tryLock(0));
         r = cli({QStringLiteral("compact")});
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.err.trimmed(), msg::kCompactFailed + QStringLiteral(": el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
     }
     {
@@ -137,10 +137,39 @@ TEST_F(Compact, SaysWhyItCouldNot)
         db.open(AppPaths(host.appDir()).velda(),
                 OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = test::kTestPassword});
         r = cli({QStringLiteral("compact")});
-        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.err.trimmed(), msg::kCompactFailed + QStringLiteral(": el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
     }
     EXPECT_EQ(cli({QStringLiteral("compact")}).code, 0);
+}
+
+// Another run holding the application folder ends every command that needs it
+// with the same code, 2, as a second copy of the desktop program.
+TEST_F(Compact, EveryCommandSaysTheFolderIsInUseWithCode2)
+{
+    RunLock otraCorrida;
+    otraCorrida.acquire(host.appDir());
+    const QStringList declaracion = {"--year", "2006", "--period", "1", "--type", "1"};
+    const QStringList ordenes[] = {
+        {"init"},
+        {"agent"},
+        {"ddjj", "list"},
+        QStringList{"ddjj", "add"} + declaracion,
+        QStringList{"sale", "list"} + declaracion,
+        QStringList{"work", "list"} + declaracion,
+        QStringList{"generate", "--out", host.root()} + declaracion,
+        QStringList{"import", "--file", AppPaths(host.appDir()).sistema()} + declaracion,
+        {"fine", "list", "--year", "2006", "--period", "1"},
+        {"report", "datformd", "--pdf", QDir(host.root()).filePath(QStringLiteral("x.pdf"))},
+        {"compact"},
+    };
+    for (const QStringList& orden : ordenes) {
+        const Salida r = cli(QStringList{QStringLiteral("--cuit"), QStringLiteral("30712345671")} + orden);
+        EXPECT_EQ(r.code, 2) << orden.join(u' ').toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("otro usuario está utilizando la base de datos")) ||
+                    r.err.contains(QStringLiteral("el sistema está abierto")))
+            << orden.join(u' ').toStdString() << ": " << r.err.toStdString();
+    }
 }
 
 } // namespace

@@ -140,6 +140,31 @@ TEST_F(DatabaseTest, EngineRefusalsCarryTheirNumbers)
     EXPECT_NO_THROW(db.execute("INSERT INTO DatosFormales VALUES ('1', 'C'), ('1', 'E')"));
 }
 
+// What the engine says in English about the disk reaches the user in Spanish.
+TEST_F(DatabaseTest, DiskErrorsOfTheEngineAreSaidInSpanish)
+{
+    db.execute("CREATE TABLE Relleno (b BLOB)");
+    db.execute("PRAGMA max_page_count = 1"); // no room to grow: the engine's "database or disk is full"
+    try {
+        db.execute("INSERT INTO Relleno VALUES (zeroblob(1000000))");
+        ADD_FAILURE() << "grew past its room";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), err::DiskFull);
+        EXPECT_EQ(e.message().toStdString(),
+                  "No se pudo escribir la base de datos VELDA.db: el disco está lleno. Libere espacio y vuelva a intentarlo.");
+    }
+    db.close();
+
+    Database lectura;
+    lectura.open(path(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = {}});
+    try {
+        lectura.execute("INSERT INTO Relleno VALUES (1)");
+        ADD_FAILURE() << "wrote a read-only file";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.message().toStdString(), "No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
+    }
+}
+
 TEST_F(DatabaseTest, RecordsetMovesAndWritesThrough)
 {
     for (int y : {2006, 2007, 2008})

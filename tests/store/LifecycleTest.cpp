@@ -204,7 +204,7 @@ TEST(LifecycleCli, ASecondProcessIsRefusedWhileTheDatabasesAreHeld)
     host.start();
     const QStringList before = listing(host.appDir());
     const CliResult r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.err.toStdString(), msg::kInUse.toStdString());
     EXPECT_EQ(listing(host.appDir()), before);
 }
@@ -265,7 +265,7 @@ TEST(LifecycleCli, AStartDuringAnotherRunsCompactionTouchesNothing)
     };
     for (const auto& c : refused) {
         const CliResult r = runCli(host.appDir(), c.args);
-        EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.err.trimmed().toStdString(), c.err.toStdString());
         EXPECT_EQ(listing(host.appDir()), before);
     }

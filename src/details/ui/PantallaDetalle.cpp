@@ -273,6 +273,16 @@ void PantallaDetalle::muestroFalla(const Falla& f)
 void PantallaDetalle::accion(const QString& acc)
 {
     if (acc == u"A") {
+        // A full declaration is said before a record is typed, not after.
+        try {
+            if (const Resultado f = chequeoLugar(s_.db.aplicacion, s_.current, tipo_)) {
+                muestroFalla(*f);
+                return;
+            }
+        } catch (const Error& e) {
+            msg::showError(this, e.message());
+            return;
+        }
         modo_ = 3;
         cboTipoDoc_->setCurrentIndex(-1);
         configuroDocumento();

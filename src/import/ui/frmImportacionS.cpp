@@ -392,6 +392,9 @@ void frmImportacionS::aceptoLado()
             QApplication::restoreOverrideCursor();
         } catch (const Error& e) {
             QApplication::restoreOverrideCursor();
+            // The failure is in the log too: shown, and saved with it when the user keeps the results.
+            txtLog_->setPlainText(imp_->log());
+            muestro(Estado::Resultados);
             msg::showError(this, e.message());
             return;
         }

@@ -20,7 +20,7 @@ template <typename F> void conFlecha(F&& f)
 }
 } // namespace
 
-bool ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& argumentos, const QLocale& regional)
+Inicio ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& argumentos, const QLocale& regional)
 {
     pantalla.setProgreso(QStringLiteral("Verificando configuración del sistema..."));
     const Reporte reporte = [&](const QString& texto) { conFlecha([&] { msg::showError(&pantalla, texto); }); };
@@ -36,8 +36,9 @@ bool ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& a
         hooks.info = [&](const QString& texto) { conFlecha([&] { msg::showInfo(&pantalla, texto); }); };
         runStartup(linea, session.paths, clave, session.db, session.agent, hooks);
     } catch (const Error& e) {
+        const bool enUso = e.code() == err::InUse || e.code() == err::ExclusiveInUse;
         conFlecha([&] {
-            if (e.code() == err::InUse || e.code() == err::ExclusiveInUse)
+            if (enUso)
                 msg::showInfo(&pantalla, e.message());
             else
                 msg::showError(&pantalla, e.message());
@@ -45,9 +46,9 @@ bool ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& a
         session.db.aplicacion.close();
         session.db.sistema.close();
         session.db.contribuyentes.close();
-        return false;
+        return enUso ? Inicio::EnUso : Inicio::Fallido;
     }
-    return true;
+    return Inicio::Listo;
 }
 
 } // namespace velda

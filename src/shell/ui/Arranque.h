@@ -8,11 +8,14 @@ namespace velda {
 class FrmAcercaDe;
 struct Session;
 
+enum class Inicio { Listo, Fallido, EnUso };
+
 // The start-up sequence the start-up screen runs: regional checks (they only
 // warn), command line, taxpayer, creation, exclusive opening, links and report
 // queries, each under its progress text. On failure its message is shown and
-// false returned; no file has been created or changed then.
-bool ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& argumentos, const QLocale& regional = QLocale::system());
+// Fallido returned, or EnUso when another run holds the folder or its
+// databases; no file has been created or changed then.
+Inicio ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& argumentos, const QLocale& regional = QLocale::system());
 
 // Texts of the second copy refused at start.
 inline const QString kYaAbierta = QStringLiteral("La aplicación ya está abierta.");

@@ -1,0 +1,69 @@
+// velda-cli import writing its log where the user says: onto a device, onto a
+// full disk.
+#include "Fixture.h"
+
+#include "common/Cli.h"
+#include "common/DiscoChico.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace velda::test {
+namespace {
+
+class ImportCli : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Corrida r = cli({"agent", "--activity", "C", "--signer", "PEREZ JUAN", "--role", "2", "--doc-type", "1", "--doc", "20123456786"});
+        ASSERT_EQ(0, r.code) << r.err.toStdString();
+        r = cli({"ddjj", "add", "--year", "2006", "--period", "1", "--type", "1"});
+        ASSERT_EQ(0, r.code) << r.err.toStdString();
+        QStringList otra = ventaValida(1);
+        otra[0] = QStringLiteral("GOMEZ");
+        archivo_ = QDir(dir_.path()).filePath(QStringLiteral("ventas.txt"));
+        QFile f(archivo_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(importacion::aCp1252(delimitada(ventaValida(0)) + QStringLiteral("\r\n") + delimitada(otra) + QStringLiteral("\r\n")));
+    }
+    Corrida cli(const QStringList& args) { return corroCli(host_.appDir(), args); }
+    Corrida importo(const QString& log)
+    {
+        return cli({"import", "--year", "2006", "--period", "1", "--type", "1", "--file", archivo_, "--delimiter", ";", "--log", log});
+    }
+
+    TestHost host_;
+    QTemporaryDir dir_;
+    QString archivo_;
+};
+
+TEST_F(ImportCli, ElLogEnUnDispositivoLoDejaComoEra)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "crear un dispositivo con mknod requiere root";
+    const QString nulo = QDir(dir_.path()).filePath(QStringLiteral("nulo"));
+    ASSERT_EQ(::mknod(QFile::encodeName(nulo).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    const Corrida r = importo(nulo);
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    struct stat st;
+    ASSERT_EQ(::lstat(QFile::encodeName(nulo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(ImportCli, ElLogEnUnDiscoLlenoNoQueda)
+{
+    DiscoChico disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo();
+    const QString salida = disco.carpeta(QStringLiteral("salida"));
+    disco.lleno();
+    const QString log = QDir(salida).filePath(QStringLiteral("resultado.txt"));
+    const Corrida r = importo(log);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.toStdString(),
+              ("No se pudo escribir el archivo " + log + ": el disco está lleno. Libere espacio y vuelva a intentarlo.\n").toStdString());
+    EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+} // namespace
+} // namespace velda::test
