@@ -13,7 +13,7 @@ namespace velda::cli {
 
 namespace {
 
-int runInit(Context& ctx, const QStringList&)
+int runInit(Context& ctx, const Options&)
 {
     ctx.start();
     ctx.out << ctx.agent().razonSocial << "\n";
@@ -108,9 +108,8 @@ private:
     QStringList made_;
 };
 
-int runDemoHost(Context& ctx, const QStringList& args)
+int runDemoHost(Context& ctx, const Options& opt)
 {
-    const Options opt(args, {QStringLiteral("force")});
     if (opt.positional().size() != 1)
         throw Error(err::Rule, QStringLiteral("Indique la carpeta del host."));
     const QString data = dataDir(opt); // before anything is created
@@ -164,9 +163,8 @@ QString motivoCompactacion(const Error& e, const QString& appDir)
     }
 }
 
-int runCompact(Context& ctx, const QStringList& args)
+int runCompact(Context& ctx, const Options&)
 {
-    const Options opt(args);
     const QString appDir = ctx.paths().appDir;
     // The desktop program holds this lock for as long as it runs; holding it here
     // also keeps the program from starting in the middle of the compaction.
