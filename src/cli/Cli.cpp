@@ -18,6 +18,7 @@ Connections& Context::start()
     if (!started_) {
         if (cuit_.isEmpty())
             throw Error(err::Rule, kNoCommandLine);
+        verificoArchivosDelHost(paths_);
         connections_ = std::make_unique<Connections>();
         created_ = runStartup(obtenerLineaComando({cuit_}), paths_, settings_.databasePassword(), *connections_, agent_,
                               StartupHooks{.progress = {}, .info = [this](const QString& m) { err << m << "\n"; }});

@@ -20,6 +20,8 @@ int runInit(Context& ctx, const Options&)
     return 0;
 }
 
+constexpr QFileDevice::Permissions kSoloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 const QStringList& dataFiles()
 {
     static const QStringList files = {QStringLiteral("meron.sql"), QStringLiteral("sistema.sql"), Settings::fileName()};
@@ -90,7 +92,7 @@ public:
         for (QString p = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(p); p = QFileInfo(p).path())
             chain.prepend(p);
         for (const QString& p : chain) {
-            if (!QDir().mkdir(p))
+            if (!QDir().mkdir(p, kSoloDueno | QFileDevice::ExeOwner))
                 throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta '%1'.").arg(QDir::toNativeSeparators(p)));
             made_.prepend(p);
         }
@@ -118,7 +120,8 @@ int runDemoHost(Context& ctx, const Options& opt)
     made.make(host.filePath(QStringLiteral("app")));
     const AppPaths paths(host.filePath(QStringLiteral("app")));
     const QString ini = QDir(paths.appDir).filePath(Settings::fileName());
-    if (!QFileInfo::exists(ini) && !QFile::copy(QDir(data).filePath(Settings::fileName()), ini))
+    // The settings carry the database password.
+    if (!QFileInfo::exists(ini) && !(QFile::copy(QDir(data).filePath(Settings::fileName()), ini) && QFile::setPermissions(ini, kSoloDueno)))
         throw Error(err::Io, QStringLiteral("No se pudo copiar la configuración a '%1'.").arg(QDir::toNativeSeparators(ini)));
     const bool force = opt.has(QStringLiteral("force"));
     // The files are replaced under a running system otherwise.
@@ -168,9 +171,8 @@ int runCompact(Context& ctx, const Options&)
     const QString appDir = ctx.paths().appDir;
     // The desktop program holds this lock for as long as it runs; holding it here
     // also keeps the program from starting in the middle of the compaction.
-    QLockFile lock(QDir(appDir).filePath(QStringLiteral("velda.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
+    QLockFile lock(archivoCandado(appDir));
+    if (!tomoCandado(lock))
         throw Error(err::InUse, msg::kCompactFailed + QStringLiteral(": ") + motivoCompactacion(Error(err::InUse, {}), appDir));
     const QString password = ctx.settings().databasePassword();
     Connections c;

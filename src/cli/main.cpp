@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "store/Error.h"
+#include "store/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,7 +14,8 @@ using namespace velda;
 namespace {
 const char* kUsage = "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ORDEN [opciones]\n"
                      "  --app-dir  carpeta de la aplicación (VELDA.db, Sistema.db; meron.db en la carpeta superior);\n"
-                     "             por omisión la carpeta actual\n"
+                     "             por omisión, la misma que usa velda (VELDA_APP_DIR, la carpeta del programa o,\n"
+                     "             instalado, ~/.local/share/velda/app)\n"
                      "  --cuit     la línea de comando con que el host inicia el sistema (la C.U.I.T. del agente)\n"
                      "Cada orden acepta --help.\n\nÓrdenes:\n";
 }
@@ -62,7 +64,8 @@ int main(int argc, char** argv)
         uso(out);
         return desconocida ? 2 : 0;
     }
-    const QString appDir = globales.has(QStringLiteral("app-dir")) ? globales.value(QStringLiteral("app-dir")) : QDir::currentPath();
+    const QString appDir = globales.has(QStringLiteral("app-dir")) ? globales.value(QStringLiteral("app-dir"))
+                                                                   : carpetaAplicacion(QCoreApplication::applicationDirPath());
     const QString cuit = globales.value(QStringLiteral("cuit"), {});
 
     const QString name = args.takeFirst();

@@ -30,6 +30,7 @@ bool ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList& a
     try {
         pantalla.setProgreso(QStringLiteral("Cargando contribuyente...."));
         const QString linea = obtenerLineaComando(argumentos);
+        verificoArchivosDelHost(session.paths);
         const QString clave = session.settings.databasePassword();
         StartupHooks hooks;
         hooks.progress = [&](const QString& texto) { pantalla.setProgreso(texto); };
