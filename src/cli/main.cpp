@@ -4,7 +4,6 @@
 #include "store/Settings.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGuiApplication>
 
 #include <memory>
@@ -70,10 +69,9 @@ int main(int argc, char** argv)
 
     const QString name = args.takeFirst();
     const cli::Command& command = commands.at(name);
+    const QString sinopsis = QStringLiteral("Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ") + command.usage;
     const auto usage = [&](const QString& why) {
-        QTextStream err(stderr);
-        err << why << "\n"
-            << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n";
+        QTextStream(stderr) << why << "\n" << sinopsis << "\n";
         return 2;
     };
     cli::Options opt;
@@ -83,7 +81,7 @@ int main(int argc, char** argv)
         return usage(e.message());
     }
     if (opt.helpAsked()) {
-        QTextStream(stdout) << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n" << command.summary << "\n";
+        QTextStream(stdout) << sinopsis << "\n" << command.summary << "\n";
         return 0;
     }
     cli::Context ctx(appDir, cuit);
