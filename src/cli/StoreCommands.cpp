@@ -37,19 +37,11 @@ QStringList missingIn(const QString& dir)
     return missing;
 }
 
-// The reference data travels with the program: installed, beside it in
-// share/velda/data; in a build tree, in the sources' data folder.
-QStringList dataCandidates()
+// The reference data travels with the program, in share/velda/data beside its bin
+// folder (installed, and in the build tree alike).
+QString installedData()
 {
-    const QDir exe(QCoreApplication::applicationDirPath());
-    QStringList out;
-    for (const QString& c : {QStringLiteral("../share/velda/data"), QStringLiteral("data"), QStringLiteral("../../data")})
-        out << QDir::cleanPath(exe.filePath(c));
-#ifdef VELDA_SOURCE_DATA_DIR
-    out << QDir::cleanPath(QStringLiteral(VELDA_SOURCE_DATA_DIR));
-#endif
-    out.removeDuplicates();
-    return out;
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/velda/data")));
 }
 
 QString dataDir(const Options& opt)
@@ -62,17 +54,13 @@ QString dataDir(const Options& opt)
                                                .arg(QDir::toNativeSeparators(dir), missing.join(QStringLiteral(", "))));
         return dir;
     }
-    const QStringList candidates = dataCandidates();
-    for (const QString& c : candidates)
-        if (missingIn(c).isEmpty())
-            return c;
-    QStringList where;
-    for (const QString& c : candidates)
-        where << QDir::toNativeSeparators(c);
-    throw Error(err::FileNotFound,
-                QStringLiteral("No se encontraron los datos de referencia (%1). Se buscaron en: %2. Instale el programa con sus datos "
-                               "(cmake --install) o indique la carpeta con --data.")
-                    .arg(dataFiles().join(QStringLiteral(", ")), where.join(QStringLiteral("; "))));
+    const QString installed = installedData();
+    const QStringList missing = missingIn(installed);
+    if (missing.isEmpty())
+        return installed;
+    throw Error(err::FileNotFound, QStringLiteral("No se encontraron los datos de referencia (%1) en %2. Instale el programa con sus datos "
+                                                  "o indique la carpeta con --data.")
+                                       .arg(missing.join(QStringLiteral(", ")), QDir::toNativeSeparators(installed)));
 }
 
 QString readText(const QString& path)
