@@ -1,9 +1,11 @@
 // The desktop program. The host starts it with the agent's CUIT as its whole
-// command line.
+// command line; "velda --app-dir DIR CUIT" names the application folder too.
 //
 // Environment:
-//   VELDA_APP_DIR             application folder (default: the program's folder); the
-//                             host's meron.db is looked for in the folder above it
+//   VELDA_APP_DIR             application folder (default: the program's folder, or
+//                             for an installed copy ~/.local/share/velda/app, see
+//                             store/Settings.h); the host's meron.db is looked for in
+//                             the folder above it
 //   VELDA_DB_PASSWORD         database password (see store/Settings.h)
 //   VELDA_MESSAGES_TO_STDERR  "1": every message goes to stderr, one line each
 //                             ("velda-msg KIND: TEXT", CR/LF and "\" escaped), no boxes;
@@ -24,12 +26,15 @@
 #include "printing/ui/frmImpresion.h"
 #include "shell/MsgIni.h"
 #include "shell/Session.h"
+#include "shell/Startup.h"
 #include "shell/ui/Arranque.h"
 #include "shell/ui/DemoScreens.h"
 #include "shell/ui/FrmAcercaDe.h"
 #include "shell/ui/FrmInicioMensaje.h"
 #include "shell/ui/Icono.h"
 #include "shell/ui/MDI.h"
+#include "store/Lifecycle.h"
+#include "store/Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -96,17 +101,22 @@ int main(int argc, char** argv)
     if (qEnvironmentVariable("VELDA_MESSAGES_TO_STDERR") == u"1")
         mensajesAStderr();
 
-    const QString appDir = qEnvironmentVariableIsEmpty("VELDA_APP_DIR") ? QCoreApplication::applicationDirPath()
-                                                                        : QDir(qEnvironmentVariable("VELDA_APP_DIR")).absolutePath();
+    ArgumentosPrograma argumentos;
+    try {
+        argumentos = leoArgumentos(QCoreApplication::arguments().mid(1));
+    } catch (const Error& e) {
+        msg::showError(nullptr, e.message());
+        return FalloInicio;
+    }
+    const QString appDir =
+        argumentos.appDir.isEmpty() ? carpetaAplicacion(QCoreApplication::applicationDirPath()) : QDir(argumentos.appDir).absolutePath();
 
     // A second copy is refused before anything else. A lock left by a dead process is taken over.
-    QLockFile lock(QDir(appDir).filePath(QStringLiteral("velda.lock")));
-    lock.setStaleLockTime(0); // age alone never makes a running copy's lock stale
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError) {
+    QLockFile lock(archivoCandado(appDir));
+    if (!tomoCandado(lock)) {
         msg::plain(nullptr, kYaAbierta);
         return OtraCopia;
     }
-    // Any other lock error (a read-only folder) is left to the exclusive opening of the databases.
 
     Session session(appDir);
     instaloImpresion();
@@ -115,7 +125,7 @@ int main(int argc, char** argv)
     FrmAcercaDe inicio(true);
     Inicio comoInicio = Inicio::Fallido;
     inicio.setSecuencia([&](FrmAcercaDe& pantalla) {
-        comoInicio = ejecutoInicio(pantalla, session, QCoreApplication::arguments().mid(1));
+        comoInicio = ejecutoInicio(pantalla, session, argumentos.lineaComando);
         return comoInicio == Inicio::Listo;
     });
     if (inicio.exec() != QDialog::Accepted)

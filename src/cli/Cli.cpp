@@ -18,6 +18,7 @@ Connections& Context::start()
     if (!started_) {
         if (cuit_.isEmpty())
             throw Error(err::Rule, kNoCommandLine);
+        verificoArchivosDelHost(paths_);
         connections_ = std::make_unique<Connections>();
         created_ = runStartup(obtenerLineaComando({cuit_}), paths_, settings_.databasePassword(), *connections_, agent_,
                               StartupHooks{.progress = {}, .info = [this](const QString& m) { err << m << "\n"; }});
@@ -57,35 +58,82 @@ void Context::finish()
     }
 }
 
-Options::Options(const QStringList& args, const QStringList& flags)
+Sintaxis sintaxisDelUso(const QString& command, const QString& usage)
 {
+    static const QRegularExpression opcion(QStringLiteral("(?:^|[\\s\\[(|])--([A-Za-z0-9][A-Za-z0-9-]*)( [^-\\[\\]|()\\s])?"));
+    Sintaxis s;
+    for (auto it = opcion.globalMatch(usage); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        if (!s.conValor.contains(name) && !s.marcas.contains(name))
+            (m.hasCaptured(2) ? s.conValor : s.marcas) << name;
+    }
+    const QRegularExpression suborden(QStringLiteral("(?:^|[\\s|])%1 ([a-z][a-z-]*)\\b").arg(QRegularExpression::escape(command)));
+    for (auto it = suborden.globalMatch(usage); it.hasNext();) {
+        const QString sub = it.next().captured(1);
+        if (!s.subordenes.contains(sub))
+            s.subordenes << sub;
+    }
+    return s;
+}
+
+Options::Options(const QStringList& args, const Sintaxis& sintaxis, bool frontOnly)
+{
+    bool opciones = true;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
-        if (!a.startsWith(QStringLiteral("--"))) {
+        if (!opciones || !a.startsWith(u'-') || a == u"-") {
+            if (frontOnly) {
+                positional_ << args.mid(i);
+                return;
+            }
             positional_ << a;
             continue;
         }
-        const QString name = a.mid(2);
-        if (flags.contains(name)) {
-            values_[name] = QString();
-        } else if (i + 1 < args.size() && !args[i + 1].trimmed().isEmpty()) {
-            values_[name] = args[++i];
-        } else {
-            throw ErrorDeUso(QStringLiteral("Falta el valor de --%1").arg(name));
+        if (a == u"--") {
+            opciones = false;
+            continue;
         }
+        if (a == u"--help" || a == u"-h") {
+            help_ = true;
+            return;
+        }
+        const qsizetype igual = a.indexOf(u'=');
+        const QString name = a.mid(2, igual < 0 ? -1 : igual - 2);
+        if (!a.startsWith(QStringLiteral("--")) || (!sintaxis.conValor.contains(name) && !sintaxis.marcas.contains(name)))
+            throw ErrorDeUso(QStringLiteral("Opción desconocida: %1").arg(igual < 0 ? a : a.left(igual)));
+        if (sintaxis.marcas.contains(name)) {
+            if (igual >= 0)
+                throw ErrorDeUso(QStringLiteral("La opción --%1 no lleva valor").arg(name));
+            values_[name] = QString();
+            continue;
+        }
+        QString value;
+        if (igual >= 0)
+            value = a.mid(igual + 1);
+        else if (i + 1 < args.size())
+            value = args[++i];
+        if (value.trimmed().isEmpty())
+            throw ErrorDeUso(QStringLiteral("Falta el valor de --%1").arg(name));
+        values_[name] = value;
     }
 }
 
-QStringList opcionesDelUso(const QString& usage)
+Options leoOrden(const QString& name, const Command& command, const QStringList& args)
 {
-    static const QRegularExpression re(QStringLiteral("--([A-Za-z0-9][A-Za-z0-9-]*)"));
-    QStringList r;
-    for (auto it = re.globalMatch(usage); it.hasNext();) {
-        const QString name = it.next().captured(1);
-        if (!r.contains(name))
-            r << name;
+    const Sintaxis sintaxis = sintaxisDelUso(name, command.usage);
+    Options opt(args, sintaxis);
+    if (opt.helpAsked() || sintaxis.subordenes.isEmpty())
+        return opt;
+    if (opt.positional().isEmpty()) {
+        QString lista = sintaxis.subordenes.join(QStringLiteral(", "));
+        if (sintaxis.subordenes.size() > 1)
+            lista.replace(lista.lastIndexOf(QStringLiteral(", ")), 2, QStringLiteral(" o "));
+        throw ErrorDeUso(QStringLiteral("Indique %1.").arg(lista));
     }
-    return r;
+    if (!sintaxis.subordenes.contains(opt.positional().front()))
+        throw ErrorDeUso(QStringLiteral("Orden desconocida: %1 %2").arg(name, opt.positional().front()));
+    return opt;
 }
 
 QString Options::value(const QString& name) const

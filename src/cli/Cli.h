@@ -56,32 +56,60 @@ public:
     explicit ErrorDeUso(const QString& message) : Error(err::Rule, message) {}
 };
 
+class Options;
+
 struct Command {
     QString summary;
-    QString usage; // shown by --help; every option the command takes is written in it as --name
-    std::function<int(Context&, const QStringList&)> run;
+    // Shown by --help, and the one place the command declares its syntax (see
+    // Sintaxis): every option written as --name, with a value after it when it
+    // takes one; the words right after the command's name are its subcommands.
+    QString usage;
+    std::function<int(Context&, const Options&)> run;
 };
 
 using Commands = std::map<QString, Command>;
 
-// The options a usage text names (every "--name" in it).
-QStringList opcionesDelUso(const QString& usage);
+// What a usage text declares. An option the synopsis writes with a value after
+// it ("--year AÑO", "[--type 3]") takes one; one written alone ("[--force]") is
+// a flag; the first mention decides. Subcommands are the lowercase words the
+// text writes right after the command's name ("sale add", "| sale list").
+struct Sintaxis {
+    QStringList conValor = {};
+    QStringList marcas = {};
+    QStringList subordenes = {};
+};
+Sintaxis sintaxisDelUso(const QString& command, const QString& usage);
 
-// Options of the form --name value; flags without a value map to "". A missing
-// or empty value throws ErrorDeUso.
+// A command line read by a Sintaxis:
+//   --name value and --name=value   an option that takes a value; the word after
+//                                   it is its value as given ("--X", "--help", "-5")
+//   --name                          a flag
+//   --                              ends the options: every later word is positional
+//   --help, -h                      in place of an option, asks for the usage
+// Any other word that starts with "-" in place of an option is unknown. An unknown
+// option, a value missing or empty, or a value given to a flag throws ErrorDeUso.
 class Options {
 public:
-    Options(const QStringList& args, const QStringList& flags = {});
+    Options() = default;
+    // With `frontOnly` the reading stops at the first positional word, which with
+    // everything after it is left in positional() unread (the global options).
+    Options(const QStringList& args, const Sintaxis& sintaxis, bool frontOnly = false);
     bool has(const QString& name) const { return values_.count(name) > 0; }
     QString value(const QString& name) const; // throws Error when missing
     QString value(const QString& name, const QString& fallback) const;
     int integer(const QString& name) const; // throws Error when missing or not a number
     const QStringList& positional() const { return positional_; }
+    bool helpAsked() const { return help_; }
 
 private:
     std::map<QString, QString> values_;
     QStringList positional_;
+    bool help_ = false;
 };
+
+// Reads the arguments after the command's name by its usage; a subcommand it
+// declares must come first. Throws ErrorDeUso ("Orden desconocida: sale frob").
+Options leoOrden(const QString& name, const Command& command, const QStringList& args);
 
 // The declaration of this CUIT and activity that --type (tipoPorOmision when
 // absent; required when nullopt), --rectif (0), --year and --period name.

@@ -35,9 +35,8 @@ void printAgent(Context& ctx, const DatosAgente& d)
 // and is stored with the activity in one transaction. The activity alone is
 // stored without touching the signer, so a first run may record it before the
 // signer exists; the declarations stay closed until both are recorded.
-int runAgent(Context& ctx, const QStringList& args)
+int runAgent(Context& ctx, const Options& opt)
 {
-    const Options opt(args);
     if (!opt.positional().isEmpty())
         throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional().front()));
     Connections& db = ctx.start();
@@ -141,23 +140,18 @@ int runCopy(Context& ctx, const Options& opt)
     return 0;
 }
 
-int runDdjj(Context& ctx, const QStringList& args)
+int runDdjj(Context& ctx, const Options& opt)
 {
-    if (args.isEmpty())
-        throw Error::rule(QStringLiteral("Indique list, add, delete o copy."));
-    const QString sub = args.front();
-    const Options opt(args.mid(1));
-    if (!opt.positional().isEmpty())
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional().front()));
+    const QString sub = opt.positional().front();
+    if (opt.positional().size() > 1)
+        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[1]));
     if (sub == u"list")
         return runList(ctx, opt);
     if (sub == u"add")
         return runAdd(ctx, opt);
     if (sub == u"delete")
         return runDelete(ctx, opt);
-    if (sub == u"copy")
-        return runCopy(ctx, opt);
-    throw Error::rule(QStringLiteral("Orden desconocida: ddjj %1").arg(sub));
+    return runCopy(ctx, opt);
 }
 
 } // namespace

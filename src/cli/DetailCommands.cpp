@@ -76,9 +76,8 @@ void escriboFalla(Context& ctx, const Error& e)
     ctx.err << "\n";
 }
 
-int runSale(Context& ctx, const QStringList& args)
+int runSale(Context& ctx, const Options& opt)
 {
-    const Options opt(args);
     const QString sub = opt.positional().value(0);
     const DeclarationKey k = declaracion(ctx, opt, Tipo::Corralones);
     Database& db = ctx.start().aplicacion;
@@ -97,8 +96,6 @@ int runSale(Context& ctx, const QStringList& args)
         eliminoRegistro(db, k, Tipo::Corralones, opt.integer(QStringLiteral("code")));
         return 0;
     }
-    if (sub != u"add" && sub != u"set")
-        throw Error::rule(QStringLiteral("Use: sale add|set|delete|list"));
     Venta v;
     v.apellidoNombre = opt.value(QStringLiteral("name"), {});
     documento(ctx.start().aplicacion, opt, v.tipoDocume, v.controlCUIT, v.documento);
@@ -135,9 +132,8 @@ int runSale(Context& ctx, const QStringList& args)
     return 0;
 }
 
-int runWork(Context& ctx, const QStringList& args)
+int runWork(Context& ctx, const Options& opt)
 {
-    const Options opt(args, {QStringLiteral("ph")});
     const QString sub = opt.positional().value(0);
     const DeclarationKey k = declaracion(ctx, opt, Tipo::Obras);
     Database& db = ctx.start().aplicacion;
@@ -156,8 +152,6 @@ int runWork(Context& ctx, const QStringList& args)
         eliminoRegistro(db, k, Tipo::Obras, opt.integer(QStringLiteral("code")));
         return 0;
     }
-    if (sub != u"add" && sub != u"set")
-        throw Error::rule(QStringLiteral("Use: work add|set|delete|list"));
     Obra o;
     o.apellidoNombre = opt.value(QStringLiteral("name"), {});
     documento(db, opt, o.tipoDocume, o.controlCUIT, o.documento);
@@ -181,11 +175,8 @@ int runWork(Context& ctx, const QStringList& args)
     return 0;
 }
 
-int runAddress(Context& ctx, const QStringList& args)
+int runAddress(Context& ctx, const Options& opt)
 {
-    const Options opt(args, {QStringLiteral("no-number")});
-    if (opt.positional().value(0) != u"set")
-        throw Error::rule(QStringLiteral("Use: address set ..."));
     ctx.start();
     const Tipo tipo = tipoPorActividad(ctx.agent().actividad);
     const DeclarationKey k = declaracion(ctx, opt, tipo);
@@ -220,9 +211,9 @@ int runAddress(Context& ctx, const QStringList& args)
 Command conFalla(Command c)
 {
     auto run = c.run;
-    c.run = [run](Context& ctx, const QStringList& args) {
+    c.run = [run](Context& ctx, const Options& opt) {
         try {
-            return run(ctx, args);
+            return run(ctx, opt);
         } catch (const ReglaError& e) {
             escriboFalla(ctx, e);
             return 1;
@@ -253,8 +244,8 @@ void registerDetailCommands(Commands& commands)
     commands[QStringLiteral("address")] = conFalla(
         {QStringLiteral("Domicilio de una venta o de una obra (según la actividad del agente)."),
          QStringLiteral("address set %1 --code N (--street CALLE --number N [--no-number] | --route N --km N) --zip CP --locality LOC "
-                        "[--province 2] [--obs TEXTO] [--partido NNN --partida NNNNNN --digit N] [--tower --floor --flat --block] "
-                        "[--phone-prefix --phone] [--fax-prefix --fax] [--email]")
+                        "[--province 2] [--obs TEXTO] [--partido NNN --partida NNNNNN --digit N] [--tower T] [--floor P] [--flat D] "
+                        "[--block M] [--phone-prefix NN --phone NNNN] [--fax-prefix NN --fax NNNN] [--email CORREO]")
              .arg(decl),
          runAddress});
 }

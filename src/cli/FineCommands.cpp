@@ -157,9 +157,7 @@ int formularioPdf(Context& ctx, PedidoImpresion pedido, const QString& archivo)
     const int rc = impresion::generoPdf(ctx.start().aplicacion, ctx.agent().cuit, pedido, archivo);
     if (rc) {
         const QString m = impresion::mensajeError(rc);
-        ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: error %2")
-                       .arg(QDir::toNativeSeparators(archivo))
-                       .arg(rc)
+        ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: error %2").arg(QDir::toNativeSeparators(archivo)).arg(rc)
                 << (m.isEmpty() ? QString() : QStringLiteral(": ") + m) << "\n";
         return 1;
     }
@@ -205,28 +203,22 @@ int generar(Context& ctx, const Options& o)
     return 0;
 }
 
-int fine(Context& ctx, const QStringList& args)
+int fine(Context& ctx, const Options& o)
 {
-    if (args.isEmpty())
-        throw Error::rule(QStringLiteral("Indique add, list, delete o generate."));
-    const QString sub = args.front();
-    const Options o(args.mid(1), {QStringLiteral("overwrite")});
-    if (!o.positional().isEmpty())
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(o.positional().front()));
+    const QString sub = o.positional().front();
+    if (o.positional().size() > 1)
+        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(o.positional()[1]));
     if (sub == u"add")
         return agregar(ctx, o);
     if (sub == u"list")
         return listar(ctx, o);
     if (sub == u"delete")
         return eliminar(ctx, o);
-    if (sub == u"generate")
-        return generar(ctx, o);
-    throw Error::rule(QStringLiteral("Orden desconocida: fine %1").arg(sub));
+    return generar(ctx, o);
 }
 
-int barcode(Context& ctx, const QStringList& args)
+int barcode(Context& ctx, const Options& o)
 {
-    const Options o(args);
     if (!o.positional().isEmpty())
         throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(o.positional().front()));
     const QString actividad = o.value(QStringLiteral("activity")).trimmed().toUpper();

@@ -9,9 +9,8 @@
 namespace velda::cli {
 
 namespace {
-int generar(Context& ctx, const QStringList& args)
+int generar(Context& ctx, const Options& o)
 {
-    const Options o(args, {QStringLiteral("overwrite")});
     Connections& c = ctx.start();
     DeclarationKey key;
     key.cuit = ctx.agent().cuit;

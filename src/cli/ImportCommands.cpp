@@ -51,7 +51,7 @@ QChar delimitador(const QString& texto)
     throw Error(err::Rule, QStringLiteral("--delimiter debe ser uno de ; , '' !"));
 }
 
-int runImport(Context& ctx, const QStringList& args)
+int runImport(Context& ctx, const Options& opt)
 {
     std::unique_ptr<Importador> imp;
     TipoArchivo tipo = TipoArchivo::AnchoFijo;
@@ -61,7 +61,6 @@ int runImport(Context& ctx, const QStringList& args)
     DeclarationKey k;
     int tipoReg = 0;
     try {
-        const Options opt(args, {QStringLiteral("commit")});
         archivo = opt.value(QStringLiteral("file"));
         salida = opt.value(QStringLiteral("log"), {});
         confirmar = opt.has(QStringLiteral("commit"));

@@ -34,9 +34,8 @@ QStringList formulasDeArchivo(const QString& path)
     return out;
 }
 
-int runReport(Context& ctx, const QStringList& args)
+int runReport(Context& ctx, const Options& opt)
 {
-    const Options opt(args);
     if (opt.positional().size() != 1) {
         ctx.err << "Indique el reporte: " << impresion::reportesDisponibles().join(QStringLiteral(", ")) << "\n";
         return 2;

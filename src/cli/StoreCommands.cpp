@@ -13,12 +13,14 @@ namespace velda::cli {
 
 namespace {
 
-int runInit(Context& ctx, const QStringList&)
+int runInit(Context& ctx, const Options&)
 {
     ctx.start();
     ctx.out << ctx.agent().razonSocial << "\n";
     return 0;
 }
+
+constexpr QFileDevice::Permissions kSoloDueno = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 const QStringList& dataFiles()
 {
@@ -35,19 +37,11 @@ QStringList missingIn(const QString& dir)
     return missing;
 }
 
-// The reference data travels with the program: installed, beside it in
-// share/velda/data; in a build tree, in the sources' data folder.
-QStringList dataCandidates()
+// The reference data travels with the program, in share/velda/data beside its bin
+// folder (installed, and in the build tree alike).
+QString installedData()
 {
-    const QDir exe(QCoreApplication::applicationDirPath());
-    QStringList out;
-    for (const QString& c : {QStringLiteral("../share/velda/data"), QStringLiteral("data"), QStringLiteral("../../data")})
-        out << QDir::cleanPath(exe.filePath(c));
-#ifdef VELDA_SOURCE_DATA_DIR
-    out << QDir::cleanPath(QStringLiteral(VELDA_SOURCE_DATA_DIR));
-#endif
-    out.removeDuplicates();
-    return out;
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../share/velda/data")));
 }
 
 QString dataDir(const Options& opt)
@@ -60,17 +54,13 @@ QString dataDir(const Options& opt)
                                                .arg(QDir::toNativeSeparators(dir), missing.join(QStringLiteral(", "))));
         return dir;
     }
-    const QStringList candidates = dataCandidates();
-    for (const QString& c : candidates)
-        if (missingIn(c).isEmpty())
-            return c;
-    QStringList where;
-    for (const QString& c : candidates)
-        where << QDir::toNativeSeparators(c);
-    throw Error(err::FileNotFound,
-                QStringLiteral("No se encontraron los datos de referencia (%1). Se buscaron en: %2. Instale el programa con sus datos "
-                               "(cmake --install) o indique la carpeta con --data.")
-                    .arg(dataFiles().join(QStringLiteral(", ")), where.join(QStringLiteral("; "))));
+    const QString installed = installedData();
+    const QStringList missing = missingIn(installed);
+    if (missing.isEmpty())
+        return installed;
+    throw Error(err::FileNotFound, QStringLiteral("No se encontraron los datos de referencia (%1) en %2. Instale el programa con sus datos "
+                                                  "o indique la carpeta con --data.")
+                                       .arg(missing.join(QStringLiteral(", ")), QDir::toNativeSeparators(installed)));
 }
 
 QString readText(const QString& path)
@@ -90,7 +80,7 @@ public:
         for (QString p = QDir::cleanPath(QDir(path).absolutePath()); !QFileInfo::exists(p); p = QFileInfo(p).path())
             chain.prepend(p);
         for (const QString& p : chain) {
-            if (!QDir().mkdir(p))
+            if (!QDir().mkdir(p, kSoloDueno | QFileDevice::ExeOwner))
                 throw Error(err::Io, QStringLiteral("No se pudo crear la carpeta '%1'.").arg(QDir::toNativeSeparators(p)));
             made_.prepend(p);
         }
@@ -108,9 +98,8 @@ private:
     QStringList made_;
 };
 
-int runDemoHost(Context& ctx, const QStringList& args)
+int runDemoHost(Context& ctx, const Options& opt)
 {
-    const Options opt(args, {QStringLiteral("force")});
     if (opt.positional().size() != 1)
         throw Error(err::Rule, QStringLiteral("Indique la carpeta del host."));
     const QString data = dataDir(opt); // before anything is created
@@ -119,7 +108,8 @@ int runDemoHost(Context& ctx, const QStringList& args)
     made.make(host.filePath(QStringLiteral("app")));
     const AppPaths paths(host.filePath(QStringLiteral("app")));
     const QString ini = QDir(paths.appDir).filePath(Settings::fileName());
-    if (!QFileInfo::exists(ini) && !QFile::copy(QDir(data).filePath(Settings::fileName()), ini))
+    // The settings carry the database password.
+    if (!QFileInfo::exists(ini) && !(QFile::copy(QDir(data).filePath(Settings::fileName()), ini) && QFile::setPermissions(ini, kSoloDueno)))
         throw Error(err::Io, QStringLiteral("No se pudo copiar la configuración a '%1'.").arg(QDir::toNativeSeparators(ini)));
     const bool force = opt.has(QStringLiteral("force"));
     // The files are replaced under a running system otherwise.
@@ -166,15 +156,13 @@ QString motivoCompactacion(const Error& e, const QString& appDir)
     }
 }
 
-int runCompact(Context& ctx, const QStringList& args)
+int runCompact(Context& ctx, const Options&)
 {
-    const Options opt(args);
     const QString appDir = ctx.paths().appDir;
     // The desktop program holds this lock for as long as it runs; holding it here
     // also keeps the program from starting in the middle of the compaction.
-    QLockFile lock(QDir(appDir).filePath(QStringLiteral("velda.lock")));
-    lock.setStaleLockTime(0);
-    if (!lock.tryLock(0) && lock.error() == QLockFile::LockFailedError)
+    QLockFile lock(archivoCandado(appDir));
+    if (!tomoCandado(lock))
         throw Error(err::InUse, msg::kCompactFailed + QStringLiteral(": ") + motivoCompactacion(Error(err::InUse, {}), appDir));
     const QString password = ctx.settings().databasePassword();
     Connections c;

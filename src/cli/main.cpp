@@ -1,10 +1,10 @@
 #include "Cli.h"
 
 #include "store/Error.h"
+#include "store/Settings.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QDir>
 
 #include <memory>
 
@@ -13,7 +13,8 @@ using namespace velda;
 namespace {
 const char* kUsage = "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ORDEN [opciones]\n"
                      "  --app-dir  carpeta de la aplicación (VELDA.db, Sistema.db; meron.db en la carpeta superior);\n"
-                     "             por omisión la carpeta actual\n"
+                     "             por omisión, la misma que usa velda (VELDA_APP_DIR, la carpeta del programa o,\n"
+                     "             instalado, ~/.local/share/velda/app)\n"
                      "  --cuit     la línea de comando con que el host inicia el sistema (la C.U.I.T. del agente)\n"
                      "Cada orden acepta --help.\n\nÓrdenes:\n";
 }
@@ -39,58 +40,53 @@ int main(int argc, char** argv)
     cli::registerPrintingCommands(commands);
     cli::registerFineCommands(commands);
 
-    QString appDir = QDir::currentPath();
-    QString cuit;
-    while (!args.isEmpty() && args.front().startsWith(QStringLiteral("--"))) {
-        const QString opt = args.takeFirst();
-        if (opt == u"--help" || opt == u"-h") {
-            args.clear();
-            break;
-        }
-        if (args.isEmpty()) {
-            QTextStream(stderr) << "Falta el valor de " << opt << "\n";
-            return 2;
-        }
-        if (opt == u"--app-dir")
-            appDir = args.takeFirst();
-        else if (opt == u"--cuit")
-            cuit = args.takeFirst();
-        else {
-            QTextStream(stderr) << "Opción desconocida: " << opt << "\n";
-            return 2;
-        }
-    }
-    if (args.isEmpty() || !commands.count(args.front())) {
-        QTextStream out(args.isEmpty() ? stdout : stderr);
-        if (!args.isEmpty())
-            out << "Orden desconocida: " << args.front() << "\n";
+    const auto uso = [&commands](QTextStream& out) {
         out << QString::fromUtf8(kUsage);
         for (const auto& [name, command] : commands)
             out << "  " << name.leftJustified(12) << command.summary << "\n";
-        return args.isEmpty() ? 0 : 2;
+    };
+    cli::Options globales;
+    try {
+        globales = cli::Options(args, cli::Sintaxis{.conValor = {QStringLiteral("app-dir"), QStringLiteral("cuit")}}, true);
+    } catch (const cli::ErrorDeUso& e) {
+        QTextStream err(stderr);
+        err << e.message() << "\n";
+        uso(err);
+        return 2;
     }
+    args = globales.positional();
+    if (globales.helpAsked() || args.isEmpty() || !commands.count(args.front())) {
+        const bool desconocida = !globales.helpAsked() && !args.isEmpty();
+        QTextStream out(desconocida ? stderr : stdout);
+        if (desconocida)
+            out << "Orden desconocida: " << args.front() << "\n";
+        uso(out);
+        return desconocida ? 2 : 0;
+    }
+    const QString appDir = globales.has(QStringLiteral("app-dir")) ? globales.value(QStringLiteral("app-dir"))
+                                                                   : carpetaAplicacion(QCoreApplication::applicationDirPath());
+    const QString cuit = globales.value(QStringLiteral("cuit"), {});
 
     const QString name = args.takeFirst();
     const cli::Command& command = commands.at(name);
-    if (args.contains(QStringLiteral("--help"))) {
-        QTextStream(stdout) << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n" << command.summary << "\n";
-        return 0;
-    }
+    const QString sinopsis = QStringLiteral("Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] ") + command.usage;
     const auto usage = [&](const QString& why) {
-        QTextStream err(stderr);
-        err << why << "\n"
-            << "Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] " << command.usage << "\n";
+        QTextStream(stderr) << why << "\n" << sinopsis << "\n";
         return 2;
     };
-    // An option the command does not know is refused, never ignored: a misspelt
-    // one would otherwise leave its value at the default without a word.
-    const QStringList conocidas = cli::opcionesDelUso(command.usage);
-    for (const QString& a : args)
-        if (a.startsWith(QStringLiteral("--")) && !conocidas.contains(a.mid(2)))
-            return usage(QStringLiteral("Opción desconocida: %1").arg(a));
+    cli::Options opt;
+    try {
+        opt = cli::leoOrden(name, command, args);
+    } catch (const cli::ErrorDeUso& e) {
+        return usage(e.message());
+    }
+    if (opt.helpAsked()) {
+        QTextStream(stdout) << sinopsis << "\n" << command.summary << "\n";
+        return 0;
+    }
     cli::Context ctx(appDir, cuit);
     try {
-        const int rc = command.run(ctx, args);
+        const int rc = command.run(ctx, opt);
         ctx.finish();
         return rc;
     } catch (const cli::ErrorDeUso& e) {

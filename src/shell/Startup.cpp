@@ -8,6 +8,44 @@
 
 namespace velda {
 
+QString sinArchivosDelHost(const AppPaths& paths)
+{
+    const QString carpeta = QDir::toNativeSeparators(paths.appDir);
+    QString m = QStringLiteral("No se encontraron los archivos del host en %1 (Sistema.db en esa carpeta y meron.db en la superior).\r\n"
+                               "Copie allí los archivos que entrega el host")
+                    .arg(carpeta);
+    // demo-host makes the host folder with "app" inside it.
+    if (QDir(paths.appDir).dirName() == u"app")
+        return m +
+               QStringLiteral(" o, para probar el sistema, cree un host de demostración con la orden:\r\n\r\n    velda-cli demo-host %1")
+                   .arg(QDir::toNativeSeparators(QFileInfo(paths.appDir).path()));
+    return m + u'.';
+}
+
+void verificoArchivosDelHost(const AppPaths& paths)
+{
+    if (!QFileInfo::exists(paths.sistema()) && !QFileInfo::exists(paths.meron()))
+        throw Error(err::FileNotFound, sinArchivosDelHost(paths));
+}
+
+ArgumentosPrograma leoArgumentos(const QStringList& arguments)
+{
+    ArgumentosPrograma a{{}, arguments};
+    const QString primero = arguments.value(0);
+    if (primero == u"--app-dir") {
+        if (arguments.size() < 2 || arguments[1].trimmed().isEmpty())
+            throw Error(err::Rule, QStringLiteral("Falta el valor de --app-dir"));
+        a.appDir = arguments[1];
+        a.lineaComando = arguments.mid(2);
+    } else if (primero.startsWith(QStringLiteral("--app-dir="))) {
+        a.appDir = primero.mid(10);
+        if (a.appDir.trimmed().isEmpty())
+            throw Error(err::Rule, QStringLiteral("Falta el valor de --app-dir"));
+        a.lineaComando = arguments.mid(1);
+    }
+    return a;
+}
+
 QString obtenerLineaComando(const QStringList& arguments)
 {
     const QString line = arguments.join(u' ');
@@ -40,6 +78,7 @@ bool runStartup(const QString& commandLine, const AppPaths& paths, const QString
         if (hooks.progress)
             hooks.progress(QString::fromUtf8(text));
     };
+    verificoArchivosDelHost(paths);
     // Before any file is looked at: what another run is writing (its compaction,
     // its new database) must not be taken for leftovers.
     c.enUso.acquire(paths.appDir);

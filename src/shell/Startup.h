@@ -13,6 +13,23 @@ inline const QString kNoCommandLine = QStringLiteral("El ingreso al sistema se d
 inline const QString kMainCaption =
     QStringLiteral("Agentes de Información - Sistema de declaración de Empresas Constructoras y Corralones");
 
+// An application folder with neither of the host's files (a first start in a
+// new folder): where they go, and how to make a demonstration host there.
+QString sinArchivosDelHost(const AppPaths& paths);
+// Throws Error(err::FileNotFound, sinArchivosDelHost) for such a folder. Start-up
+// runs it first; a caller that reads the settings before start-up runs it before
+// them, since a new folder has no settings either.
+void verificoArchivosDelHost(const AppPaths& paths);
+
+// The desktop program's arguments: "--app-dir DIR" (or "--app-dir=DIR") may come
+// first; the rest is the command line the host passes. Throws Error when the
+// folder is missing after --app-dir.
+struct ArgumentosPrograma {
+    QString appDir; // empty: the default (carpetaAplicacion)
+    QStringList lineaComando;
+};
+ArgumentosPrograma leoArgumentos(const QStringList& arguments);
+
 // The command line as one text, not split into words; throws when it is empty.
 QString obtenerLineaComando(const QStringList& arguments);
 

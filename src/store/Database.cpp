@@ -34,6 +34,16 @@ QString fileName(const QString& path)
     return QFileInfo(path).fileName();
 }
 
+// An empty file only its owner may read: the engine gives the files it creates
+// (and their journals, which copy the database's mode) the umask's permissions.
+void creoPrivado(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw Error(err::Io, QStringLiteral("No se pudo crear el archivo '%1'.").arg(fileName(path)));
+    ::close(fd);
+}
+
 QVariant columnValue(sqlite3_stmt* stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -351,11 +361,8 @@ void Database::open(const QString& path, const OpenOptions& options)
     const bool existed = QFileInfo::exists(path);
     if (!existed && !options.create)
         throw Error(err::FileNotFound, QStringLiteral("No se encontró el archivo '%1'.").arg(QDir::toNativeSeparators(path)));
-    if (!existed) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly))
-            throw Error(err::Io, QStringLiteral("No se pudo crear el archivo '%1'.").arg(fileName(path)));
-    }
+    if (!existed)
+        creoPrivado(path);
     lockFile(path, options);
     // Absolute, so that no name is taken for a URI; URIs are how links attach read-only.
     const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
@@ -708,12 +715,12 @@ void Database::compact(const QString& path, const QString& tempPath, const QStri
 {
     if (QFileInfo::exists(tempPath) && !QFile::remove(tempPath))
         throw Error(err::Io, QStringLiteral("No se pudo eliminar el archivo '%1'.").arg(fileName(tempPath)));
-    {
-        Database db;
-        db.open(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password});
-        db.execute(QStringLiteral("VACUUM INTO ?"), {QFileInfo(tempPath).absoluteFilePath()});
-    }
+    Database db;
+    db.open(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password});
     try {
+        creoPrivado(tempPath); // the engine fills an empty file
+        db.execute(QStringLiteral("VACUUM INTO ?"), {QFileInfo(tempPath).absoluteFilePath()});
+        db.close();
         syncPath(tempPath, false);
         if (::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0)
             throw Error(err::Io, QStringLiteral("No se pudo reemplazar '%1'.").arg(fileName(path)));

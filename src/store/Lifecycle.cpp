@@ -39,6 +39,21 @@ void RunLock::release()
     }
 }
 
+QString archivoCandado(const QString& appDir)
+{
+    return QDir(appDir).filePath(QStringLiteral("velda.lock"));
+}
+
+bool tomoCandado(QLockFile& lock)
+{
+    lock.setStaleLockTime(0); // age alone never makes a running copy's lock stale
+    if (lock.tryLock(0)) {
+        QFile::setPermissions(lock.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return true;
+    }
+    return lock.error() != QLockFile::LockFailedError;
+}
+
 AppPaths::AppPaths(const QString& dir) : appDir(QDir(dir).absolutePath()) {}
 QString AppPaths::velda() const
 {

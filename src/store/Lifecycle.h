@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +37,14 @@ public:
 private:
     int fd_ = -1;
 };
+
+// The file the desktop program locks for as long as it runs ("velda.lock" in the
+// application folder); a compaction from the command line takes it too.
+QString archivoCandado(const QString& appDir);
+// Takes `lock` at once, its file readable by its owner only; a lock left by a dead
+// process is taken over. False only when another process holds it: a folder where
+// no lock can be made is left to the opening of the databases, which reports it.
+bool tomoCandado(QLockFile& lock);
 
 // The three connections held for the whole run, and the folder's mark, which
 // outlives them (it is released last).

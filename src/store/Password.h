@@ -4,7 +4,8 @@
 
 namespace velda {
 
-// PBKDF2 with HMAC-SHA256, for the database password's verifier.
+// PBKDF2 with HMAC-SHA256, for the database password's verifier. Throws Error
+// when the crypto library refuses the request (a length or count out of range).
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations, int length);
 
 } // namespace velda

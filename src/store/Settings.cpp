@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -50,6 +51,23 @@ QString Settings::calculator() const
             return found;
     }
     return {};
+}
+
+QString carpetaAplicacion(const QString& programDir)
+{
+    if (!qEnvironmentVariableIsEmpty("VELDA_APP_DIR"))
+        return QDir(qEnvironmentVariable("VELDA_APP_DIR")).absolutePath();
+    const QDir programa(programDir);
+    // Writable is not enough: to root every folder is.
+    const bool instalado = programa.dirName() == u"bin" && QFileInfo(programa.filePath(QStringLiteral("../share/velda"))).isDir();
+    if (instalado || !QFileInfo(programDir).isWritable())
+        return carpetaAplicacionDelUsuario();
+    return programa.absolutePath();
+}
+
+QString carpetaAplicacionDelUsuario()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QStringLiteral("velda/app"));
 }
 
 } // namespace velda

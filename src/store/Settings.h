@@ -27,4 +27,13 @@ private:
     QString appDir_;
 };
 
+// The application folder of a run: VELDA_APP_DIR when set. Otherwise the
+// program's own folder, as the host lays an installation out, unless the
+// program is installed (it lies in a "bin" folder beside "share/velda") or may
+// not write there; then the user's own folder, carpetaAplicacionDelUsuario().
+QString carpetaAplicacion(const QString& programDir);
+// $XDG_DATA_HOME/velda/app (~/.local/share/velda/app by default); the host's
+// taxpayer file goes one folder above it, as the host lays them out.
+QString carpetaAplicacionDelUsuario();
+
 } // namespace velda

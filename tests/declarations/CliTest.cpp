@@ -160,7 +160,7 @@ TEST_F(Cli, AddressSetStoresEveryFieldOfTheEditor)
 
     r = cli({"address", "--help"});
     EXPECT_TRUE(r.out.contains(QStringLiteral("--fax-prefix"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("--fax]"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("--fax NNNN]"))) << r.out.toStdString();
 }
 
 } // namespace

@@ -205,6 +205,7 @@ TEST_F(PantallaMultas, AyudaRapidaAlPasarElMouse)
     EXPECT_FALSE(f.imgAyuda()->isVisible());
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("A")));
     EXPECT_TRUE(f.imgAyuda()->isVisible());
+    EXPECT_FALSE(f.imgAyuda()->pixmap().isNull()); // the help button's picture
     QEvent entra(QEvent::Enter);
     QApplication::sendEvent(f.imgAyuda(), &entra);
     EXPECT_TRUE(f.fraAyuda()->isVisible());

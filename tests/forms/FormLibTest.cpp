@@ -335,6 +335,8 @@ TEST(Icons, EveryCodeOfTheSetHasItsOwnPicture)
     const QImage m = actionIcon(QStringLiteral("M")).pixmap(32).toImage();
     EXPECT_NE(a, m);
     EXPECT_FALSE(iconoLista().isNull());
+    EXPECT_FALSE(iconoAyuda().isNull());
+    EXPECT_TRUE(iconoSvg(QStringLiteral("no-existe")).isNull());
 }
 
 TEST(ComboHelpers, FillAndFind)

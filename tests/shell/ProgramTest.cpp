@@ -241,6 +241,31 @@ TEST(ProgramRun, StartsClosesAndCompactsLeavingNoTemporaryFile)
         db.open(paths.velda(), OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = test::kTestPassword}));
 }
 
+// "velda --app-dir DIR CUIT" names the folder, over VELDA_APP_DIR; the CUIT stays
+// the whole command line the lookup compares.
+TEST(ProgramRun, AppDirOnTheCommandLine)
+{
+    TestHost host;
+    QTemporaryDir vacia;
+    const QString app = QDir(vacia.path()).filePath(QStringLiteral("app"));
+    const QMap<QString, QString> cierra = {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}};
+    for (const QStringList& args : {QStringList{QStringLiteral("--app-dir"), host.appDir(), kCuit},
+                                    QStringList{QStringLiteral("--app-dir=") + host.appDir(), kCuit}}) {
+        const Salida s = ejecuto(app, args, cierra);
+        EXPECT_EQ(s.exitCode, 0) << s.mensajes.join(u'|').toStdString();
+        EXPECT_EQ(s.mensajes, QStringList());
+        EXPECT_TRUE(QFileInfo::exists(AppPaths(host.appDir()).velda()));
+    }
+    // A folder without the host's files says how to make them, and stays as it was.
+    Salida s = ejecuto(host.appDir(), {QStringLiteral("--app-dir"), app, kCuit}, cierra);
+    EXPECT_EQ(s.exitCode, 1);
+    EXPECT_EQ(s.mensajes, QStringList(QStringLiteral("error: ") + sinArchivosDelHost(AppPaths(app))));
+    EXPECT_FALSE(QFileInfo::exists(app));
+    s = ejecuto(host.appDir(), {QStringLiteral("--app-dir")}, cierra);
+    EXPECT_EQ(s.exitCode, 1);
+    EXPECT_EQ(s.mensajes, QStringList(QStringLiteral("error: Falta el valor de --app-dir")));
+}
+
 // Away from a Windows desktop there is no regional setting the messages could
 // send the user to, and our own reading and writing ignore the locale: start-up
 // says nothing, whatever the locale (the Windows side is ConfigWinTest's).
@@ -250,9 +275,9 @@ TEST(ProgramRun, RegionalSettingsNeverNagOffWindows)
         GTEST_SKIP() << "Windows desktops do warn";
     for (const char* locale : {"en_US.UTF-8", "es_AR.UTF-8"}) {
         TestHost host;
-        const Salida s = ejecuto(host.appDir(), {kCuit},
-                                 {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")},
-                                  {QStringLiteral("LC_ALL"), QString::fromLatin1(locale)}});
+        const Salida s = ejecuto(
+            host.appDir(), {kCuit},
+            {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}, {QStringLiteral("LC_ALL"), QString::fromLatin1(locale)}});
         EXPECT_EQ(s.exitCode, 0) << locale;
         EXPECT_EQ(s.mensajes, QStringList()) << locale;
         EXPECT_TRUE(QFileInfo::exists(AppPaths(host.appDir()).velda())) << locale;

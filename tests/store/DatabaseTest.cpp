@@ -255,6 +255,21 @@ TEST_F(DatabaseTest, PasswordVerifierRefusesAWrongPassword)
     EXPECT_EQ(other.openDatabase(path(), rw("correcta"), &text), 0);
 }
 
+// A verifier row as earlier versions stored it (salt, count, derived key) still
+// admits its password and only that one.
+TEST_F(DatabaseTest, StoredVerifierOfAnEarlierVersionStillOpens)
+{
+    db.execute("CREATE TABLE velda_clave (sal BLOB, iteraciones INTEGER, verificador BLOB)");
+    db.execute("INSERT INTO velda_clave VALUES (?, 20000, ?)",
+               {QByteArray::fromHex("000102030405060708090a0b0c0d0e0f"),
+                QByteArray::fromHex("86dadd0f7fd802da6d986aa5f4fb09132522511500a00729f8552f404537388f")});
+    db.close();
+    Database other;
+    EXPECT_EQ(other.openDatabase(path(), rw("wuKtoPelRafz")), 0);
+    other.close();
+    EXPECT_EQ(other.openDatabase(path(), rw("wuKtoPelRafZ")), err::WrongPassword);
+}
+
 TEST(Password, DerivedKeysMatchTheStandardFunction)
 {
     // Reference values of PBKDF2-HMAC-SHA256 from an independent implementation.

@@ -227,6 +227,27 @@ TEST(LifecycleCli, MissingHostFilesEndWithoutCreatingAnything)
     EXPECT_FALSE(QFileInfo::exists(paths.meron()));
 }
 
+// A new folder without either host file (the user's folder of an installed copy
+// on its first start) is told how to make them, and is left as it was.
+TEST(LifecycleCli, AFolderWithoutTheHostFilesSaysHowToMakeThem)
+{
+    QTemporaryDir root;
+    const QString app = QDir(root.path()).filePath("velda/app");
+    // No password either: a new folder has no settings, and that is not the news.
+    CliResult r = runCli(app, {"--cuit", "30712345671", "init"}, QString());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, sinArchivosDelHost(AppPaths(app)));
+    EXPECT_TRUE(r.err.endsWith("velda-cli demo-host " + QDir(root.path()).filePath("velda"))) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(app));
+    // Any other folder name gets no command that would make "app" beside it.
+    const QString otra = QDir(root.path()).filePath("otra");
+    QDir().mkpath(otra);
+    r = runCli(otra, {"--cuit", "30712345671", "init"}, QString());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_FALSE(r.err.contains("demo-host")) << r.err.toStdString();
+    EXPECT_EQ(QDir(otra).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
 TEST(LifecycleCli, AWrongPasswordOnTheFirstRunCreatesNothing)
 {
     TestHost host;

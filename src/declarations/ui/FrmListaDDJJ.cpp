@@ -17,7 +17,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -35,33 +34,11 @@ const int kKeyRole = Qt::UserRole + 1;
 // empty sheet for a leaf with or without data.
 QIcon iconoArbol(const QString& name)
 {
-    static QHash<QString, QIcon> cache;
-    if (cache.contains(name))
-        return cache.value(name);
-    QIcon icon;
-    if (name == u"cerrada") {
-        icon = QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
-    } else if (name == u"abierta") {
-        icon = QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
-    } else {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const bool lleno = name == u"lleno";
-        p.setPen(QPen(QColor(60, 60, 90), 1));
-        p.setBrush(lleno ? QColor(255, 250, 215) : QColor(250, 250, 250));
-        p.drawRect(QRectF(2.5, 1.5, 11, 13));
-        if (lleno) {
-            p.setPen(QPen(QColor(30, 90, 170), 1.2));
-            for (int y = 4; y <= 12; y += 2)
-                p.drawLine(QPointF(4.5, y + 0.5), QPointF(11.5, y + 0.5));
-        }
-        p.end();
-        icon = QIcon(pm);
-    }
-    cache.insert(name, icon);
-    return icon;
+    if (name == u"cerrada")
+        return QApplication::style()->standardIcon(QStyle::SP_DirClosedIcon);
+    if (name == u"abierta")
+        return QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
+    return iconoSvg(name == u"lleno" ? QStringLiteral("hoja-llena") : QStringLiteral("hoja-vacia"), {16});
 }
 
 QLabel* etiqueta(const QString& text, QWidget* buddy, QWidget* parent)

@@ -10,6 +10,7 @@
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
+#include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
 #include "generation/Presentation.h"
 #include "shell/ConfigWin.h"
@@ -102,10 +103,10 @@ frmLiqMulta::frmLiqMulta(QWidget* parent, Session& session, const QString& titul
     txtTotalImp_->setMask(QStringLiteral("###,###,###,##0.0"));
     setTag(txtTotalImp_, QStringLiteral(";ENABLED=%2%3%;DEF=;REQ=SI;"));
 
-    imgAyuda_ = new QLabel(QStringLiteral("?"), fmeDatos_);
+    imgAyuda_ = new QLabel(fmeDatos_);
+    imgAyuda_->setPixmap(iconoAyuda().pixmap(20, 20));
     imgAyuda_->setObjectName(QStringLiteral("imgAyuda"));
     imgAyuda_->setToolTip(QStringLiteral("Ayuda Rápida"));
-    imgAyuda_->setFrameShape(QFrame::Box);
     setTag(imgAyuda_, QStringLiteral(";VISIBLE=%2%3%;"));
     imgAyuda_->installEventFilter(this);
 

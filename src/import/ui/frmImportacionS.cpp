@@ -1,6 +1,7 @@
 #include "frmImportacionS.h"
 
 #include "details/ui/frmCPostales.h"
+#include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
 #include "shell/Session.h"
 #include "shell/ui/Impresion.h"
@@ -120,6 +121,7 @@ void frmImportacionS::armo()
     cboTipoArchivo_->addItems({QStringLiteral("Texto de Ancho Fijo"), QStringLiteral("Texto Delimitado")});
     cmdAyuda_ = new QToolButton(fraTipo);
     cmdAyuda_->setText(QStringLiteral("?"));
+    cmdAyuda_->setIcon(iconoAyuda());
     cmdAyuda_->setToolTip(QStringLiteral("Nociones sobre los Tipos de Archivo a utilizar para la Importación"));
     lblDelimitador_ = new QLabel(QStringLiteral("Delimitador:"), fraTipo);
     cboDelimitador_ = new QComboBox(fraTipo);

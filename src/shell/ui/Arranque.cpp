@@ -30,6 +30,7 @@ Inicio ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList&
     try {
         pantalla.setProgreso(QStringLiteral("Cargando contribuyente...."));
         const QString linea = obtenerLineaComando(argumentos);
+        verificoArchivosDelHost(session.paths);
         const QString clave = session.settings.databasePassword();
         StartupHooks hooks;
         hooks.progress = [&](const QString& texto) { pantalla.setProgreso(texto); };

@@ -3,6 +3,7 @@
 #include "FrmAyuda.h"
 #include "Icono.h"
 #include "forms/General.h"
+#include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
 #include "shell/MsgIni.h"
 
@@ -22,34 +23,6 @@ namespace velda {
 namespace {
 const QColor kAzulOscuro(0, 0, 128);
 const QColor kGris(128, 128, 128);
-
-QIcon dibujoBoton(bool ayuda)
-{
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    if (ayuda) {
-        p.setPen(QPen(kAzulOscuro, 2));
-        p.setBrush(QColor(255, 250, 205));
-        p.drawEllipse(QRectF(3, 3, 26, 26));
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setBold(true);
-        f.setPixelSize(19);
-        p.setFont(f);
-        p.drawText(QRectF(3, 3, 26, 26), Qt::AlignCenter, QStringLiteral("?"));
-    } else {
-        // A door left open with an arrow going out.
-        p.setPen(QPen(QColor(60, 60, 60), 1.5));
-        p.setBrush(QColor(170, 120, 70));
-        p.drawRect(QRectF(5, 4, 14, 24));
-        p.setPen(QPen(QColor(20, 120, 40), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(14, 16), QPointF(28, 16));
-        p.drawLine(QPointF(23, 11), QPointF(28, 16));
-        p.drawLine(QPointF(23, 21), QPointF(28, 16));
-    }
-    return QIcon(pm);
-}
 } // namespace
 
 TituloSombreado::TituloSombreado(QWidget* parent) : QWidget(parent)
@@ -106,7 +79,7 @@ FrmInicioMensaje::FrmInicioMensaje(Database& sistema, QWidget* parent)
 
     auto boton = [this](const QString& tip, bool ayuda) {
         auto* b = new QToolButton(this);
-        b->setIcon(dibujoBoton(ayuda));
+        b->setIcon(ayuda ? iconoAyuda() : actionIcon(QStringLiteral("S")));
         b->setIconSize(QSize(32, 32));
         b->setToolTip(tip);
         b->setAutoRaise(false);

@@ -13,7 +13,7 @@ inline QColor colorFondo()
     return QColor(100, 118, 162);
 }
 
-// The application's icon, drawn here so that no picture file has to ship.
+// The application's icon (data/iconos/velda.svg, the file the package installs).
 QPixmap dibujoIcono(int size);
 QIcon iconoAplicacion();
 

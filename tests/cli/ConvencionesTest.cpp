@@ -1,0 +1,112 @@
+// The command line as a user types it into velda-cli: values with "=" or apart,
+// values that look like options, "--", and what is not understood ends with 2
+// and the Spanish usage.
+#include "common/Cli.h"
+#include "common/TestHost.h"
+
+#include <gtest/gtest.h>
+
+using namespace velda;
+using namespace velda::test;
+
+namespace {
+
+class Convenciones : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const QStringList& args :
+             {QStringList{"agent", "--activity=C", "--signer", "PEREZ JUAN", "--role", "2", "--doc-type", "1", "--doc", "20123456786"},
+              QStringList{"ddjj", "add", "--year=2006", "--period=1", "--type=1"}}) {
+            const Corrida r = cli(args);
+            ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        }
+    }
+    Corrida cli(const QStringList& args) { return corroCli(host_.appDir(), args); }
+    QString ventas() { return cli({"sale", "list", "--year", "2006", "--period", "1"}).out; }
+    TestHost host_;
+};
+
+const QStringList kVenta = {"--year", "2006",       "--period", "1", "--doc-type", "4",  "--doc",    "20345678",
+                            "--date", "12/01/2006", "--branch", "1", "--invoice",  "15", "--amount", "100,0"};
+
+TEST_F(Convenciones, ValoresComoLosEscribeElUsuario)
+{
+    EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t1\t0\tNo\n"));
+    // A name that starts with dashes, and one that reads like the help option, are names.
+    Corrida r = cli(QStringList{"sale", "add", "--name", "--X"} + kVenta);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = cli(QStringList{"sale", "add", "--name", "--help", "--invoice=16"} + kVenta.mid(0, 12) + QStringList{"--amount=100,0"});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString lista = ventas();
+    EXPECT_TRUE(lista.contains(QStringLiteral("1\t--X\t"))) << lista.toStdString();
+    EXPECT_TRUE(lista.contains(QStringLiteral("2\t--help\t"))) << lista.toStdString();
+}
+
+struct Uso {
+    const char* nombre;
+    QStringList args;
+    QString primeraLinea; // of stderr
+};
+
+void PrintTo(const Uso& c, std::ostream* os)
+{
+    *os << c.nombre;
+}
+
+const Uso kUsos[] = {
+    {"subordenDesconocida", {"sale", "frob"}, "Orden desconocida: sale frob"},
+    {"subordenDesconocidaConOpciones", {"ddjj", "borrar", "--year", "2006"}, "Orden desconocida: ddjj borrar"},
+    {"faltaLaSuborden", {"sale"}, "Indique add, set, delete o list."},
+    {"faltaLaSubordenDeMultas", {"fine"}, "Indique add, list, delete o generate."},
+    {"opcionDesconocida", {"ddjj", "list", "--yaer", "2006"}, "Opción desconocida: --yaer"},
+    {"opcionDesconocidaConIgual", {"ddjj", "add", "--yaer=2006"}, "Opción desconocida: --yaer"},
+    {"guionSimple", {"ddjj", "list", "-v"}, "Opción desconocida: -v"},
+    {"faltaElValor", {"ddjj", "add", "--year"}, "Falta el valor de --year"},
+    {"valorVacio", {"ddjj", "add", "--year="}, "Falta el valor de --year"},
+    {"marcaConValor", {"generate", "--overwrite=si"}, "La opción --overwrite no lleva valor"},
+    {"opcionGlobalDesconocida", {"--verbose", "init"}, "Opción desconocida: --verbose"},
+};
+
+class UsoErroneo : public Convenciones, public ::testing::WithParamInterface<Uso> {};
+
+TEST_P(UsoErroneo, TerminaConDosYElUsoEnCastellano)
+{
+    const QString antes = cli({"ddjj", "list"}).out;
+    const Corrida r = cli(GetParam().args);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.section(u'\n', 0, 0), GetParam().primeraLinea);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("\nUso: velda-cli "))) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString());
+    EXPECT_EQ(cli({"ddjj", "list"}).out, antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, UsoErroneo, ::testing::ValuesIn(kUsos), [](const auto& info) { return std::string(info.param.nombre); });
+
+TEST_F(Convenciones, FinDeOpcionesYAyuda)
+{
+    // After "--" a word is an argument, never an option: here an unexpected one.
+    Corrida r = cli({"ddjj", "list", "--", "--year"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, QStringLiteral("Argumento inesperado: --year\n"));
+
+    r = cli({"sale", "--help"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Uso: velda-cli [--app-dir CARPETA] [--cuit CUIT] sale add "))) << r.out.toStdString();
+    r = cli({"ddjj", "add", "--year", "2007", "-h"});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Uso: velda-cli "))) << r.out.toStdString();
+    EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t1\t0\tNo\n"));
+
+    QProcess p;
+    p.start(QStringLiteral(VELDA_CLI), {QStringLiteral("frob")});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).startsWith(QStringLiteral("Orden desconocida: frob\nUso: velda-cli ")));
+    p.start(QStringLiteral(VELDA_CLI), {QStringLiteral("--help")});
+    p.waitForFinished(60000);
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(QStringLiteral("Uso: velda-cli ")));
+}
+
+} // namespace

@@ -1,0 +1,54 @@
+// The manual page says what --help says: every command, subcommand and option
+// of velda-cli is in it.
+#include "Cli.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+using namespace velda;
+using namespace velda::cli;
+
+namespace {
+
+// The page as text: roff's escaped minus signs and font changes taken out.
+QString manual()
+{
+    QFile f(QStringLiteral(VELDA_MANUAL));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString t = QString::fromUtf8(f.readAll());
+    t.replace(QStringLiteral("\\-"), QStringLiteral("-"));
+    t.remove(QRegularExpression(QStringLiteral(R"(\\f[BIRP])")));
+    return t;
+}
+
+TEST(Manual, NombraCadaOrdenSubordenYOpcion)
+{
+    const QString texto = manual();
+    ASSERT_FALSE(texto.isEmpty()) << VELDA_MANUAL;
+    Commands commands;
+    registerStoreCommands(commands);
+    registerDeclarationCommands(commands);
+    registerDetailCommands(commands);
+    registerGenerationCommands(commands);
+    registerImportCommands(commands);
+    registerPrintingCommands(commands);
+    registerFineCommands(commands);
+    ASSERT_FALSE(commands.empty());
+    for (const QString& global : {QStringLiteral("app-dir"), QStringLiteral("cuit")})
+        EXPECT_TRUE(texto.contains(QStringLiteral("--") + global)) << global.toStdString();
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name.toStdString());
+        // Each command has its own subsection.
+        const QRegularExpression seccion(QStringLiteral("\\n\\.SS \"?%1[ \"\\n]").arg(QRegularExpression::escape(name)));
+        EXPECT_TRUE(seccion.match(texto).hasMatch());
+        const Sintaxis s = sintaxisDelUso(name, command.usage);
+        for (const QString& sub : s.subordenes)
+            EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("%1 [a-z|]*\\b%2\\b").arg(name, sub)))) << sub.toStdString();
+        for (const QString& opcion : s.conValor + s.marcas)
+            EXPECT_TRUE(texto.contains(QStringLiteral("--") + opcion)) << opcion.toStdString();
+    }
+}
+
+} // namespace
