@@ -564,9 +564,11 @@ TEST_F(PantallaTest, DigitoEnPartidoOPartidaDestildaNoInforma)
         EXPECT_FALSE(noInforma->isChecked()) << nombre.toStdString();
         EXPECT_EQ(campo->text(), QStringLiteral("1")) << nombre.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), campo) << nombre.toStdString();
-        for (const QString& otro : {campo::partido, campo::partida, campo::digito})
-            if (otro != nombre)
+        for (const QString& otro : {campo::partido, campo::partida, campo::digito}) {
+            if (otro != nombre) {
                 EXPECT_EQ(campoDe(&e, otro)->text(), QString()) << otro.toStdString();
+            }
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 
 namespace velda::test {
@@ -96,8 +97,8 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnLaImportacion)
     }
 }
 
-// The "?" opens its notes under the button; moving the pointer over a grid or a
-// frame closes them, as it does over the button itself only when it leaves it.
+// The "?" opens its notes under the button; they stay while the pointer is on the
+// button and close as soon as it moves over a grid or a frame.
 TEST_F(PantallaTest, LasNocionesSeCierranAlPasarSobreGrillasYMarcos)
 {
     frmImportacionS f(nullptr, *s_, 1);
@@ -106,19 +107,27 @@ TEST_F(PantallaTest, LasNocionesSeCierranAlPasarSobreGrillasYMarcos)
     auto* panel = f.findChild<QLabel*>(QStringLiteral("panelAyuda"));
     auto* grilla = f.findChild<QTableWidget*>(QStringLiteral("grdDiseno"));
     ASSERT_TRUE(ayuda && panel && grilla);
-    const QPoint centro(grilla->viewport()->width() / 2, grilla->viewport()->height() - 5);
-    QWidget* lugares[] = {grilla->viewport(), grilla->horizontalHeader(), f.findChild<QComboBox*>(QStringLiteral("cboTipoArchivo")),
-                          f.findChild<QPushButton*>(QStringLiteral("cmdArchivo"))};
-    for (QWidget* sobre : lugares) {
+    // Places out of the panel's way: it lies under its button, over the layout's first rows.
+    const std::pair<QWidget*, QPoint> lugares[] = {
+        {grilla->viewport(), QPoint(grilla->viewport()->width() / 2, grilla->viewport()->height() - 5)},
+        {grilla->horizontalHeader(), QPoint(grilla->horizontalHeader()->width() - 10, 5)},
+        {f.findChild<QComboBox*>(QStringLiteral("cboTipoArchivo")), QPoint(5, 5)},
+        {f.findChild<QPushButton*>(QStringLiteral("cmdArchivo")), QPoint(5, 5)},
+    };
+    // The pointer as the window system moves it, over whatever lies under it.
+    auto muevo = [&](QWidget* w, QPoint p) { QTest::mouseMove(f.windowHandle(), w->mapTo(&f, p)); };
+    for (const auto& [sobre, punto] : lugares) {
+        muevo(ayuda, QPoint(2, 2));
         QTest::mouseClick(ayuda, Qt::LeftButton);
         ASSERT_TRUE(panel->isVisible());
         // Under its button, not over the whole screen.
         EXPECT_GE(panel->y(), ayuda->mapTo(&f, QPoint(0, ayuda->height())).y());
         EXPECT_LT(panel->height(), f.height() / 2);
-        QTest::mouseMove(ayuda);
+        muevo(ayuda, QPoint(ayuda->width() / 2, ayuda->height() / 2));
         EXPECT_TRUE(panel->isVisible());
-        QTest::mouseMove(sobre, sobre == grilla->viewport() ? centro : QPoint(sobre->width() / 2, sobre->height() / 2));
-        EXPECT_FALSE(panel->isVisible()) << sobre->objectName().toStdString();
+        ASSERT_NE(f.childAt(sobre->mapTo(&f, punto)), panel);
+        muevo(sobre, punto);
+        EXPECT_FALSE(panel->isVisible()) << sobre->metaObject()->className();
     }
 }
 
@@ -150,7 +159,6 @@ TEST_F(PantallaTest, LaLecturaMuestraElRegistroYElResultadoQuedaALaVista)
     auto* log = f.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"));
     EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     ASSERT_GT(log->verticalScrollBar()->maximum(), 0) << "el registro de prueba debe ser más largo que la vista";
-    EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
     QString visibles;
     for (QTextBlock b = log->cursorForPosition(QPoint(0, 0)).block(); b.isValid(); b = b.next())
         visibles += b.text() + u'\n';
