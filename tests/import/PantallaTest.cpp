@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 
 namespace velda::test {
 namespace {
@@ -156,6 +156,9 @@ TEST_F(PantallaTest, LaLecturaMuestraElRegistroYElResultadoQuedaALaVista)
     ASSERT_EQ(f.estado(), frmImportacionS::Estado::Resultados);
     EXPECT_TRUE(vistos.contains(QStringLiteral("Leyendo Registro ... 1"))) << vistos.join(u'|').toStdString();
 
+    // The results take the layout's place instead of sharing the screen with it.
+    EXPECT_FALSE(f.findChild<QWidget*>(QStringLiteral("fraFormato"))->isVisible());
+    EXPECT_TRUE(f.findChild<QWidget*>(QStringLiteral("fraResultado"))->isVisible());
     auto* log = f.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"));
     EXPECT_EQ(log->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     ASSERT_GT(log->verticalScrollBar()->maximum(), 0) << "el registro de prueba debe ser más largo que la vista";

@@ -154,6 +154,7 @@ void frmImportacionS::armo()
     izquierda->addWidget(fraTipo);
 
     fraFormato_ = new QGroupBox(QStringLiteral("Formato del archivo de texto origen"), this);
+    fraFormato_->setObjectName(QStringLiteral("fraFormato"));
     auto* lf = new QVBoxLayout(fraFormato_);
     grdDiseno_ = new QTableWidget(0, 7, fraFormato_);
     grdDiseno_->setObjectName(QStringLiteral("grdDiseno"));
@@ -194,6 +195,7 @@ void frmImportacionS::armo()
     izquierda->addWidget(fraFormato_, 1);
 
     fraResultado_ = new QGroupBox(QStringLiteral("Resultado de la importación"), this);
+    fraResultado_->setObjectName(QStringLiteral("fraResultado"));
     auto* lr = new QVBoxLayout(fraResultado_);
     txtLog_ = new QPlainTextEdit(fraResultado_);
     txtLog_->setObjectName(QStringLiteral("txtLog"));
@@ -388,7 +390,6 @@ void frmImportacionS::muestro(Estado e)
     fraFormato_->setVisible(formato);
     fraResultado_->setVisible(!formato);
     grdDiseno_->setVisible(e != Estado::Visor);
-    txtObs_->parentWidget()->setVisible(true);
     grdRegistro_->setVisible(e == Estado::Visor);
     cmdAnterior_->setVisible(e == Estado::Visor);
     cmdSiguiente_->setVisible(e == Estado::Visor);
