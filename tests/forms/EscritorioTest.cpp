@@ -86,8 +86,8 @@ TEST_F(F1Test, OpensTheOneWindowAtTheTopicOfWhatHasTheFocus)
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->navegador()->source().fileName(), QStringLiteral("ayuda.html"));
     EXPECT_EQ(test::anclaConF1(boton_), QStringLiteral("importacion"));
-    EXPECT_EQ(ayuda::ventana(), v);        // reused, not a second window
-    v->findChild<QPushButton*>()->click(); // "Contenido"
+    EXPECT_EQ(ayuda::ventana(), v); // reused, not a second window
+    v->findChild<QPushButton*>(QStringLiteral("cmdContenido"))->click();
     EXPECT_EQ(v->anclaActual(), QStringLiteral("contenido"));
 
     QWidget sinTema;

@@ -370,7 +370,7 @@ void Act_Domicilio::noInformaCambiado(bool tildado)
         partida_->setText(QStringLiteral("000000"));
         digito_->setText(QStringLiteral("0"));
     } else {
-        for (QLineEdit* e : {static_cast<QLineEdit*>(partido_), static_cast<QLineEdit*>(partida_), static_cast<QLineEdit*>(digito_)})
+        for (ValidTextBox* e : {partido_, partida_, digito_})
             if (e != tipeando_)
                 e->clear();
         if (listo_ && modo_ == 3 && !tipeando_)

@@ -204,6 +204,7 @@ VentanaAyuda::VentanaAyuda(QWidget* parent) : QDialog(parent, Qt::Window)
 
     auto* botones = new QDialogButtonBox(this);
     auto* contenido = botones->addButton(QStringLiteral("C&ontenido"), QDialogButtonBox::ActionRole);
+    contenido->setObjectName(QStringLiteral("cmdContenido"));
     auto* atras = botones->addButton(QStringLiteral("&Atrás"), QDialogButtonBox::ActionRole);
     auto* adelante = botones->addButton(QStringLiteral("A&delante"), QDialogButtonBox::ActionRole);
     botones->addButton(QStringLiteral("&Cerrar"), QDialogButtonBox::RejectRole);

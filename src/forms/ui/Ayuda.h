@@ -7,7 +7,6 @@
 #include <vector>
 
 class QTextBrowser;
-class QUrl;
 
 namespace velda::ayuda {
 
