@@ -2,18 +2,23 @@
 
 #include "Pantallas.h"
 #include "declarations/Declarations.h"
+#include "declarations/ui/FrmCopiarDDJJ.h"
 #include "declarations/ui/FrmListaDDJJ.h"
 #include "details/ui/Act_Domicilio.h"
 #include "details/ui/DetailScreens.h"
+#include "details/ui/frmCPostales.h"
 #include "fines/ui/frmLiqMulta.h"
+#include "forms/ui/Ayuda.h"
 #include "generation/ui/frmLiqDDJJ.h"
+#include "import/ui/frmImportacionS.h"
+#include "printing/Pedidos.h"
 
 #include "shell/Session.h"
 #include "shell/ui/DemoScreens.h"
 #include "shell/ui/FrmAcercaDe.h"
-#include "shell/ui/FrmAyuda.h"
 #include "shell/ui/FrmCerrando.h"
 #include "shell/ui/FrmInicioMensaje.h"
+#include "shell/ui/Impresion.h"
 #include "shell/ui/MDI.h"
 
 #include <QEventLoop>
@@ -43,10 +48,7 @@ void registroPantallasDemo()
         FrmInicioMensaje bienvenida(main.session().db.sistema, &main);
         bienvenida.exec();
     });
-    registroPantalla(QStringLiteral("ayuda"), [](MDI& main) {
-        FrmAyuda ayuda(&main, main.session().paths.appDir);
-        ayuda.exec();
-    });
+    registroPantalla(QStringLiteral("ayuda"), [](MDI&) { ayuda::abro(ayuda::Tema::Contenido); });
     // The start-up screen and the closing banner as they look while they work; nothing runs.
     registroPantalla(QStringLiteral("inicio"), [](MDI& main) {
         FrmAcercaDe inicio(true, &main);
@@ -82,6 +84,19 @@ void registroPantallasDemo()
     registroPantalla(QStringLiteral("domicilio"), conPrimeraDeclaracion([](MDI& main) {
                          Session& s = main.session();
                          detalle::ui::Act_Domicilio::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2, 1);
+                     }));
+    registroPantalla(QStringLiteral("importacion"), conPrimeraDeclaracion([](MDI& main) {
+                         Session& s = main.session();
+                         importacion::ui::frmImportacionS::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2);
+                     }));
+    registroPantalla(QStringLiteral("cpostales"), [](MDI& main) { detalle::ui::frmCPostales::inicializo(&main, main.session()); });
+    registroPantalla(QStringLiteral("copia"), conPrimeraDeclaracion([](MDI& main) {
+                         FrmCopiarDDJJ copia(main.session(), main.session().current, &main);
+                         copia.exec();
+                     }));
+    registroPantalla(QStringLiteral("impresion"), conPrimeraDeclaracion([](MDI& main) {
+                         Session& s = main.session();
+                         imprimirReporte(&main, s, pedidos::detalleDeclaracion(s.current, s.agent.razonSocial));
                      }));
     registroPantalla(QStringLiteral("presentacion"), conPrimeraDeclaracion([](MDI& main) {
                          Session& s = main.session();

@@ -22,6 +22,8 @@
 #include "Pantallas.h"
 #include "PantallasDemo.h"
 #include "declarations/ui/FrmDatosAI.h"
+#include "forms/ui/Ayuda.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/MsgLib.h"
 #include "printing/ui/frmImpresion.h"
 #include "shell/MsgIni.h"
@@ -96,6 +98,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velda"));
+    // Window titles, message boxes included, end in the program's name.
+    QApplication::setApplicationDisplayName(QStringLiteral("VELDA"));
+    QApplication::setWindowIcon(iconoAplicacion());
+    if (!cargoTraduccionesQt())
+        std::fprintf(stderr, "velda: no se encontraron las traducciones de Qt al español (paquete qt6-translations-l10n); "
+                             "los diálogos del sistema quedan en inglés\n");
     // Start-up and welcome screens come and go before the main window shows.
     QApplication::setQuitOnLastWindowClosed(false);
     if (qEnvironmentVariable("VELDA_MESSAGES_TO_STDERR") == u"1")
@@ -119,6 +127,7 @@ int main(int argc, char** argv)
     }
 
     Session session(appDir);
+    ayuda::fijoCarpetaAplicacion(appDir);
     instaloImpresion();
     MDI mdi(session, pantallaAgente);
 

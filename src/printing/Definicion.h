@@ -32,7 +32,11 @@ struct Definicion;
 // asked for, so the preview can lay out the whole report and paint one page.
 class Hoja {
 public:
-    Hoja(QPainter& p, const Definicion& def, const Contexto& ctx, QPagedPaintDevice* dispositivo, int soloPagina);
+    // Lays the report out page after page, drawing the pages (0-based) `dibujar`
+    // accepts and stopping after page `ultima` (-1: at the end). A device gets a
+    // new page before every drawn page but the first.
+    Hoja(QPainter& p, const Definicion& def, const Contexto& ctx, QPagedPaintDevice* dispositivo, std::function<bool(int)> dibujar,
+         int ultima);
 
     QPainter& p;
     const Definicion& def;
@@ -46,7 +50,7 @@ public:
     int pagina = 0;
     std::function<void()> alContinuar; // repeats a table's heading on a new page
 
-    bool dibuja() const { return solo_ == -1 || solo_ == pagina; }
+    bool dibuja() const { return dibujar_(pagina); }
     void empiezo();
     void termino();
     void necesito(double alto);
@@ -63,7 +67,9 @@ private:
     void escala();
 
     QPagedPaintDevice* dev_;
-    int solo_;
+    std::function<bool(int)> dibujar_;
+    int ultima_;
+    bool empezada_ = false; // a page has been drawn on the device
 };
 
 struct Columna {

@@ -39,11 +39,20 @@ QString mensajeError(int numero)
         {20520, QStringLiteral("Está intentando iniciar un trabajo de impresión que ya está iniciado. Esto puede suceder si el usuario "
                                "comienza una impresión e intenta iniciar otra antes de que la actual haya terminado.")},
         {20521, QStringLiteral("El campo de resumen especificado como campo de orden de grupo no es válido o no existe.")},
+#ifdef Q_OS_WIN
         {20522, QStringLiteral("No quedan recursos del sistema en Windows para procesar la función.")},
+#else
+        {20522, QStringLiteral("No quedan recursos del sistema para procesar la función.")},
+#endif
         {20524, QStringLiteral("Ha intentado iniciar una impresión mientras Crystal Reports está imprimiendo otro trabajo.")},
         {20525, QStringLiteral("Error al intentar abrir el informe.")},
+#ifdef Q_OS_WIN
         {20526,
          QStringLiteral("No ha especificado una impresora predeterminada. Especifique una a través del Panel de control de Windows.")},
+#else
+        {20526, QStringLiteral("No hay una impresora predeterminada. Elija una en la configuración de impresoras del escritorio, o "
+                               "guarde el reporte con \"Guardar como PDF\" en la vista previa.")},
+#endif
         {20527, QStringLiteral("Ha ocurrido un problema al conectarse con el servidor SQL.")},
         {20529, QStringLiteral("Cuando se imprime a archivo o al ordenar, el programa requiere más espacio libre en disco.")},
         {20530, QStringLiteral("Al intentar imprimir a archivo, el programa ha encontrado un problema además del disco lleno.")},

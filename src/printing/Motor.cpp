@@ -83,8 +83,9 @@ QVariant Contexto::seleccionado(const QString& campo) const
 
 // ---- Hoja ----
 
-Hoja::Hoja(QPainter& painter, const Definicion& d, const Contexto& c, QPagedPaintDevice* dispositivo, int soloPagina)
-    : p(painter), def(d), ctx(c), dev_(dispositivo), solo_(soloPagina)
+Hoja::Hoja(QPainter& painter, const Definicion& d, const Contexto& c, QPagedPaintDevice* dispositivo, std::function<bool(int)> dibujar,
+           int ultima)
+    : p(painter), def(d), ctx(c), dev_(dispositivo), dibujar_(std::move(dibujar)), ultima_(ultima)
 {
     ancho = def.apaisado ? mm(297) : mm(210);
     alto = def.apaisado ? mm(210) : mm(297);
@@ -104,6 +105,7 @@ void Hoja::escala()
 void Hoja::empiezo()
 {
     pagina = 0;
+    empezada_ = dibuja();
     encabezado();
 }
 
@@ -117,12 +119,15 @@ void Hoja::necesito(double h)
     if (y + h <= abajo)
         return;
     pie();
-    if (solo_ >= 0 && pagina >= solo_)
+    if (ultima_ >= 0 && pagina >= ultima_)
         throw Corte{};
-    if (dev_ && !dev_->newPage())
-        throw FalloPagina{};
-    escala();
     ++pagina;
+    if (dev_ && dibuja()) {
+        if (empezada_ && !dev_->newPage())
+            throw FalloPagina{};
+        empezada_ = true;
+    }
+    escala();
     encabezado();
     if (alContinuar)
         alContinuar();
@@ -414,7 +419,7 @@ void corroReporte(Hoja& h)
 
 } // namespace
 
-int Trabajo::dibujo(QPagedPaintDevice& dispositivo) const
+int Trabajo::dibujo(QPagedPaintDevice& dispositivo, const QPageRanges& paginas) const
 {
     if (!def_)
         return error::Interno;
@@ -424,8 +429,12 @@ int Trabajo::dibujo(QPagedPaintDevice& dispositivo) const
     if (!p.begin(&dispositivo))
         return error::ArchivoIncorrecto;
     try {
-        Hoja h(p, *def_, ctx_, &dispositivo, -1);
+        Hoja h(
+            p, *def_, ctx_, &dispositivo, [&](int n) { return paginas.isEmpty() || paginas.contains(n + 1); },
+            paginas.isEmpty() ? -1 : paginas.lastPage() - 1);
         corroReporte(h);
+    } catch (const Corte&) {
+        // the last page asked for is drawn
     } catch (const FalloPagina&) {
         p.end();
         return error::DiscoLleno;
@@ -443,7 +452,8 @@ int Trabajo::paginas() const
         return 0;
     QImage img(1, 1, QImage::Format_Mono);
     QPainter p(&img);
-    Hoja h(p, *def_, ctx_, nullptr, -2);
+    Hoja h(
+        p, *def_, ctx_, nullptr, [](int) { return false; }, -1); // lays every page out, draws none
     try {
         corroReporte(h);
     } catch (const Error&) {
@@ -455,7 +465,8 @@ void Trabajo::dibujoPagina(QPainter& p, int pagina) const
 {
     if (!def_)
         return;
-    Hoja h(p, *def_, ctx_, nullptr, pagina);
+    Hoja h(
+        p, *def_, ctx_, nullptr, [pagina](int n) { return n == pagina; }, pagina);
     try {
         corroReporte(h);
     } catch (const Corte&) {
@@ -463,15 +474,10 @@ void Trabajo::dibujoPagina(QPainter& p, int pagina) const
     }
 }
 
-int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo)
+int escriboPdf(const Trabajo& t, const QString& archivo)
 {
-    Trabajo t;
-    if (const int rc = t.preparo(db, cuit, pedido))
-        return rc;
     if (archivo.trimmed().isEmpty() || QFileInfo(archivo).isDir())
         return error::ArchivoIncorrecto;
-    if (QFileInfo::exists(archivo))
-        return error::ArchivoExiste;
     // Written aside and put in place whole: a failed run leaves no half file.
     std::optional<OutputFile> f;
     try {
@@ -493,6 +499,16 @@ int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, 
         return e.code() == err::DiskFull ? error::DiscoLleno : error::FalloArchivo;
     }
     return error::Ninguno;
+}
+
+int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo)
+{
+    Trabajo t;
+    if (const int rc = t.preparo(db, cuit, pedido))
+        return rc;
+    if (QFileInfo::exists(archivo) && !QFileInfo(archivo).isDir())
+        return error::ArchivoExiste;
+    return escriboPdf(t, archivo);
 }
 
 } // namespace velda::impresion

@@ -4,6 +4,7 @@
 #include "shell/PedidoImpresion.h"
 
 #include <QHash>
+#include <QPageRanges>
 #include <QString>
 
 #include <functional>
@@ -47,8 +48,9 @@ public:
     // the report reads; 0 or the engine number of the first fault.
     int preparo(Database& db, const QString& cuit, const PedidoImpresion& pedido);
 
-    // Draws every page on the device, one page at a time; 0 or an engine number.
-    int dibujo(QPagedPaintDevice& dispositivo) const;
+    // Draws the pages asked for (numbered from 1; none: every page) on the
+    // device, one page at a time; 0 or an engine number.
+    int dibujo(QPagedPaintDevice& dispositivo, const QPageRanges& paginas = {}) const;
     // Number of pages, and one page (0-based) painted on any painter whose device
     // is an A4 page (for the preview).
     int paginas() const;
@@ -61,6 +63,9 @@ private:
     Contexto ctx_;
 };
 
+// Writes the prepared report as a PDF at `archivo`, replacing a file there only
+// once the new one is complete; 0 or an engine number.
+int escriboPdf(const Trabajo& t, const QString& archivo);
 // The whole service for a file destination: prepares and writes a PDF at
 // `archivo` (refusing to overwrite an existing one); 0 or an engine number.
 int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo);

@@ -47,6 +47,13 @@ inline constexpr bool kEscritorioWindows = true;
 inline constexpr bool kEscritorioWindows = false;
 #endif
 
+// "Ver > Calculadora" when no calculator can be started.
+inline const QString kSinCalculadora = kEscritorioWindows
+                                           ? QStringLiteral("La calculadora de Windows no está disponible.")
+                                           : QStringLiteral("No hay una calculadora instalada. Instale la del escritorio (por ejemplo "
+                                                            "gnome-calculator, kcalc o galculator) o indique una en el archivo velda.ini, "
+                                                            "sección [programas], clave calculadora.");
+
 // The start-up checks: both of the above on a Windows desktop, none elsewhere.
 // True when nothing was reported.
 bool verificoConfiguracionRegional(const QLocale& locale, const Reporte& reporte, bool escritorioWindows = kEscritorioWindows);

@@ -45,8 +45,17 @@ QString Settings::calculator() const
     const QString value = read(QStringLiteral("programas/calculadora"));
     if (!value.isEmpty())
         return value;
-    for (const char* candidate : {"gnome-calculator", "kcalc", "galculator", "mate-calc", "qalculate-gtk", "xcalc"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(candidate));
+    // The calculator of the desktop in use first, then any other one on the PATH.
+    QStringList candidates = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),         QStringLiteral("galculator"),
+                              QStringLiteral("mate-calc"),        QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+    static const std::pair<const char*, const char*> ownCalculator[] = {
+        {"GNOME", "gnome-calculator"}, {"KDE", "kcalc"}, {"MATE", "mate-calc"}, {"XFCE", "galculator"}};
+    const QString desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toUpper();
+    for (const auto& [name, program] : ownCalculator)
+        if (desktop.split(u':').contains(QLatin1StringView(name)))
+            candidates.move(candidates.indexOf(QLatin1StringView(program)), 0);
+    for (const QString& candidate : candidates) {
+        const QString found = QStandardPaths::findExecutable(candidate);
         if (!found.isEmpty())
             return found;
     }

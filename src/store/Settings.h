@@ -9,7 +9,8 @@ namespace velda {
 //
 //   [base]      clave        database password (VELDA_DB_PASSWORD wins over it)
 //   [programas] zip          the zip program (default: "zip" on the PATH)
-//               calculadora  the desktop calculator (default: the first one installed)
+//               calculadora  the desktop calculator (default: the desktop's own when
+//                            installed, else the first one installed on the PATH)
 class Settings {
 public:
     explicit Settings(QString appDir);

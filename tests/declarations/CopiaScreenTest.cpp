@@ -1,7 +1,9 @@
 #include "Fixture.h"
 
+#include "common/Ayuda.h"
 #include "declarations/Copia.h"
 #include "declarations/ui/FrmCopiarDDJJ.h"
+#include "declarations/ui/FrmDatosAI.h"
 #include "declarations/ui/FrmListaDDJJ.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/MsgLib.h"
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +178,55 @@ TEST_F(CopiaScreen, ExistingDestinationIsRefusedAndNothingCopied)
 
     click(f.buttons(), "C");
     EXPECT_EQ(QDialog::Rejected, f.result());
+}
+
+} // namespace
+
+namespace {
+
+// F1 on each screen of the agent and its declarations, and on the list's buttons
+// that carry a topic of their own, opens the guide where it explains them.
+TEST_F(CopiaScreen, F1OpensTheGuideAtEachScreensTopic)
+{
+    const DeclarationKey origen = add(2006, 3, 1);
+    FrmDatosAI agente(s(), {});
+    agente.show();
+    FrmListaDDJJ lista(s(), {});
+    lista.show();
+    FrmCopiarDDJJ copia(s(), origen);
+    copia.show();
+
+    auto boton = [&](const char* acc) { return lista.buttons()->buttonFor(QString::fromLatin1(acc)); };
+    const std::pair<QWidget*, const char*> casos[] = {
+        {agente.findChild<QWidget*>(QStringLiteral("txtNombre")), "firmante"}, // a field of the signer's tab
+        {&lista, "declaraciones"},
+        {lista.findChild<QWidget*>(QStringLiteral("grdDatos")), "declaraciones"},
+        {boton("E"), "eliminar-declaracion"},
+        {boton("T"), "eliminar-datos"},
+        {boton("R"), "copia"},
+        {copia.findChild<QWidget*>(QStringLiteral("txtNro")), "copia"},
+    };
+    agente.tabs()->setCurrentIndex(0);
+    EXPECT_EQ(test::anclaConF1(&agente), QStringLiteral("datos-agente"));
+    agente.tabs()->setCurrentIndex(1);
+    for (const auto& [w, ancla] : casos) {
+        ASSERT_NE(w, nullptr) << ancla;
+        EXPECT_EQ(test::anclaConF1(w), QString::fromLatin1(ancla)) << ancla;
+    }
+}
+
+// The destination of a copy is shown, never typed: its boxes look like disabled fields.
+TEST_F(CopiaScreen, DestinationBoxesLookReadOnly)
+{
+    FrmCopiarDDJJ f(s(), add(2006, 3, 1));
+    f.show();
+    for (const char* nombre : {"txtPeriodo", "txtAnio", "txtTipo", "txtNro"}) {
+        auto* e = f.findChild<QLineEdit*>(QString::fromLatin1(nombre));
+        ASSERT_NE(e, nullptr) << nombre;
+        EXPECT_TRUE(e->isReadOnly()) << nombre;
+        EXPECT_EQ(e->palette().color(QPalette::Active, QPalette::Base), e->palette().color(QPalette::Disabled, QPalette::Base)) << nombre;
+        EXPECT_EQ(e->palette().color(QPalette::Active, QPalette::Text), e->palette().color(QPalette::Disabled, QPalette::Text)) << nombre;
+    }
 }
 
 } // namespace

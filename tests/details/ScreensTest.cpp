@@ -1,6 +1,8 @@
 // The screens driven offscreen through their buttons; message boxes answered by the sink.
 #include "Fixture.h"
 
+#include "common/Ayuda.h"
+
 #include "details/ui/Act_Domicilio.h"
 #include "details/ui/frmCPostales.h"
 #include "details/ui/frmDatosCorralones.h"
@@ -14,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -552,6 +555,72 @@ TEST_F(PantallaTest, ImpEnviaElPapelDeTrabajoDeLaDeclaracion)
                                                    "{vw_EmpConst.Dj_Secuencia} = 0 And {vw_EmpConst.Dj_Anio} = 2006 And "
                                                    "{vw_EmpConst.Dj_Periodo} = 1 "));
     EXPECT_EQ(pedidos[1].formulas, QStringList{razon});
+}
+
+} // namespace
+
+namespace {
+
+// F1 on each detail screen, on its "Importar" button, on the address editor and
+// on the postal-code list opens the guide where it explains them.
+TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
+{
+    frmDatosCorralones corralones(nullptr, session());
+    corralones.show();
+    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&corralones, campo::nombre)), QStringLiteral("corralones"));
+    EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("IMPORTAR"))), QStringLiteral("importacion"));
+
+    const int c = guardoVenta(db(), key(), venta());
+    Act_Domicilio domicilio(nullptr, session(), 1, c, 1, kComprador);
+    domicilio.show();
+    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&domicilio, campo::calle)), QStringLiteral("domicilio"));
+
+    frmCPostales postales(nullptr, session());
+    postales.show();
+    EXPECT_EQ(test::anclaConF1(postales.lista()), QStringLiteral("codigos-postales"));
+
+    usarActividad(QStringLiteral("E"));
+    frmDatosEmpConstructora obras(nullptr, session());
+    obras.show();
+    EXPECT_EQ(test::anclaConF1(&obras), QStringLiteral("obras"));
+    EXPECT_EQ(test::anclaConF1(obras.botones()->buttonFor(QStringLiteral("IMPORTAR"))), QStringLiteral("importacion"));
+}
+
+// The first digit typed into Partido or Partida informs it: "No informa" is
+// unticked at once, the zeros of the other fields go, the typed digit stays.
+TEST_F(PantallaTest, DigitoEnPartidoOPartidaDestildaNoInforma)
+{
+    for (const QString& nombre : {campo::partido, campo::partida}) {
+        const int c = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ JUAN"), nombre == campo::partido ? 1 : 2));
+        Act_Domicilio e(nullptr, session(), 1, c, 1, kComprador);
+        activo(&e);
+        ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
+        auto* noInforma = campoDe<QCheckBox>(&e, QStringLiteral("chkInformaPdoPda"));
+        ASSERT_TRUE(noInforma->isChecked());
+        QLineEdit* campo = campoDe(&e, nombre);
+        QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() / 2, campo->height() / 2));
+        campo->selectAll(); // the user replaces the zeros
+        QTest::keyClick(campo, Qt::Key_1);
+        EXPECT_FALSE(noInforma->isChecked()) << nombre.toStdString();
+        EXPECT_EQ(campo->text(), QStringLiteral("1")) << nombre.toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), campo) << nombre.toStdString();
+        for (const QString& otro : {campo::partido, campo::partida, campo::digito}) {
+            if (otro != nombre) {
+                EXPECT_EQ(campoDe(&e, otro)->text(), QString()) << otro.toStdString();
+            }
+        }
+    }
+}
+
+TEST_F(PantallaTest, CodigosPostalesCabenEnSuVentanaConSuTitulo)
+{
+    frmCPostales f(nullptr, session());
+    f.show();
+    QFont negrita = f.font();
+    negrita.setBold(true);
+    EXPECT_GT(f.width(),
+              QFontMetrics(negrita).horizontalAdvance(f.windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName()));
+    EXPECT_GE(f.lista()->columnWidth(0), f.lista()->fontMetrics().horizontalAdvance(QStringLiteral("Codigos Postales")));
 }
 
 } // namespace

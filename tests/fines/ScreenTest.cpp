@@ -1,6 +1,7 @@
 // The fine screen driven through its buttons, typed into as a user does.
 #include "Fixture.h"
 
+#include "common/Ayuda.h"
 #include "fines/CodigoBarras.h"
 #include "fines/PresentacionMulta.h"
 #include "fines/ui/FrmOpPresIntMul.h"
@@ -250,6 +251,37 @@ TEST_F(PantallaMultas, FormularioDePagoSoloConArchivoGenerado)
         if (c.archivo) {
             EXPECT_EQ(mensajes.back(), mensajes::kGenerada);
         }
+    }
+}
+
+TEST_F(PantallaMultas, F1AbreLaGuiaEnLasMultasYSuPresentacion)
+{
+    frmLiqMulta f(nullptr, s(), QStringLiteral("Pago de multas"));
+    f.show();
+    EXPECT_EQ(test::anclaConF1(f.grdDatos()), QStringLiteral("multas"));
+    EXPECT_EQ(test::anclaConF1(f.cmdMant()->buttonFor(QStringLiteral("FG"))), QStringLiteral("presentacion-multa"));
+    FrmOpPresIntMul p(&f, s(), 1);
+    p.show();
+    EXPECT_EQ(test::anclaConF1(&p), QStringLiteral("presentacion-multa"));
+}
+
+// Each part of the expedient number has its caption right over its box.
+TEST_F(PantallaMultas, RotulosDelExpedienteSobreSusCajas)
+{
+    frmLiqMulta f(nullptr, s(), QStringLiteral("Pago de multas"));
+    f.resize(900, 600);
+    f.show();
+    ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("A")));
+    QApplication::processEvents();
+    const char* rotulos[] = {"Caract", "Tipo", "Número", "Año", "Alc"};
+    for (int i = 0; i < 5; ++i) {
+        auto* rotulo = f.findChild<QLabel*>(QStringLiteral("lblNroExp%1").arg(i + 1));
+        ASSERT_NE(rotulo, nullptr) << i;
+        EXPECT_EQ(rotulo->text(), QString::fromUtf8(rotulos[i]));
+        const QRect caja(f.txtNroExp(i + 1)->mapTo(&f, QPoint(0, 0)), f.txtNroExp(i + 1)->size());
+        const QRect texto(rotulo->mapTo(&f, QPoint(0, 0)), rotulo->size());
+        EXPECT_LE(texto.bottom(), caja.top()) << rotulos[i];
+        EXPECT_NEAR(texto.center().x(), caja.center().x(), 2) << rotulos[i];
     }
 }
 

@@ -3,6 +3,7 @@
 #include "generation/ui/FrmRutaXml.h"
 #include "generation/ui/frmLiqDDJJ.h"
 
+#include "common/Ayuda.h"
 #include "common/TestHost.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
@@ -142,11 +143,13 @@ TEST_F(Pantalla, DestinoAbreEnSuCarpetaALaVistaYEnterAcepta)
     dlg.show();
     QTreeView* arbol = dlg.arbol();
     // The folders on the way are read in the background.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QModelIndex i = arbol->currentIndex();
-        return i.isValid() && arbol->viewport()->rect().contains(arbol->visualRect(i)) &&
-               QDir::cleanPath(static_cast<const QFileSystemModel*>(arbol->model())->filePath(i)) == carpeta;
-    }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QModelIndex i = arbol->currentIndex();
+            return i.isValid() && arbol->viewport()->rect().contains(arbol->visualRect(i)) &&
+                   QDir::cleanPath(static_cast<const QFileSystemModel*>(arbol->model())->filePath(i)) == carpeta;
+        },
+        10000));
     EXPECT_EQ(dlg.DevolverRuta(), carpeta);
     EXPECT_TRUE(arbol->hasFocus() || !dlg.isActiveWindow());
 
@@ -197,6 +200,16 @@ TEST_F(Pantalla, CajasDeSoloLecturaNoParecenEditablesYLaPantallaNoCambiaDeTamani
     QApplication::processEvents();
     ASSERT_EQ(mensajes, QStringList{QStringLiteral("La Declaración Jurada ha sido generada con éxito.")});
     EXPECT_EQ(f.size(), antes);
+}
+
+TEST_F(Pantalla, F1AbreLaGuiaEnLaPresentacionYEnElDestino)
+{
+    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    f.show();
+    EXPECT_EQ(test::anclaConF1(f.txtFechaVence()), QStringLiteral("presentacion"));
+    FrmRutaXml dlg(host.appDir(), kCuit, &f);
+    dlg.show();
+    EXPECT_EQ(test::anclaConF1(dlg.arbol()), QStringLiteral("destino"));
 }
 
 } // namespace

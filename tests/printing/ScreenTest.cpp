@@ -1,5 +1,7 @@
 #include "Fixture.h"
 
+#include "../common/Ayuda.h"
+
 #include "forms/ui/MsgLib.h"
 #include "printing/Errores.h"
 #include "printing/Pedidos.h"
@@ -7,10 +9,19 @@
 #include "shell/ui/Impresion.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 
 namespace velda::test {
@@ -65,16 +76,23 @@ TEST_F(PantallaImpresionTest, PreviewShowsPagesAndLeavesWithSalir)
     const int rc =
         conVista(pedidos::detalleDeclaracion({kAgente, QStringLiteral("C"), 1, 0, 2006, 1}, QStringLiteral("X")), [](frmImpresion& f) {
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Impresión de Formularios"));
+            EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
             auto* imprimir = f.findChild<QPushButton*>(QStringLiteral("cmdImprimir0"));
             auto* salir = f.findChild<QPushButton*>(QStringLiteral("cmdImprimir1"));
-            ASSERT_TRUE(imprimir && salir);
+            auto* pdf = f.findChild<QPushButton*>(QStringLiteral("cmdImprimir2"));
+            ASSERT_TRUE(imprimir && salir && pdf);
             EXPECT_EQ(imprimir->text(), QStringLiteral("Im&primir"));
             EXPECT_EQ(salir->text(), QStringLiteral("&Salir"));
+            EXPECT_EQ(pdf->text(), QStringLiteral("&Guardar como PDF"));
+            f.setWindowState(Qt::WindowNoState);
             f.resize(800, 600);
             QApplication::processEvents();
-            EXPECT_EQ(imprimir->geometry(), QRect(-2, 550, 403, 30));
-            EXPECT_EQ(salir->geometry(), QRect(397, 550, 403, 30));
+            // Side by side along the bottom: print, save, leave.
+            EXPECT_EQ(imprimir->geometry(), QRect(-2, 550, 269, 30));
+            EXPECT_EQ(pdf->geometry(), QRect(263, 550, 269, 30));
+            EXPECT_EQ(salir->geometry(), QRect(530, 550, 269, 30));
             EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Hoja 1 de 1"));
+            EXPECT_EQ(test::anclaConF1(&f), QStringLiteral("reportes"));
             QTest::keyClick(&f, Qt::Key_PageDown);
             EXPECT_EQ(f.paginaActual(), 0);
             QTest::mouseClick(salir, Qt::LeftButton);
@@ -85,18 +103,146 @@ TEST_F(PantallaImpresionTest, PreviewShowsPagesAndLeavesWithSalir)
     EXPECT_TRUE(mensajes_.empty());
 }
 
-TEST_F(PantallaImpresionTest, PrintingWithoutPrinterSaysSoAndKeepsThePreview)
+TEST_F(PantallaImpresionTest, PagingShowsEachPageFromItsTop)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "esta máquina tiene impresora predeterminada";
     conVista(pedidos::tablasCodigos(), [](frmImpresion& f) {
-        QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdImprimir0")), Qt::LeftButton);
-        EXPECT_TRUE(f.isVisible());
+        ASSERT_GT(f.paginas(), 1);
+        f.setWindowState(Qt::WindowNoState);
+        f.resize(800, 600);
+        QApplication::processEvents();
+        QScrollBar* vertical = f.findChild<QScrollArea*>()->verticalScrollBar();
+        vertical->setValue(vertical->maximum());
+        ASSERT_GT(vertical->value(), 0);
+        QTest::keyClick(&f, Qt::Key_PageDown);
+        EXPECT_EQ(f.paginaActual(), 1);
+        EXPECT_EQ(vertical->value(), 0);
     });
+}
+
+// The PDF the preview saves is the one the command line writes for the same request.
+TEST_F(PantallaImpresionTest, GuardarComoPdfWritesTheSamePdfAsTheCommandLine)
+{
+    const PedidoImpresion pedido = pedidos::tablasCodigos();
+    const QString desdeVista = archivo(QStringLiteral("vista.pdf"));
+    const QString desdeCli = archivo(QStringLiteral("cli.pdf"));
+    // The page footer carries the minute it was made: both within the same one.
+    for (int intento = 0; intento < 2; ++intento) {
+        QFile::remove(desdeVista);
+        QFile::remove(desdeCli);
+        mensajes_.clear();
+        const QString minuto = QTime::currentTime().toString(QStringLiteral("HHmm"));
+        conVista(pedido, [&](frmImpresion& f) {
+            f.eligoArchivoPdf = [&] { return desdeVista; };
+            QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdImprimir2")), Qt::LeftButton);
+            EXPECT_TRUE(f.isVisible());
+        });
+        ASSERT_EQ(impresion::generoPdf(db(), kAgente, pedido, desdeCli), 0);
+        if (QTime::currentTime().toString(QStringLiteral("HHmm")) == minuto)
+            break;
+    }
     ASSERT_EQ(mensajes_.size(), 1u);
-    EXPECT_EQ(mensajes_[0].kind, msg::Kind::Error);
-    EXPECT_EQ(mensajes_[0].text,
-              QStringLiteral("No ha especificado una impresora predeterminada. Especifique una a través del Panel de control de Windows."));
+    EXPECT_EQ(mensajes_[0].kind, msg::Kind::Info);
+    EXPECT_EQ(mensajes_[0].text, QStringLiteral("El reporte se guardó en ") + desdeVista + QStringLiteral("."));
+    auto contenido = [](const QString& ruta) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << ruta.toStdString();
+        return QString::fromLatin1(f.readAll()).remove(QRegularExpression(QStringLiteral("/CreationDate \\([^)]*\\)"))).toLatin1();
+    };
+    const QByteArray vista = contenido(desdeVista);
+    EXPECT_TRUE(vista.startsWith("%PDF"));
+    EXPECT_EQ(vista, contenido(desdeCli));
+}
+
+TEST_F(PantallaImpresionTest, GuardarComoPdfReplacesAFileTheUserChoseAndCancelKeepsAll)
+{
+    const QString pdf = archivo(QStringLiteral("elegido.pdf"));
+    {
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("version anterior");
+    }
+    conVista(pedidos::tablasCodigos(), [&](frmImpresion& f) {
+        f.eligoArchivoPdf = [] { return QString(); }; // cancelled
+        EXPECT_EQ(f.guardoPdf(), -1);
+        f.eligoArchivoPdf = [&] { return pdf; }; // the dialog asked before replacing
+        EXPECT_EQ(f.guardoPdf(), 0);
+        f.eligoArchivoPdf = [&] { return archivo(QStringLiteral("no/hay/carpeta.pdf")); };
+        EXPECT_EQ(f.guardoPdf(), impresion::error::ArchivoIncorrecto);
+    });
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+    ASSERT_EQ(mensajes_.size(), 2u);
+    EXPECT_EQ(mensajes_[1].kind, msg::Kind::Error);
+    EXPECT_EQ(mensajes_[1].text, QStringLiteral("El archivo especificado es incorrecto."));
+}
+
+// Imprimir goes through the system's print dialog; its "print to file" writes the pages chosen.
+TEST_F(PantallaImpresionTest, ImprimirUsesTheSystemPrintDialog)
+{
+    struct Caso {
+        const char* nombre;
+        bool acepta;
+        int desde, hasta;  // a range "from ... to", 0: every page
+        QStringList hojas; // the pages printed, by their footers
+    };
+    int total = 0;
+    conVista(pedidos::tablasCodigos(), [&](frmImpresion& f) { total = f.paginas(); });
+    ASSERT_EQ(total, 2);
+    const QString h1 = QStringLiteral("Hoja 1"), h2 = QStringLiteral("Hoja 2");
+    const Caso casos[] = {{"cancelado", false, 0, 0, {}},
+                          {"todas", true, 0, 0, {h1, h2}},
+                          {"la_segunda", true, 2, 2, {h2}},
+                          {"la_primera", true, 1, 1, {h1}}};
+    for (const Caso& c : casos) {
+        mensajes_.clear();
+        const QString salida = archivo(QString::fromLatin1(c.nombre) + QStringLiteral(".pdf"));
+        conVista(pedidos::tablasCodigos(), [&](frmImpresion& f) {
+            QTimer::singleShot(0, [&] {
+                auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                ASSERT_NE(d, nullptr) << c.nombre;
+                if (!c.acepta) {
+                    d->reject();
+                    return;
+                }
+                auto* impresoras = d->findChild<QComboBox*>(QStringLiteral("printers"));
+                ASSERT_NE(impresoras, nullptr);
+                impresoras->setCurrentIndex(impresoras->count() - 1); // print to file (PDF)
+                d->findChild<QLineEdit*>(QStringLiteral("filename"))->setText(salida);
+                if (c.desde) {
+                    d->findChild<QRadioButton*>(QStringLiteral("printRange"))->setChecked(true);
+                    d->findChild<QSpinBox*>(QStringLiteral("from"))->setValue(c.desde);
+                    d->findChild<QSpinBox*>(QStringLiteral("to"))->setValue(c.hasta);
+                }
+                d->accept();
+            });
+            QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdImprimir0")), Qt::LeftButton);
+            EXPECT_TRUE(f.isVisible());
+        });
+        if (!c.acepta) {
+            EXPECT_TRUE(mensajes_.empty()) << c.nombre;
+            EXPECT_FALSE(QFile::exists(salida));
+            continue;
+        }
+        ASSERT_EQ(mensajes_.size(), 1u) << c.nombre;
+        EXPECT_EQ(mensajes_[0].text, QStringLiteral("La impresión finalizó correctamente."));
+        const QString texto = textoPdf(salida);
+        for (const QString& hoja : {h1, h2})
+            EXPECT_EQ(texto.contains(hoja), c.hojas.contains(hoja)) << c.nombre << " " << hoja.toStdString();
+    }
+}
+
+// Messages name what a user of this desktop can do, not a Windows setting.
+TEST(MensajesDelMotor, NoneSendsTheUserToWindows)
+{
+#ifndef Q_OS_WIN
+    for (int n = 20500; n <= 20999; ++n) {
+        const QString m = impresion::mensajeError(n);
+        EXPECT_FALSE(m.contains(QStringLiteral("Windows"))) << n;
+        EXPECT_FALSE(m.contains(QStringLiteral("Panel de control"), Qt::CaseInsensitive)) << n;
+    }
+    EXPECT_FALSE(impresion::mensajeError(impresion::error::SinImpresoraPredeterminada).isEmpty());
+#endif
 }
 
 TEST_F(PantallaImpresionTest, EveryRequestGoesWhereItSaysWithoutCarryingThePreviousOne)

@@ -1,6 +1,8 @@
 // The shell's screens in this process, offscreen, over a host built from the reference data.
+#include "common/Ayuda.h"
 #include "common/TestHost.h"
 #include "forms/ui/MsgLib.h"
+#include "shell/ConfigWin.h"
 #include "shell/MsgIni.h"
 #include "shell/ui/Arranque.h"
 #include "shell/ui/FrmAcercaDe.h"
@@ -15,6 +17,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -252,7 +255,7 @@ TEST_P(CalculatorTest, StartsTheConfiguredProgramOrSaysItIsMissing)
 
     std::vector<std::pair<msg::Kind, QString>> esperados;
     if (GetParam().falla)
-        esperados.push_back({msg::Kind::Error, QStringLiteral("La calculadora de Windows no está disponible.")});
+        esperados.push_back({msg::Kind::Error, kSinCalculadora});
     EXPECT_EQ(mensajes.recibidos, esperados);
 }
 
@@ -260,6 +263,65 @@ INSTANTIATE_TEST_SUITE_P(Table, CalculatorTest,
                          ::testing::Values(CalculadoraCase{"installed", QStringLiteral("/bin/true"), false},
                                            CalculadoraCase{"missing", QStringLiteral("/no/existe/calculadora"), true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Without a configured one, the desktop's own calculator is started when it is on
+// the PATH, before any other installed.
+TEST(Calculator, TheDesktopsOwnFirst)
+{
+    struct Caso {
+        const char* escritorio;
+        const char* arranca;
+    };
+    const Caso casos[] = {{"KDE", "kcalc"}, {"ubuntu:GNOME", "gnome-calculator"}, {"MATE", "mate-calc"}, {"", "gnome-calculator"}};
+    QTemporaryDir bin;
+    for (const char* programa : {"gnome-calculator", "kcalc", "mate-calc"}) {
+        QFile f(QDir(bin.path()).filePath(QString::fromLatin1(programa)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nexec /usr/bin/touch \"%1/%2.usada\"\n").arg(bin.path(), QString::fromLatin1(programa)).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray escritorio = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("PATH", bin.path().toUtf8());
+    TestHost host;
+    Session& session = host.start();
+    MDI mdi(session, pantallaPrueba);
+    Mensajes mensajes;
+    for (const Caso& c : casos) {
+        qputenv("XDG_CURRENT_DESKTOP", c.escritorio);
+        const QString marca = QDir(bin.path()).filePath(QString::fromLatin1(c.arranca) + QStringLiteral(".usada"));
+        mdi.mnuCalculadora()->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 5000)) << c.escritorio;
+        for (const QString& usada : QDir(bin.path()).entryList({QStringLiteral("*.usada")}))
+            EXPECT_EQ(QDir(bin.path()).filePath(usada), marca) << c.escritorio;
+        QFile::remove(marca);
+    }
+    qputenv("PATH", path);
+    qputenv("XDG_CURRENT_DESKTOP", escritorio);
+    EXPECT_TRUE(mensajes.recibidos.empty());
+}
+
+// F1 on the main window, its "Contenido" and the welcome screen's "Ver ayuda"
+// open the guide at its contents.
+TEST(MainWindow, HelpOpensTheGuidesContents)
+{
+    TestHost host;
+    Session& session = host.start();
+    MDI mdi(session, pantallaPrueba);
+    mdi.show();
+    EXPECT_EQ(test::anclaConF1(&mdi), QStringLiteral("contenido"));
+    ayuda::ventana()->hide();
+    mdi.mnuContenido()->trigger();
+    ASSERT_TRUE(ayuda::ventana()->isVisible());
+    EXPECT_EQ(ayuda::ventana()->anclaActual(), QStringLiteral("contenido"));
+    ayuda::ventana()->hide();
+    FrmInicioMensaje bienvenida(session.db.sistema);
+    bienvenida.show();
+    bienvenida.cmdAyuda()->click();
+    ASSERT_TRUE(ayuda::ventana()->isVisible());
+    EXPECT_EQ(ayuda::ventana()->anclaActual(), QStringLiteral("contenido"));
+}
 
 struct CierreCase {
     const char* name;

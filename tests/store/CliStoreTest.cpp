@@ -52,6 +52,9 @@ TEST(DemoHost, InstalledCopyWorksFromAnyFolder)
     ASSERT_TRUE(QFileInfo(cli).isExecutable());
     for (const char* f : {"meron.sql", "sistema.sql", "velda.ini"})
         EXPECT_TRUE(QFileInfo::exists(QDir(prefix.path()).filePath(QStringLiteral("share/velda/data/") + QString::fromLatin1(f)))) << f;
+    // The user guide with its pictures.
+    for (const char* f : {"ayuda.html", "img/lista.png"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(prefix.path()).filePath(QStringLiteral("share/velda/help/") + QString::fromLatin1(f)))) << f;
 
     const QString destino = QDir(host.path()).filePath(QStringLiteral("torsa"));
     Salida r = run(cli, {QStringLiteral("demo-host"), destino}, cwd.path(), {});

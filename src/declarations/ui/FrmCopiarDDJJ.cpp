@@ -2,7 +2,9 @@
 
 #include "declarations/Copia.h"
 #include "declarations/Declarations.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
@@ -39,7 +41,7 @@ QLineEdit* campoFijo(const char* name, QWidget* parent)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
+    soloLectura(e);
     e->setMinimumWidth(110);
     return e;
 }
@@ -67,6 +69,7 @@ FrmCopiarDDJJ::FrmCopiarDDJJ(Session& session, const DeclarationKey& origen, QWi
     setScreenFrame(this);
     setWindowIcon(iconoLista());
     setModal(true);
+    ayuda::asigno(this, ayuda::Tema::CopiaDeclaracion);
 
     auto* fraOrigen = new QGroupBox(QStringLiteral("Origen"), this);
     fraOrigen->setObjectName(QStringLiteral("fraOrigen"));

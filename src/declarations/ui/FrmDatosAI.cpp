@@ -3,6 +3,7 @@
 #include "FrmListaDDJJ.h"
 #include "declarations/Agent.h"
 #include "forms/General.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
@@ -186,6 +187,10 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     connect(cmdMant_, &ButtonColumn::action, this, &FrmDatosAI::cmdMantClick);
     connect(cmdDeclaraciones_, &QPushButton::clicked, this, &FrmDatosAI::abroDeclaraciones);
     connect(cboTipoDoc_, &QComboBox::currentIndexChanged, this, &FrmDatosAI::tipoDocElegido);
+    // F1 explains the tab in view.
+    ayuda::asigno(this, ayuda::Tema::DatosAgente);
+    connect(tabs_, &QTabWidget::currentChanged, this,
+            [this](int index) { ayuda::asigno(this, index == 1 ? ayuda::Tema::Firmante : ayuda::Tema::DatosAgente); });
     // A tab chosen by the user ends an unfinished change.
     connect(tabs_, &QTabWidget::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index != tabs_->currentIndex())

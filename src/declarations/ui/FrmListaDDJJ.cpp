@@ -2,6 +2,7 @@
 
 #include "FrmCopiarDDJJ.h"
 #include "declarations/Copia.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
@@ -204,6 +205,11 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     cmdMant_->addButton(QStringLiteral("Acep"), QStringLiteral(";ACC=O;ENABLED=8;VISIBLE=8;"), QStringLiteral("Aceptar"));
     cmdMant_->addButton(QStringLiteral("Canc"), QStringLiteral(";ACC=C;ENABLED=8;VISIBLE=8;"), QStringLiteral("Cancelar"));
     cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=!7;VISIBLE=!7;"));
+
+    ayuda::asigno(this, ayuda::Tema::ListaDeclaraciones);
+    ayuda::asigno(cmdMant_->buttonFor(QStringLiteral("E")), ayuda::Tema::EliminarDeclaracion);
+    ayuda::asigno(cmdMant_->buttonFor(QStringLiteral("T")), ayuda::Tema::EliminarDatos);
+    ayuda::asigno(cmdMant_->buttonFor(QStringLiteral("R")), ayuda::Tema::CopiaDeclaracion);
 
     staEstado_ = new QStatusBar(this);
     staEstado_->setSizeGripEnabled(false);

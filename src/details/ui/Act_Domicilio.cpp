@@ -3,6 +3,7 @@
 #include "Campos.h"
 
 #include "forms/General.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
@@ -39,6 +40,7 @@ Act_Domicilio::Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int
 {
     setObjectName(QStringLiteral("Act_Domicilio"));
     setWindowTitle(QStringLiteral("Datos del Domicilio "));
+    ayuda::asigno(this, ayuda::Tema::Domicilio);
     setScreenFrame(this);
     setWindowIcon(iconoLista());
     try {
@@ -238,6 +240,8 @@ void Act_Domicilio::construyo()
         if (tipoDomicilio_ == 1 && pdoPdaNoInformado(domicilioTipeado()))
             chkNoInforma_->setChecked(true);
     });
+    for (ValidTextBox* e : {partido_, partida_, digito_})
+        connect(e, &QLineEdit::textEdited, this, [this, e] { pdoPdaTipeado(e); });
     connect(partido_, &QLineEdit::textEdited, this, [this] { pasoFoco(); });
     connect(partida_, &QLineEdit::textEdited, this, [this] { pasoFoco(); });
     connect(observacion_, &QPlainTextEdit::textChanged, this, [this] {
@@ -366,12 +370,23 @@ void Act_Domicilio::noInformaCambiado(bool tildado)
         partida_->setText(QStringLiteral("000000"));
         digito_->setText(QStringLiteral("0"));
     } else {
-        partido_->clear();
-        partida_->clear();
-        digito_->clear();
-        if (listo_ && modo_ == 3)
+        for (ValidTextBox* e : {partido_, partida_, digito_})
+            if (e != tipeando_)
+                e->clear();
+        if (listo_ && modo_ == 3 && !tipeando_)
             partido_->setFocus();
     }
+}
+
+// Typing into the Partido-Partida informs it: the box is unticked at once, the
+// zeros it had filled in go, and what the user is typing stays where it is.
+void Act_Domicilio::pdoPdaTipeado(QLineEdit* campo)
+{
+    if (!chkNoInforma_->isChecked())
+        return;
+    tipeando_ = campo;
+    chkNoInforma_->setChecked(false);
+    tipeando_ = nullptr;
 }
 
 void Act_Domicilio::numeroCambiado()

@@ -54,6 +54,7 @@ private:
     void provinciaElegida();
     void cpEditado(const QString& texto);
     void noInformaCambiado(bool tildado);
+    void pdoPdaTipeado(QLineEdit* campo);
     void numeroCambiado();
     void copioDomicilio(bool si);
     void aplicoModo();
@@ -75,6 +76,7 @@ private:
     bool borrando_ = false;
     bool filtrandoObs_ = false;
     int ultimoCp_ = -1;
+    QLineEdit* tipeando_ = nullptr; // the Partido-Partida field whose typing unticks "No informa"
 
     QGroupBox* fme_ = nullptr;
     ValidTextBox* calle_ = nullptr;

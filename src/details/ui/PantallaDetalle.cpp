@@ -5,6 +5,7 @@
 #include "Act_Domicilio.h"
 #include "Campos.h"
 
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
@@ -132,7 +133,9 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
     cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=0;VISIBLE=0;"),
                         QStringLiteral("Imprimir el papel de trabajo"));
     QToolButton* importar = cmdMant_->addButton(QStringLiteral("Importar"), QStringLiteral(";ACC=IMPORTAR;ENABLED=%0%4%;VISIBLE=%0%4%;"));
-    importar->setProperty("helpTopic", tipo_ == Tipo::Corralones ? 15 : 16);
+    const bool corralones = tipo_ == Tipo::Corralones;
+    ayuda::asigno(this, corralones ? ayuda::Tema::Corralones : ayuda::Tema::Obras);
+    ayuda::asigno(importar, corralones ? ayuda::Tema::ImportacionCorralones : ayuda::Tema::ImportacionObras);
     cmdMant_->addButton(QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     cmdMant_->addButton(QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));

@@ -1,10 +1,12 @@
 #include "frmCPostales.h"
 
 #include "details/Domicilios.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "shell/Session.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -18,6 +20,7 @@ frmCPostales::frmCPostales(QWidget* parent, Session& s) : QDialog(parent), grdCP
 {
     setObjectName(QStringLiteral("frmCPostales"));
     setWindowTitle(QStringLiteral("Codigos Postales"));
+    ayuda::asigno(this, ayuda::Tema::CodigosPostales);
     setScreenFrame(this);
     setWindowIcon(iconoLista());
     grdCPostal_->setObjectName(QStringLiteral("grdCPostal"));
@@ -43,7 +46,12 @@ frmCPostales::frmCPostales(QWidget* parent, Session& s) : QDialog(parent), grdCP
     abajo->addStretch(1);
     abajo->addWidget(salir);
     l->addLayout(abajo);
-    resize(grdCPostal_->columnWidth(0) + 60, 420);
+    grdCPostal_->horizontalHeader()->setStretchLastSection(true);
+    // Wide enough for the caption the desktop draws, its buttons included.
+    QFont negrita = font();
+    negrita.setBold(true);
+    const QString titulo = windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    resize(std::max(grdCPostal_->columnWidth(0) + 60, QFontMetrics(negrita).horizontalAdvance(titulo) + 120), 420);
 }
 
 void frmCPostales::inicializo(QWidget* parent, Session& s)

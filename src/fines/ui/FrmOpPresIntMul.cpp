@@ -1,6 +1,7 @@
 #include "FrmOpPresIntMul.h"
 
 #include "fines/PresentacionMulta.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
@@ -22,6 +23,7 @@ FrmOpPresIntMul::FrmOpPresIntMul(QWidget* parent, Session& session, int tipoMult
 {
     setObjectName(QStringLiteral("FrmOpPresIntMul"));
     setWindowTitle(QStringLiteral("Imprimir y generar declaración jurada"));
+    ayuda::asigno(this, ayuda::Tema::PresentacionMulta);
     setScreenFrame(this);
     destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
         FrmRutaXml dlg(s_.paths.appDir, s_.agent.cuit, p);

@@ -7,6 +7,7 @@
 #include "fines/Impresos.h"
 #include "fines/PresentacionMulta.h"
 #include "forms/Formats.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
@@ -51,6 +52,7 @@ frmLiqMulta::frmLiqMulta(QWidget* parent, Session& session, const QString& titul
 {
     setObjectName(QStringLiteral("frmLiqMulta"));
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Multas") : titulo);
+    ayuda::asigno(this, ayuda::Tema::Multas);
     setScreenFrame(this);
     setMouseTracking(true);
     presentacion_ = [this](QWidget* p, const QString& comentario, int tipo) {
@@ -121,10 +123,15 @@ frmLiqMulta::frmLiqMulta(QWidget* parent, Session& session, const QString& titul
     g->addWidget(etiqueta(QStringLiteral("Nro de &resolución"), txtNroRes_), 1, 0);
     g->addWidget(txtNroRes_, 1, 1, 1, 2);
     g->addWidget(imgAyuda_, 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("Caract   Tipo   Número      Año       Alc      "), fmeDatos_), 2, 1, 1, 5);
     g->addWidget(etiqueta(QStringLiteral("Nro de &expediente"), txtNroExp_[0]), 3, 0);
-    for (int i = 0; i < 5; ++i)
+    // Each part's caption stands over its own box.
+    const char* partes[] = {"Caract", "Tipo", "Número", "Año", "Alc"};
+    for (int i = 0; i < 5; ++i) {
+        auto* parte = new QLabel(QString::fromUtf8(partes[i]), fmeDatos_);
+        parte->setObjectName(QStringLiteral("lblNroExp%1").arg(i + 1));
+        g->addWidget(parte, 2, 1 + i, Qt::AlignHCenter | Qt::AlignBottom);
         g->addWidget(txtNroExp_[size_t(i)], 3, 1 + i);
+    }
     g->addWidget(etiqueta(QStringLiteral("Fecha de pago"), txtFechaPago_), 4, 0);
     g->addWidget(txtFechaPago_, 4, 1, 1, 2);
     g->addWidget(etiqueta(QStringLiteral("Importe de Multa"), txtTotalImp_), 5, 0);
@@ -147,6 +154,7 @@ frmLiqMulta::frmLiqMulta(QWidget* parent, Session& session, const QString& titul
     cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=%1%0%;VISIBLE=%1%0%;"), QStringLiteral("Imprimir"));
     cmdMant_->addButton(QStringLiteral("ImpF"), QStringLiteral(";ACC=FG;ENABLED=%1%0%;VISIBLE=%1%0%;"),
                         QStringLiteral("Imprimir Formulario"));
+    ayuda::asigno(cmdMant_->buttonFor(QStringLiteral("FG")), ayuda::Tema::PresentacionMulta);
     if (!permitoEditar) {
         for (const char* acc : {"A", "M", "E"})
             setTag(cmdMant_->buttonFor(QString::fromLatin1(acc)), QStringLiteral(";ACC=%1;ENABLED=;VISIBLE=;").arg(QLatin1StringView(acc)));

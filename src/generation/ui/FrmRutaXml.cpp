@@ -1,6 +1,7 @@
 #include "FrmRutaXml.h"
-#include "forms/ui/FormLib.h"
 
+#include "forms/ui/Ayuda.h"
+#include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "generation/Presentation.h"
 
@@ -20,6 +21,7 @@ namespace velda {
 FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Seleccione destino"));
+    ayuda::asigno(this, ayuda::Tema::Destino);
     setScreenFrame(this);
     setObjectName(QStringLiteral("FrmRutaXml"));
 

@@ -3,8 +3,10 @@
 #include "FrmRutaXml.h"
 
 #include "forms/Formats.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "forms/ui/TrabajoLargo.h"
@@ -26,16 +28,12 @@ namespace velda {
 namespace {
 constexpr int kModo = 1;
 
-QLineEdit* soloLectura(QWidget* parent, const QString& nombre)
+QLineEdit* campoFijo(QWidget* parent, const QString& nombre)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(nombre);
-    e->setReadOnly(true);
+    soloLectura(e);
     e->setFocusPolicy(Qt::NoFocus);
-    // Shown on the window's own background, so nobody tries to type into it.
-    QPalette p = e->palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    e->setPalette(p);
     return e;
 }
 
@@ -56,17 +54,18 @@ frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
 {
     setObjectName(QStringLiteral("frmLiqDDJJ"));
     setWindowTitle(title);
+    ayuda::asigno(this, ayuda::Tema::Presentacion);
     setScreenFrame(this);
     destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
         return destinoPorDefecto(p, s_, prefijo, ruta, sobre);
     };
 
     auto* fra = new QGroupBox(QStringLiteral(" Generación "), this);
-    txtAnio_ = soloLectura(fra, QStringLiteral("txtAnio"));
-    txtPeriodo_ = soloLectura(fra, QStringLiteral("txtPeriodo"));
-    txtTipoDDJJ_ = soloLectura(fra, QStringLiteral("txtTipoDDJJ"));
-    txtRectif_ = soloLectura(fra, QStringLiteral("txtRectif"));
-    txtFechaGene_ = soloLectura(fra, QStringLiteral("txtFechaGene"));
+    txtAnio_ = campoFijo(fra, QStringLiteral("txtAnio"));
+    txtPeriodo_ = campoFijo(fra, QStringLiteral("txtPeriodo"));
+    txtTipoDDJJ_ = campoFijo(fra, QStringLiteral("txtTipoDDJJ"));
+    txtRectif_ = campoFijo(fra, QStringLiteral("txtRectif"));
+    txtFechaGene_ = campoFijo(fra, QStringLiteral("txtFechaGene"));
     txtFechaVence_ = new DateEdit(fra);
     txtFechaVence_->setObjectName(QStringLiteral("txtFechaVence"));
     setTag(txtFechaVence_, QStringLiteral(";ENABLED=1;REQ=SI;"));

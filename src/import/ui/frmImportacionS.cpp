@@ -1,6 +1,8 @@
 #include "frmImportacionS.h"
 
 #include "details/ui/frmCPostales.h"
+#include "forms/ui/Ayuda.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
 #include "shell/Session.h"
@@ -9,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -60,8 +63,15 @@ public:
     explicit Progreso(frmImportacionS& f) : f_(f) {}
     void estado(const QString& t) override
     {
-        if (t.startsWith(QStringLiteral("Leyendo Registro ... ")) || t == u"Verificando formato...")
-            return; // per line: the bar says enough and repainting each line costs more than reading it
+        // The text of every line would repaint more often than the eye reads and cost
+        // more than the reading: the record number is shown a few times a second.
+        if (t == u"Verificando formato...")
+            return;
+        if (t.startsWith(QStringLiteral("Leyendo Registro ... "))) {
+            if (reloj_.isValid() && !reloj_.hasExpired(100))
+                return;
+            reloj_.start();
+        }
         f_.lblEstado_->setText(t);
     }
     void avance(qint64 hecho, qint64 total) override
@@ -79,6 +89,7 @@ public:
 
 private:
     frmImportacionS& f_;
+    QElapsedTimer reloj_;
 };
 
 frmImportacionS::frmImportacionS(QWidget* parent, Session& s, int idTipoReg)
@@ -93,14 +104,19 @@ frmImportacionS::frmImportacionS(QWidget* parent, Session& s, int idTipoReg)
         return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front() : QString();
     };
     eligoDestinoLog = [this] {
-        return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("Archivos de texto (*.txt)"));
+        return eligoArchivoGuardar(this, QStringLiteral("Guardar resultados"), QStringLiteral("Archivos de texto (*.txt)"),
+                                   QStringLiteral("txt"));
     };
     armo();
     setWindowTitle(QStringLiteral("Importación de Datos para ") + s.agent.razonSocial);
+    ayuda::asigno(this, idTipoReg == 2 ? ayuda::Tema::ImportacionObras : ayuda::Tema::ImportacionCorralones);
     inicial();
 }
 
-frmImportacionS::~frmImportacionS() = default;
+frmImportacionS::~frmImportacionS()
+{
+    qApp->removeEventFilter(this);
+}
 
 void frmImportacionS::Ejecutar(QWidget* parent, Session& s, int idTipoReg)
 {
@@ -114,12 +130,14 @@ void frmImportacionS::armo()
     auto* izquierda = new QVBoxLayout;
     principal->addLayout(izquierda, 1);
 
-    auto* fraTipo = new QGroupBox(QStringLiteral("Tipo de registro"), this);
+    fraTipo_ = new QGroupBox(QStringLiteral("Tipo de registro"), this);
+    QGroupBox* fraTipo = fraTipo_;
     auto* lt = new QHBoxLayout(fraTipo);
     cboTipoArchivo_ = new QComboBox(fraTipo);
     cboTipoArchivo_->setObjectName(QStringLiteral("cboTipoArchivo"));
     cboTipoArchivo_->addItems({QStringLiteral("Texto de Ancho Fijo"), QStringLiteral("Texto Delimitado")});
     cmdAyuda_ = new QToolButton(fraTipo);
+    cmdAyuda_->setObjectName(QStringLiteral("cmdAyuda"));
     cmdAyuda_->setText(QStringLiteral("?"));
     cmdAyuda_->setIcon(iconoAyuda());
     cmdAyuda_->setToolTip(QStringLiteral("Nociones sobre los Tipos de Archivo a utilizar para la Importación"));
@@ -138,6 +156,7 @@ void frmImportacionS::armo()
     izquierda->addWidget(fraTipo);
 
     fraFormato_ = new QGroupBox(QStringLiteral("Formato del archivo de texto origen"), this);
+    fraFormato_->setObjectName(QStringLiteral("fraFormato"));
     auto* lf = new QVBoxLayout(fraFormato_);
     grdDiseno_ = new QTableWidget(0, 7, fraFormato_);
     grdDiseno_->setObjectName(QStringLiteral("grdDiseno"));
@@ -162,6 +181,8 @@ void frmImportacionS::armo()
     grdRegistro_->setHorizontalHeaderLabels({QStringLiteral("N°"), QStringLiteral("Concepto"), QStringLiteral("Dato Leído")});
     grdRegistro_->verticalHeader()->hide();
     grdRegistro_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    // Wide enough for a delivery note ("0001-00001234"); longer values widen it.
+    grdRegistro_->setColumnWidth(2, grdRegistro_->fontMetrics().horizontalAdvance(QStringLiteral("0000-00000000")) + 24);
     grdRegistro_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lf->addWidget(grdRegistro_);
     auto* ln = new QHBoxLayout;
@@ -176,15 +197,17 @@ void frmImportacionS::armo()
     izquierda->addWidget(fraFormato_, 1);
 
     fraResultado_ = new QGroupBox(QStringLiteral("Resultado de la importación"), this);
+    fraResultado_->setObjectName(QStringLiteral("fraResultado"));
     auto* lr = new QVBoxLayout(fraResultado_);
     txtLog_ = new QPlainTextEdit(fraResultado_);
     txtLog_->setObjectName(QStringLiteral("txtLog"));
     txtLog_->setReadOnly(true);
-    txtLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtLog_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     lr->addWidget(txtLog_);
     auto* lb = new QHBoxLayout;
     cmdGuardar_ = boton(QStringLiteral("&Guardar resultados"), fraResultado_);
     cmdVerDatos_ = boton(QStringLiteral("&Ver Datos"), fraResultado_);
+    cmdVerDatos_->setObjectName(QStringLiteral("cmdVerDatos"));
     cmdAceptarRes_ = boton(QStringLiteral("&Aceptar"), fraResultado_);
     cmdAceptarRes_->setObjectName(QStringLiteral("cmdAceptarResultado"));
     lb->addWidget(cmdGuardar_);
@@ -198,6 +221,7 @@ void frmImportacionS::armo()
     lblRequeridos_->setStyleSheet(QStringLiteral("color: red"));
     lblNotaDelim_ = new QLabel(QStringLiteral("Los campos No Informados deben incluirse entre Delimitadores "), this);
     lblEstado_ = new QLabel(QStringLiteral("Importando:"), this);
+    lblEstado_->setObjectName(QStringLiteral("lblEstado"));
     barra_ = new QProgressBar(this);
     status_ = new QStatusBar(this);
     status_->setSizeGripEnabled(false);
@@ -224,9 +248,13 @@ void frmImportacionS::armo()
     principal->addLayout(lado);
 
     panelAyuda_ = new QLabel(this);
+    panelAyuda_->setObjectName(QStringLiteral("panelAyuda"));
     panelAyuda_->setWordWrap(true);
     panelAyuda_->setFrameShape(QFrame::Box);
+    panelAyuda_->setMargin(8);
     panelAyuda_->setAutoFillBackground(true);
+    panelAyuda_->setBackgroundRole(QPalette::ToolTipBase);
+    panelAyuda_->setForegroundRole(QPalette::ToolTipText);
     panelAyuda_->setText(
         QStringLiteral("ARCHIVO DE ANCHO FIJO: todos los registros tienen la misma longitud y cada campo ocupa siempre las mismas "
                        "posiciones; los datos más cortos que su campo se completan con espacios.\n\n"
@@ -235,14 +263,10 @@ void frmImportacionS::armo()
     panelAyuda_->hide();
 
     connect(cboTipoArchivo_, &QComboBox::currentIndexChanged, this, [this] { muestro(estado_); });
-    connect(cmdAyuda_, &QToolButton::clicked, this, [this] {
-        panelAyuda_->setGeometry(rect().adjusted(40, 40, -40, -height() / 2));
-        panelAyuda_->raise();
-        panelAyuda_->show();
-    });
+    connect(cmdAyuda_, &QToolButton::clicked, this, [this] { muestroAyuda(!panelAyuda_->isVisible()); });
     connect(cmdConfigurar_, &QPushButton::clicked, this, &frmImportacionS::configuroPosiciones);
     connect(grdDiseno_, &QTableWidget::currentCellChanged, this, [this](int fila) {
-        panelAyuda_->hide();
+        muestroAyuda(false);
         const QTableWidgetItem* obs = grdDiseno_->item(fila, cObs);
         const QTableWidgetItem* con = grdDiseno_->item(fila, cConcepto);
         txtObs_->setText(obs && con && !obs->text().trimmed().isEmpty() ? con->text() + QStringLiteral(" : ") + obs->text() : QString());
@@ -263,6 +287,47 @@ void frmImportacionS::armo()
         inicial();
     });
     resize(900, 640);
+}
+
+// The panel opens under its button, over the layout's first rows; moving the
+// pointer over any frame or grid closes it again.
+void frmImportacionS::muestroAyuda(bool visible)
+{
+    if (visible == panelAyuda_->isVisible())
+        return;
+    if (!visible) {
+        panelAyuda_->hide();
+        qApp->removeEventFilter(this);
+        return;
+    }
+    const QPoint esquina = cmdAyuda_->mapTo(this, QPoint(0, cmdAyuda_->height() + 2));
+    const int ancho = std::min(460, width() - esquina.x() - 12);
+    panelAyuda_->setGeometry(esquina.x(), esquina.y(), ancho, panelAyuda_->heightForWidth(ancho));
+    panelAyuda_->raise();
+    panelAyuda_->show();
+    qApp->installEventFilter(this);
+}
+
+bool frmImportacionS::eventFilter(QObject* o, QEvent* e)
+{
+    // Seen for every widget, tracked or not, while the panel is shown.
+    if ((e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) && o->isWidgetType() && o != cmdAyuda_) {
+        auto* w = static_cast<QWidget*>(o);
+        for (QWidget* zona : {static_cast<QWidget*>(fraTipo_), static_cast<QWidget*>(fraFormato_), static_cast<QWidget*>(fraResultado_)})
+            if (zona == w || zona->isAncestorOf(w)) {
+                muestroAyuda(false);
+                break;
+            }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+// The log with its last lines, the result, in view.
+void frmImportacionS::muestroLog()
+{
+    txtLog_->setPlainText(imp_->log());
+    txtLog_->moveCursor(QTextCursor::End);
+    txtLog_->ensureCursorVisible();
 }
 
 void frmImportacionS::inicial()
@@ -327,7 +392,6 @@ void frmImportacionS::muestro(Estado e)
     fraFormato_->setVisible(formato);
     fraResultado_->setVisible(!formato);
     grdDiseno_->setVisible(e != Estado::Visor);
-    txtObs_->parentWidget()->setVisible(true);
     grdRegistro_->setVisible(e == Estado::Visor);
     cmdAnterior_->setVisible(e == Estado::Visor);
     cmdSiguiente_->setVisible(e == Estado::Visor);
@@ -400,7 +464,7 @@ void frmImportacionS::aceptoLado()
             msg::showError(this, e.message());
             return;
         }
-        txtLog_->setPlainText(imp_->log());
+        muestroLog();
         msg::showInfo(this, QStringLiteral("Importación de Datos Terminada."));
         muestro(Estado::Resultados);
     }
@@ -437,7 +501,7 @@ void frmImportacionS::leo(const QString& ruta)
     const TipoArchivo tipo = cboTipoArchivo_->currentIndex() == 1 ? TipoArchivo::Delimitado : TipoArchivo::AnchoFijo;
     const FinLectura fin = imp_->leo(ruta, tipo, cboDelimitador_->currentData().toChar(), &p);
     QApplication::restoreOverrideCursor();
-    txtLog_->setPlainText(imp_->log());
+    muestroLog();
     if (fin == FinLectura::Cancelado)
         status_->showMessage(QStringLiteral("Ultima importación cancelada"));
     else
@@ -480,6 +544,9 @@ void frmImportacionS::muestroRegistro(qint64 pos)
         it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdRegistro_->setItem(i, 2, it);
     }
+    const int ancho = grdRegistro_->columnWidth(2);
+    grdRegistro_->resizeColumnToContents(2);
+    grdRegistro_->setColumnWidth(2, std::max(ancho, grdRegistro_->columnWidth(2)));
     fraFormato_->setTitle(QStringLiteral("Datos de Importación del Archivo '") + imp_->archivo() + QStringLiteral("'") +
                           QStringLiteral(" Registro: ") + QString::number(posVisor_ + 1));
     cmdSiguiente_->setEnabled(posVisor_ < total - 1);

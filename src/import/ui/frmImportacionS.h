@@ -44,6 +44,7 @@ public:
     Importador& importador() { return *imp_; }
 
 protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
 
@@ -64,6 +65,8 @@ private:
     void guardoResultados();
     void salgo();
     void imprimo(const QString& reporte, bool conGrupo);
+    void muestroAyuda(bool visible);
+    void muestroLog();
 
     Session& s_;
     std::unique_ptr<Importador> imp_;
@@ -71,6 +74,7 @@ private:
     bool cancelar_ = false;
     qint64 posVisor_ = 0;
 
+    QGroupBox* fraTipo_;
     QComboBox* cboTipoArchivo_;
     QComboBox* cboDelimitador_;
     QLabel* lblDelimitador_;

@@ -1,5 +1,7 @@
 #include "frmImpresion.h"
 
+#include "forms/ui/Ayuda.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/MsgLib.h"
 #include "printing/Errores.h"
 #include "shell/Session.h"
@@ -13,11 +15,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -57,6 +62,7 @@ void errores(QWidget* parent, int numero)
 frmImpresion::frmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialog(parent), trabajo_(std::move(trabajo))
 {
     setWindowTitle(QStringLiteral("Impresión de Formularios"));
+    ayuda::asigno(this, ayuda::Tema::VistaPrevia);
     setObjectName(QStringLiteral("frmImpresion"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
 
@@ -85,8 +91,8 @@ frmImpresion::frmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialo
     scroll_->setWidget(hoja_);
     v->addWidget(scroll_);
 
-    static const char* rotulos[] = {"Im&primir", "&Salir"};
-    for (int i = 0; i < 2; ++i) {
+    static const char* rotulos[] = {"Im&primir", "&Salir", "&Guardar como PDF"};
+    for (int i = 0; i < 3; ++i) {
         cmdImprimir_[i] = new QPushButton(QString::fromUtf8(rotulos[i]), this);
         cmdImprimir_[i]->setObjectName(QStringLiteral("cmdImprimir%1").arg(i));
         connect(cmdImprimir_[i], &QPushButton::clicked, this, [this, i] { cmdImprimir_Click(i); });
@@ -99,10 +105,17 @@ frmImpresion::frmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialo
         paginas_ = std::max(1, trabajo_.paginas());
     }
     muestroPagina(0);
+    eligoArchivoPdf = [this] {
+        QString nombre = trabajo_.titulo();
+        nombre.replace(u'/', u'-');
+        const QDir documentos(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        return eligoArchivoGuardar(this, QStringLiteral("Guardar como PDF"), QStringLiteral("Documentos PDF (*.pdf)"),
+                                   QStringLiteral("pdf"), documentos.filePath(nombre + QStringLiteral(".pdf")));
+    };
+    // Maximised; a desktop without a window manager gets the whole free area.
     if (const QScreen* s = QGuiApplication::primaryScreen())
-        resize(s->availableGeometry().size() * 0.9);
-    else
-        resize(1000, 800);
+        resize(s->availableGeometry().size());
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void frmImpresion::muestroPagina(int pagina)
@@ -123,6 +136,8 @@ void frmImpresion::muestroPagina(int pagina)
     }
     hoja_->setPixmap(QPixmap::fromImage(img));
     hoja_->resize(img.size());
+    // A new page is read from its top.
+    scroll_->verticalScrollBar()->setValue(0);
     lblPagina_->setText(QStringLiteral("Hoja %1 de %2").arg(pagina_ + 1).arg(paginas_));
     anterior_->setEnabled(pagina_ > 0);
     siguiente_->setEnabled(pagina_ + 1 < paginas_);
@@ -133,8 +148,11 @@ void frmImpresion::resizeEvent(QResizeEvent* e)
     QDialog::resizeEvent(e);
     const int w = width(), h = height();
     vista_->setGeometry(0, 0, w, std::max(0, h - 50));
-    cmdImprimir_[0]->setGeometry(-2, h - 50, w / 2 + 3, 30);
-    cmdImprimir_[1]->setGeometry(w / 2 - 3, h - 50, w / 2 + 3, 30);
+    // Side by side across the bottom strip, each overlapping its neighbour.
+    QPushButton* const orden[] = {cmdImprimir_[0], cmdImprimir_[2], cmdImprimir_[1]};
+    const int n = 3;
+    for (int i = 0; i < n; ++i)
+        orden[i]->setGeometry(i == 0 ? -2 : i * w / n - 3, h - 50, w / n + 3, 30);
 }
 
 void frmImpresion::keyPressEvent(QKeyEvent* e)
@@ -166,13 +184,43 @@ void frmImpresion::keyPressEvent(QKeyEvent* e)
 
 int frmImpresion::imprimir()
 {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(trabajo_.titulo());
+    printer.setPageOrientation(trabajo_.apaisado() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    QPrintDialog dialogo(&printer, this);
+    dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    dialogo.setMinMax(1, paginas_);
+    if (dialogo.exec() != QDialog::Accepted)
+        return -1;
+    QPageRanges paginas;
+    if (printer.printRange() == QPrinter::PageRange)
+        paginas = printer.pageRanges();
+    else if (printer.printRange() == QPrinter::CurrentPage)
+        paginas.addPage(pagina_ + 1);
     int rc;
     {
         CursorEspera espera;
-        rc = imprimoEnImpresora(trabajo_);
+        rc = trabajo_.dibujo(printer, paginas);
     }
     if (rc)
         errores(this, rc);
+    return rc;
+}
+
+int frmImpresion::guardoPdf()
+{
+    const QString archivo = eligoArchivoPdf ? eligoArchivoPdf() : QString();
+    if (archivo.isEmpty())
+        return -1;
+    int rc;
+    {
+        CursorEspera espera;
+        rc = impresion::escriboPdf(trabajo_, archivo);
+    }
+    if (rc)
+        errores(this, rc);
+    else
+        msg::showInfo(this, QStringLiteral("El reporte se guardó en ") + QDir::toNativeSeparators(archivo) + QStringLiteral("."));
     return rc;
 }
 
@@ -180,10 +228,11 @@ void frmImpresion::cmdImprimir_Click(int index)
 {
     if (index == 1) {
         reject();
-        return;
-    }
-    if (imprimir() == 0)
+    } else if (index == 2) {
+        guardoPdf();
+    } else if (imprimir() == 0) {
         msg::showInfo(this, QStringLiteral("La impresión finalizó correctamente."));
+    }
 }
 
 int servicioImpresion(QWidget* parent, Session& session, const PedidoImpresion& pedido)

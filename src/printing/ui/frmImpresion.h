@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -13,8 +15,9 @@ namespace velda {
 
 struct Session;
 
-// The preview screen: the report's pages one at a time, with "Im&primir" and
-// "&Salir". Pages are painted when shown, so a long report costs one page of memory.
+// The preview screen: the report's pages one at a time, with "Im&primir" (the
+// system's print dialog), "&Guardar como PDF" and "&Salir". Pages are painted when
+// shown, so a long report costs one page of memory.
 class frmImpresion : public QDialog {
     Q_OBJECT
 public:
@@ -23,8 +26,15 @@ public:
     int paginaActual() const { return pagina_; }
     int paginas() const { return paginas_; }
     void muestroPagina(int pagina);
-    // Runs the report on the default printer: 0 or the engine number (already shown).
+    // Asks for a printer in the system's print dialog and prints there: 0, the
+    // engine number (already shown), or -1 when the user cancelled.
     int imprimir();
+    // Asks for a file and writes the report there as a PDF: 0, the engine number
+    // (already shown), or -1 when the user cancelled.
+    int guardoPdf();
+
+    // Where the PDF goes; tests replace the save dialog.
+    std::function<QString()> eligoArchivoPdf;
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
@@ -40,7 +50,7 @@ private:
     QLabel* lblPagina_;
     QToolButton* anterior_;
     QToolButton* siguiente_;
-    QPushButton* cmdImprimir_[2];
+    QPushButton* cmdImprimir_[3]; // Imprimir, Salir, Guardar como PDF
     int pagina_ = 0;
     int paginas_ = 1;
 };

@@ -1,8 +1,8 @@
 #include "FrmInicioMensaje.h"
 
-#include "FrmAyuda.h"
 #include "Icono.h"
 #include "forms/General.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
 #include "shell/MsgIni.h"
@@ -66,6 +66,7 @@ FrmInicioMensaje::FrmInicioMensaje(Database& sistema, QWidget* parent)
     setWindowTitle(QStringLiteral("Bienvenido"));
     setWindowIcon(iconoAplicacion());
     setModal(true);
+    ayuda::asigno(this, ayuda::Tema::Contenido);
 
     titulo_ = new TituloSombreado(this);
     titulo_->setText(msg_->NombreAplicativo);
@@ -151,9 +152,8 @@ void FrmInicioMensaje::keyPressEvent(QKeyEvent* e)
 void FrmInicioMensaje::verAyuda()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    FrmAyuda ayuda(this);
+    ayuda::abro(ayuda::Tema::Contenido);
     QApplication::restoreOverrideCursor();
-    ayuda.exec();
 }
 
 } // namespace velda

@@ -1,12 +1,13 @@
 #include "MDI.h"
 
 #include "FrmAcercaDe.h"
-#include "FrmAyuda.h"
 #include "FrmCerrando.h"
 #include "Icono.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/ui/Ayuda.h"
 #include "forms/ui/MsgLib.h"
+#include "shell/ConfigWin.h"
 #include "shell/MsgIni.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
@@ -104,6 +105,7 @@ MDI::MDI(Session& session, FabricaPantallaAgente fabrica, QWidget* parent)
     setWindowTitle(kMainCaption);
     setWindowIcon(iconoAplicacion());
     setCentralWidget(new FondoMDI(this));
+    ayuda::asigno(this, ayuda::Tema::Contenido);
     creoMenus();
     creoBarraEstado();
 }
@@ -207,13 +209,12 @@ void MDI::calculadora()
             programa = args.takeFirst();
     }
     if (programa.isEmpty() || !QProcess::startDetached(programa, args))
-        msg::showError(this, QStringLiteral("La calculadora de Windows no está disponible."));
+        msg::showError(this, kSinCalculadora);
 }
 
 void MDI::contenido()
 {
-    FrmAyuda ayuda(this, session_.paths.appDir);
-    ayuda.exec();
+    ayuda::abro(ayuda::Tema::Contenido);
 }
 
 void MDI::acercaDe()
