@@ -267,33 +267,6 @@ std::optional<TipoDoc> tipoDocumento(Database& db, int id)
     return tipoDeFila(r.front());
 }
 
-double valor(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    QString num;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        num += text[i++];
-    bool punto = false;
-    for (; i < n; ++i) {
-        const QChar ch = text[i];
-        if (ch.isDigit() && ch.unicode() < 128)
-            num += ch;
-        else if (ch == u'.' && !punto) {
-            punto = true;
-            num += ch;
-        } else if (ch == u' ')
-            continue; // the old conversion skipped blanks inside the number
-        else
-            break;
-    }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0.0;
-}
-
 bool esNumerico(const QString& text)
 {
     const QString t = text.trimmed();

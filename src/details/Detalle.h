@@ -162,9 +162,6 @@ template <class Registro> Resultado aplicoTipoDocumento(const std::optional<Tipo
     return std::nullopt;
 }
 
-// The number a typed text starts with, as the old numeric conversion read it
-// ("0012" → 12, "35abc" → 35, "" → 0); leading blanks skipped, "." decimals.
-double valor(const QString& text);
 // True when the trimmed text is a whole number or a decimal (comma or point).
 bool esNumerico(const QString& text);
 

@@ -4,6 +4,7 @@
 #include "Tuberia.h"
 
 #include "details/Detalle.h"
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
@@ -22,17 +23,6 @@
 namespace velda {
 
 namespace {
-QDate fechaColumna(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return parseDbDateTime(v.toString()).date();
-}
-
 const QString kDetalleC = QStringLiteral("DatosCorralones");
 const QString kDetalleE = QStringLiteral("DatosEmpConstructoras");
 
@@ -350,9 +340,9 @@ DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& ke
     d.rectif = int(row.integer(u"Dj_NroRectif"));
     d.tipoTexto = textoTipoDeclaracion(db, d.tipo);
     d.generada = row.text(u"Dj_Generada") != u"No";
-    d.fechaGeneracion = d.generada ? fechaColumna(row.value(u"Dj_FechaGenerada")) : QDate::currentDate();
-    d.vencimiento = fechaColumna(row.value(u"Dj_FechaVencimiento"));
-    d.vencimientoSistema = fechaColumna(db.scalar(QStringLiteral("select v_FechaVencimiento from Vencimientos "
+    d.fechaGeneracion = d.generada ? fechaDeValor(row.value(u"Dj_FechaGenerada")) : QDate::currentDate();
+    d.vencimiento = fechaDeValor(row.value(u"Dj_FechaVencimiento"));
+    d.vencimientoSistema = fechaDeValor(db.scalar(QStringLiteral("select v_FechaVencimiento from Vencimientos "
                                                                  "where v_anio = ? and v_periodo = ?"),
                                                   {d.anio, d.periodo}));
     return d;

@@ -1,8 +1,7 @@
 #include "Registros.h"
 
-#include "Decimal.h"
-
 #include "forms/Formats.h"
+
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
@@ -19,25 +18,6 @@
 namespace velda {
 
 namespace {
-QDate fechaDe(const QVariant& valor)
-{
-    if (valor.isNull())
-        return {};
-    if (valor.typeId() == QMetaType::QDate)
-        return valor.toDate();
-    if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime().date();
-    // The stored form "yyyy-MM-dd hh:mm:ss" read as a plain date: no time zone
-    // involved.
-    const QString s = valor.toString().trimmed();
-    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return d;
-    }
-    return parseFecha(s.section(u' ', 0, 0));
-}
-
 QString textoDe(const QVariant& valor)
 {
     if (valor.isNull())
@@ -259,7 +239,7 @@ void fechaB(std::string& out, const ValorCrudo& v)
             }
         }
     }
-    const QDate d = fechaDe(v.variante());
+    const QDate d = fechaDeValor(v.variante());
     out += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toStdString() : std::string("00000000");
 }
 

@@ -457,16 +457,6 @@ TEST(CodigoPostal, CompletaConElPrimeroQueEmpieza)
         EXPECT_EQ(completoCodigo(items, QString::fromUtf8(c.tipeado)), c.fila) << c.tipeado;
 }
 
-TEST(Valor, LecturaNumericaDelTexto)
-{
-    struct C {
-        const char* t;
-        double v;
-    } casos[] = {{"0012", 12}, {"35abc", 35}, {"", 0}, {"  7", 7}, {"abc", 0}, {"1.5", 1.5}, {"-3", -3}};
-    for (const C& c : casos)
-        EXPECT_EQ(valor(QString::fromUtf8(c.t)), c.v) << c.t;
-}
-
 TEST(Partido, DeLaProvincia)
 {
     EXPECT_EQ(partidoDeProvincia(1), 0);
