@@ -154,18 +154,6 @@ Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, q
     return std::nullopt;
 }
 
-Resultado chequeoDigitos(const QString& texto, int digitos, const QString& etiqueta, const QString& campo)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (soloDigitos(t) != t)
-        return Falla{mensajeDigitos(etiqueta), campo, Caja::Error};
-    if (t.size() > digitos)
-        return Falla{mensajeLargo(etiqueta, digitos), campo, Caja::Error};
-    return std::nullopt;
-}
-
 Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoMaximo, const QString& documento)
 {
     static const QString kIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");

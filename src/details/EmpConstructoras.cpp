@@ -98,13 +98,6 @@ int filtroExpediente(int keyCode)
     return QChar(char16_t(keyCode)).toUpper().unicode();
 }
 
-QString formatoParte(const QString& typed, int digits)
-{
-    if (typed.trimmed().isEmpty())
-        return {};
-    return QStringLiteral("%1").arg(qint64(numeroInicial(typed)), digits, 10, QChar(u'0'));
-}
-
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo)
 {
     return existeOtro(db, key, Tipo::Obras, Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}}, comCodigo);

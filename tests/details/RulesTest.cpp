@@ -324,9 +324,6 @@ TEST(Expediente, FiltroDeLetrasYFormatos)
     EXPECT_EQ(filtroExpediente('5'), 0);
     EXPECT_EQ(filtroExpediente(' '), 0);
     EXPECT_EQ(filtroExpediente(0xE1), 0); // á
-    EXPECT_EQ(formatoParte(QStringLiteral("12"), 6), QStringLiteral("000012"));
-    EXPECT_EQ(formatoParte(QStringLiteral("7"), 4), QStringLiteral("0007"));
-    EXPECT_EQ(formatoParte(QString(), 4), QString());
 }
 
 // ---- addresses ---------------------------------------------------------------
