@@ -109,12 +109,6 @@ int buscoFila(const std::vector<FilaDDJJ>& filas, const DeclarationKey& key)
     return -1;
 }
 
-Condition condicionFila(const DeclarationKey& key)
-{
-    return Condition{QStringLiteral("cuit=? and Actividad=? and Dj_TipoDj=? and Dj_NroRectif=? and Dj_Anio=? and Dj_Periodo=?"),
-                     {key.cuit, key.actividad, key.tipo, key.rectif, key.anio, key.periodo}};
-}
-
 DeclarationKey validoDeclaracion(const EntradaDDJJ& e, const std::vector<TipoDDJJ>& tipos)
 {
     DeclarationKey k;

@@ -49,8 +49,6 @@ QString clausulaOrden(int estado);
 std::vector<FilaDDJJ> cargoLista(Database& db, const QString& cuit, const QString& actividad, int estadoOrden = kColAnio);
 // Position of the row with that key in a loaded list, -1 when absent.
 int buscoFila(const std::vector<FilaDDJJ>& filas, const DeclarationKey& key);
-// The list-row condition over the six key columns, values bound.
-Condition condicionFila(const DeclarationKey& key);
 
 // A new declaration as entered: texts of the entries, the chosen type's data.
 struct EntradaDDJJ {

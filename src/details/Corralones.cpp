@@ -1,5 +1,6 @@
 #include "Corralones.h"
 
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
@@ -158,11 +159,11 @@ std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCo
     if (!x.isNull(u"Com_NroSucursal"))
         v.sucursal = qint64(x.number(u"Com_NroSucursal"));
     if (!x.isNull(u"Com_NroEmision"))
-        v.nroEmision = qint64(valor(x.text(u"Com_NroEmision")));
+        v.nroEmision = qint64(numeroInicial(x.text(u"Com_NroEmision")));
     const QString remito = x.text(u"Com_NroRemito");
     if (!remito.isEmpty()) {
-        v.remito1 = qint64(valor(remito.left(4)));
-        v.remito2 = qint64(valor(remito.right(8)));
+        v.remito1 = qint64(numeroInicial(remito.left(4)));
+        v.remito2 = qint64(numeroInicial(remito.right(8)));
     }
     if (!x.isNull(u"Com_Importe"))
         v.importe = doubleToCents(x.number(u"Com_Importe"));

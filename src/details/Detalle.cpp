@@ -154,18 +154,6 @@ Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, q
     return std::nullopt;
 }
 
-Resultado chequeoDigitos(const QString& texto, int digitos, const QString& etiqueta, const QString& campo)
-{
-    const QString t = texto.trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    if (soloDigitos(t) != t)
-        return Falla{mensajeDigitos(etiqueta), campo, Caja::Error};
-    if (t.size() > digitos)
-        return Falla{mensajeLargo(etiqueta, digitos), campo, Caja::Error};
-    return std::nullopt;
-}
-
 Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoMaximo, const QString& documento)
 {
     static const QString kIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
@@ -265,33 +253,6 @@ std::optional<TipoDoc> tipoDocumento(Database& db, int id)
     if (r.empty())
         return std::nullopt;
     return tipoDeFila(r.front());
-}
-
-double valor(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    QString num;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        num += text[i++];
-    bool punto = false;
-    for (; i < n; ++i) {
-        const QChar ch = text[i];
-        if (ch.isDigit() && ch.unicode() < 128)
-            num += ch;
-        else if (ch == u'.' && !punto) {
-            punto = true;
-            num += ch;
-        } else if (ch == u' ')
-            continue; // the old conversion skipped blanks inside the number
-        else
-            break;
-    }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0.0;
 }
 
 bool esNumerico(const QString& text)

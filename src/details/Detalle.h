@@ -100,8 +100,6 @@ Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta,
 // A whole number within minimo..maximo, refused with the number entry's message
 // (an entry without a minimum still takes no sign: 0 then). nullopt passes.
 Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, qint64 maximo, const QString& campo);
-// Digits only, at most `digitos` of them (blanks around are ignored; empty passes).
-Resultado chequeoDigitos(const QString& texto, int digitos, const QString& etiqueta, const QString& campo);
 
 // Width of a document number in the presentation's records: no longer number is taken.
 constexpr int kLargoNumeroDocumento = 11;
@@ -162,9 +160,6 @@ template <class Registro> Resultado aplicoTipoDocumento(const std::optional<Tipo
     return std::nullopt;
 }
 
-// The number a typed text starts with, as the old numeric conversion read it
-// ("0012" → 12, "35abc" → 35, "" → 0); leading blanks skipped, "." decimals.
-double valor(const QString& text);
 // True when the trimmed text is a whole number or a decimal (comma or point).
 bool esNumerico(const QString& text);
 

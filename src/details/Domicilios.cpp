@@ -1,5 +1,6 @@
 #include "Domicilios.h"
 
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
@@ -87,7 +88,7 @@ int completoCodigo(const QStringList& items, const QString& typed)
 
 bool pdoPdaNoInformado(const Domicilio& d)
 {
-    return valor(d.partido.trimmed() + d.partida.trimmed() + d.digito.trimmed()) == 0;
+    return numeroInicial(d.partido.trimmed() + d.partida.trimmed() + d.digito.trimmed()) == 0;
 }
 
 Resultado chequeoCamposDomicilio(const Domicilio& d)
@@ -122,11 +123,11 @@ Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvinci
 {
     if (auto f = chequeoCamposDomicilio(d))
         return f;
-    const double km = vacio(d.km) ? 0 : valor(d.km);
+    const double km = vacio(d.km) ? 0 : numeroInicial(d.km);
     const QString ruta = d.ruta.trimmed();
     const bool rutaDada = !ruta.isEmpty();
     const bool sinRuta = !rutaDada || ruta == u"0"; // "0" counts as no route only in steps 2, 3 and 6
-    const double numero = valor(d.numero);
+    const double numero = numeroInicial(d.numero);
     const bool conCalle = !vacio(d.calle);
 
     if (km == 0 && sinRuta && !conCalle)
@@ -156,12 +157,12 @@ Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvinci
         return info(QStringLiteral("Debe Ingresar una Dirección de Mail Válida del domicilio!"), campo::mail);
 
     const QString pdo = d.partido.trimmed(), pda = d.partida.trimmed(), dig = d.digito.trimmed();
-    if (valor(pdo) != 0 || valor(pda) != 0 || valor(dig) != 0) {
-        if (valor(pdo) == 0)
+    if (numeroInicial(pdo) != 0 || numeroInicial(pda) != 0 || numeroInicial(dig) != 0) {
+        if (numeroInicial(pdo) == 0)
             return info(QStringLiteral("Debe Ingresar el número del Partido!"), campo::partido);
         if (pdo.size() < 3)
             return info(QStringLiteral("El Partido debe tener tres (3) dígitos!"), campo::partido);
-        if (valor(pda) == 0)
+        if (numeroInicial(pda) == 0)
             return info(QStringLiteral("Debe Ingresar una Partida Válida!"), campo::partida);
         if (pda.size() < 6)
             return info(QStringLiteral("La Partida debe tener tres (6) dígitos!"), campo::partida);
@@ -214,10 +215,10 @@ Domicilio domicilioDeFila(const Row& x)
     d.cPostal = numeroTexto(x.number(u"n_CPostal"));
     d.localidad = x.text(u"n_Localidad");
     const QString telPref = x.text(u"n_TelPref").trimmed();
-    d.telPref = valor(telPref) == 0 ? QString() : telPref;
+    d.telPref = numeroInicial(telPref) == 0 ? QString() : telPref;
     d.telNro = numeroTexto(x.number(u"n_TelNro"));
     const QString faxPref = x.text(u"n_FaxPref").trimmed();
-    d.faxPref = valor(faxPref) == 0 ? QString() : faxPref;
+    d.faxPref = numeroInicial(faxPref) == 0 ? QString() : faxPref;
     d.faxNro = numeroTexto(x.number(u"n_FaxNro"));
     d.email = x.text(u"t_Email");
     d.observacion = x.text(u"t_Observacion");
@@ -243,13 +244,13 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
     if (auto f = chequeoDomicilio(db, d, tipoDomicilio))
         throw ReglaError(*f);
 
-    const double numero = valor(d.numero);
-    const double pdo = valor(d.partido), pda = valor(d.partida), dig = valor(d.digito);
+    const double numero = numeroInicial(d.numero);
+    const double pdo = numeroInicial(d.partido), pda = numeroInicial(d.partida), dig = numeroInicial(d.digito);
     const QVariantList datos = {
         d.calle,
         numero > 0 ? qint64(numero) : 0,
         d.sinNumero ? 1 : 0,
-        esNumerico(d.ruta) ? qint64(valor(d.ruta)) : 0,
+        esNumerico(d.ruta) ? qint64(numeroInicial(d.ruta)) : 0,
         d.km,
         d.torre,
         d.piso,
@@ -260,9 +261,9 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
         d.provincia.value_or(0),
         partidoDeProvincia(d.provincia),
         d.telPref.trimmed(),
-        vacio(d.telNro) ? 0.0 : valor(d.telNro),
+        vacio(d.telNro) ? 0.0 : numeroInicial(d.telNro),
         d.faxPref.trimmed(),
-        vacio(d.faxNro) ? 0.0 : valor(d.faxNro),
+        vacio(d.faxNro) ? 0.0 : numeroInicial(d.faxNro),
         d.email,
         d.observacion,
         pdo > 0 ? d.partido.trimmed() : QStringLiteral("000"),

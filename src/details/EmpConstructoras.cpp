@@ -2,6 +2,7 @@
 
 #include "Corralones.h"
 
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
@@ -57,11 +58,11 @@ Resultado chequeoObraDatos(const Obra& o)
     auto letra = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
     if (p1.size() != 2 || !letra(p1[0]) || !letra(p1[1]))
         return error(QStringLiteral("Debe ingresar dos letras."), campo::expediente1);
-    if (p2.isEmpty() || soloDigitos(p2) != p2 || valor(p2) == 0)
+    if (p2.isEmpty() || soloDigitos(p2) != p2 || numeroInicial(p2) == 0)
         return error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente2);
     if (p2.size() > 6)
         return error(mensajeRango(std::nullopt, 999999), campo::expediente2);
-    if (p3.isEmpty() || soloDigitos(p3) != p3 || valor(p3) == 0)
+    if (p3.isEmpty() || soloDigitos(p3) != p3 || numeroInicial(p3) == 0)
         return error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente3);
     if (p3.size() > 4)
         return error(mensajeRango(1, 9999), campo::expediente3);
@@ -72,8 +73,8 @@ QVariant expedienteMun(const QString& p1, const QString& p2, const QString& p3)
 {
     if (p1.trimmed().isEmpty() && p2.trimmed().isEmpty() && p3.trimmed().isEmpty())
         return QVariant();
-    return p1 + QStringLiteral("%1").arg(qint64(valor(p2)), 6, 10, QChar(u'0')) +
-           QStringLiteral("%1").arg(qint64(valor(p3)), 4, 10, QChar(u'0'));
+    return p1 + QStringLiteral("%1").arg(qint64(numeroInicial(p2)), 6, 10, QChar(u'0')) +
+           QStringLiteral("%1").arg(qint64(numeroInicial(p3)), 4, 10, QChar(u'0'));
 }
 
 void partesExpediente(const QVariant& stored, QString& p1, QString& p2, QString& p3)
@@ -95,13 +96,6 @@ int filtroExpediente(int keyCode)
     if (keyCode < 65 || keyCode > 122)
         return 0;
     return QChar(char16_t(keyCode)).toUpper().unicode();
-}
-
-QString formatoParte(const QString& typed, int digits)
-{
-    if (typed.trimmed().isEmpty())
-        return {};
-    return QStringLiteral("%1").arg(qint64(valor(typed)), digits, 10, QChar(u'0'));
 }
 
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo)

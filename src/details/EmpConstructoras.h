@@ -51,8 +51,6 @@ QVariant expedienteMun(const QString& p1, const QString& p2, const QString& p3);
 void partesExpediente(const QVariant& stored, QString& p1, QString& p2, QString& p3);
 // The key filter of part 1: letters A-z turned to upper case, anything else refused (0).
 int filtroExpediente(int keyCode);
-// The look of parts 2 and 3 on leaving them: "000000" / "0000", empty stays empty.
-QString formatoParte(const QString& typed, int digits);
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo);
 
 // As guardoVenta, for works.

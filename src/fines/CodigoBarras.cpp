@@ -1,7 +1,7 @@
 #include "CodigoBarras.h"
 
+#include "forms/Formats.h"
 #include "forms/General.h"
-#include "generation/Decimal.h"
 
 #include <array>
 

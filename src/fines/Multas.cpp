@@ -5,7 +5,6 @@
 #include "declarations/Declarations.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
-#include "generation/Decimal.h"
 #include "store/JetSql.h"
 
 #include <cstdlib>
@@ -42,16 +41,6 @@ QString textoNumero(const QVariant& v)
     return v.isNull() ? QString() : QString::number(v.toLongLong());
 }
 
-QDate fechaDe(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return parseDbDateTime(v.toString()).date();
-}
 } // namespace
 
 std::vector<TipoMulta> leoTiposMulta(const Database& sistema)
@@ -89,7 +78,7 @@ Multa multaDeFila(const Row& f)
             m.expediente[size_t(i)] = textoNumero(f.value(QString::fromUtf8(kColumnasExp[i])));
         m.doble = f.text(u"doble");
     }
-    m.fechaPago = fechaDe(f.value(u"fechaPago"));
+    m.fechaPago = fechaDeValor(f.value(u"fechaPago"));
     m.importe = f.isNull(u"importe") ? QString() : importeMostrado(f.number(u"importe"));
     return m;
 }

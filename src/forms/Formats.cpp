@@ -1,48 +1,202 @@
 #include "Formats.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+
 #include <cmath>
 
 namespace velda {
 
-std::optional<double> parseNumero(const QString& text)
+namespace {
+QString sinCerosIzquierda(QString s)
 {
-    // Thousands points only in groups of three, a decimal comma at most once.
+    qsizetype i = 0;
+    while (i + 1 < s.size() && s[i] == u'0')
+        ++i;
+    s = s.mid(i);
+    return s.isEmpty() ? QStringLiteral("0") : s;
+}
+
+// Adds one unit to a string of digits.
+QString incremento(QString s)
+{
+    for (qsizetype i = s.size() - 1; i >= 0; --i) {
+        if (s[i] == u'9') {
+            s[i] = u'0';
+        } else {
+            s[i] = QChar(s[i].unicode() + 1);
+            return s;
+        }
+    }
+    return u'1' + s;
+}
+} // namespace
+
+bool esNumerico(const QVariant& valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::optional<Decimal> Decimal::deTexto(const QString& texto)
+{
     static const QRegularExpression re(QStringLiteral(R"(^\s*(-)?(\d{1,3}(?:\.\d{3})+|\d+)?(?:,(\d+))?\s*$)"));
-    const auto m = re.match(text);
+    const auto m = re.match(texto);
     if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return std::nullopt;
-    QString plain = m.captured(2);
-    plain.remove(u'.');
-    if (plain.isEmpty())
-        plain = QStringLiteral("0");
-    if (!m.captured(3).isEmpty())
-        plain += u'.' + m.captured(3);
+    Decimal d;
+    d.negativo = !m.captured(1).isEmpty();
+    QString ent = m.captured(2);
+    ent.remove(u'.');
+    d.entero = sinCerosIzquierda(ent);
+    d.fraccion = m.captured(3);
+    return d;
+}
+
+std::optional<Decimal> Decimal::deValor(const QVariant& valor)
+{
+    if (valor.isNull())
+        return std::nullopt;
+    if (!esNumerico(valor))
+        return valor.typeId() == QMetaType::QString ? deTexto(valor.toString()) : std::nullopt;
+    Decimal d;
+    if (valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float) {
+        const double v = valor.toDouble();
+        if (!std::isfinite(v))
+            return std::nullopt;
+        // The shortest text that reads back as the same double: what was stored.
+        QString s = QString::number(std::abs(v), 'f', QLocale::FloatingPointShortest);
+        d.negativo = v < 0;
+        const qsizetype p = s.indexOf(u'.');
+        d.entero = sinCerosIzquierda(p < 0 ? s : s.left(p));
+        d.fraccion = p < 0 ? QString() : s.mid(p + 1);
+    } else if (valor.typeId() == QMetaType::ULongLong || valor.typeId() == QMetaType::ULong) {
+        d.entero = QString::number(valor.toULongLong());
+    } else {
+        const qlonglong v = valor.toLongLong();
+        d.negativo = v < 0;
+        d.entero = QString::number(v);
+        if (d.negativo)
+            d.entero.remove(0, 1);
+    }
+    return d;
+}
+
+bool Decimal::esCero() const
+{
+    if (entero != u"0")
+        return false;
+    for (QChar c : fraccion)
+        if (c != u'0')
+            return false;
+    return true;
+}
+
+Decimal Decimal::absoluto() const
+{
+    Decimal d = *this;
+    d.negativo = false;
+    return d;
+}
+
+Decimal Decimal::truncado(int decimales) const
+{
+    Decimal d = *this;
+    d.fraccion = fraccion.left(std::max(0, decimales));
+    if (d.esCero())
+        d.negativo = false;
+    return d;
+}
+
+Decimal Decimal::redondeado(int decimales) const
+{
+    decimales = std::max(0, decimales);
+    Decimal d = truncado(decimales);
+    if (fraccion.size() > decimales && fraccion[decimales] >= u'5') {
+        const QString todo = incremento(d.entero + d.fraccion.leftJustified(decimales, u'0'));
+        d.entero = sinCerosIzquierda(todo.left(todo.size() - decimales));
+        d.fraccion = todo.right(decimales);
+        d.negativo = negativo;
+    }
+    return d;
+}
+
+QString Decimal::digitos(int enteros, int decimales) const
+{
+    return entero.rightJustified(enteros, u'0') + fraccion.left(decimales).leftJustified(decimales, u'0');
+}
+
+QString Decimal::texto() const
+{
+    QString f = fraccion;
+    while (f.endsWith(u'0'))
+        f.chop(1);
+    QString s = (negativo && !esCero() ? QStringLiteral("-") : QString()) + entero;
+    return f.isEmpty() ? s : s + u',' + f;
+}
+
+std::optional<double> parseNumero(const QString& text)
+{
+    const auto d = Decimal::deTexto(text);
+    if (!d)
+        return std::nullopt;
     bool ok = false;
-    const double v = plain.toDouble(&ok);
+    const double v = (d->fraccion.isEmpty() ? d->entero : d->entero + u'.' + d->fraccion).toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    return m.captured(1).isEmpty() ? v : -v;
+    return d->negativo ? -v : v;
 }
 
 std::optional<Cents> parseImporte(const QString& text, bool* exacto)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(-)?(\d{1,3}(?:\.\d{3})+|\d+)?(?:,(\d+))?\s*$)"));
-    const auto m = re.match(text);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
+    const auto d = Decimal::deTexto(text);
+    if (!d || d->entero.size() > 15)
         return std::nullopt;
-    QString whole = m.captured(2);
-    whole.remove(u'.');
-    if (whole.size() > 15)
-        return std::nullopt;
-    QString frac = m.captured(3);
-    // Round the decimals beyond the cents half away from zero, in decimal.
-    Cents cents = whole.toLongLong() * 100 + (frac + QStringLiteral("00")).left(2).toLongLong();
-    if (frac.size() > 2 && frac[2] >= u'5')
-        ++cents;
+    const Decimal c = d->redondeado(2);
+    const Cents cents = (c.entero + c.fraccion.leftJustified(2, u'0')).toLongLong();
     if (exacto)
-        *exacto = frac.mid(2).count(u'0') == frac.mid(2).size();
-    return m.captured(1).isEmpty() ? cents : -cents;
+        *exacto = d->fraccion.mid(2).count(u'0') == d->fraccion.mid(2).size();
+    return d->negativo ? -cents : cents;
+}
+
+double numeroInicial(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    QString num;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        num += text[i++];
+    bool punto = false;
+    for (; i < n; ++i) {
+        const QChar ch = text[i];
+        if (ch.isDigit() && ch.unicode() < 128)
+            num += ch;
+        else if (ch == u'.' && !punto) {
+            punto = true;
+            num += ch;
+        } else if (ch == u' ')
+            continue; // blanks inside the number are skipped
+        else
+            break;
+    }
+    bool ok = false;
+    const double v = num.toDouble(&ok);
+    return ok ? v : 0.0;
 }
 
 QString formatImporte(Cents value, int decimals, bool grouping)
@@ -106,6 +260,25 @@ QDate parseFecha(const QString& text)
     if (!m.hasMatch())
         return {};
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+QDate fechaDeValor(const QVariant& valor)
+{
+    if (valor.isNull())
+        return {};
+    if (valor.typeId() == QMetaType::QDate)
+        return valor.toDate();
+    if (valor.typeId() == QMetaType::QDateTime)
+        return valor.toDateTime().date();
+    // The stored form "yyyy-MM-dd hh:mm:ss" read as a plain date: no time zone
+    // involved.
+    const QString s = valor.toString().trimmed();
+    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid())
+            return d;
+    }
+    return parseFecha(s.section(u' ', 0, 0));
 }
 
 QString formatFecha(const QDate& date)

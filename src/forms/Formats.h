@@ -2,12 +2,41 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
 namespace velda {
 
 // Argentine number and date forms (1.234,56 and dd/mm/aaaa), never the machine's locale.
+
+// A number held as its decimal digits, so that rounding and zero filling work
+// on what the user typed and not on its binary approximation, and an 11-digit
+// CUIT never overflows.
+struct Decimal {
+    bool negativo = false;
+    QString entero = QStringLiteral("0"); // digits, without leading zeros
+    QString fraccion;                     // digits after the decimal separator
+
+    // The Argentine form: "1.234,5", "1234,5", "001", "-3" (thousands points in
+    // groups of three).
+    static std::optional<Decimal> deTexto(const QString& texto);
+    // Numbers as they are; texts in the Argentine form; anything else is not a
+    // number.
+    static std::optional<Decimal> deValor(const QVariant& valor);
+
+    bool esCero() const;
+    Decimal absoluto() const;
+    Decimal redondeado(int decimales) const; // half away from zero
+    Decimal truncado(int decimales) const;
+    // Integer part zero-filled to at least `enteros` digits, then exactly
+    // `decimales` digits.
+    QString digitos(int enteros, int decimales) const;
+    // The regional text: decimal comma, no thousands points, no trailing zeros.
+    QString texto() const;
+};
+
+bool esNumerico(const QVariant& valor);
 
 // Amounts are held exact as integer cents.
 using Cents = qint64;
@@ -18,6 +47,13 @@ std::optional<double> parseNumero(const QString& text);
 // The same in cents, decimals beyond them rounded half away from zero; *exacto
 // (when given) is false when a non-zero one was, so the cents are not what was written.
 std::optional<Cents> parseImporte(const QString& text, bool* exacto = nullptr);
+// The number a typed text starts with, as the address and detail fields read
+// it ("0012" → 12, "35abc" → 35, "" → 0): leading blanks skipped, a sign, a
+// "." for decimals, blanks inside skipped.
+double numeroInicial(const QString& text);
+// A date column's value as a query hands it over (QDate, QDateTime, the stored
+// "yyyy-MM-dd hh:mm:ss" or "dd/mm/aaaa"); invalid when it is none of them.
+QDate fechaDeValor(const QVariant& valor);
 // 1234.5 with 2 decimals → "1.234,50" (grouping) or "1234,50".
 QString formatNumero(double value, int decimals, bool grouping = true);
 QString formatImporte(Cents value, int decimals = 2, bool grouping = true);

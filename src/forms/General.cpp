@@ -44,16 +44,6 @@ bool nombreValido(const QString& text, QChar* firstBad)
     return true;
 }
 
-QString armoCondicion(const DeclarationKey& key, const QString& tabla)
-{
-    const QString p = tabla.isEmpty() ? QString() : tabla + u'.';
-    return p + QStringLiteral("cuit=") + sqlQuote(key.cuit) + QStringLiteral(" and ") + p + QStringLiteral("Actividad=") +
-           sqlQuote(key.actividad) + QStringLiteral(" and ") + p + QStringLiteral("Dj_Anio=") + QString::number(key.anio) +
-           QStringLiteral(" and ") + p + QStringLiteral("Dj_Periodo=") + QString::number(key.periodo) + QStringLiteral(" and ") + p +
-           QStringLiteral("Dj_TipoDj= ") + QString::number(key.tipo) + QStringLiteral(" and ") + p + QStringLiteral("Dj_NroRectif = ") +
-           QString::number(key.rectif);
-}
-
 Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla)
 {
     const QString p = tabla.isEmpty() ? QString() : tabla + u'.';
@@ -62,56 +52,16 @@ Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla)
         {key.cuit, key.actividad, key.anio, key.periodo, key.tipo, key.rectif}};
 }
 
-Condition condicionRegistro(const Row& row, const QStringList& keyColumns)
-{
-    Condition c;
-    if (row.values().isEmpty())
-        return c;
-    const QStringList& names = keyColumns.isEmpty() ? row.columns().names() : keyColumns;
-    QStringList parts;
-    for (const QString& name : names) {
-        const QVariant v = row.value(name);
-        if (v.isNull()) {
-            parts << QStringLiteral("\"%1\" Is Null").arg(name);
-        } else {
-            parts << QStringLiteral("\"%1\"=?").arg(name);
-            c.params << v;
-        }
-    }
-    c.sql = parts.join(QStringLiteral(" and "));
-    return c;
-}
-
 void exijoDeclaracionConDetalle(const DeclarationKey& key)
 {
     if (key.tipo == kTipoMultas)
         throw Error::rule(kSoloMultas);
 }
 
-void escriboClave(Recordset& rs, const DeclarationKey& key)
-{
-    rs.setValue(u"cuit", key.cuit);
-    rs.setValue(u"Actividad", key.actividad);
-    rs.setValue(u"Dj_TipoDj", key.tipo);
-    rs.setValue(u"Dj_NroRectif", std::max(0, key.rectif));
-    rs.setValue(u"Dj_Anio", key.anio);
-    rs.setValue(u"Dj_Periodo", key.periodo);
-}
-
 QPoint centroVentana(const QRect& screen, const QSize& window, int horizontal, int vertical)
 {
     return QPoint(screen.left() + (screen.width() - window.width()) / std::max(1, horizontal),
                   screen.top() + (screen.height() - window.height()) / std::max(1, vertical));
-}
-
-QString carpetaWindows()
-{
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (dir.isEmpty())
-        return {};
-    QDir().mkpath(dir);
-    dir = QDir::cleanPath(dir);
-    return dir.endsWith(u'/') ? dir : dir + u'/';
 }
 
 } // namespace velda

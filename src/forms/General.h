@@ -17,16 +17,9 @@ int filtroNombre(int keyCode);
 // True when every character of the text passes filtroNombre.
 bool nombreValido(const QString& text, QChar* firstBad = nullptr);
 
-// The declaration condition as text, "cuit='…' and Actividad='…' and Dj_Anio=…",
-// optionally prefixed with a table name. The key's texts are ours (digits and C/E),
-// but they are written as quoted constants with inner quotes doubled all the same.
-QString armoCondicion(const DeclarationKey& key, const QString& tabla = {});
-// The same condition with bound values; use it for every query that runs.
+// The declaration condition over the six key columns, optionally prefixed with
+// a table name, values bound.
 Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla = {});
-
-// The condition that finds a row again: every column equal to its value (Null as
-// "Is Null"), values bound. Empty when the row is empty.
-Condition condicionRegistro(const Row& row, const QStringList& keyColumns = {});
 
 // A fine-payment declaration holds fines only: its detail records, their
 // addresses, imports and presentation are refused with this message.
@@ -34,15 +27,8 @@ inline const QString kSoloMultas = QStringLiteral("Una declaración jurada de Pa
 // Throws Error::rule(kSoloMultas) for a fine-payment declaration.
 void exijoDeclaracionConDetalle(const DeclarationKey& key);
 
-// Writes the six declaration columns into a record being added.
-void escriboClave(Recordset& rs, const DeclarationKey& key);
-
 // Window placement: (screen − window) / divisors.
 QPoint centroVentana(const QRect& screen, const QSize& window, int horizontal, int vertical);
-
-// The folder where the desktop keeps the application's own data (in place of the
-// Windows folder), ending with exactly one separator.
-QString carpetaWindows();
 
 // A report formula carrying a text: name + "='" + text + "'", each quote of the
 // text written so the report engine reads it back as that quote.

@@ -52,11 +52,6 @@ QString tagValue(const QString& tag, const QString& key)
     return Tag(tag).value(key);
 }
 
-bool tagHas(const QString& tag, const QString& key)
-{
-    return Tag(tag).has(key);
-}
-
 bool modeInList(const QString& list, int mode)
 {
     const QString l = list.trimmed();

@@ -26,9 +26,6 @@ private:
 
 // The value of key in the tag text (empty when missing).
 QString tagValue(const QString& tag, const QString& key);
-// True when the tag text sets the key (even to an empty value).
-bool tagHas(const QString& tag, const QString& key);
-
 // Membership of a mode in a mode list: "10", "%1%3%", "0%1%2%4", "!4"; empty = no mode.
 bool modeInList(const QString& list, int mode);
 

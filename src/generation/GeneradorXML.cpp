@@ -1,9 +1,8 @@
 #include "GeneradorXML.h"
 
-#include "Decimal.h"
 #include "Registros.h"
-
 #include "forms/Formats.h"
+
 #include "forms/General.h"
 #include "store/JetSql.h"
 

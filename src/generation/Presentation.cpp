@@ -4,6 +4,7 @@
 #include "Tuberia.h"
 
 #include "details/Detalle.h"
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
 #include "store/JetSql.h"
@@ -22,17 +23,6 @@
 namespace velda {
 
 namespace {
-QDate fechaColumna(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    if (v.typeId() == QMetaType::QDate)
-        return v.toDate();
-    return parseDbDateTime(v.toString()).date();
-}
-
 const QString kDetalleC = QStringLiteral("DatosCorralones");
 const QString kDetalleE = QStringLiteral("DatosEmpConstructoras");
 
@@ -151,15 +141,6 @@ Error errorRegistro(const QString& tipo, std::optional<qint64> codigo, const std
     return Error(err::Rule, QStringLiteral("No se puede generar la presentación: %1, %2.").arg(donde, que));
 }
 
-std::vector<QVariant> variantes(const ValorCrudo* v, qsizetype n)
-{
-    std::vector<QVariant> r;
-    r.reserve(size_t(n));
-    for (qsizetype i = 0; i < n; ++i)
-        r.push_back(v[i].variante());
-    return r;
-}
-
 void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& agente, const DeclarationKey& key, const DatosPresentacion& d,
                       const QDate& vencimiento, ContadorRegistros& contador, Avance& avance, ResultadoGeneracion& res, int ultimoCodigo)
 {
@@ -228,7 +209,6 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
     registro.reserve(512);
     std::string documento;
     const int ancho02 = anchoREG_02(key.actividad);
-    auto entero = [](const ValorCrudo& x) { return x.tipo == Cursor::Kind::Integer ? x.entero : x.variante().toLongLong(); };
     {
         // Dj_Secuencia is always 0; saying so lets the key's index give the order.
         const QStringList& cols = columnasREG_02(key.actividad);
@@ -240,7 +220,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
                              condT.params);
         // Only the writing thread touches the document and what it collects until termino().
         Tuberia escritura(int(cols.size()), [&](const ValorCrudo* v) {
-            const auto tipo = tipos.constFind(entero(v[iTipo]));
+            const auto tipo = tipos.constFind(v[iTipo].comoEntero());
             if (tipo == tipos.cend())
                 return; // a type missing from TipoDocumento: no record, as an inner join
             documento.clear();
@@ -248,13 +228,12 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             registro.clear();
             REG_02(registro, v, QByteArrayView(documento.data(), qsizetype(documento.size())), corralon);
             if (!registroAdmitido(registro, ancho02))
-                throw errorRegistro(
-                    QStringLiteral("02"), entero(v[0]),
-                    campoInvalidoREG_02(variantes(v, cols.size()).data(), key.actividad, QString::fromStdString(documento)));
+                throw errorRegistro(QStringLiteral("02"), v[0].comoEntero(),
+                                    campoInvalidoREG_02(v, key.actividad, QString::fromStdString(documento)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(2);
             if (tipo->clave == 1) {
-                detalles.push_back({entero(v[0]), qsizetype(documentos.size()), qsizetype(documento.size())});
+                detalles.push_back({v[0].comoEntero(), qsizetype(documentos.size()), qsizetype(documento.size())});
                 documentos += documento;
             }
         });
@@ -274,16 +253,15 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
                                  .arg(condD.sql, seleccion(cols, QString(), QStringLiteral("Domicilio"))),
                              condD.params);
         Tuberia escritura(int(cols.size()), [&](const ValorCrudo* v) {
-            const Detalle buscado{entero(v[0]), 0, 0};
+            const Detalle buscado{v[0].comoEntero(), 0, 0};
             auto d = std::upper_bound(detalles.begin(), detalles.end(), buscado, porCodigo);
             if (d == detalles.begin() || (--d)->codigo != buscado.codigo)
                 return; // no detail record, or one whose document type has no address records
             registro.clear();
             REG_03(registro, v, QByteArrayView(documentos.data() + d->desde, d->largo));
             if (!registroAdmitido(registro, kAnchoREG_03))
-                throw errorRegistro(
-                    QStringLiteral("03"), entero(v[0]),
-                    campoInvalidoREG_03(variantes(v, cols.size()).data(), QString::fromUtf8(documentos.data() + d->desde, d->largo)));
+                throw errorRegistro(QStringLiteral("03"), v[0].comoEntero(),
+                                    campoInvalidoREG_03(v, QString::fromUtf8(documentos.data() + d->desde, d->largo)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(3);
         });
@@ -362,9 +340,9 @@ DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& ke
     d.rectif = int(row.integer(u"Dj_NroRectif"));
     d.tipoTexto = textoTipoDeclaracion(db, d.tipo);
     d.generada = row.text(u"Dj_Generada") != u"No";
-    d.fechaGeneracion = d.generada ? fechaColumna(row.value(u"Dj_FechaGenerada")) : QDate::currentDate();
-    d.vencimiento = fechaColumna(row.value(u"Dj_FechaVencimiento"));
-    d.vencimientoSistema = fechaColumna(db.scalar(QStringLiteral("select v_FechaVencimiento from Vencimientos "
+    d.fechaGeneracion = d.generada ? fechaDeValor(row.value(u"Dj_FechaGenerada")) : QDate::currentDate();
+    d.vencimiento = fechaDeValor(row.value(u"Dj_FechaVencimiento"));
+    d.vencimientoSistema = fechaDeValor(db.scalar(QStringLiteral("select v_FechaVencimiento from Vencimientos "
                                                                  "where v_anio = ? and v_periodo = ?"),
                                                   {d.anio, d.periodo}));
     return d;

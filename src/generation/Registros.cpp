@@ -1,18 +1,16 @@
 #include "Registros.h"
 
-#include "Decimal.h"
-#include "GeneradorXML.h"
-
 #include "forms/Formats.h"
+
 #include "forms/General.h"
 #include "forms/Validacion.h"
-#include "store/JetSql.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,25 +18,6 @@
 namespace velda {
 
 namespace {
-QDate fechaDe(const QVariant& valor)
-{
-    if (valor.isNull())
-        return {};
-    if (valor.typeId() == QMetaType::QDate)
-        return valor.toDate();
-    if (valor.typeId() == QMetaType::QDateTime)
-        return valor.toDateTime().date();
-    // The stored form "yyyy-MM-dd hh:mm:ss" read as a plain date: no time zone
-    // involved.
-    const QString s = valor.toString().trimmed();
-    if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
-        if (d.isValid())
-            return d;
-    }
-    return parseFecha(s.section(u' ', 0, 0));
-}
-
 QString textoDe(const QVariant& valor)
 {
     if (valor.isNull())
@@ -67,22 +46,22 @@ const std::array<char16_t, 256>& tablaMayusculas()
 constexpr int kLargoTipoDoc = 1;
 constexpr int kLargoNroDoc = 11;
 
-// The field appenders: the records are built in place, one reserved string
-// each.
-void addTexto(QString& out, const QVariant& v, int largo)
+void pegoUtf8(std::string& out, const QString& s)
 {
-    const QString s = v.typeId() == QMetaType::QString ? v.toString() : textoDe(v);
-    const auto& up = tablaMayusculas();
-    const qsizetype n = std::min<qsizetype>(s.size(), largo);
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = s[i].unicode();
-        out += QChar(c < 256 ? up[c] : c);
-    }
-    for (qsizetype i = n; i < largo; ++i)
-        out += u' ';
+    const QByteArray u = s.toUtf8();
+    out.append(u.constData(), size_t(u.size()));
 }
 
-void addEntero(QString& out, bool negativo, quint64 abs, int largo, int decimales)
+bool digito(uchar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The field rules, appended to a record in UTF-8. The kinds of value a cursor
+// gives most (integers, reals, Latin-1 text, stored dates) are written byte by
+// byte; anything else takes the general rule through QVariant.
+
+void enteroB(std::string& out, bool negativo, quint64 abs, int largo, int decimales)
 {
     char buf[24];
     int n = 0;
@@ -91,98 +70,199 @@ void addEntero(QString& out, bool negativo, quint64 abs, int largo, int decimale
         abs /= 10;
     } while (abs);
     if (negativo && !(n == 1 && buf[0] == '0'))
-        out += u'-';
-    for (int i = n; i < largo; ++i)
-        out += u'0';
+        out += '-';
+    if (n < largo)
+        out.append(size_t(largo - n), '0');
     while (n)
-        out += QChar(char16_t(buf[--n]));
-    for (int i = 0; i < decimales; ++i)
-        out += u'0';
+        out += buf[--n];
+    if (decimales > 0)
+        out.append(size_t(decimales), '0');
 }
 
-void addNumero(QString& out, const QVariant& v, int largo, int decimales)
+// A double written as Decimal::deValor reads it (its shortest text), rounded
+// half away from zero, without building a Decimal. False when it cannot.
+bool realB(std::string& out, double x, int largo, int decimales)
 {
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::Short:
-    case QMetaType::Long: {
-        const qint64 x = v.toLongLong();
-        addEntero(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo, decimales);
+    if (!std::isfinite(x) || decimales > 12)
+        return false;
+    char buf[48];
+    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, std::abs(x), std::chars_format::fixed);
+    if (ec != std::errc())
+        return false;
+    const char* p = buf;
+    const char* punto = std::find(buf, fin, '.');
+    while (p + 1 < punto && *p == '0')
+        ++p;
+    // The integer digits and the decimals kept, in one run of digits to round.
+    char d[64];
+    int n = 0;
+    for (const char* q = p; q < punto; ++q)
+        d[n++] = *q;
+    const char* f = punto < fin ? punto + 1 : fin;
+    for (int i = 0; i < decimales; ++i)
+        d[n++] = f + i < fin ? f[i] : '0';
+    if (f + decimales < fin && f[decimales] >= '5') {
+        int i = n - 1;
+        while (i >= 0 && d[i] == '9')
+            d[i--] = '0';
+        if (i >= 0) {
+            ++d[i];
+        } else {
+            std::memmove(d + 1, d, size_t(n));
+            d[0] = '1';
+            ++n;
+        }
+    }
+    const int ent = n - decimales;
+    bool cero = true;
+    for (int i = 0; i < n && cero; ++i)
+        cero = d[i] == '0';
+    if (x < 0 && !cero)
+        out += '-';
+    // Leading zeros of the integer part go (one stays), then it is zero-filled.
+    int desde = 0;
+    while (desde + 1 < ent && d[desde] == '0')
+        ++desde;
+    if (ent - desde < largo)
+        out.append(size_t(largo - (ent - desde)), '0');
+    out.append(d + desde, size_t(n - desde));
+    return true;
+}
+
+// Rounded half away from zero to `decimales`, the integer part zero-filled to
+// `largo`, the decimals without separator; not a number → 0.
+void numeroB(std::string& out, const ValorCrudo& v, int largo, int decimales)
+{
+    if (v.tipo == Cursor::Kind::Integer) {
+        const qint64 x = v.entero;
+        enteroB(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo, decimales);
         return;
     }
-    case QMetaType::Double: {
-        // Whole numbers are exact in a double; only fractions go through the
-        // decimal digits.
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::trunc(d) && std::abs(d) < 1e15) {
-            addEntero(out, d < 0, quint64(std::abs(d)), largo, decimales);
-            return;
-        }
-        break;
-    }
-    default:
-        break;
-    }
-    const Decimal d = Decimal::deValor(v).value_or(Decimal{}).redondeado(decimales);
+    if (v.tipo == Cursor::Kind::Real && realB(out, v.real, largo, decimales))
+        return;
+    const Decimal d = Decimal::deValor(v.variante()).value_or(Decimal{}).redondeado(decimales);
     if (d.negativo && !d.esCero())
-        out += u'-';
-    out += d.digitos(largo, decimales);
+        out += '-';
+    pegoUtf8(out, d.digitos(largo, decimales));
 }
 
-void addFecha(QString& out, const QVariant& v)
+// Upper case, cut or blank-filled to `largo` characters.
+void textoB(std::string& out, const ValorCrudo& v, int largo)
 {
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString();
-        if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
-            bool ok = true;
+    if (v.tipo == Cursor::Kind::Null) {
+        out.append(size_t(largo), ' ');
+        return;
+    }
+    // A whole number kept as a double (a phone number) reads as its plain digits too.
+    const bool realEntero = v.tipo == Cursor::Kind::Real && std::abs(v.real) < 9.0e15 && std::nearbyint(v.real) == v.real;
+    if (v.tipo == Cursor::Kind::Integer || realEntero) {
+        // Its plain digits, as the regional text of a whole number.
+        const qint64 entero = realEntero ? qint64(v.real) : v.entero;
+        char buf[24];
+        int n = 0;
+        quint64 abs = entero < 0 ? quint64(0) - quint64(entero) : quint64(entero);
+        do {
+            buf[n++] = char('0' + abs % 10);
+            abs /= 10;
+        } while (abs);
+        if (entero < 0)
+            buf[n++] = '-';
+        int escritos = 0;
+        while (n && escritos < largo) {
+            out += buf[--n];
+            ++escritos;
+        }
+        if (escritos < largo)
+            out.append(size_t(largo - escritos), ' ');
+        return;
+    }
+    if (v.tipo == Cursor::Kind::Text) {
+        const auto& up = tablaMayusculas();
+        const auto* p = reinterpret_cast<const uchar*>(v.texto.data());
+        const qsizetype n = v.texto.size();
+        const size_t inicio = out.size();
+        qsizetype i = 0;
+        int unidades = 0;
+        bool simple = true;
+        while (i < n && unidades < largo) {
+            const uchar b = p[i];
+            if (b < 0x80) {
+                out += char(up[b]);
+                ++i;
+            } else if ((b == 0xC2 || b == 0xC3) && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+                const char16_t u = up[((b & 0x1F) << 6) | (p[i + 1] & 0x3F)];
+                if (u < 0x80) {
+                    out += char(u);
+                } else {
+                    out += char(0xC0 | (u >> 6));
+                    out += char(0x80 | (u & 0x3F));
+                }
+                i += 2;
+            } else {
+                simple = false; // beyond Latin-1, or not valid UTF-8
+                break;
+            }
+            ++unidades;
+        }
+        if (simple) {
+            if (unidades < largo)
+                out.append(size_t(largo - unidades), ' ');
+            return;
+        }
+        out.resize(inicio);
+    }
+    const QVariant q = v.variante();
+    const QString s = q.typeId() == QMetaType::QString ? q.toString() : textoDe(q);
+    pegoUtf8(out, mayusculas(s.left(largo)).leftJustified(largo, u' '));
+}
+
+// yyyymmdd; not a date → "00000000".
+void fechaB(std::string& out, const ValorCrudo& v)
+{
+    if (v.tipo == Cursor::Kind::Text && v.texto.size() >= 10) {
+        const auto* p = reinterpret_cast<const uchar*>(v.texto.data());
+        bool ok = p[4] == '-' && p[7] == '-';
+        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+            ok = ok && digito(p[i]);
+        if (ok) {
             auto num = [&](int from, int len) {
                 int r = 0;
-                for (int i = from; i < from + len; ++i) {
-                    if (!s[i].isDigit())
-                        ok = false;
-                    r = r * 10 + (s[i].unicode() - '0');
-                }
+                for (int i = from; i < from + len; ++i)
+                    r = r * 10 + (p[i] - '0');
                 return r;
             };
-            const int y = num(0, 4), m = num(5, 2), d = num(8, 2);
-            if (ok && QDate::isValid(y, m, d)) {
-                out += QStringView(s).left(4);
-                out += QStringView(s).mid(5, 2);
-                out += QStringView(s).mid(8, 2);
+            if (QDate::isValid(num(0, 4), num(5, 2), num(8, 2))) {
+                out.append(v.texto.data(), 4);
+                out.append(v.texto.data() + 5, 2);
+                out.append(v.texto.data() + 8, 2);
                 return;
             }
         }
     }
-    const QDate d = fechaDe(v);
-    out += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
+    const QDate d = fechaDeValor(v.variante());
+    out += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toStdString() : std::string("00000000");
 }
 
-void addCuitDoc(QString& out, const QVariant& cuit, const QVariant& control)
+// One value from outside a cursor through a field rule.
+template <class Regla> QString campoDe(const QVariant& valor, Regla regla)
 {
-    if (control.toLongLong() != 0)
-        out += soloDigitos(textoDe(cuit));
-    else
-        addTexto(out, cuit, kLargoNroDoc);
+    QByteArray respaldo;
+    const ValorCrudo v = ValorCrudo::de(valor, respaldo);
+    std::string s;
+    regla(s, v);
+    return QString::fromStdString(s);
 }
-
 QString T(const QVariant& v, int largo)
 {
-    QString s;
-    addTexto(s, v, largo);
-    return s;
+    return campoDe(v, [&](std::string& s, const ValorCrudo& x) { textoB(s, x, largo); });
 }
 QString N(const QVariant& v, int largo, int dec = 0)
 {
-    QString s;
-    addNumero(s, v, largo, dec);
-    return s;
+    return campoDe(v, [&](std::string& s, const ValorCrudo& x) { numeroB(s, x, largo, dec); });
 }
 QString F(const QVariant& v)
 {
-    QString s;
-    addFecha(s, v);
-    return s;
+    return campoDe(v, [&](std::string& s, const ValorCrudo& x) { fechaB(s, x); });
 }
 
 enum Col02 { c2Codigo, c2Nombre, c2TipoDoc, c2Cuit, c2Control, c2Fecha, c2Sucursal, c2Emision, c2Remito, c2Importe };
@@ -241,8 +321,8 @@ struct CampoReg {
     int decimales;
 };
 
-// The record type and its fields in order; the QString and byte builders
-// both walk this one list so they cannot drift apart.
+// The record type and its fields in order: the builder and the check of a
+// refused record both walk this one list.
 struct DisenoReg {
     const char* tipo;
     std::span<const CampoReg> campos;
@@ -275,58 +355,50 @@ constexpr DisenoReg kREG_02Corralon{"02", kCampos02Corralon};
 constexpr DisenoReg kREG_02Obra{"02", kCampos02Obra};
 constexpr DisenoReg kREG_03{"03", kCampos03};
 
-QString armoRegistro(const DisenoReg& d, const QVariant* v)
+// Every field but Documento, which documentoREG writes.
+void campo(std::string& out, const CampoReg& c, const ValorCrudo& x)
 {
-    QString s;
-    s.reserve(256);
-    s += QLatin1StringView(d.tipo);
-    for (const CampoReg& c : d.campos) {
-        const QVariant& x = v[c.columna];
-        switch (c.clase) {
-        case Clase::Numero:
-            addNumero(s, x, c.largo, c.decimales);
-            break;
-        case Clase::Texto:
-            addTexto(s, x, c.largo);
-            break;
-        case Clase::Fecha:
-            addFecha(s, x);
-            break;
-        case Clase::Documento:
-            addNumero(s, x, kLargoTipoDoc, 0);
-            addCuitDoc(s, v[c.columna + 1], v[c.columna + 2]);
-            break;
-        case Clase::SiNo:
-            s += x.toLongLong() == 1 ? u'S' : u'N';
-            break;
-        case Clase::Bandera:
-            s += x.toLongLong() == 0 ? u'0' : u'1';
-            break;
-        }
+    switch (c.clase) {
+    case Clase::Numero:
+        numeroB(out, x, c.largo, c.decimales);
+        break;
+    case Clase::Texto:
+        textoB(out, x, c.largo);
+        break;
+    case Clase::Fecha:
+        fechaB(out, x);
+        break;
+    case Clase::SiNo:
+        out += x.comoEntero() == 1 ? 'S' : 'N';
+        break;
+    case Clase::Bandera:
+        out += x.comoEntero() == 0 ? '0' : '1';
+        break;
+    case Clase::Documento:
+        break;
     }
-    return s;
 }
 
-std::vector<QVariant> porNombre(const Row& r, const QStringList& columnas)
+// `documento` stands for the Documento field, already built by documentoREG.
+void armoRegistro(std::string& out, const DisenoReg& d, const ValorCrudo* v, QByteArrayView documento)
 {
-    std::vector<QVariant> v;
-    v.reserve(size_t(columnas.size()));
-    for (const QString& c : columnas)
-        v.push_back(r.value(c));
-    return v;
+    out += d.tipo;
+    for (const CampoReg& c : d.campos) {
+        if (c.clase == Clase::Documento)
+            out.append(documento.data(), size_t(documento.size()));
+        else
+            campo(out, c, v[c.columna]);
+    }
 }
 } // namespace
 
 QString mayusculas(const QString& texto)
 {
+    const auto& up = tablaMayusculas();
     QString r = texto;
-    for (QChar& c : r) {
-        if (c.unicode() > 0xFF)
-            continue;
-        const char32_t u = QChar::toUpper(char32_t(c.unicode()));
-        if (u <= 0xFF)
-            c = QChar(char16_t(u));
-    }
+    for (QChar& c : r)
+        if (c.unicode() <= 0xFF)
+            c = QChar(up[c.unicode()]);
     return r;
 }
 
@@ -343,20 +415,17 @@ QString recorto(const QString& texto)
 QString formatearCampo(const QVariant& valor, const QString& tipo, int largo, int decimales)
 {
     auto es = [&](QLatin1StringView t) { return tipo.compare(t, Qt::CaseInsensitive) == 0; };
-    QString r;
     if (es(QLatin1StringView("TEXTO"))) {
         const QString s = textoDe(valor);
-        addTexto(r, s.isEmpty() ? QStringLiteral(" ") : s, largo);
-    } else if (es(QLatin1StringView("NUMERO"))) {
-        addNumero(r, valor, largo, decimales);
-    } else if (es(QLatin1StringView("FECHA"))) {
-        addFecha(r, valor);
-    } else if (es(QLatin1StringView("CUIT"))) {
-        r = soloDigitos(textoDe(valor));
-    } else {
-        r = textoDe(valor);
+        return T(s.isEmpty() ? QStringLiteral(" ") : s, largo);
     }
-    return r;
+    if (es(QLatin1StringView("NUMERO")))
+        return N(valor, largo, decimales);
+    if (es(QLatin1StringView("FECHA")))
+        return F(valor);
+    if (es(QLatin1StringView("CUIT")))
+        return soloDigitos(textoDe(valor));
+    return textoDe(valor);
 }
 
 int tipoPresentacion(int djTipo)
@@ -450,253 +519,6 @@ const QStringList& columnasREG_03()
     return c;
 }
 
-QString REG_02(const QVariant* v, const QString& actividad)
-{
-    return armoRegistro(actividad == u"C" ? kREG_02Corralon : kREG_02Obra, v);
-}
-
-QString REG_02(const Row& r, const QString& actividad)
-{
-    return REG_02(porNombre(r, columnasREG_02(actividad)).data(), actividad);
-}
-
-QString REG_03(const QVariant* v)
-{
-    return armoRegistro(kREG_03, v);
-}
-
-QString REG_03(const Row& r)
-{
-    return REG_03(porNombre(r, columnasREG_03()).data());
-}
-
-// ---- The UTF-8 builders over engine values: the common cases by hand, the
-// rest through the QString appenders so both give the same bytes.
-namespace {
-void pegoUtf8(std::string& out, const QString& s)
-{
-    const QByteArray u = s.toUtf8();
-    out.append(u.constData(), size_t(u.size()));
-}
-
-void enteroB(std::string& out, bool negativo, quint64 abs, int largo, int decimales)
-{
-    char buf[24];
-    int n = 0;
-    do {
-        buf[n++] = char('0' + abs % 10);
-        abs /= 10;
-    } while (abs);
-    if (negativo && !(n == 1 && buf[0] == '0'))
-        out += '-';
-    if (n < largo)
-        out.append(size_t(largo - n), '0');
-    while (n)
-        out += buf[--n];
-    if (decimales > 0)
-        out.append(size_t(decimales), '0');
-}
-
-// A double written as Decimal::deValor reads it (its shortest text), rounded
-// half away from zero, without building a Decimal. False when it cannot.
-bool realB(std::string& out, double x, int largo, int decimales)
-{
-    if (!std::isfinite(x) || decimales > 12)
-        return false;
-    char buf[48];
-    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, std::abs(x), std::chars_format::fixed);
-    if (ec != std::errc())
-        return false;
-    const char* p = buf;
-    const char* punto = std::find(buf, fin, '.');
-    while (p + 1 < punto && *p == '0')
-        ++p;
-    // The integer digits and the decimals kept, in one run of digits to round.
-    char d[64];
-    int n = 0;
-    for (const char* q = p; q < punto; ++q)
-        d[n++] = *q;
-    const char* f = punto < fin ? punto + 1 : fin;
-    for (int i = 0; i < decimales; ++i)
-        d[n++] = f + i < fin ? f[i] : '0';
-    if (f + decimales < fin && f[decimales] >= '5') {
-        int i = n - 1;
-        while (i >= 0 && d[i] == '9')
-            d[i--] = '0';
-        if (i >= 0) {
-            ++d[i];
-        } else {
-            std::memmove(d + 1, d, size_t(n));
-            d[0] = '1';
-            ++n;
-        }
-    }
-    const int ent = n - decimales;
-    bool cero = true;
-    for (int i = 0; i < n && cero; ++i)
-        cero = d[i] == '0';
-    if (x < 0 && !cero)
-        out += '-';
-    // Leading zeros of the integer part go (one stays), then it is zero-filled.
-    int desde = 0;
-    while (desde + 1 < ent && d[desde] == '0')
-        ++desde;
-    if (ent - desde < largo)
-        out.append(size_t(largo - (ent - desde)), '0');
-    out.append(d + desde, size_t(n - desde));
-    return true;
-}
-
-void numeroB(std::string& out, const ValorCrudo& v, int largo, int decimales)
-{
-    if (v.tipo == Cursor::Kind::Integer) {
-        const qint64 x = v.entero;
-        enteroB(out, x < 0, x < 0 ? quint64(0) - quint64(x) : quint64(x), largo, decimales);
-        return;
-    }
-    if (v.tipo == Cursor::Kind::Real && realB(out, v.real, largo, decimales))
-        return;
-    QString s;
-    addNumero(s, v.variante(), largo, decimales);
-    pegoUtf8(out, s);
-}
-
-void textoB(std::string& out, const ValorCrudo& v, int largo)
-{
-    if (v.tipo == Cursor::Kind::Null) {
-        out.append(size_t(largo), ' ');
-        return;
-    }
-    // A whole number kept as a double (a phone number) reads as its plain digits too.
-    const bool realEntero = v.tipo == Cursor::Kind::Real && std::abs(v.real) < 9.0e15 && std::nearbyint(v.real) == v.real;
-    if (v.tipo == Cursor::Kind::Integer || realEntero) {
-        // Its plain digits, as the regional text of a whole number.
-        const qint64 entero = realEntero ? qint64(v.real) : v.entero;
-        char buf[24];
-        int n = 0;
-        quint64 abs = entero < 0 ? quint64(0) - quint64(entero) : quint64(entero);
-        do {
-            buf[n++] = char('0' + abs % 10);
-            abs /= 10;
-        } while (abs);
-        if (entero < 0)
-            buf[n++] = '-';
-        int escritos = 0;
-        while (n && escritos < largo) {
-            out += buf[--n];
-            ++escritos;
-        }
-        if (escritos < largo)
-            out.append(size_t(largo - escritos), ' ');
-        return;
-    }
-    if (v.tipo == Cursor::Kind::Text) {
-        const auto& up = tablaMayusculas();
-        const auto* p = reinterpret_cast<const uchar*>(v.texto.data());
-        const qsizetype n = v.texto.size();
-        const size_t inicio = out.size();
-        qsizetype i = 0;
-        int unidades = 0;
-        bool simple = true;
-        while (i < n && unidades < largo) {
-            const uchar b = p[i];
-            if (b < 0x80) {
-                out += char(up[b]);
-                ++i;
-            } else if ((b == 0xC2 || b == 0xC3) && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
-                const char16_t u = up[((b & 0x1F) << 6) | (p[i + 1] & 0x3F)];
-                if (u < 0x80) {
-                    out += char(u);
-                } else {
-                    out += char(0xC0 | (u >> 6));
-                    out += char(0x80 | (u & 0x3F));
-                }
-                i += 2;
-            } else {
-                simple = false; // beyond Latin-1, or not valid UTF-8
-                break;
-            }
-            ++unidades;
-        }
-        if (simple) {
-            if (unidades < largo)
-                out.append(size_t(largo - unidades), ' ');
-            return;
-        }
-        out.resize(inicio);
-    }
-    QString s;
-    addTexto(s, v.variante(), largo);
-    pegoUtf8(out, s);
-}
-
-bool digito(uchar c)
-{
-    return c >= '0' && c <= '9';
-}
-
-void fechaB(std::string& out, const ValorCrudo& v)
-{
-    if (v.tipo == Cursor::Kind::Text && v.texto.size() >= 10) {
-        const auto* p = reinterpret_cast<const uchar*>(v.texto.data());
-        bool ok = p[4] == '-' && p[7] == '-';
-        for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-            ok = ok && digito(p[i]);
-        if (ok) {
-            auto num = [&](int from, int len) {
-                int r = 0;
-                for (int i = from; i < from + len; ++i)
-                    r = r * 10 + (p[i] - '0');
-                return r;
-            };
-            if (QDate::isValid(num(0, 4), num(5, 2), num(8, 2))) {
-                out.append(v.texto.data(), 4);
-                out.append(v.texto.data() + 5, 2);
-                out.append(v.texto.data() + 8, 2);
-                return;
-            }
-        }
-    }
-    QString s;
-    addFecha(s, v.variante());
-    pegoUtf8(out, s);
-}
-
-qint64 enteroDe(const ValorCrudo& v)
-{
-    return v.tipo == Cursor::Kind::Integer ? v.entero : v.variante().toLongLong();
-}
-
-// `documento` stands for the Documento field, already built by documentoREG.
-void armoRegistro(std::string& out, const DisenoReg& d, const ValorCrudo* v, QByteArrayView documento)
-{
-    out += d.tipo;
-    for (const CampoReg& c : d.campos) {
-        const ValorCrudo& x = v[c.columna];
-        switch (c.clase) {
-        case Clase::Numero:
-            numeroB(out, x, c.largo, c.decimales);
-            break;
-        case Clase::Texto:
-            textoB(out, x, c.largo);
-            break;
-        case Clase::Fecha:
-            fechaB(out, x);
-            break;
-        case Clase::Documento:
-            out.append(documento.data(), size_t(documento.size()));
-            break;
-        case Clase::SiNo:
-            out += enteroDe(x) == 1 ? 'S' : 'N';
-            break;
-        case Clase::Bandera:
-            out += enteroDe(x) == 0 ? '0' : '1';
-            break;
-        }
-    }
-}
-} // namespace
-
 ValorCrudo ValorCrudo::de(const Cursor& c, int columna)
 {
     const Cursor::Raw r = c.raw(columna);
@@ -709,26 +531,42 @@ ValorCrudo ValorCrudo::de(const QVariant& q, QByteArray& respaldo)
     if (q.isNull())
         return v;
     switch (q.typeId()) {
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        if (q.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+            break; // as its digits
+        [[fallthrough]];
     case QMetaType::LongLong:
+    case QMetaType::Long:
     case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
         v.tipo = Cursor::Kind::Integer;
         v.entero = q.toLongLong();
         return v;
     case QMetaType::Double:
+    case QMetaType::Float:
         v.tipo = Cursor::Kind::Real;
         v.real = q.toDouble();
         return v;
     case QMetaType::QByteArray:
         v.tipo = Cursor::Kind::Blob;
         respaldo = q.toByteArray();
-        break;
+        v.texto = respaldo;
+        return v;
     default:
-        v.tipo = Cursor::Kind::Text;
-        respaldo = q.toString().toUtf8();
         break;
     }
+    v.tipo = Cursor::Kind::Text;
+    respaldo = q.toString().toUtf8();
     v.texto = respaldo;
     return v;
+}
+
+qint64 ValorCrudo::comoEntero() const
+{
+    return tipo == Cursor::Kind::Integer ? entero : variante().toLongLong();
 }
 
 QVariant ValorCrudo::variante() const
@@ -824,50 +662,35 @@ int anchoCampo(const CampoReg& c)
     return 0;
 }
 
-std::optional<CampoInvalido> campoInvalido(const DisenoReg& d, const QStringList& columnas, const QVariant* v, const QString& documento)
+std::optional<CampoInvalido> campoInvalido(const DisenoReg& d, const QStringList& columnas, const ValorCrudo* v, const QString& documento)
 {
     for (const CampoReg& c : d.campos) {
-        const QVariant& x = v[c.columna];
-        QString s;
-        QString columna = columnas.value(c.columna);
-        switch (c.clase) {
-        case Clase::Numero:
-            addNumero(s, x, c.largo, c.decimales);
-            break;
-        case Clase::Texto:
-            addTexto(s, x, c.largo);
-            break;
-        case Clase::Fecha:
-            addFecha(s, x);
-            break;
-        case Clase::Documento: {
-            QString tipo;
-            addNumero(tipo, x, kLargoTipoDoc, 0);
-            if (auto f = faltaDe(columna, tipo, kLargoTipoDoc))
+        const QString columna = columnas.value(c.columna);
+        std::string s;
+        if (c.clase == Clase::Documento) {
+            numeroB(s, v[c.columna], kLargoTipoDoc, 0);
+            if (auto f = faltaDe(columna, QString::fromStdString(s), kLargoTipoDoc))
                 return f;
-            s = documento.mid(tipo.size());
-            columna = columnas.value(c.columna + 1);
-            if (auto f = faltaDe(columna, s, kLargoNroDoc))
+            if (auto f = faltaDe(columnas.value(c.columna + 1), documento.mid(qsizetype(s.size())), kLargoNroDoc))
                 return f;
             continue;
         }
-        case Clase::SiNo:
-        case Clase::Bandera:
+        if (c.clase == Clase::SiNo || c.clase == Clase::Bandera)
             continue;
-        }
-        if (auto f = faltaDe(columna, s, anchoCampo(c)))
+        campo(s, c, v[c.columna]);
+        if (auto f = faltaDe(columna, QString::fromStdString(s), anchoCampo(c)))
             return f;
     }
     return std::nullopt;
 }
 } // namespace
 
-std::optional<CampoInvalido> campoInvalidoREG_02(const QVariant* valores, const QString& actividad, const QString& documento)
+std::optional<CampoInvalido> campoInvalidoREG_02(const ValorCrudo* valores, const QString& actividad, const QString& documento)
 {
     return campoInvalido(actividad == u"C" ? kREG_02Corralon : kREG_02Obra, columnasREG_02(actividad), valores, documento);
 }
 
-std::optional<CampoInvalido> campoInvalidoREG_03(const QVariant* valores, const QString& documento)
+std::optional<CampoInvalido> campoInvalidoREG_03(const ValorCrudo* valores, const QString& documento)
 {
     return campoInvalido(kREG_03, columnasREG_03(), valores, documento);
 }

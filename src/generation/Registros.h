@@ -76,31 +76,27 @@ constexpr int kRevision = 2;
 int tipoPresentacion(int djTipo);
 
 QString REG_01(const Cabecera& c); // 214 characters
-// One detail record; `fila` has the detail table's columns and
-// TipoDocumento.controlCUIT.
-QString REG_02(const Row& fila, const QString& actividad); // 111 (C) or 114 (E)
-// One address; `fila` has Domicilio's columns, Com_TipoDocume, Com_CUIT and
-// controlCUIT.
-QString REG_03(const Row& fila); // 249
-// The same two builders over values in a fixed column order, for streamed
-// queries.
+// The columns of the detail record (REG_02, 111 characters for a yard, 114
+// for a construction company) and of an address (REG_03, 249), in the order
+// the builders read them: the detail table's or Domicilio's, with
+// Com_TipoDocume, Com_CUIT and TipoDocumento.controlCUIT.
 const QStringList& columnasREG_02(const QString& actividad);
 const QStringList& columnasREG_03();
-QString REG_02(const QVariant* valores, const QString& actividad);
-QString REG_03(const QVariant* valores);
-// One value as the engine holds it, so the streamed records skip the QVariant.
+// One value as the engine holds it, so the records skip the QVariant.
 struct ValorCrudo {
     Cursor::Kind tipo = Cursor::Kind::Null;
     qint64 entero = 0;
     double real = 0;
     QByteArrayView texto; // text or blob bytes, valid until the cursor moves
     static ValorCrudo de(const Cursor& c, int columna);
+    // Numbers as numbers, anything else as its text, kept in `respaldo`.
     static ValorCrudo de(const QVariant& v, QByteArray& respaldo);
     QVariant variante() const; // what Cursor::value gives
+    qint64 comoEntero() const;
 };
-// The same records appended to `out` in UTF-8, for the streamed generation;
-// `documento` is what documentoREG gave for the detail record (the document
-// columns of `v` are not read).
+// The records appended to `out` in UTF-8, one value a column; `documento` is
+// what documentoREG gave for the detail record (the document columns of `v`
+// are not read).
 void documentoREG(std::string& out, const ValorCrudo& tipoDoc, const ValorCrudo& cuit, bool controlCuit);
 void REG_02(std::string& out, const ValorCrudo* v, QByteArrayView documento, bool corralon);
 void REG_03(std::string& out, const ValorCrudo* v, QByteArrayView documento);
@@ -129,8 +125,8 @@ struct CampoInvalido {
 };
 std::optional<CampoInvalido> campoInvalidoREG_01(const Cabecera& c);
 // `documento`: what documentoREG wrote for the record (type digit and number).
-std::optional<CampoInvalido> campoInvalidoREG_02(const QVariant* valores, const QString& actividad, const QString& documento);
-std::optional<CampoInvalido> campoInvalidoREG_03(const QVariant* valores, const QString& documento);
+std::optional<CampoInvalido> campoInvalidoREG_02(const ValorCrudo* valores, const QString& actividad, const QString& documento);
+std::optional<CampoInvalido> campoInvalidoREG_03(const ValorCrudo* valores, const QString& documento);
 
 QString REG_04(const DatosMulta& m);    // 51
 QString REG_90(int tipo, int cantidad); // 11

@@ -15,17 +15,6 @@ namespace {
 
 using Valor = std::function<QString(const Row&)>;
 
-QDate comoFecha(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate();
-    if (v.metaType().id() == QMetaType::QDateTime)
-        return v.toDateTime().date();
-    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
-}
-
 Valor texto(const QString& col)
 {
     return [col](const Row& r) { return r.text(col).trimmed(); };
@@ -40,7 +29,7 @@ Valor entero(const QString& col, bool ceroEnBlanco = false)
 }
 Valor fecha(const QString& col)
 {
-    return [col](const Row& r) { return formatFecha(comoFecha(r.value(col))); };
+    return [col](const Row& r) { return formatFecha(fechaDeValor(r.value(col))); };
 }
 // A sale's amount in whole tenths, the one decimal the presentation carries
 // (older rows may hold two): what its column shows and its total adds up.

@@ -430,7 +430,7 @@ sqlite3_stmt* Database::compile(const QString& sql) const
 {
     if (!db_)
         throw Error(3420, QStringLiteral("El objeto no es válido o no está definido: la base de datos no está abierta."));
-    const QByteArray utf8 = translateJet(sql).toUtf8();
+    const QByteArray utf8 = sql.toUtf8();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
@@ -488,7 +488,7 @@ int Database::execute(const QString& sql, const QVariantList& params)
     // Several statements without parameters run one after the other.
     if (!db_)
         throw Error(3420, QStringLiteral("El objeto no es válido o no está definido: la base de datos no está abierta."));
-    const QByteArray utf8 = translateJet(sql).toUtf8();
+    const QByteArray utf8 = sql.toUtf8();
     const char* tail = utf8.constData();
     int changes = 0;
     while (tail && *tail) {

@@ -115,8 +115,7 @@ private:
 class Recordset;
 
 // One connection to one database file: the engine layer every core talks to.
-// SQL texts may use the Jet forms (see translateJet); values from outside go in
-// as bound parameters ("?" in the text, in order).
+// Values from outside go in as bound parameters ("?" in the text, in order).
 class Database {
     friend class Recordset;
     friend class Statement;

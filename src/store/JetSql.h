@@ -16,11 +16,6 @@ QString dbTime(const QTime& value);
 QDateTime parseDbDateTime(const QString& text);
 QDate dayZero();
 
-// Rewrites the Jet SQL forms our SQL texts use into SQLite's dialect:
-// #mm/dd/yyyy[ hh:mm:ss]# date constants, "DELETE * FROM", CDate('dd/mm/yyyy').
-// Text inside quoted literals is never touched.
-QString translateJet(const QString& sql);
-
 // A text constant for SQL built from our own values: single quotes, inner ones doubled.
 QString sqlQuote(const QString& text);
 

@@ -71,7 +71,7 @@ TEST_F(Store, ListOrderAndUnknownTypeLeftOut)
     const auto rows = cargoLista(app(), kCuit, QStringLiteral("C"));
     EXPECT_EQ(2, buscoFila(rows, g));
     EXPECT_EQ(QStringLiteral("Original"), rows[2].descrip);
-    const Condition c = condicionFila(g);
+    const Condition c = condicionDeclaracion(g);
     EXPECT_EQ(1, app().scalar(QStringLiteral("SELECT count(*) FROM ddjj WHERE ") + c.sql, c.params).toInt());
 }
 

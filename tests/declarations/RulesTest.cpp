@@ -157,12 +157,4 @@ TEST(Captions, AsTheScreensShowThem)
     EXPECT_EQ(QStringLiteral("Datos de la Declaración Jurada                        C.U.I.T. 30712345671  "), tituloLista(k.cuit));
 }
 
-TEST(RowCondition, BindsEveryKeyValue)
-{
-    const DeclarationKey k{QStringLiteral("30712345671"), QStringLiteral("E"), 2, 1, 2007, 3};
-    const Condition c = condicionFila(k);
-    EXPECT_EQ(QStringLiteral("cuit=? and Actividad=? and Dj_TipoDj=? and Dj_NroRectif=? and Dj_Anio=? and Dj_Periodo=?"), c.sql);
-    EXPECT_EQ((QVariantList{k.cuit, k.actividad, 2, 1, 2007, 3}), c.params);
-}
-
 } // namespace

@@ -324,9 +324,6 @@ TEST(Expediente, FiltroDeLetrasYFormatos)
     EXPECT_EQ(filtroExpediente('5'), 0);
     EXPECT_EQ(filtroExpediente(' '), 0);
     EXPECT_EQ(filtroExpediente(0xE1), 0); // á
-    EXPECT_EQ(formatoParte(QStringLiteral("12"), 6), QStringLiteral("000012"));
-    EXPECT_EQ(formatoParte(QStringLiteral("7"), 4), QStringLiteral("0007"));
-    EXPECT_EQ(formatoParte(QString(), 4), QString());
 }
 
 // ---- addresses ---------------------------------------------------------------
@@ -455,16 +452,6 @@ TEST(CodigoPostal, CompletaConElPrimeroQueEmpieza)
     } casos[] = {{"19", 0}, {"191", 2}, {"2", 3}, {"3", -1}, {"", -1}, {"19021", -1}};
     for (const C& c : casos)
         EXPECT_EQ(completoCodigo(items, QString::fromUtf8(c.tipeado)), c.fila) << c.tipeado;
-}
-
-TEST(Valor, LecturaNumericaDelTexto)
-{
-    struct C {
-        const char* t;
-        double v;
-    } casos[] = {{"0012", 12}, {"35abc", 35}, {"", 0}, {"  7", 7}, {"abc", 0}, {"1.5", 1.5}, {"-3", -3}};
-    for (const C& c : casos)
-        EXPECT_EQ(valor(QString::fromUtf8(c.t)), c.v) << c.t;
 }
 
 TEST(Partido, DeLaProvincia)

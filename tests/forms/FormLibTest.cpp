@@ -322,13 +322,9 @@ TEST_F(SmallForm, ButtonsDispatchTheirActionCode)
 
 TEST(Icons, EveryCodeOfTheSetHasItsOwnPicture)
 {
-    const QStringList codes = actionCodes();
-    ASSERT_EQ(codes.size(), 23);
-    EXPECT_EQ(actionDescription(QStringLiteral("POS")), QStringLiteral("Códigos Postales"));
-    EXPECT_EQ(actionDescription(QStringLiteral("T")), QStringLiteral("Eliminar ítem"));
-    EXPECT_EQ(actionDescription(QStringLiteral("Q")), QString());
-    for (const QString& c : codes)
-        EXPECT_FALSE(actionIcon(c).isNull()) << c.toStdString();
+    for (const char* c : {"A",        "Bus", "M",  "Bu", "B", "E", "I",     "O",       "C",   "S",  "T", "BUSCAR",
+                          "IMPORTAR", "R",   "FG", "G",  "F", "D", "TODOS", "NINGUNO", "POS", "ES", "TA"})
+        EXPECT_FALSE(actionIcon(QString::fromLatin1(c)).isNull()) << c;
     for (const char* unknown : {"", "X", "a", "buscar", "CAN"})
         EXPECT_TRUE(actionIcon(QString::fromLatin1(unknown)).isNull()) << unknown;
     const QImage a = actionIcon(QStringLiteral("A")).pixmap(32).toImage();

@@ -1,5 +1,7 @@
 #include "forms/Formats.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -157,6 +159,40 @@ TEST(ParseFecha, Table)
         EXPECT_EQ(parseFecha(QString::fromUtf8(c.text)), c.date) << c.text;
     EXPECT_EQ(formatFecha(QDate(2006, 5, 2)), QStringLiteral("02/05/2006"));
     EXPECT_EQ(formatFecha(QDate()), QString());
+}
+
+// What a date column hands over, from the store, a query or a typed text.
+TEST(FechaDeValor, Table)
+{
+    const struct {
+        const char* nombre;
+        QVariant valor;
+        QDate fecha;
+    } cases[] = {
+        {"nulo", QVariant(), QDate()},
+        {"qdate", QDate(2006, 6, 15), QDate(2006, 6, 15)},
+        {"qdatetime", QDateTime(QDate(2006, 6, 15), QTime(23, 59)), QDate(2006, 6, 15)},
+        {"almacenada", QStringLiteral("2006-06-15 00:00:00"), QDate(2006, 6, 15)},
+        {"almacenada_sin_hora", QStringLiteral("2006-06-15"), QDate(2006, 6, 15)},
+        {"almacenada_que_no_existe", QStringLiteral("2006-02-30 00:00:00"), QDate()},
+        {"regional", QStringLiteral("15/06/2006"), QDate(2006, 6, 15)},
+        {"regional_con_hora", QStringLiteral("15/06/2006 10:30"), QDate(2006, 6, 15)},
+        {"texto", QStringLiteral("mañana"), QDate()},
+        {"numero", 20060615, QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fechaDeValor(c.valor), c.fecha) << c.nombre;
+}
+
+TEST(NumeroInicial, Table)
+{
+    const struct {
+        const char* t;
+        double v;
+    } cases[] = {{"0012", 12},   {"35abc", 35}, {"", 0},   {"  7", 7},      {"\t7", 7},   {"abc", 0}, {"1.5", 1.5},
+                 {"1.2.3", 1.2}, {"-3", -3},    {"+4", 4}, {"1 234", 1234}, {"12,5", 12}, {"-", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(numeroInicial(QString::fromUtf8(c.t)), c.v) << c.t;
 }
 
 } // namespace

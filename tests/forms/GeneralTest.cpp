@@ -75,28 +75,6 @@ TEST(NombreValido, FirstBadCharacter)
     EXPECT_EQ(bad, QChar(u'*'));
 }
 
-DeclarationKey sampleKey()
-{
-    DeclarationKey k;
-    k.cuit = QStringLiteral("30712345671");
-    k.actividad = QStringLiteral("C");
-    k.tipo = 1;
-    k.rectif = 0;
-    k.anio = 2006;
-    k.periodo = 1;
-    return k;
-}
-
-TEST(ArmoCondicion, ExactText)
-{
-    EXPECT_EQ(
-        armoCondicion(sampleKey()),
-        QStringLiteral("cuit='30712345671' and Actividad='C' and Dj_Anio=2006 and Dj_Periodo=1 and Dj_TipoDj= 1 and Dj_NroRectif = 0"));
-    EXPECT_EQ(armoCondicion(sampleKey(), QStringLiteral("DatosCorralones")),
-              QStringLiteral("DatosCorralones.cuit='30712345671' and DatosCorralones.Actividad='C' and DatosCorralones.Dj_Anio=2006 and "
-                             "DatosCorralones.Dj_Periodo=1 and DatosCorralones.Dj_TipoDj= 1 and DatosCorralones.Dj_NroRectif = 0"));
-}
-
 class GeneralDb : public ::testing::Test {
 protected:
     void SetUp() override
@@ -117,43 +95,18 @@ protected:
     Database db;
 };
 
-TEST_F(GeneralDb, CondicionRegistroFindsTheSameRowAgain)
+TEST_F(GeneralDb, CondicionDeclaracionFindsTheDeclarationsRows)
 {
-    const Rows rows = db.query(QStringLiteral("SELECT * FROM ddjj ORDER BY rowid"));
-    ASSERT_EQ(rows.size(), 3u);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const Condition c = condicionRegistro(rows[i]);
-        const Rows found = db.query(QStringLiteral("SELECT rowid FROM ddjj WHERE ") + c.sql, c.params);
-        ASSERT_EQ(found.size(), 1u) << c.sql.toStdString();
-        EXPECT_EQ(found.front().value(0).toLongLong(), qlonglong(i + 1));
-    }
-    const Condition first = condicionRegistro(rows[0]);
-    EXPECT_TRUE(first.sql.contains(QStringLiteral("\"Dj_FechaGenerada\" Is Null")));
-    EXPECT_FALSE(first.sql.contains(QStringLiteral("O'Brien")));
-}
-
-TEST_F(GeneralDb, CondicionRegistroOfAnEmptyRowIsEmpty)
-{
-    const Condition c = condicionRegistro(Row());
-    EXPECT_EQ(c.sql, QString());
-    EXPECT_TRUE(c.params.isEmpty());
-}
-
-TEST_F(GeneralDb, EscriboClaveStoresZeroForANegativeRectification)
-{
-    db.execute(QStringLiteral(
-        "CREATE TABLE t (cuit TEXT, Actividad TEXT, Dj_TipoDj INTEGER, Dj_NroRectif INTEGER, Dj_Anio INTEGER, Dj_Periodo INTEGER)"));
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM t"));
-    DeclarationKey k = sampleKey();
-    k.rectif = -1;
-    rs.addNew();
-    escriboClave(rs, k);
-    rs.update();
-    const Rows rows = db.query(QStringLiteral("SELECT * FROM t"));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].text(u"cuit"), QStringLiteral("30712345671"));
-    EXPECT_EQ(rows[0].integer(u"Dj_NroRectif"), 0);
-    EXPECT_EQ(rows[0].integer(u"Dj_Anio"), 2006);
+    DeclarationKey k{QStringLiteral("30712345671"), QStringLiteral("C"), 1, 0, 2006, 1};
+    const auto cuento = [&](const Condition& c) {
+        return db.scalar(QStringLiteral("SELECT count(*) FROM ddjj WHERE ") + c.sql, c.params).toInt();
+    };
+    EXPECT_EQ(cuento(condicionDeclaracion(k)), 2);
+    EXPECT_EQ(cuento(condicionDeclaracion(k, QStringLiteral("ddjj"))), 2);
+    k.periodo = 2;
+    EXPECT_EQ(cuento(condicionDeclaracion(k)), 1);
+    k.actividad = QStringLiteral("E");
+    EXPECT_EQ(cuento(condicionDeclaracion(k)), 0);
 }
 
 TEST(CentroVentana, Divisors)
@@ -161,15 +114,6 @@ TEST(CentroVentana, Divisors)
     EXPECT_EQ(centroVentana(QRect(0, 0, 1000, 700), QSize(400, 100), 2, 2), QPoint(300, 300));
     EXPECT_EQ(centroVentana(QRect(0, 0, 1000, 700), QSize(400, 100), 2, 3), QPoint(300, 200));
     EXPECT_EQ(centroVentana(QRect(100, 50, 1000, 700), QSize(400, 100), 2, 3), QPoint(400, 250));
-}
-
-TEST(CarpetaWindows, EndsWithOneSeparator)
-{
-    const QString dir = carpetaWindows();
-    ASSERT_FALSE(dir.isEmpty());
-    EXPECT_TRUE(dir.endsWith(u'/'));
-    EXPECT_FALSE(dir.endsWith(QStringLiteral("//")));
-    EXPECT_TRUE(QDir(dir).exists());
 }
 
 } // namespace

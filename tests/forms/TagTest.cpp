@@ -91,7 +91,7 @@ TEST_P(TagCases, LookupAndModes)
     const TagCase& c = GetParam();
     const QString tag = QString::fromUtf8(c.tag);
     const QString key = QString::fromUtf8(c.key);
-    EXPECT_EQ(tagHas(tag, key), c.has);
+    EXPECT_EQ(Tag(tag).has(key), c.has);
     EXPECT_EQ(tagValue(tag, key), QString::fromUtf8(c.value));
     EXPECT_EQ(Tag(tag).value(key), QString::fromUtf8(c.value));
     for (const auto& [mode, in] : c.modes)

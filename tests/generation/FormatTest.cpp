@@ -3,6 +3,7 @@
 #include "generation/Registros.h"
 
 #include <QDate>
+#include <QDateTime>
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,34 @@ INSTANTIATE_TEST_SUITE_P(
         CampoCase{"fecha_regional", "25/05/2005", "FECHA", 8, 0, "20050525"},
         CampoCase{"fecha_qdate", QDate(2005, 5, 25), "FECHA", 8, 0, "20050525"}, CampoCase{"fecha_vacia", "", "FECHA", 8, 0, "00000000"},
         CampoCase{"fecha_invalida", "abc", "FECHA", 8, 0, "00000000"}, CampoCase{"cuit", "20-12345678-6", "CUIT", 11, 0, "20123456786"},
-        CampoCase{"otro_tipo", "xyz", "OTRO", 3, 0, "xyz"}),
+        CampoCase{"otro_tipo", "xyz", "OTRO", 3, 0, "xyz"},
+        // Every kind of value the engine hands back, through each field rule.
+        CampoCase{"texto_fuera_de_latin1_sin_mayuscula", QStringLiteral("Ÿ€ ÿµß \U0001D11E calle"), "TEXTO", 12, 0,
+                  QStringLiteral("Ÿ€ ÿµß \U0001D11E CA")},
+        CampoCase{"texto_corta_un_par_sustituto", QStringLiteral("ÿµß \U0001D11E"), "TEXTO", 5, 0, QStringLiteral("ÿµß ?")},
+        CampoCase{"texto_largo_de_acentos", QString(70, u'á'), "TEXTO", 50, 0, QString(50, u'Á')},
+        CampoCase{"texto_de_entero_negativo", qlonglong(-9876543), "TEXTO", 10, 0, "-9876543  "},
+        CampoCase{"texto_de_entero_cortado", qlonglong(-9876543), "TEXTO", 3, 0, "-98"},
+        CampoCase{"texto_de_real_entero", 3.0, "TEXTO", 2, 0, "3 "},
+        CampoCase{"texto_de_real_con_decimales", -17.25, "TEXTO", 8, 0, "-17,25  "},
+        CampoCase{"numero_real_negativo", -17.25, "NUMERO", 5, 0, "-00017"},
+        CampoCase{"numero_real_negativo_un_decimal", -17.25, "NUMERO", 8, 1, "-000000173"},
+        CampoCase{"numero_texto_regional_con_decimales", "1.234,56", "NUMERO", 8, 1, "000012346"},
+        CampoCase{"numero_real_redondea_arriba", 100.05, "NUMERO", 8, 1, "000001001"},
+        CampoCase{"numero_real_acarrea", 99999.96, "NUMERO", 8, 1, "001000000"},
+        CampoCase{"numero_real_acarrea_sin_decimales", 99999.96, "NUMERO", 5, 0, "100000"},
+        CampoCase{"numero_negativo_que_redondea_a_cero", -0.04, "NUMERO", 8, 1, "000000000"},
+        CampoCase{"numero_negativo_que_redondea_lejos", -0.05, "NUMERO", 8, 1, "-000000001"},
+        CampoCase{"numero_aproximacion_binaria", 0.1 + 0.2, "NUMERO", 8, 1, "000000003"},
+        CampoCase{"numero_diminuto", 1.5e-7, "NUMERO", 8, 1, "000000000"},
+        CampoCase{"numero_enorme", 1.25e21, "NUMERO", 5, 0, "1250000000000000000000"},
+        CampoCase{"numero_fuera_de_escala", -3.5e300, "NUMERO", 5, 1, QStringLiteral("-35") + QString(300, u'0')},
+        CampoCase{"numero_float", QVariant(1.5f), "NUMERO", 3, 1, "0015"},
+        CampoCase{"numero_sin_signo", QVariant(uint(42)), "NUMERO", 3, 0, "042"},
+        CampoCase{"numero_sin_signo_enorme", QVariant(qulonglong(18446744073709551615ULL)), "NUMERO", 3, 0, "18446744073709551615"},
+        CampoCase{"fecha_que_no_existe", "2006-02-30", "FECHA", 8, 0, "00000000"},
+        CampoCase{"fecha_con_blancos", " 2006-03-15 00:00:00", "FECHA", 8, 0, "20060315"},
+        CampoCase{"fecha_qdatetime", QDateTime(QDate(2006, 3, 15), QTime(10, 30)), "FECHA", 8, 0, "20060315"}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 } // namespace

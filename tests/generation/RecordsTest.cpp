@@ -16,6 +16,30 @@ QString sp(int n)
     return QString(n, u' ');
 }
 
+// A detail or address record through the builder the generation streams
+// through: one value a column, the document written first.
+template <class Armo> QString registro(const Row& fila, const QStringList& columnas, Armo armo)
+{
+    std::vector<QByteArray> respaldo(size_t(columnas.size()));
+    std::vector<ValorCrudo> v(size_t(columnas.size()));
+    for (size_t i = 0; i < v.size(); ++i)
+        v[i] = ValorCrudo::de(fila.value(columnas[qsizetype(i)]), respaldo[i]);
+    const auto tipo = size_t(columnas.indexOf(QStringLiteral("Com_TipoDocume")));
+    std::string documento, out;
+    documentoREG(documento, v[tipo], v[tipo + 1], v[tipo + 2].comoEntero() != 0);
+    armo(out, v.data(), QByteArrayView(documento.data(), qsizetype(documento.size())));
+    return QString::fromStdString(out);
+}
+QString reg02(const Row& fila, const QString& actividad)
+{
+    return registro(fila, columnasREG_02(actividad),
+                    [&](std::string& out, const ValorCrudo* v, QByteArrayView doc) { REG_02(out, v, doc, actividad == u"C"); });
+}
+QString reg03(const Row& fila)
+{
+    return registro(fila, columnasREG_03(), [](std::string& out, const ValorCrudo* v, QByteArrayView doc) { REG_03(out, v, doc); });
+}
+
 Row fila(const std::vector<std::pair<const char*, QVariant>>& campos)
 {
     QStringList nombres;
@@ -100,10 +124,23 @@ TEST(Registros, Reg02Corralones)
                {"Com_Importe", 1234.55}}),
          QStringLiteral("02") + QStringLiteral("12345") + sp(50) + QStringLiteral("4") + QStringLiteral("12345678   ") +
              QStringLiteral("00000000") + QStringLiteral("0000") + sp(8) + sp(13) + QStringLiteral("000012346")},
+        {"todo_nulo",
+         fila({{"Com_Codigo", QVariant()},
+               {"Com_ApellidoNombre", QVariant()},
+               {"Com_TipoDocume", 1},
+               {"Com_CUIT", QVariant()},
+               {"controlCUIT", 0},
+               {"Com_FechaEmision", QVariant()},
+               {"Com_NroSucursal", QVariant()},
+               {"Com_NroEmision", QVariant()},
+               {"Com_NroRemito", QVariant()},
+               {"Com_Importe", QVariant()}}),
+         QStringLiteral("0200000") + sp(50) + QStringLiteral("1") + sp(11) + QStringLiteral("000000000000") + sp(21) +
+             QStringLiteral("000000000")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const QString r = REG_02(c.fila, QStringLiteral("C"));
+        const QString r = reg02(c.fila, QStringLiteral("C"));
         EXPECT_EQ(r.toStdString(), c.esperado.toStdString());
         EXPECT_EQ(r.size(), 111);
     }
@@ -127,7 +164,7 @@ TEST(Registros, Reg02EmpresasConstructoras)
                              QStringLiteral("23456789   ") + QStringLiteral("20060110") + QStringLiteral("00000000") +
                              QStringLiteral("75") + QStringLiteral("0001200") + QStringLiteral("0000000") + QStringLiteral("1") +
                              QStringLiteral("EXP-123/2006");
-    const QString r = REG_02(f, QStringLiteral("E"));
+    const QString r = reg02(f, QStringLiteral("E"));
     EXPECT_EQ(r.toStdString(), esperado.toStdString());
     EXPECT_EQ(r.size(), 114);
 }
@@ -168,7 +205,7 @@ TEST(Registros, Reg03Domicilio)
                              QStringLiteral("00008000") + QStringLiteral("02") + QStringLiteral("0291 ") + QStringLiteral("4567890") +
                              sp(3) + sp(5) + QStringLiteral("0") + sp(9) + QStringLiteral("A@B.C") + sp(35) + sp(25) +
                              QStringLiteral("12 ") + QStringLiteral("3456  ") + QStringLiteral("7");
-    const QString r = REG_03(f);
+    const QString r = reg03(f);
     EXPECT_EQ(r.toStdString(), esperado.toStdString());
     EXPECT_EQ(r.size(), 249);
 }
@@ -205,91 +242,3 @@ TEST(Registros, MayusculasLatin1MantienenElAncho)
 }
 
 } // namespace
-
-// The byte builders of the streamed generation must give what the QString
-// builders give, for every kind of value the engine can hand back.
-struct CasoCrudo {
-    const char* nombre;
-    QVariant texto;  // a text field (name, street)
-    QVariant numero; // a number field (code, postal code)
-    QVariant fecha;  // a date column
-    QVariant cuit;
-    bool controlCuit;
-};
-// Shown by its name in the test log, not as raw bytes.
-void PrintTo(const CasoCrudo& c, std::ostream* os)
-{
-    *os << c.nombre;
-}
-
-class RegistrosCrudos : public ::testing::TestWithParam<CasoCrudo> {};
-
-TEST_P(RegistrosCrudos, IgualesALosDeTexto)
-{
-    const CasoCrudo& k = GetParam();
-    const bool corralones[] = {true, false};
-    for (bool corralon : corralones) {
-        const QString act = corralon ? QStringLiteral("C") : QStringLiteral("E");
-        const int n02 = int(columnasREG_02(act).size());
-        std::vector<QVariant> v(size_t(n02), k.texto);
-        v[0] = k.numero;
-        v[2] = 1;
-        v[3] = k.cuit;
-        v[4] = k.controlCuit ? 1 : 0;
-        v[5] = k.fecha;
-        if (corralon) {
-            v[6] = k.numero;
-            v[9] = k.numero;
-        } else {
-            v[6] = k.fecha;
-            v[7] = v[8] = v[9] = k.numero;
-            v[10] = k.numero;
-        }
-        std::vector<QByteArray> respaldo(v.size());
-        std::vector<ValorCrudo> c(v.size());
-        for (size_t i = 0; i < v.size(); ++i)
-            c[i] = ValorCrudo::de(v[i], respaldo[i]);
-        std::string doc, out;
-        documentoREG(doc, c[2], c[3], k.controlCuit);
-        REG_02(out, c.data(), QByteArrayView(doc.data(), qsizetype(doc.size())), corralon);
-        // Compared as the UTF-8 the writer receives: a cut surrogate pair comes
-        // out the same either way.
-        EXPECT_EQ(out, REG_02(v.data(), act).toUtf8().toStdString()) << act.toStdString();
-
-        std::vector<QVariant> d(size_t(columnasREG_03().size()), k.texto);
-        d[0] = d[1] = k.numero;
-        d[2] = 1;
-        d[3] = k.cuit;
-        d[4] = k.controlCuit ? 1 : 0;
-        d[6] = d[7] = d[15] = d[16] = d[17] = k.numero;
-        std::vector<QByteArray> respaldo3(d.size());
-        std::vector<ValorCrudo> c3(d.size());
-        for (size_t i = 0; i < d.size(); ++i)
-            c3[i] = ValorCrudo::de(d[i], respaldo3[i]);
-        out.clear();
-        REG_03(out, c3.data(), QByteArrayView(doc.data(), qsizetype(doc.size())));
-        EXPECT_EQ(out, REG_03(d.data()).toUtf8().toStdString());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Valores, RegistrosCrudos,
-                         ::testing::Values(CasoCrudo{"Comunes", QStringLiteral("Pérez & <Hnos> ñandú"), QVariant(qlonglong(1234)),
-                                                     QStringLiteral("2006-03-15 00:00:00"), QStringLiteral("20-12345678-6"), true},
-                                           CasoCrudo{"Nulos", QVariant(), QVariant(), QVariant(), QVariant(), false},
-                                           CasoCrudo{"FueraDeLatin1", QStringLiteral("Ÿ€ ÿµß \U0001D11E calle"), QVariant(-17.25),
-                                                     QStringLiteral("15/03/2006"), QStringLiteral("CI 12.345"), false},
-                                           CasoCrudo{"NumerosEnTexto", QVariant(qlonglong(-9876543)), QStringLiteral("1.234,56"),
-                                                     QStringLiteral("2006-02-30"), QVariant(qlonglong(20123456786)), true},
-                                           CasoCrudo{"LargosYReales", QString(70, u'á'), QVariant(3.0), QStringLiteral("fecha"),
-                                                     QStringLiteral("Ó 27-1"), false},
-                                           // Fractions: rounding up, carries through every digit, a
-                                           // negative that rounds to zero, binary approximations.
-                                           CasoCrudo{"RealRedondeaArriba", QStringLiteral("a"), QVariant(100.05), QVariant(), QVariant(), false},
-                                           CasoCrudo{"RealAcarreo", QStringLiteral("a"), QVariant(99999.96), QVariant(), QVariant(), false},
-                                           CasoCrudo{"RealCeroNegativo", QStringLiteral("a"), QVariant(-0.04), QVariant(), QVariant(), false},
-                                           CasoCrudo{"RealNegativo", QStringLiteral("a"), QVariant(-0.05), QVariant(), QVariant(), false},
-                                           CasoCrudo{"RealAproximado", QStringLiteral("a"), QVariant(0.1 + 0.2), QVariant(), QVariant(), false},
-                                           CasoCrudo{"RealDiminuto", QStringLiteral("a"), QVariant(1.5e-7), QVariant(), QVariant(), false},
-                                           CasoCrudo{"RealEnorme", QStringLiteral("a"), QVariant(1.25e21), QVariant(), QVariant(), false},
-                                           CasoCrudo{"RealFueraDeEscala", QStringLiteral("a"), QVariant(-3.5e300), QVariant(), QVariant(), false}),
-                         [](const auto& i) { return std::string(i.param.nombre); });

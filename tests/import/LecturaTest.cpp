@@ -142,7 +142,7 @@ TEST(Lectura, ValoresGuardados)
 TEST(Lectura, NumerosComoLosLeeLaPantalla)
 {
     for (const char* t : {"0012", "35abc", "", "  -12.5x", "1 234", "1.2.3", "+7", "abc", "12,5", "9999999999", "0.001", "-0"})
-        EXPECT_EQ(valorNumerico(QString::fromUtf8(t)), detalle::valor(QString::fromUtf8(t))) << t;
+        EXPECT_EQ(valorNumerico(QString::fromUtf8(t)), numeroInicial(QString::fromUtf8(t))) << t;
     const struct {
         const char* texto;
         std::optional<double> valor;

@@ -2,6 +2,7 @@
 
 #include "Campos.h"
 
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
@@ -91,7 +92,7 @@ void Act_Domicilio::construyo()
     // A number of value 0 empties these fields when they are left.
     auto vaciaEnCero = [](ValidTextBox* e) {
         QObject::connect(e, &QLineEdit::editingFinished, e, [e] {
-            if (!e->text().trimmed().isEmpty() && valor(e->text()) == 0)
+            if (!e->text().trimmed().isEmpty() && numeroInicial(e->text()) == 0)
                 e->clear();
         });
     };
@@ -288,7 +289,7 @@ void Act_Domicilio::pasoFoco()
     // others must stay where it was typed, and the next field takes the next key.
     auto completo = [](ValidTextBox* e, int largo) {
         const QString t = e->text();
-        return t.size() == largo && e->cursorPosition() == largo && valor(t) != 0;
+        return t.size() == largo && e->cursorPosition() == largo && numeroInicial(t) != 0;
     };
     ValidTextBox* siguiente = nullptr;
     if (sender() == partido_ && completo(partido_, 3) && partida_->isVisible())
@@ -391,7 +392,7 @@ void Act_Domicilio::pdoPdaTipeado(QLineEdit* campo)
 
 void Act_Domicilio::numeroCambiado()
 {
-    if (valor(nroCasa_->text()) > 0) {
+    if (numeroInicial(nroCasa_->text()) > 0) {
         chkSNro_->setChecked(false);
         chkSNro_->setEnabled(false);
         setTag(chkSNro_, QStringLiteral("Enabled=;")); // mode changes leave it disabled

@@ -91,20 +91,6 @@ QIcon actionIcon(const QString& acc)
     return e ? iconoSvg(QString::fromLatin1(e->picture)) : QIcon();
 }
 
-QString actionDescription(const QString& acc)
-{
-    const Entry* e = entry(acc);
-    return e ? QString::fromUtf8(e->description) : QString();
-}
-
-QStringList actionCodes()
-{
-    QStringList out;
-    for (const Entry& e : kEntries)
-        out << QString::fromLatin1(e.code);
-    return out;
-}
-
 QIcon iconoLista()
 {
     return iconoSvg(QStringLiteral("lista"));
