@@ -2,6 +2,8 @@
 
 #include "Detalle.h"
 
+#include <QSet>
+
 namespace velda::detalle {
 
 // A construction work as entered.
@@ -54,6 +56,16 @@ int filtroExpediente(int keyCode);
 // The look of parts 2 and 3 on leaving them: "000000" / "0000", empty stays empty.
 QString formatoParte(const QString& typed, int digits);
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo);
+// The file numbers of a declaration's works, read once: expedienteDuplicado for many works.
+class ExpedientesDeclarados {
+public:
+    ExpedientesDeclarados() = default; // a declaration without works
+    ExpedientesDeclarados(Database& db, const DeclarationKey& key);
+    bool contiene(const QString& expediente) const;
+
+private:
+    QSet<QByteArray> claves_;
+};
 
 // As guardoVenta, for works.
 int guardoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo = std::nullopt);

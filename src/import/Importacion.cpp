@@ -242,13 +242,14 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         }
 
         Contexto ctx;
-        ctx.app = &app_;
         ctx.sistema = &sistema_;
         ctx.key = key_;
         ctx.ref = Referencias(sistema_);
         ctx.tipoDocumento = [this](qint64 t) { return tipoDocumento(t); };
-        const Condition decl = detalle::condicionDetalle(key_);
-        ctx.declaracionVacia = !app_.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tablaDestino(tipoReg_), decl.sql), decl.params);
+        if (tipoReg_ == 1)
+            ctx.ventas = detalle::VentasDeclaradas(app_, key_);
+        else
+            ctx.expedientes = detalle::ExpedientesDeclarados(app_, key_);
 
         LectorLineas lector(diseno_, tipo, delimitador, [this](qint64 t) {
             const auto& d = tipoDocumento(t);
