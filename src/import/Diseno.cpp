@@ -1,5 +1,6 @@
 #include "Diseno.h"
 
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
@@ -272,16 +273,20 @@ std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>&
 }
 
 std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno,
-                                   qint64 nroRegistro)
+                                   qint64 nroRegistro, bool completa)
 {
     const QString cual = QStringLiteral("\nError en Registro ") + QString::number(nroRegistro) + QStringLiteral(": tiene ");
+    const QString largo = completa ? QString::number(linea.size()) : QStringLiteral("más de ") + formatNumero(double(kLineaMaxima), 0);
     if (tipo == TipoArchivo::AnchoFijo) {
-        if (linea.size() > largoRegistro)
+        if (!completa || linea.size() > largoRegistro)
             return QStringLiteral(
                        "La Longitud de Registro de este Archivo No se Corresponde con la indicada,\nVerifique el archivo de entrada!") +
-                   cual + QStringLiteral("%1 caracteres y el registro %2.").arg(linea.size()).arg(largoRegistro);
+                   cual + QStringLiteral("%1 caracteres y el registro %2.").arg(largo).arg(largoRegistro);
         return std::nullopt;
     }
+    if (!completa)
+        return QStringLiteral("La línea es más larga de lo que admite el diseño,\nVerifique el archivo de entrada!") + cual + largo +
+               QStringLiteral(" caracteres.");
     const qsizetype delimitadores = linea.count(delimitador);
     if (delimitadores != filasDiseno)
         return QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!") + cual +

@@ -26,51 +26,95 @@ const QString kFin = QStringLiteral("- - - - - - - - - - - - - - - - - - - - - -
                      QStringLiteral("- - - - - - - - - - - -   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
 const QString kSangria = QStringLiteral(" -                      ");
 
-// Lines of a file ended by CR LF, CR or LF; a last line without a break is a line too.
+// A fault of the file itself (missing, unreadable, changed while read), told as
+// such and not as a fault of its records.
+class FallaArchivo : public Error {
+public:
+    explicit FallaArchivo(QString mensaje) : Error(err::Io, std::move(mensaje)) {}
+};
+
+// Lines of a file ended by CR LF, CR or LF; a last line without a break is a line
+// too, and a ^Z as the file's last byte is the old end-of-file mark, not text. A
+// line longer than kLineaMaxima is given cut there, with larga() set. A reading
+// that ends short of the size the file had at opening fails: the file shrank.
 class LectorArchivo {
 public:
-    explicit LectorArchivo(QFile& f) : f_(f) {}
-    bool siguiente(QByteArray& linea, qint64& bytes)
+    LectorArchivo(QFile& f, qint64 tamano) : f_(f), tamano_(tamano) {}
+    // The next line, valid until the next call, and the bytes it took with its
+    // break; false at the end of the file.
+    bool siguiente(QByteArrayView& linea, qint64& bytes)
     {
         for (;;) {
-            const qsizetype cr = buf_.indexOf('\r', pos_);
-            const qsizetype lf = buf_.indexOf('\n', pos_);
-            qsizetype fin = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf));
-            if (fin >= 0 && !(buf_[fin] == '\r' && fin + 1 == buf_.size() && !eof_)) {
-                linea = buf_.mid(pos_, fin - pos_);
+            const char* b = buf_.constData();
+            const qsizetype n = buf_.size();
+            qsizetype fin = busco_;
+            while (fin < n && b[fin] != '\r' && b[fin] != '\n')
+                ++fin;
+            // A CR at the end of what is read may still be followed by its LF.
+            if (fin < n && !(b[fin] == '\r' && fin + 1 == n && !eof_)) {
                 qsizetype sig = fin + 1;
-                if (buf_[fin] == '\r' && sig < buf_.size() && buf_[sig] == '\n')
+                if (b[fin] == '\r' && sig < n && b[sig] == '\n')
                     ++sig;
-                bytes = sig - pos_;
-                pos_ = sig;
-                return true;
+                return da(linea, bytes, fin - pos_, sig);
             }
-            if (eof_) {
-                if (pos_ >= buf_.size())
-                    return false;
-                linea = buf_.mid(pos_);
-                bytes = linea.size();
-                pos_ = buf_.size();
-                return true;
+            busco_ = fin;
+            if (fin - pos_ > kLineaMaxima) {
+                larga_ = true;
+                return da(linea, bytes, kLineaMaxima + 1, pos_ + kLineaMaxima + 1);
             }
-            buf_.remove(0, pos_);
-            pos_ = 0;
-            const QByteArray mas = f_.read(1 << 16);
-            if (mas.isEmpty()) {
-                if (f_.error() != QFileDevice::NoError)
-                    throw Error(err::Io, f_.errorString());
-                eof_ = true;
-            }
-            buf_ += mas;
+            if (eof_)
+                return pos_ < n && da(linea, bytes, n - pos_, n);
+            leoBloque();
         }
     }
+    bool larga() const { return larga_; }
 
 private:
+    bool da(QByteArrayView& linea, qint64& bytes, qsizetype largo, qsizetype sig)
+    {
+        linea = QByteArrayView(buf_.constData() + pos_, largo);
+        bytes = sig - pos_;
+        pos_ = busco_ = sig;
+        return true;
+    }
+    void leoBloque()
+    {
+        constexpr qsizetype kBloque = 1 << 18;
+        buf_.remove(0, pos_);
+        busco_ -= pos_;
+        pos_ = 0;
+        const qsizetype antes = buf_.size();
+        buf_.resize(antes + kBloque);
+        const qint64 r = f_.read(buf_.data() + antes, kBloque);
+        if (r < 0)
+            throw FallaArchivo(QStringLiteral("No se pudo leer el archivo %1.").arg(f_.fileName()));
+        buf_.resize(antes + qsizetype(r));
+        leidos_ += r;
+        if (r > 0)
+            return;
+        eof_ = true;
+        if (leidos_ < tamano_)
+            throw FallaArchivo(QStringLiteral("El archivo %1 se achicó mientras se leía: tenía %2 bytes al abrirlo y se leyeron %3.")
+                                   .arg(f_.fileName(), formatNumero(double(tamano_), 0), formatNumero(double(leidos_), 0)));
+        if (buf_.endsWith('\x1a'))
+            buf_.chop(1);
+    }
+
     QFile& f_;
+    qint64 tamano_;
+    qint64 leidos_ = 0;
     QByteArray buf_;
-    qsizetype pos_ = 0;
+    qsizetype pos_ = 0;   // where the next line starts
+    qsizetype busco_ = 0; // where the search for its break goes on
     bool eof_ = false;
+    bool larga_ = false;
 };
+
+// Blanks only, or nothing: the end of the file when no record follows.
+bool enBlanco(QByteArrayView linea)
+{
+    return std::all_of(linea.begin(), linea.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
 
 bool contieneCuit(const char* columna)
 {
@@ -159,6 +203,23 @@ void claveDuplicado(QString& clave, const QVariant& v, bool porValor)
 
 } // namespace
 
+std::optional<QString> problemaArchivo(const QString& ruta)
+{
+    const QFileInfo i(ruta);
+    if (!i.exists())
+        return QStringLiteral("No se pudo localizar el archivo especificado.");
+    if (i.isDir())
+        return QStringLiteral("%1 es una carpeta, no un archivo.").arg(ruta);
+    if (!i.isFile())
+        return QStringLiteral("%1 no es un archivo de texto.").arg(ruta);
+    if (!i.isReadable())
+        return QStringLiteral("No tiene permiso para leer el archivo %1.").arg(ruta);
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("No se pudo abrir el archivo %1.").arg(ruta);
+    return std::nullopt;
+}
+
 QString tablaStaging(int tipoReg)
 {
     return tipoReg == 1 ? QStringLiteral("Tmp_DatosCorralones") : QStringLiteral("Tmp_DatosEmpConstructoras");
@@ -220,9 +281,11 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
     bool valido = true;
     qint64 n = 0;
     try {
+        if (const auto m = problemaArchivo(ruta))
+            throw FallaArchivo(*m);
         QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            throw Error(err::FileNotFound, QStringLiteral("No se pudo abrir el archivo ") + ruta + QStringLiteral(": ") + f.errorString());
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw FallaArchivo(problemaArchivo(ruta).value_or(QStringLiteral("No se pudo abrir el archivo %1.").arg(ruta)));
         const qint64 total = f.size();
         p.avance(0, total);
         p.estado(QStringLiteral("Leyendo Registros ..."));
@@ -273,20 +336,31 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         QSet<QString> vistos;
         QString clave;
 
-        LectorArchivo archivo(f);
-        QByteArray bytes;
+        LectorArchivo archivo(f, total);
+        QByteArrayView bytes;
         qint64 largoLinea = 0, hecho = 0;
-        bool cancelado = false;
+        qint64 blancas = 0; // blank lines that are the end of the file unless a record follows
+        bool cancelado = false, abortado = false;
         while (archivo.siguiente(bytes, largoLinea)) {
+            hecho += largoLinea;
+            if (enBlanco(bytes)) {
+                ++blancas;
+                continue;
+            }
+            for (; blancas > 0; --blancas) {
+                ++n;
+                log_ += QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": la línea está en blanco.") + kCrLf;
+                valido = false;
+            }
             const QString linea = deCp1252(bytes);
-            if (const auto aborto = aceptoLinea(linea, tipo, delimitador, largoRegistro(), int(diseno_.size()), n + 1)) {
+            if (const auto aborto = aceptoLinea(linea, tipo, delimitador, largoRegistro(), int(diseno_.size()), n + 1, !archivo.larga())) {
                 p.aviso(*aborto);
                 log_ += QString(*aborto).replace(u'\n', kCrLf) + kCrLf;
                 valido = false;
+                abortado = true;
                 break;
             }
             ++n;
-            hecho += largoLinea;
             p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(n));
             p.avance(hecho, total);
             if (p.cancelar()) {
@@ -333,6 +407,12 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             inserto.run(fila);
         }
         tx.commit();
+        if (!cancelado && !abortado && n == 0) {
+            const QString m = QStringLiteral("El archivo no contiene registros.");
+            p.aviso(m);
+            log_ += QStringLiteral("Error: ") + m + kCrLf;
+            valido = false;
+        }
         if (!cancelado) {
             // Refused here, before anything reaches the declaration, rather than at the commit or the generation.
             if (const auto f = detalle::chequeoLugar(app_, key_, detalle::Tipo(tipoReg_), n)) {
@@ -348,6 +428,11 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             p.estado(QStringLiteral("Lectura Completa ..."));
         }
         leidos_ = n;
+    } catch (const FallaArchivo& e) {
+        log_ += QStringLiteral("Error: ") + e.message() + kCrLf;
+        p.error(e.message());
+        leidos_ = n;
+        fin = FinLectura::ErrorArchivo;
     } catch (const std::exception& e) {
         const QString texto = dynamic_cast<const Error*>(&e) ? static_cast<const Error&>(e).message() : QString::fromUtf8(e.what());
         log_ += QStringLiteral("Error interno en funcion ImportarF: ") + texto + kCrLf;
