@@ -10,7 +10,7 @@
 # Uso: bench/import_bench.sh [CARPETA_BIN] [N]
 set -eu
 BIN=${1:-build/bin}
-N=${2:-100000}
+N=${2:-99999} # the most a declaration takes
 HALF=$((N / 2))
 HERE=$(cd "$(dirname "$0")" && pwd)
 T=$(mktemp -d)
