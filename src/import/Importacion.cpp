@@ -1,6 +1,7 @@
 #include "Importacion.h"
 
 #include "details/Detalle.h"
+#include "details/Domicilios.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
@@ -486,12 +489,73 @@ void Importador::confirmo(Progreso* progreso)
     }
 }
 
+namespace {
+
+QString textoSql(sqlite3_value* v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+// The rules of the screens the commit's statements call, each written once in its core.
+void cuitSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const QByteArray r = formatCuit(textoSql(a[0])).toUtf8();
+    sqlite3_result_text(c, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+void valorSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    sqlite3_result_double(c, sqlite3_value_type(a[0]) == SQLITE_NULL ? 0.0 : valorNumerico(textoSql(a[0])));
+}
+void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    sqlite3_result_int(c, detalle::partidoDeProvincia(int(sqlite3_value_int64(a[0]))));
+}
+
+void registroFunciones(sqlite3* db)
+{
+    const struct {
+        const char* nombre;
+        void (*f)(sqlite3_context*, int, sqlite3_value**);
+    } funciones[] = {{"velda_cuit", cuitSql}, {"velda_valor", valorSql}, {"velda_partido", partidoSql}};
+    for (const auto& f : funciones)
+        if (sqlite3_create_function_v2(db, f.nombre, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// How a staged value becomes a stored one. Fixed-width texts are padded with
+// blanks, and the padding is not part of the value: the blanks a text of code
+// page 1252 can carry are trimmed.
+const QString kBlancos = QStringLiteral("char(32,9,10,11,12,13,160)");
+QString texto(const QString& c)
+{
+    return QStringLiteral("ifnull(trim(%1,%2),'')").arg(c, kBlancos);
+}
+QString textoONulo(const QString& c)
+{
+    return QStringLiteral("NULLIF(trim(%1,%2),'')").arg(c, kBlancos);
+}
+QString numeroONulo(const QString& c)
+{
+    return QStringLiteral("CASE WHEN CAST(%1 AS REAL)=0 THEN NULL ELSE %1 END").arg(c);
+}
+QString vacioONulo(const QString& c)
+{
+    return QStringLiteral("CASE WHEN typeof(%1)<>'text' THEN %1 WHEN %1='' THEN NULL ELSE trim(%1,%2) END").arg(c, kBlancos);
+}
+
+// Stored column and the expression of its value over the staging row.
+using Mapeo = std::vector<std::pair<QString, QString>>;
+
+} // namespace
+
 void Importador::copioAlDestino(Progreso& p)
 {
     const QString staging = tablaStaging(tipoReg_);
     const QString destino = tablaDestino(tipoReg_);
     const bool yard = tipoReg_ == 1;
-    const QDate hoy = reloj().date();
 
     Transaction tx(app_);
     const qint64 total = app_.scalar(QStringLiteral("SELECT Count(*) FROM ") + staging).toLongLong();
@@ -499,136 +563,86 @@ void Importador::copioAlDestino(Progreso& p)
         throw Error::rule(f->mensaje);
     p.avance(0, total);
     p.estado(QStringLiteral("Importando Registros a las Bases ..."));
+    registroFunciones(app_.handle());
 
     const Condition c = detalle::condicionDetalle(key_);
     const QVariant max = app_.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM %1 WHERE %2").arg(destino, c.sql), c.params);
-    qint64 codigo = max.isNull() ? 0 : max.toLongLong();
-
+    // The key columns, Com_Codigo numbered on in order of name, the same for the record and its address.
     const QString clave = QStringLiteral("Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo");
-    const QStringList datos =
-        yard ? QStringList{QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"),  QStringLiteral("Com_CUIT"),
-                           QStringLiteral("Com_FechaEmision"),   QStringLiteral("Com_NroSucursal"), QStringLiteral("Com_NroEmision"),
-                           QStringLiteral("Com_NroRemito"),      QStringLiteral("Com_Importe")}
-             : QStringList{QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"), QStringLiteral("Com_CUIT"),
-                           QStringLiteral("Com_FechaInicio"),    QStringLiteral("Com_FechaFin"),   QStringLiteral("Com_PorcEjecucion"),
-                           QStringLiteral("Com_SupCub"),         QStringLiteral("Com_SupSemiCub"), QStringLiteral("Com_RegimenPH"),
-                           QStringLiteral("Com_ExpedienteMun")};
-    const QStringList dom = {QStringLiteral("Djd_TipoDomicilio"),
-                             QStringLiteral("t_Calle"),
-                             QStringLiteral("t_Km"),
-                             QStringLiteral("t_Torre"),
-                             QStringLiteral("t_Piso"),
-                             QStringLiteral("t_Depto"),
-                             QStringLiteral("t_Manzana"),
-                             QStringLiteral("t_Email"),
-                             QStringLiteral("t_Observacion"),
-                             QStringLiteral("n_Numero"),
-                             QStringLiteral("n_Ruta"),
-                             QStringLiteral("b_Sin_Numero"),
-                             QStringLiteral("n_Localidad"),
-                             QStringLiteral("n_CPostal"),
-                             QStringLiteral("n_Provincia"),
-                             QStringLiteral("n_TelPref"),
-                             QStringLiteral("n_TelNro"),
-                             QStringLiteral("n_FaxPref"),
-                             QStringLiteral("n_FaxNro"),
-                             QStringLiteral("n_NroPdo"),
-                             QStringLiteral("n_NroPda"),
-                             QStringLiteral("n_DigitoV"),
-                             QStringLiteral("Djd_FechaImportacion"),
-                             QStringLiteral("n_Partido")};
-    auto marcas = [](qsizetype k) {
-        QStringList m;
-        for (qsizetype i = 0; i < k; ++i)
-            m << QStringLiteral("?");
-        return m.join(u',');
-    };
-    Statement insDetalle = app_.statement(
-        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)").arg(destino, clave, datos.join(u','), marcas(8 + datos.size())));
-    Statement insDom =
-        app_.statement(QStringLiteral("INSERT INTO Domicilio (%1, %2) VALUES (%3)").arg(clave, dom.join(u','), marcas(8 + dom.size())));
-    // The key columns but Com_Codigo, the same for every record.
-    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo, std::max(0, key_.rectif), 0, key_.anio, key_.periodo};
+    const QString valoresClave = QStringLiteral("?,?,?,?,?,?,?, ? + ROW_NUMBER() OVER (ORDER BY Com_ApellidoNombre, rowid)");
+    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo,    std::max(0, key_.rectif),
+                                 0,         key_.anio,      key_.periodo, max.isNull() ? 0 : max.toLongLong()};
 
-    // Fixed-width texts are padded with blanks; the padding is not part of the value.
-    auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
-    auto textoONulo = [&](const QVariant& v) { return texto(v).isEmpty() ? QVariant() : QVariant(texto(v)); };
-    auto numeroONulo = [](const QVariant& v) { return v.isNull() || v.toDouble() == 0 ? QVariant() : v; };
-    auto vacioONulo = [&](const QVariant& v) {
-        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-            return QVariant();
-        return v.typeId() == QMetaType::QString ? QVariant(texto(v)) : v;
-    };
-
-    Cursor cur = app_.cursor(QStringLiteral("SELECT * FROM %1 ORDER BY Com_ApellidoNombre, rowid").arg(staging));
-    const int b = yard ? 8 : 10; // where the address starts
-    const QString importado = dbDate(hoy);
-    std::vector<QVariant> fila(size_t(cur.columns().names().size()));
-    auto v = [&](int i) -> const QVariant& { return fila[size_t(i)]; };
-    qint64 pos = 0;
-    while (cur.next()) {
-        ++pos;
-        if (pos % 256 == 1)
-            p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(pos));
-        ++codigo;
-        // Each value read once, in the engine's own form: a date stays the text it is stored as.
-        for (size_t i = 0; i < fila.size(); ++i) {
-            switch (cur.kind(int(i))) {
-            case Cursor::Kind::Null:
-                fila[i] = QVariant();
-                break;
-            case Cursor::Kind::Integer:
-                fila[i] = QVariant(qlonglong(cur.integer(int(i))));
-                break;
-            case Cursor::Kind::Real:
-                fila[i] = QVariant(cur.real(int(i)));
-                break;
-            default:
-                fila[i] = QVariant(QString::fromUtf8(cur.utf8(int(i))));
-                break;
-            }
+    // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
+    QVariantList tiposCuit;
+    QStringList marcas;
+    Cursor tipos = app_.cursor(QStringLiteral("SELECT DISTINCT Com_TipoDocume FROM ") + staging);
+    while (tipos.next()) {
+        const QVariant t = tipos.value(0);
+        if (const auto& d = tipoDocumento(t.toLongLong()); d && d->controlCUIT) {
+            tiposCuit << t;
+            marcas << QStringLiteral("?");
         }
-
-        QVariantList d = claveFija;
-        d << codigo << texto(v(0)) << numeroONulo(v(1));
-        {
-            // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
-            const auto& t = tipoDocumento(v(1).toLongLong());
-            const QVariant nro = textoONulo(v(2));
-            d << (t && t->controlCUIT && !nro.isNull() ? QVariant(formatCuit(nro.toString())) : nro);
-        }
-        if (yard) {
-            d << v(3) << v(4);
-            // As the screen stores it: plain decimal text, so the duplicate checks find it.
-            d << QString::number(qint64(valorNumerico(texto(v(5))))) << textoONulo(v(6)) << v(7).toDouble() / 10.0;
-        } else {
-            for (int i = 3; i <= 8; ++i)
-                d << v(i);
-            // A blank file number is Null, so it never collides with another.
-            d << textoONulo(v(9));
-        }
-        insDetalle.run(d);
-
-        QVariantList m = claveFija;
-        m << codigo << tipoReg_;
-        for (int i : {0, 4, 5, 6, 7, 8, 16, 17}) // calle, km, torre, piso, depto, manzana, email, observacion
-            m << textoONulo(v(b + i));
-        m << numeroONulo(v(b + 1)) << numeroONulo(v(b + 3)) << (v(b + 2).toDouble() == 0 ? 0 : 1) << texto(v(b + 9)) << v(b + 11)
-          << v(b + 10);
-        for (int i : {12, 13, 14, 15})
-            m << vacioONulo(v(b + i));
-        const QString partida = texto(v(b + 18));
-        if (valorNumerico(partida) == 0) // not informed: stored as the address editor stores it
-            m << QStringLiteral("000") << QStringLiteral("000000") << 0;
-        else
-            m << partida.left(3) << partida.mid(3, 6) << qint64(valorNumerico(partida.right(1)));
-        m << importado;
-        const qint64 partido = v(b + 19).toLongLong();
-        m << (partido == 2 ? 555 : partido == 3 ? 999 : 0);
-        insDom.run(m);
-        if (pos % 256 == 0)
-            p.avance(pos, total);
     }
+    const QString cuit = QStringLiteral("CASE WHEN Com_TipoDocume IN (%1) THEN velda_cuit(%2) ELSE %2 END")
+                             .arg(marcas.join(u','), textoONulo(QStringLiteral("Com_CUIT")));
+
+    Mapeo detalle{{QStringLiteral("Com_ApellidoNombre"), texto(QStringLiteral("Com_ApellidoNombre"))},
+                  {QStringLiteral("Com_TipoDocume"), numeroONulo(QStringLiteral("Com_TipoDocume"))},
+                  {QStringLiteral("Com_CUIT"), cuit}};
+    if (yard) {
+        detalle.insert(detalle.end(),
+                       {{QStringLiteral("Com_FechaEmision"), QStringLiteral("Com_FechaEmision")},
+                        {QStringLiteral("Com_NroSucursal"), QStringLiteral("Com_NroSucursal")},
+                        // As the screen stores it: plain decimal text, so the duplicate checks find it.
+                        {QStringLiteral("Com_NroEmision"),
+                         QStringLiteral("CAST(CAST(velda_valor(%1) AS INTEGER) AS TEXT)").arg(texto(QStringLiteral("Com_NroEmision")))},
+                        {QStringLiteral("Com_NroRemito"), textoONulo(QStringLiteral("Com_NroRemito"))},
+                        // The file gives tenths.
+                        {QStringLiteral("Com_Importe"), QStringLiteral("ifnull(CAST(Com_Importe AS REAL),0)/10.0")}});
+    } else {
+        for (const char* col : {"Com_FechaInicio", "Com_FechaFin", "Com_PorcEjecucion", "Com_SupCub", "Com_SupSemiCub", "Com_RegimenPH"})
+            detalle.push_back({QString::fromLatin1(col), QString::fromLatin1(col)});
+        // A blank file number is Null, so it never collides with another.
+        detalle.push_back({QStringLiteral("Com_ExpedienteMun"), textoONulo(QStringLiteral("Com_ExpedienteMun"))});
+    }
+
+    // Partido, partida and check digit as the address editor stores them; all zeros when not informed.
+    const QString partida = texto(QStringLiteral("n_NroPdo_NroPda"));
+    const QString informada = QStringLiteral("velda_valor(%1)<>0").arg(partida);
+    Mapeo domicilio{{QStringLiteral("Djd_TipoDomicilio"), QString::number(tipoReg_)}};
+    for (const char* col : {"t_Calle", "t_Km", "t_Torre", "t_Piso", "t_Depto", "t_Manzana", "t_Email", "t_Observacion"})
+        domicilio.push_back({QString::fromLatin1(col), textoONulo(QString::fromLatin1(col))});
+    domicilio.insert(domicilio.end(), {{QStringLiteral("n_Numero"), numeroONulo(QStringLiteral("n_Numero"))},
+                                       {QStringLiteral("n_Ruta"), numeroONulo(QStringLiteral("n_Ruta"))},
+                                       {QStringLiteral("b_Sin_Numero"), QStringLiteral("ifnull(CAST(b_Sin_Numero AS REAL),0)<>0")},
+                                       {QStringLiteral("n_Localidad"), texto(QStringLiteral("n_Localidad"))},
+                                       {QStringLiteral("n_CPostal"), QStringLiteral("n_CPostal")},
+                                       {QStringLiteral("n_Provincia"), QStringLiteral("n_Provincia")}});
+    for (const char* col : {"n_TelPref", "n_TelNro", "n_FaxPref", "n_FaxNro"})
+        domicilio.push_back({QString::fromLatin1(col), vacioONulo(QString::fromLatin1(col))});
+    domicilio.insert(
+        domicilio.end(),
+        {{QStringLiteral("n_NroPdo"), QStringLiteral("CASE WHEN %1 THEN substr(%2,1,3) ELSE '000' END").arg(informada, partida)},
+         {QStringLiteral("n_NroPda"), QStringLiteral("CASE WHEN %1 THEN substr(%2,4,6) ELSE '000000' END").arg(informada, partida)},
+         {QStringLiteral("n_DigitoV"),
+          QStringLiteral("CASE WHEN %1 THEN CAST(velda_valor(substr(%2,-1)) AS INTEGER) ELSE 0 END").arg(informada, partida)},
+         {QStringLiteral("Djd_FechaImportacion"), QStringLiteral("?")},
+         {QStringLiteral("n_Partido"), QStringLiteral("velda_partido(n_Partido)")}});
+
+    auto inserto = [&](const QString& tabla, const Mapeo& m, const QVariantList& params) {
+        QStringList columnas, valores;
+        for (const auto& [columna, valor] : m) {
+            columnas << columna;
+            valores << valor;
+        }
+        app_.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5 FROM %6")
+                         .arg(tabla, clave, columnas.join(u','), valoresClave, valores.join(u','), staging),
+                     params);
+    };
+    inserto(destino, detalle, claveFija + tiposCuit);
+    p.avance(total / 2, total);
+    inserto(QStringLiteral("Domicilio"), domicilio, claveFija + QVariantList{dbDate(reloj().date())});
     tx.commit();
     p.avance(total, total);
     importado_ = true;
