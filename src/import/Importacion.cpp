@@ -510,7 +510,8 @@ void valorSql(sqlite3_context* c, int, sqlite3_value** a)
 }
 void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
 {
-    sqlite3_result_int(c, detalle::partidoDeProvincia(int(sqlite3_value_int64(a[0]))));
+    // Any other code leaves the column as it starts.
+    sqlite3_result_int(c, detalle::partidoDeCodigo(sqlite3_value_int64(a[0])).value_or(0));
 }
 
 void registroFunciones(sqlite3* db)
