@@ -529,7 +529,7 @@ void registroFunciones(sqlite3* db)
 // How a staged value becomes a stored one. Fixed-width texts are padded with
 // blanks, and the padding is not part of the value: the blanks a text of code
 // page 1252 can carry are trimmed.
-const QString kBlancos = QStringLiteral("char(32,9,10,11,12,13,160)");
+const QString kBlancos = QStringLiteral("' \t\n\v\f\r\u00a0'");
 QString texto(const QString& c)
 {
     return QStringLiteral("ifnull(trim(%1,%2),'')").arg(c, kBlancos);
