@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes an import file of N yard sales (kind 1) or works (kind 2), delimited by ';', CR LF ended,
-code page 1252. Every line passes the checks: distinct buyers' CUITs and invoice or file numbers."""
+code page 1252. Every line passes the checks: distinct buyers' CUITs and invoice or file numbers.
+Usage: import_gen.py KIND N PATH [FIRST]; FIRST (default 0) numbers the records from there, so that
+files made with FIRST 0 and FIRST N can both go into one declaration."""
 import sys
 
 W = [5, 4, 3, 2, 7, 6, 5, 4, 3, 2]
@@ -20,10 +22,11 @@ def cuits():
 
 def main():
     kind, n, path = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    first = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     gen = cuits()
     names = ["PEREZ", "GOMEZ", "RODRIGUEZ", "FERNANDEZ", "LOPEZ", "MUÑOZ", "DIAZ", "ALVAREZ"]
     with open(path, "w", encoding="cp1252", newline="") as f:
-        for i in range(n):
+        for i in range(first, first + n):
             name = f"{names[i % len(names)]} CLIENTE {i}"
             cuit = next(gen)
             address = ["SAN MARTIN", str(1 + i % 9999), "0", "0", "", "", "", "", "", "PUERTO VALDORA", "2", "1900",

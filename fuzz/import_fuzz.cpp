@@ -23,7 +23,7 @@ namespace {
 
 struct Bases {
     QTemporaryDir dir;
-    Database app, sistema;
+    Database sistema;
     Diseno disenos[2];
     Referencias ref;
 
@@ -35,11 +35,6 @@ struct Bases {
         const QString sis = dir.filePath(QStringLiteral("Sistema.db"));
         buildDatabaseFromSql(sis, QString::fromUtf8(f.readAll()), {});
         sistema.open(sis, OpenOptions{});
-        const QString velda = dir.filePath(QStringLiteral("VELDA.db"));
-        OpenOptions o;
-        o.create = true;
-        app.open(velda, o);
-        buildSchema(app);
         disenos[0] = cargoDiseno(sistema, 1);
         disenos[1] = cargoDiseno(sistema, 2);
         ref = Referencias(sistema);
@@ -66,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Diseno& d = b.disenos[tipoReg - 1];
 
     Contexto c;
-    c.app = &b.app;
     c.sistema = &b.sistema;
     c.key =
         DeclarationKey{QStringLiteral("30712345671"), tipoReg == 1 ? QStringLiteral("C") : QStringLiteral("E"), 1, 0, 2006, (sel >> 4) % 4};

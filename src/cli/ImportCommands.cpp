@@ -5,8 +5,6 @@
 #include "import/Importacion.h"
 #include "store/Error.h"
 
-#include <QFileInfo>
-
 namespace velda::cli {
 
 namespace {
@@ -68,8 +66,8 @@ int runImport(Context& ctx, const Options& opt)
             tipo = TipoArchivo::Delimitado;
             delim = delimitador(opt.value(QStringLiteral("delimiter")));
         }
-        if (!QFileInfo(archivo).isFile())
-            throw Error(err::FileNotFound, QStringLiteral("No se pudo localizar el archivo especificado."));
+        if (const auto m = problemaArchivo(archivo))
+            throw Error(err::FileNotFound, *m);
 
         Connections& db = ctx.start();
         const AgentContext& agent = ctx.agent();
@@ -94,7 +92,7 @@ int runImport(Context& ctx, const Options& opt)
 
     ProgresoCli progreso(ctx.err);
     const FinLectura fin = imp->leo(archivo, tipo, delim, &progreso);
-    int rc = fin == FinLectura::Verificado ? kVerificado : kNoVerificado;
+    int rc = fin == FinLectura::Verificado ? kVerificado : fin == FinLectura::ErrorArchivo ? kUsoOEntradaSalida : kNoVerificado;
     if (rc == kVerificado && confirmar) {
         try {
             imp->confirmo(&progreso);

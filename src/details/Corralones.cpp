@@ -87,12 +87,34 @@ Falla importeConMasDeUnDecimal()
     return error(mensajeDecimales(QStringLiteral("Importe total de la factura"), 1), campo::importe);
 }
 
+namespace {
+// By value: the emission number is text and may carry leading zeros when it came from elsewhere.
+const QString kEmision = QStringLiteral("CAST(Com_NroEmision AS INTEGER)");
+} // namespace
+
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo)
 {
-    // By value: the emission number is text and may carry leading zeros when it came from elsewhere.
     return existeOtro(db, key, Tipo::Corralones,
-                      Condition{QStringLiteral("Com_NroSucursal=? And CAST(Com_NroEmision AS INTEGER)=?"), {double(sucursal), nroEmision}},
+                      Condition{QStringLiteral("Com_NroSucursal=? And ") + kEmision + QStringLiteral("=?"), {double(sucursal), nroEmision}},
                       comCodigo);
+}
+
+VentasDeclaradas::VentasDeclaradas(Database& db, const DeclarationKey& key)
+{
+    const Condition c = condicionDetalle(key);
+    Cursor cur =
+        db.cursor(QStringLiteral("SELECT Com_NroSucursal, %1 FROM %2 WHERE %3").arg(kEmision, tabla(Tipo::Corralones), c.sql), c.params);
+    while (cur.next()) {
+        // Equal as the engine finds them equal: numbers by value; Null and text match no number.
+        const Cursor::Kind k = cur.kind(0);
+        if ((k == Cursor::Kind::Integer || k == Cursor::Kind::Real) && cur.kind(1) == Cursor::Kind::Integer)
+            claves_.insert({k == Cursor::Kind::Integer ? double(cur.integer(0)) : cur.real(0), cur.integer(1)});
+    }
+}
+
+bool VentasDeclaradas::contiene(qint64 sucursal, qint64 nroEmision) const
+{
+    return claves_.contains({double(sucursal), nroEmision});
 }
 
 Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& venta, std::optional<int> comCodigo)

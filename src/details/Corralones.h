@@ -2,6 +2,8 @@
 
 #include "Detalle.h"
 
+#include <QSet>
+
 #include "forms/Formats.h"
 
 namespace velda::detalle {
@@ -51,6 +53,17 @@ Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& v, 
 // The document type's rules come from the record (see completoTipoDocumento).
 Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v);
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo);
+// The branch and emission numbers of a declaration's sales, read once: ventaDuplicada
+// for many sales, which a look-up each would make quadratic on a full declaration.
+class VentasDeclaradas {
+public:
+    VentasDeclaradas() = default; // a declaration without sales
+    VentasDeclaradas(Database& db, const DeclarationKey& key);
+    bool contiene(qint64 sucursal, qint64 nroEmision) const;
+
+private:
+    QSet<std::pair<double, qint64>> claves_;
+};
 
 // The document checks of both kinds: the number is required once a type is
 // chosen; with cuitAgente, a CUIT equal to the agent's is refused.

@@ -183,13 +183,23 @@ Resultado chequeoDomicilio(Database& db, const Domicilio& d, int tipoDomicilio)
     return chequeoDomicilio(d, d.provincia ? codigosPostales(db, *d.provincia) : QList<int>{}, tipoDomicilio);
 }
 
+std::optional<int> partidoDeCodigo(qint64 codigo)
+{
+    switch (codigo) {
+    case 1:
+        return 0;
+    case 2:
+        return 555;
+    case 3:
+        return 999;
+    default:
+        return std::nullopt;
+    }
+}
+
 int partidoDeProvincia(std::optional<int> provincia)
 {
-    if (provincia == 1)
-        return 0;
-    if (provincia == 2)
-        return 555;
-    return 999;
+    return *partidoDeCodigo(provincia == 1 || provincia == 2 ? *provincia : 3);
 }
 
 namespace {

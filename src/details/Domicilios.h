@@ -64,7 +64,9 @@ Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvinci
 // The same, reading the province's codes.
 Resultado chequeoDomicilio(Database& db, const Domicilio& d, int tipoDomicilio);
 
-// n_Partido from the province: 0 for 1, 555 for 2, 999 for any other.
+// n_Partido of the codes 1, 2 and 3 (0, 555, 999); nullopt for any other code.
+std::optional<int> partidoDeCodigo(qint64 codigo);
+// n_Partido from the province: as codes 1 and 2, any other province as code 3.
 int partidoDeProvincia(std::optional<int> provincia);
 // True when Partido & Partida & check digit read as one number are 0 (not informed).
 bool pdoPdaNoInformado(const Domicilio& d);

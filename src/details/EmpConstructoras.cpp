@@ -103,6 +103,21 @@ bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString&
     return existeOtro(db, key, Tipo::Obras, Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}}, comCodigo);
 }
 
+ExpedientesDeclarados::ExpedientesDeclarados(Database& db, const DeclarationKey& key)
+{
+    const Condition c = condicionDetalle(key);
+    Cursor cur = db.cursor(QStringLiteral("SELECT Com_ExpedienteMun FROM %1 WHERE %2").arg(tabla(Tipo::Obras), c.sql), c.params);
+    while (cur.next())
+        if (cur.kind(0) == Cursor::Kind::Text)
+            claves_.insert(cur.utf8(0).toByteArray().toUpper());
+}
+
+bool ExpedientesDeclarados::contiene(const QString& expediente) const
+{
+    // The column compares without regard to case, and only ASCII letters have case for it.
+    return claves_.contains(expediente.toUtf8().toUpper());
+}
+
 Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& obra, std::optional<int> comCodigo)
 {
     Obra o = obra;

@@ -2,6 +2,8 @@
 
 #include "Detalle.h"
 
+#include <QSet>
+
 namespace velda::detalle {
 
 // A construction work as entered.
@@ -52,6 +54,16 @@ void partesExpediente(const QVariant& stored, QString& p1, QString& p2, QString&
 // The key filter of part 1: letters A-z turned to upper case, anything else refused (0).
 int filtroExpediente(int keyCode);
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo);
+// The file numbers of a declaration's works, read once: expedienteDuplicado for many works.
+class ExpedientesDeclarados {
+public:
+    ExpedientesDeclarados() = default; // a declaration without works
+    ExpedientesDeclarados(Database& db, const DeclarationKey& key);
+    bool contiene(const QString& expediente) const;
+
+private:
+    QSet<QByteArray> claves_;
+};
 
 // As guardoVenta, for works.
 int guardoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo = std::nullopt);

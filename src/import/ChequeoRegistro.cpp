@@ -308,7 +308,7 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
         if (Veredicto m = limitesDePantalla(e, 8, true, r); !m.mensaje.isEmpty())
             return m;
         // As the screen, on the branch.
-        if (!c.declaracionVacia && detalle::ventaDuplicada(*c.app, c.key, sucursal, qint64(nroEmision), std::nullopt))
+        if (c.ventas.contiene(sucursal, qint64(nroEmision)))
             return Veredicto{QStringLiteral("No puede repetirse el registro "), 4};
         return fueraDePeriodo;
     } catch (const SinConversion&) {
@@ -372,7 +372,7 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
         if (Veredicto m = limitesDePantalla(e, 10, false, r); !m.mensaje.isEmpty())
             return m;
         // A blank file number is stored as Null and never collides.
-        if (!blanco(exp) && !c.declaracionVacia && detalle::expedienteDuplicado(*c.app, c.key, exp.trimmed(), std::nullopt))
+        if (!blanco(exp) && c.expedientes.contiene(exp.trimmed()))
             return Veredicto{QStringLiteral("No puede repetirse el registro "), 9};
         return Veredicto{};
     } catch (const SinConversion&) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "details/Detalle.h"
+#include "details/Corralones.h"
+#include "details/EmpConstructoras.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
@@ -25,14 +26,14 @@ struct Referencias {
 // order). Returns the verdict, or nullopt when a value cannot be read as its
 // input (a date that is no date, letters where a whole number goes).
 struct Contexto {
-    Database* app = nullptr;     // duplicates are looked up in the declaration
     Database* sistema = nullptr; // document types
     DeclarationKey key;
     Referencias ref;
     // A document type, nullopt when there is no such type; unset: read from sistema.
     std::function<std::optional<detalle::TipoDoc>(qint64)> tipoDocumento;
-    // Whether the declaration holds no detail record yet: then nothing can repeat one.
-    bool declaracionVacia = false;
+    // What the declaration already holds, which a record may not repeat.
+    detalle::VentasDeclaradas ventas;
+    detalle::ExpedientesDeclarados expedientes;
 };
 // The message of the first failing rule, word for word, and the layout position
 // (from 0) of the field it is about; an empty message when the record passes.

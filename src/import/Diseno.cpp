@@ -1,5 +1,6 @@
 #include "Diseno.h"
 
+#include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
@@ -182,27 +183,29 @@ QString primerPunto(const QString& s)
 
 QDate fechaTexto(const QString& s)
 {
-    const QString t = s.trimmed();
+    // Read in one pass: every date of every line comes through here.
+    int partes[3] = {0, 0, 0}, largos[3] = {0, 0, 0};
+    int k = 0;
     QChar sep;
-    for (QChar c : t) {
+    for (const QChar c : QStringView(s).trimmed()) {
         if (c == u'/' || c == u'-') {
-            if (!sep.isNull() && c != sep)
+            if ((!sep.isNull() && c != sep) || ++k > 2)
                 return {};
             sep = c;
-        } else if (c < u'0' || c > u'9') {
+        } else if (c >= u'0' && c <= u'9') {
+            if (++largos[k] > 4)
+                return {};
+            partes[k] = partes[k] * 10 + (c.unicode() - u'0');
+        } else {
             return {};
         }
     }
-    if (sep.isNull())
+    if (k != 2 || largos[0] == 0 || largos[1] == 0 || largos[2] == 0 || largos[0] > 2 || largos[1] > 2 || largos[2] == 3)
         return {};
-    const QStringList p = t.split(sep);
-    if (p.size() != 3 || p[0].isEmpty() || p[1].isEmpty() || p[2].isEmpty() || p[0].size() > 2 || p[1].size() > 2 || p[2].size() > 4 ||
-        p[2].size() == 3)
-        return {};
-    int anio = p[2].toInt();
-    if (p[2].size() <= 2)
+    int anio = partes[2];
+    if (largos[2] <= 2)
         anio += anio < 30 ? 2000 : 1900;
-    return QDate(anio, p[1].toInt(), p[0].toInt());
+    return QDate(anio, partes[1], partes[0]);
 }
 
 bool cuitValido(const QString& s)
@@ -272,19 +275,26 @@ std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>&
 }
 
 std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno,
-                                   qint64 nroRegistro)
+                                   qint64 nroRegistro, bool completa)
 {
-    const QString cual = QStringLiteral("\nError en Registro ") + QString::number(nroRegistro) + QStringLiteral(": tiene ");
+    // Built only for the line that is refused: every line comes through here.
+    const auto cual = [&] { return QStringLiteral("\nError en Registro ") + QString::number(nroRegistro) + QStringLiteral(": tiene "); };
+    const auto largo = [&] {
+        return completa ? QString::number(linea.size()) : QStringLiteral("más de ") + formatNumero(double(kLineaMaxima), 0);
+    };
     if (tipo == TipoArchivo::AnchoFijo) {
-        if (linea.size() > largoRegistro)
+        if (!completa || linea.size() > largoRegistro)
             return QStringLiteral(
                        "La Longitud de Registro de este Archivo No se Corresponde con la indicada,\nVerifique el archivo de entrada!") +
-                   cual + QStringLiteral("%1 caracteres y el registro %2.").arg(linea.size()).arg(largoRegistro);
+                   cual() + QStringLiteral("%1 caracteres y el registro %2.").arg(largo()).arg(largoRegistro);
         return std::nullopt;
     }
+    if (!completa)
+        return QStringLiteral("La línea es más larga de lo que admite el diseño,\nVerifique el archivo de entrada!") + cual() + largo() +
+               QStringLiteral(" caracteres.");
     const qsizetype delimitadores = linea.count(delimitador);
     if (delimitadores != filasDiseno)
-        return QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!") + cual +
+        return QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!") + cual() +
                QStringLiteral("%1 delimitadores y el diseño pide %2.").arg(delimitadores).arg(filasDiseno);
     return std::nullopt;
 }

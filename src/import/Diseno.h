@@ -63,10 +63,16 @@ struct CeldaPosicion {
 // Checks the grid texts; on success sets *largoRegistro to the end of the last row.
 std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>& filas, int* largoRegistro);
 
+// The longest line the reading gathers. No layout's line comes near it (a record
+// is at most 32,767 characters), so a file without line breaks is refused at once
+// instead of being read whole.
+constexpr qsizetype kLineaMaxima = 1 << 16;
+
 // nullopt when the line may be read, else the text of the box that aborts the
 // reading: the file's rule, then the line (nroRegistro, from 1) and what it holds.
+// A line not complete is the start of one longer than kLineaMaxima.
 std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno,
-                                   qint64 nroRegistro);
+                                   qint64 nroRegistro, bool completa = true);
 
 // "Error en Registro n: los datos del campo ''concepto'' ", how every error line about a field begins.
 QString cabezaError(qint64 nroRegistro, const QString& concepto);

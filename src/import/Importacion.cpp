@@ -1,6 +1,7 @@
 #include "Importacion.h"
 
 #include "details/Detalle.h"
+#include "details/Domicilios.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
@@ -11,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <climits>
@@ -26,51 +29,95 @@ const QString kFin = QStringLiteral("- - - - - - - - - - - - - - - - - - - - - -
                      QStringLiteral("- - - - - - - - - - - -   FIN   - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
 const QString kSangria = QStringLiteral(" -                      ");
 
-// Lines of a file ended by CR LF, CR or LF; a last line without a break is a line too.
+// A fault of the file itself (missing, unreadable, changed while read), told as
+// such and not as a fault of its records.
+class FallaArchivo : public Error {
+public:
+    explicit FallaArchivo(QString mensaje) : Error(err::Io, std::move(mensaje)) {}
+};
+
+// Lines of a file ended by CR LF, CR or LF; a last line without a break is a line
+// too, and a ^Z as the file's last byte is the old end-of-file mark, not text. A
+// line longer than kLineaMaxima is given cut there, with larga() set. A reading
+// that ends short of the size the file had at opening fails: the file shrank.
 class LectorArchivo {
 public:
-    explicit LectorArchivo(QFile& f) : f_(f) {}
-    bool siguiente(QByteArray& linea, qint64& bytes)
+    LectorArchivo(QFile& f, qint64 tamano) : f_(f), tamano_(tamano) {}
+    // The next line, valid until the next call, and the bytes it took with its
+    // break; false at the end of the file.
+    bool siguiente(QByteArrayView& linea, qint64& bytes)
     {
         for (;;) {
-            const qsizetype cr = buf_.indexOf('\r', pos_);
-            const qsizetype lf = buf_.indexOf('\n', pos_);
-            qsizetype fin = cr < 0 ? lf : (lf < 0 ? cr : std::min(cr, lf));
-            if (fin >= 0 && !(buf_[fin] == '\r' && fin + 1 == buf_.size() && !eof_)) {
-                linea = buf_.mid(pos_, fin - pos_);
+            const char* b = buf_.constData();
+            const qsizetype n = buf_.size();
+            qsizetype fin = busco_;
+            while (fin < n && b[fin] != '\r' && b[fin] != '\n')
+                ++fin;
+            // A CR at the end of what is read may still be followed by its LF.
+            if (fin < n && !(b[fin] == '\r' && fin + 1 == n && !eof_)) {
                 qsizetype sig = fin + 1;
-                if (buf_[fin] == '\r' && sig < buf_.size() && buf_[sig] == '\n')
+                if (b[fin] == '\r' && sig < n && b[sig] == '\n')
                     ++sig;
-                bytes = sig - pos_;
-                pos_ = sig;
-                return true;
+                return da(linea, bytes, fin - pos_, sig);
             }
-            if (eof_) {
-                if (pos_ >= buf_.size())
-                    return false;
-                linea = buf_.mid(pos_);
-                bytes = linea.size();
-                pos_ = buf_.size();
-                return true;
+            busco_ = fin;
+            if (fin - pos_ > kLineaMaxima) {
+                larga_ = true;
+                return da(linea, bytes, kLineaMaxima + 1, pos_ + kLineaMaxima + 1);
             }
-            buf_.remove(0, pos_);
-            pos_ = 0;
-            const QByteArray mas = f_.read(1 << 16);
-            if (mas.isEmpty()) {
-                if (f_.error() != QFileDevice::NoError)
-                    throw Error(err::Io, f_.errorString());
-                eof_ = true;
-            }
-            buf_ += mas;
+            if (eof_)
+                return pos_ < n && da(linea, bytes, n - pos_, n);
+            leoBloque();
         }
     }
+    bool larga() const { return larga_; }
 
 private:
+    bool da(QByteArrayView& linea, qint64& bytes, qsizetype largo, qsizetype sig)
+    {
+        linea = QByteArrayView(buf_.constData() + pos_, largo);
+        bytes = sig - pos_;
+        pos_ = busco_ = sig;
+        return true;
+    }
+    void leoBloque()
+    {
+        constexpr qsizetype kBloque = 1 << 18;
+        buf_.remove(0, pos_);
+        busco_ -= pos_;
+        pos_ = 0;
+        const qsizetype antes = buf_.size();
+        buf_.resize(antes + kBloque);
+        const qint64 r = f_.read(buf_.data() + antes, kBloque);
+        if (r < 0)
+            throw FallaArchivo(QStringLiteral("No se pudo leer el archivo %1.").arg(f_.fileName()));
+        buf_.resize(antes + qsizetype(r));
+        leidos_ += r;
+        if (r > 0)
+            return;
+        eof_ = true;
+        if (leidos_ < tamano_)
+            throw FallaArchivo(QStringLiteral("El archivo %1 se achicó mientras se leía: tenía %2 bytes al abrirlo y se leyeron %3.")
+                                   .arg(f_.fileName(), formatNumero(double(tamano_), 0), formatNumero(double(leidos_), 0)));
+        if (buf_.endsWith('\x1a'))
+            buf_.chop(1);
+    }
+
     QFile& f_;
+    qint64 tamano_;
+    qint64 leidos_ = 0;
     QByteArray buf_;
-    qsizetype pos_ = 0;
+    qsizetype pos_ = 0;   // where the next line starts
+    qsizetype busco_ = 0; // where the search for its break goes on
     bool eof_ = false;
+    bool larga_ = false;
 };
+
+// Blanks only, or nothing: the end of the file when no record follows.
+bool enBlanco(QByteArrayView linea)
+{
+    return std::all_of(linea.begin(), linea.end(), [](char c) { return c == ' ' || c == '\t'; });
+}
 
 bool contieneCuit(const char* columna)
 {
@@ -159,6 +206,23 @@ void claveDuplicado(QString& clave, const QVariant& v, bool porValor)
 
 } // namespace
 
+std::optional<QString> problemaArchivo(const QString& ruta)
+{
+    const QFileInfo i(ruta);
+    if (!i.exists())
+        return QStringLiteral("No se pudo localizar el archivo especificado.");
+    if (i.isDir())
+        return QStringLiteral("%1 es una carpeta, no un archivo.").arg(ruta);
+    if (!i.isFile())
+        return QStringLiteral("%1 no es un archivo de texto.").arg(ruta);
+    if (!i.isReadable())
+        return QStringLiteral("No tiene permiso para leer el archivo %1.").arg(ruta);
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("No se pudo abrir el archivo %1.").arg(ruta);
+    return std::nullopt;
+}
+
 QString tablaStaging(int tipoReg)
 {
     return tipoReg == 1 ? QStringLiteral("Tmp_DatosCorralones") : QStringLiteral("Tmp_DatosEmpConstructoras");
@@ -220,9 +284,11 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
     bool valido = true;
     qint64 n = 0;
     try {
+        if (const auto m = problemaArchivo(ruta))
+            throw FallaArchivo(*m);
         QFile f(ruta);
-        if (!f.open(QIODevice::ReadOnly))
-            throw Error(err::FileNotFound, QStringLiteral("No se pudo abrir el archivo ") + ruta + QStringLiteral(": ") + f.errorString());
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            throw FallaArchivo(problemaArchivo(ruta).value_or(QStringLiteral("No se pudo abrir el archivo %1.").arg(ruta)));
         const qint64 total = f.size();
         p.avance(0, total);
         p.estado(QStringLiteral("Leyendo Registros ..."));
@@ -242,13 +308,14 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         }
 
         Contexto ctx;
-        ctx.app = &app_;
         ctx.sistema = &sistema_;
         ctx.key = key_;
         ctx.ref = Referencias(sistema_);
         ctx.tipoDocumento = [this](qint64 t) { return tipoDocumento(t); };
-        const Condition decl = detalle::condicionDetalle(key_);
-        ctx.declaracionVacia = !app_.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tablaDestino(tipoReg_), decl.sql), decl.params);
+        if (tipoReg_ == 1)
+            ctx.ventas = detalle::VentasDeclaradas(app_, key_);
+        else
+            ctx.expedientes = detalle::ExpedientesDeclarados(app_, key_);
 
         LectorLineas lector(diseno_, tipo, delimitador, [this](qint64 t) {
             const auto& d = tipoDocumento(t);
@@ -272,20 +339,31 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         QSet<QString> vistos;
         QString clave;
 
-        LectorArchivo archivo(f);
-        QByteArray bytes;
+        LectorArchivo archivo(f, total);
+        QByteArrayView bytes;
         qint64 largoLinea = 0, hecho = 0;
-        bool cancelado = false;
+        qint64 blancas = 0; // blank lines that are the end of the file unless a record follows
+        bool cancelado = false, abortado = false;
         while (archivo.siguiente(bytes, largoLinea)) {
+            hecho += largoLinea;
+            if (enBlanco(bytes)) {
+                ++blancas;
+                continue;
+            }
+            for (; blancas > 0; --blancas) {
+                ++n;
+                log_ += QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": la línea está en blanco.") + kCrLf;
+                valido = false;
+            }
             const QString linea = deCp1252(bytes);
-            if (const auto aborto = aceptoLinea(linea, tipo, delimitador, largoRegistro(), int(diseno_.size()), n + 1)) {
+            if (const auto aborto = aceptoLinea(linea, tipo, delimitador, largoRegistro(), int(diseno_.size()), n + 1, !archivo.larga())) {
                 p.aviso(*aborto);
                 log_ += QString(*aborto).replace(u'\n', kCrLf) + kCrLf;
                 valido = false;
+                abortado = true;
                 break;
             }
             ++n;
-            hecho += largoLinea;
             p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(n));
             p.avance(hecho, total);
             if (p.cancelar()) {
@@ -332,6 +410,12 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             inserto.run(fila);
         }
         tx.commit();
+        if (!cancelado && !abortado && n == 0) {
+            const QString m = QStringLiteral("El archivo no contiene registros.");
+            p.aviso(m);
+            log_ += QStringLiteral("Error: ") + m + kCrLf;
+            valido = false;
+        }
         if (!cancelado) {
             // Refused here, before anything reaches the declaration, rather than at the commit or the generation.
             if (const auto f = detalle::chequeoLugar(app_, key_, detalle::Tipo(tipoReg_), n)) {
@@ -347,6 +431,11 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             p.estado(QStringLiteral("Lectura Completa ..."));
         }
         leidos_ = n;
+    } catch (const FallaArchivo& e) {
+        log_ += QStringLiteral("Error: ") + e.message() + kCrLf;
+        p.error(e.message());
+        leidos_ = n;
+        fin = FinLectura::ErrorArchivo;
     } catch (const std::exception& e) {
         const QString texto = dynamic_cast<const Error*>(&e) ? static_cast<const Error&>(e).message() : QString::fromUtf8(e.what());
         log_ += QStringLiteral("Error interno en funcion ImportarF: ") + texto + kCrLf;
@@ -400,12 +489,74 @@ void Importador::confirmo(Progreso* progreso)
     }
 }
 
+namespace {
+
+QString textoSql(sqlite3_value* v)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+// The rules of the screens the commit's statements call, each written once in its core.
+void cuitSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const QByteArray r = formatCuit(textoSql(a[0])).toUtf8();
+    sqlite3_result_text(c, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+}
+void valorSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    sqlite3_result_double(c, sqlite3_value_type(a[0]) == SQLITE_NULL ? 0.0 : valorNumerico(textoSql(a[0])));
+}
+void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    // Any other code leaves the column as it starts.
+    sqlite3_result_int(c, detalle::partidoDeCodigo(sqlite3_value_int64(a[0])).value_or(0));
+}
+
+void registroFunciones(sqlite3* db)
+{
+    const struct {
+        const char* nombre;
+        void (*f)(sqlite3_context*, int, sqlite3_value**);
+    } funciones[] = {{"velda_cuit", cuitSql}, {"velda_valor", valorSql}, {"velda_partido", partidoSql}};
+    for (const auto& f : funciones)
+        if (sqlite3_create_function_v2(db, f.nombre, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr, nullptr, nullptr) !=
+            SQLITE_OK)
+            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// How a staged value becomes a stored one. Fixed-width texts are padded with
+// blanks, and the padding is not part of the value: the blanks a text of code
+// page 1252 can carry are trimmed.
+const QString kBlancos = QStringLiteral("' \t\n\v\f\r\u00a0'");
+QString texto(const QString& c)
+{
+    return QStringLiteral("ifnull(trim(%1,%2),'')").arg(c, kBlancos);
+}
+QString textoONulo(const QString& c)
+{
+    return QStringLiteral("NULLIF(trim(%1,%2),'')").arg(c, kBlancos);
+}
+QString numeroONulo(const QString& c)
+{
+    return QStringLiteral("CASE WHEN CAST(%1 AS REAL)=0 THEN NULL ELSE %1 END").arg(c);
+}
+QString vacioONulo(const QString& c)
+{
+    return QStringLiteral("CASE WHEN typeof(%1)<>'text' THEN %1 WHEN %1='' THEN NULL ELSE trim(%1,%2) END").arg(c, kBlancos);
+}
+
+// Stored column and the expression of its value over the staging row.
+using Mapeo = std::vector<std::pair<QString, QString>>;
+
+} // namespace
+
 void Importador::copioAlDestino(Progreso& p)
 {
     const QString staging = tablaStaging(tipoReg_);
     const QString destino = tablaDestino(tipoReg_);
     const bool yard = tipoReg_ == 1;
-    const QDate hoy = reloj().date();
 
     Transaction tx(app_);
     const qint64 total = app_.scalar(QStringLiteral("SELECT Count(*) FROM ") + staging).toLongLong();
@@ -413,136 +564,86 @@ void Importador::copioAlDestino(Progreso& p)
         throw Error::rule(f->mensaje);
     p.avance(0, total);
     p.estado(QStringLiteral("Importando Registros a las Bases ..."));
+    registroFunciones(app_.handle());
 
     const Condition c = detalle::condicionDetalle(key_);
     const QVariant max = app_.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM %1 WHERE %2").arg(destino, c.sql), c.params);
-    qint64 codigo = max.isNull() ? 0 : max.toLongLong();
-
+    // The key columns, Com_Codigo numbered on in order of name, the same for the record and its address.
     const QString clave = QStringLiteral("Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo");
-    const QStringList datos =
-        yard ? QStringList{QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"),  QStringLiteral("Com_CUIT"),
-                           QStringLiteral("Com_FechaEmision"),   QStringLiteral("Com_NroSucursal"), QStringLiteral("Com_NroEmision"),
-                           QStringLiteral("Com_NroRemito"),      QStringLiteral("Com_Importe")}
-             : QStringList{QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_TipoDocume"), QStringLiteral("Com_CUIT"),
-                           QStringLiteral("Com_FechaInicio"),    QStringLiteral("Com_FechaFin"),   QStringLiteral("Com_PorcEjecucion"),
-                           QStringLiteral("Com_SupCub"),         QStringLiteral("Com_SupSemiCub"), QStringLiteral("Com_RegimenPH"),
-                           QStringLiteral("Com_ExpedienteMun")};
-    const QStringList dom = {QStringLiteral("Djd_TipoDomicilio"),
-                             QStringLiteral("t_Calle"),
-                             QStringLiteral("t_Km"),
-                             QStringLiteral("t_Torre"),
-                             QStringLiteral("t_Piso"),
-                             QStringLiteral("t_Depto"),
-                             QStringLiteral("t_Manzana"),
-                             QStringLiteral("t_Email"),
-                             QStringLiteral("t_Observacion"),
-                             QStringLiteral("n_Numero"),
-                             QStringLiteral("n_Ruta"),
-                             QStringLiteral("b_Sin_Numero"),
-                             QStringLiteral("n_Localidad"),
-                             QStringLiteral("n_CPostal"),
-                             QStringLiteral("n_Provincia"),
-                             QStringLiteral("n_TelPref"),
-                             QStringLiteral("n_TelNro"),
-                             QStringLiteral("n_FaxPref"),
-                             QStringLiteral("n_FaxNro"),
-                             QStringLiteral("n_NroPdo"),
-                             QStringLiteral("n_NroPda"),
-                             QStringLiteral("n_DigitoV"),
-                             QStringLiteral("Djd_FechaImportacion"),
-                             QStringLiteral("n_Partido")};
-    auto marcas = [](qsizetype k) {
-        QStringList m;
-        for (qsizetype i = 0; i < k; ++i)
-            m << QStringLiteral("?");
-        return m.join(u',');
-    };
-    Statement insDetalle = app_.statement(
-        QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (%4)").arg(destino, clave, datos.join(u','), marcas(8 + datos.size())));
-    Statement insDom =
-        app_.statement(QStringLiteral("INSERT INTO Domicilio (%1, %2) VALUES (%3)").arg(clave, dom.join(u','), marcas(8 + dom.size())));
-    // The key columns but Com_Codigo, the same for every record.
-    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo, std::max(0, key_.rectif), 0, key_.anio, key_.periodo};
+    const QString valoresClave = QStringLiteral("?,?,?,?,?,?,?, ? + ROW_NUMBER() OVER (ORDER BY Com_ApellidoNombre, rowid)");
+    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo,    std::max(0, key_.rectif),
+                                 0,         key_.anio,      key_.periodo, max.isNull() ? 0 : max.toLongLong()};
 
-    // Fixed-width texts are padded with blanks; the padding is not part of the value.
-    auto texto = [](const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); };
-    auto textoONulo = [&](const QVariant& v) { return texto(v).isEmpty() ? QVariant() : QVariant(texto(v)); };
-    auto numeroONulo = [](const QVariant& v) { return v.isNull() || v.toDouble() == 0 ? QVariant() : v; };
-    auto vacioONulo = [&](const QVariant& v) {
-        if (v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isEmpty()))
-            return QVariant();
-        return v.typeId() == QMetaType::QString ? QVariant(texto(v)) : v;
-    };
-
-    Cursor cur = app_.cursor(QStringLiteral("SELECT * FROM %1 ORDER BY Com_ApellidoNombre, rowid").arg(staging));
-    const int b = yard ? 8 : 10; // where the address starts
-    const QString importado = dbDate(hoy);
-    std::vector<QVariant> fila(size_t(cur.columns().names().size()));
-    auto v = [&](int i) -> const QVariant& { return fila[size_t(i)]; };
-    qint64 pos = 0;
-    while (cur.next()) {
-        ++pos;
-        if (pos % 256 == 1)
-            p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(pos));
-        ++codigo;
-        // Each value read once, in the engine's own form: a date stays the text it is stored as.
-        for (size_t i = 0; i < fila.size(); ++i) {
-            switch (cur.kind(int(i))) {
-            case Cursor::Kind::Null:
-                fila[i] = QVariant();
-                break;
-            case Cursor::Kind::Integer:
-                fila[i] = QVariant(qlonglong(cur.integer(int(i))));
-                break;
-            case Cursor::Kind::Real:
-                fila[i] = QVariant(cur.real(int(i)));
-                break;
-            default:
-                fila[i] = QVariant(QString::fromUtf8(cur.utf8(int(i))));
-                break;
-            }
+    // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
+    QVariantList tiposCuit;
+    QStringList marcas;
+    Cursor tipos = app_.cursor(QStringLiteral("SELECT DISTINCT Com_TipoDocume FROM ") + staging);
+    while (tipos.next()) {
+        const QVariant t = tipos.value(0);
+        if (const auto& d = tipoDocumento(t.toLongLong()); d && d->controlCUIT) {
+            tiposCuit << t;
+            marcas << QStringLiteral("?");
         }
-
-        QVariantList d = claveFija;
-        d << codigo << texto(v(0)) << numeroONulo(v(1));
-        {
-            // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
-            const auto& t = tipoDocumento(v(1).toLongLong());
-            const QVariant nro = textoONulo(v(2));
-            d << (t && t->controlCUIT && !nro.isNull() ? QVariant(formatCuit(nro.toString())) : nro);
-        }
-        if (yard) {
-            d << v(3) << v(4);
-            // As the screen stores it: plain decimal text, so the duplicate checks find it.
-            d << QString::number(qint64(valorNumerico(texto(v(5))))) << textoONulo(v(6)) << v(7).toDouble() / 10.0;
-        } else {
-            for (int i = 3; i <= 8; ++i)
-                d << v(i);
-            // A blank file number is Null, so it never collides with another.
-            d << textoONulo(v(9));
-        }
-        insDetalle.run(d);
-
-        QVariantList m = claveFija;
-        m << codigo << tipoReg_;
-        for (int i : {0, 4, 5, 6, 7, 8, 16, 17}) // calle, km, torre, piso, depto, manzana, email, observacion
-            m << textoONulo(v(b + i));
-        m << numeroONulo(v(b + 1)) << numeroONulo(v(b + 3)) << (v(b + 2).toDouble() == 0 ? 0 : 1) << texto(v(b + 9)) << v(b + 11)
-          << v(b + 10);
-        for (int i : {12, 13, 14, 15})
-            m << vacioONulo(v(b + i));
-        const QString partida = texto(v(b + 18));
-        if (valorNumerico(partida) == 0) // not informed: stored as the address editor stores it
-            m << QStringLiteral("000") << QStringLiteral("000000") << 0;
-        else
-            m << partida.left(3) << partida.mid(3, 6) << qint64(valorNumerico(partida.right(1)));
-        m << importado;
-        const qint64 partido = v(b + 19).toLongLong();
-        m << (partido == 2 ? 555 : partido == 3 ? 999 : 0);
-        insDom.run(m);
-        if (pos % 256 == 0)
-            p.avance(pos, total);
     }
+    const QString cuit = QStringLiteral("CASE WHEN Com_TipoDocume IN (%1) THEN velda_cuit(%2) ELSE %2 END")
+                             .arg(marcas.join(u','), textoONulo(QStringLiteral("Com_CUIT")));
+
+    Mapeo detalle{{QStringLiteral("Com_ApellidoNombre"), texto(QStringLiteral("Com_ApellidoNombre"))},
+                  {QStringLiteral("Com_TipoDocume"), numeroONulo(QStringLiteral("Com_TipoDocume"))},
+                  {QStringLiteral("Com_CUIT"), cuit}};
+    if (yard) {
+        detalle.insert(detalle.end(),
+                       {{QStringLiteral("Com_FechaEmision"), QStringLiteral("Com_FechaEmision")},
+                        {QStringLiteral("Com_NroSucursal"), QStringLiteral("Com_NroSucursal")},
+                        // As the screen stores it: plain decimal text, so the duplicate checks find it.
+                        {QStringLiteral("Com_NroEmision"),
+                         QStringLiteral("CAST(CAST(velda_valor(%1) AS INTEGER) AS TEXT)").arg(texto(QStringLiteral("Com_NroEmision")))},
+                        {QStringLiteral("Com_NroRemito"), textoONulo(QStringLiteral("Com_NroRemito"))},
+                        // The file gives tenths.
+                        {QStringLiteral("Com_Importe"), QStringLiteral("ifnull(CAST(Com_Importe AS REAL),0)/10.0")}});
+    } else {
+        for (const char* col : {"Com_FechaInicio", "Com_FechaFin", "Com_PorcEjecucion", "Com_SupCub", "Com_SupSemiCub", "Com_RegimenPH"})
+            detalle.push_back({QString::fromLatin1(col), QString::fromLatin1(col)});
+        // A blank file number is Null, so it never collides with another.
+        detalle.push_back({QStringLiteral("Com_ExpedienteMun"), textoONulo(QStringLiteral("Com_ExpedienteMun"))});
+    }
+
+    // Partido, partida and check digit as the address editor stores them; all zeros when not informed.
+    const QString partida = texto(QStringLiteral("n_NroPdo_NroPda"));
+    const QString informada = QStringLiteral("velda_valor(%1)<>0").arg(partida);
+    Mapeo domicilio{{QStringLiteral("Djd_TipoDomicilio"), QString::number(tipoReg_)}};
+    for (const char* col : {"t_Calle", "t_Km", "t_Torre", "t_Piso", "t_Depto", "t_Manzana", "t_Email", "t_Observacion"})
+        domicilio.push_back({QString::fromLatin1(col), textoONulo(QString::fromLatin1(col))});
+    domicilio.insert(domicilio.end(), {{QStringLiteral("n_Numero"), numeroONulo(QStringLiteral("n_Numero"))},
+                                       {QStringLiteral("n_Ruta"), numeroONulo(QStringLiteral("n_Ruta"))},
+                                       {QStringLiteral("b_Sin_Numero"), QStringLiteral("ifnull(CAST(b_Sin_Numero AS REAL),0)<>0")},
+                                       {QStringLiteral("n_Localidad"), texto(QStringLiteral("n_Localidad"))},
+                                       {QStringLiteral("n_CPostal"), QStringLiteral("n_CPostal")},
+                                       {QStringLiteral("n_Provincia"), QStringLiteral("n_Provincia")}});
+    for (const char* col : {"n_TelPref", "n_TelNro", "n_FaxPref", "n_FaxNro"})
+        domicilio.push_back({QString::fromLatin1(col), vacioONulo(QString::fromLatin1(col))});
+    domicilio.insert(
+        domicilio.end(),
+        {{QStringLiteral("n_NroPdo"), QStringLiteral("CASE WHEN %1 THEN substr(%2,1,3) ELSE '000' END").arg(informada, partida)},
+         {QStringLiteral("n_NroPda"), QStringLiteral("CASE WHEN %1 THEN substr(%2,4,6) ELSE '000000' END").arg(informada, partida)},
+         {QStringLiteral("n_DigitoV"),
+          QStringLiteral("CASE WHEN %1 THEN CAST(velda_valor(substr(%2,-1)) AS INTEGER) ELSE 0 END").arg(informada, partida)},
+         {QStringLiteral("Djd_FechaImportacion"), QStringLiteral("?")},
+         {QStringLiteral("n_Partido"), QStringLiteral("velda_partido(n_Partido)")}});
+
+    auto inserto = [&](const QString& tabla, const Mapeo& m, const QVariantList& params) {
+        QStringList columnas, valores;
+        for (const auto& [columna, valor] : m) {
+            columnas << columna;
+            valores << valor;
+        }
+        app_.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5 FROM %6")
+                         .arg(tabla, clave, columnas.join(u','), valoresClave, valores.join(u','), staging),
+                     params);
+    };
+    inserto(destino, detalle, claveFija + tiposCuit);
+    p.avance(total / 2, total);
+    inserto(QStringLiteral("Domicilio"), domicilio, claveFija + QVariantList{dbDate(reloj().date())});
     tx.commit();
     p.avance(total, total);
     importado_ = true;

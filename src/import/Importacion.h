@@ -26,7 +26,12 @@ public:
     virtual void error(const QString&) {}
 };
 
-enum class FinLectura { Verificado, Fallido, Cancelado, SinDiseno };
+// ErrorArchivo: the file itself failed (missing, unreadable, changed while read), not its records.
+enum class FinLectura { Verificado, Fallido, Cancelado, SinDiseno, ErrorArchivo };
+
+// Why ruta cannot be read as an import file (missing, a folder, not a plain file,
+// not readable), as the user is told; nullopt when it can.
+std::optional<QString> problemaArchivo(const QString& ruta);
 
 QString tablaStaging(int tipoReg);
 QString tablaDestino(int tipoReg);

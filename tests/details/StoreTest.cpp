@@ -120,7 +120,9 @@ TEST_F(DetalleTest, ElTipoDeDocumentoLoDiceLaTabla)
     o.controlCUIT = false;
     o.documento = QStringLiteral("1234567");
     EXPECT_THROW(guardoObra(db(), key(), o), ReglaError);
-    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")) + cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosEmpConstructoras")), 0);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")) +
+                  cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosEmpConstructoras")),
+              0);
 }
 
 TEST_F(DetalleTest, DuplicadoPorValorYSoloEnLaDeclaracion)
@@ -144,6 +146,49 @@ TEST_F(DetalleTest, DuplicadoPorValorYSoloEnLaDeclaracion)
     }
     EXPECT_EQ(filas(db(), QStringLiteral("DatosCorralones")), 1);
     EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("A2"), 123), c), c); // changing itself passes
+}
+
+// Read once for an import, the declaration's keys must find exactly what the one-by-one look-up finds.
+TEST_F(DetalleTest, DeclaradosLeidosUnaVezComoUnoPorUno)
+{
+    guardoVenta(db(), key(), venta(QStringLiteral("A"), 123));
+    guardoVenta(db(), key(), venta(QStringLiteral("B"), 5));
+    guardoVenta(db(), key(), venta(QStringLiteral("C"), 6));
+    guardoVenta(db(), key(), venta(QStringLiteral("D"), 7));
+    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_NroEmision='000123' WHERE Com_NroEmision='123'"));
+    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_NroSucursal=2 WHERE Com_NroEmision='5'"));
+    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_NroEmision=NULL WHERE Com_NroEmision='6'"));
+    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_NroSucursal='x' WHERE Com_NroEmision='7'"));
+    DeclarationKey otra = key();
+    otra.periodo = 2;
+    db().execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
+                                "Dj_Periodo, Com_Codigo, Com_NroSucursal, Com_NroEmision) VALUES (?,?,1,0,0,2006,2,1,1,'77')"),
+                 {otra.cuit, otra.actividad});
+    const VentasDeclaradas ventas(db(), key());
+    const std::pair<qint64, qint64> pruebas[] = {{1, 123}, {2, 123}, {1, 5}, {2, 5}, {1, 6}, {1, 0}, {1, 7}, {0, 7}, {1, 77}};
+    for (const auto& [sucursal, emision] : pruebas)
+        EXPECT_EQ(ventas.contiene(sucursal, emision), ventaDuplicada(db(), key(), sucursal, emision, std::nullopt))
+            << sucursal << "/" << emision;
+    EXPECT_TRUE(ventas.contiene(1, 123));
+    EXPECT_TRUE(ventas.contiene(2, 5));
+    EXPECT_FALSE(VentasDeclaradas().contiene(1, 123));
+
+    usarActividad(QStringLiteral("E"));
+    Obra o = obra(QStringLiteral("A"));
+    o.expediente1 = QStringLiteral("AB");
+    o.expediente2 = QStringLiteral("12");
+    o.expediente3 = QStringLiteral("34");
+    guardoObra(db(), key(), o);
+    db().execute(QStringLiteral("INSERT INTO DatosEmpConstructoras (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
+                                "Dj_Periodo, Com_Codigo, Com_ExpedienteMun) VALUES (?,?,1,0,0,2006,1,2,'ñb0000560078')"),
+                 {key().cuit, key().actividad});
+    const ExpedientesDeclarados expedientes(db(), key());
+    for (const char* e : {"AB0000120034", "ab0000120034", "Ab0000120034", "AB0000120035", "ñb0000560078", "Ñb0000560078", "ñB0000560078",
+                          "AB0000120034 ", ""}) {
+        const QString x = QString::fromUtf8(e);
+        EXPECT_EQ(expedientes.contiene(x), expedienteDuplicado(db(), key(), x, std::nullopt)) << e;
+    }
+    EXPECT_TRUE(expedientes.contiene(QStringLiteral("ab0000120034")));
 }
 
 TEST_F(DetalleTest, ModificaSoloEseRegistro)

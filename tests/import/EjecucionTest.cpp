@@ -11,10 +11,6 @@ namespace {
 
 using namespace importacion;
 
-const QString kFin = QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -   FIN   - - - - - - - - - - "
-                                    "- - - - - - - - - - - - - - - - - - - - - - - -");
-const QString kCabecera = QStringLiteral("- Día: 02/05/2006 - - - - - - - - Hora:09:05\r\n\r\n");
-
 QStringList venta(const QString& nombre, int comprador)
 {
     QStringList v = ventaValida(comprador);
@@ -373,14 +369,6 @@ TEST_F(EjecucionTest, GuardarElLog)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("A\xf1o\r\n"));
     EXPECT_THROW(guardoLog(QDir(dir_.path()).filePath(QStringLiteral("no/existe/res.txt")), QStringLiteral("x")), Error);
-}
-
-TEST_F(EjecucionTest, ArchivoQueNoSeAbreEsUnaFallaNoUnaCancelacion)
-{
-    auto imp = importador(1);
-    EXPECT_EQ(imp->leo(QDir(dir_.path()).filePath(QStringLiteral("falta.txt")), TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
-    EXPECT_TRUE(imp->log().contains(QStringLiteral("Error interno en funcion ImportarF: ")));
-    EXPECT_TRUE(imp->log().contains(QStringLiteral(" ha fracasado, ningún Registro se Importará.")));
 }
 
 } // namespace

@@ -15,6 +15,11 @@ namespace velda::test {
 
 inline const QString kAgente = QStringLiteral("30712345671");
 
+// The end of every result block, and the log's header at the clock the tests fix.
+inline const QString kFin = QStringLiteral("- - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - - -   FIN   - - - - "
+                                           "- - - - - - - - - - - - - - - - - - - - - - - - - - - - - -");
+inline const QString kCabecera = QStringLiteral("- Día: 02/05/2006 - - - - - - - - Hora:09:05\r\n\r\n");
+
 // Valid buyers' CUITs: a file may name each one only once.
 inline QString cuitComprador(int i)
 {

@@ -33,9 +33,10 @@ protected:
         LectorLineas lector(d, TipoArchivo::Delimitado, u';', [](qint64) { return std::optional<bool>(); });
         const auto leida = lector.leo(delimitada(campos), 1);
         Contexto c;
-        c.app = &app();
         c.sistema = &sistema();
         c.key = key_;
+        c.ventas = detalle::VentasDeclaradas(app(), key_);
+        c.expedientes = detalle::ExpedientesDeclarados(app(), key_);
         c.ref = Referencias(sistema());
         return tipoReg == 1 ? datosCorralonCorrectos(c, leida.valores) : datosEmpConstructorasCorrectos(c, leida.valores);
     }

@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -485,8 +484,8 @@ void frmImportacionS::seleccionoArchivo()
     const QString ruta = eligoArchivo ? eligoArchivo() : QString();
     if (ruta.isEmpty())
         return;
-    if (!QFileInfo(ruta).isFile()) {
-        msg::showWarning(this, QStringLiteral("No se pudo localizar el archivo especificado."));
+    if (const auto m = problemaArchivo(ruta)) {
+        msg::showWarning(this, *m);
         return;
     }
     leo(ruta);
