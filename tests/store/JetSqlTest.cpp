@@ -44,7 +44,7 @@ TEST_F(JetExecution, DatesReadBackAsDatesFromDateColumns)
     db.execute("INSERT INTO a VALUES (3, ?, 'hora')", {QTime(14, 5, 9)});
     EXPECT_EQ(db.scalar("select d from a where k = 3").toDateTime(), QDateTime(dayZero(), QTime(14, 5, 9)));
     db.execute("INSERT INTO a VALUES (4, ?, 'fecha')", {QDate(2007, 2, 28)});
-    EXPECT_EQ(db.query("select * from a where d = #02/28/2007#").size(), 1u);
+    EXPECT_EQ(db.query("select * from a where d = ?", {QDate(2007, 2, 28)}).size(), 1u);
 }
 
 } // namespace
