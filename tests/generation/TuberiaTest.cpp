@@ -49,7 +49,10 @@ TEST_F(TuberiaTest, EveryRowReachesTheWriterInOrderWithItsValues)
 
 TEST_F(TuberiaTest, AWriterFailureStopsTheReadingAndIsRethrown)
 {
-    Cursor c = db.cursor("SELECT n, texto, r, nada FROM t ORDER BY n");
+    // Far more rows than the lotes in flight hold, so the reader must notice the
+    // failure before the end however the two threads are scheduled.
+    Cursor c = db.cursor("WITH RECURSIVE s(n) AS (SELECT 0 UNION ALL SELECT n + 1 FROM s WHERE n < 19999) "
+                         "SELECT n, 'x', 0.5, NULL FROM s");
     int escritas = 0;
     Tuberia t(4, [&](const ValorCrudo* v) {
         if (v[0].entero == 700)
@@ -59,7 +62,7 @@ TEST_F(TuberiaTest, AWriterFailureStopsTheReadingAndIsRethrown)
     int leidas = 0;
     while (c.next() && t.agrego(c))
         ++leidas;
-    EXPECT_LT(leidas, 3000);
+    EXPECT_LT(leidas, 10000);
     try {
         t.termino();
         ADD_FAILURE() << "no relanzó la falla";
