@@ -43,14 +43,6 @@ private:
     QTextStream& err_;
 };
 
-QChar delimitador(const QString& texto)
-{
-    const QString t = texto == u"''" ? QStringLiteral("'") : texto;
-    if (t.size() == 1 && delimitadores().contains(t[0]))
-        return t[0];
-    throw Error(err::Rule, QStringLiteral("--delimiter debe ser uno de ; , '' !"));
-}
-
 int runImport(Context& ctx, const Options& opt)
 {
     std::unique_ptr<Importador> imp;
@@ -66,7 +58,7 @@ int runImport(Context& ctx, const Options& opt)
         confirmar = opt.has(QStringLiteral("commit"));
         if (opt.has(QStringLiteral("delimiter"))) {
             tipo = TipoArchivo::Delimitado;
-            delim = delimitador(opt.value(QStringLiteral("delimiter")));
+            delim = delimitadorDeOpcion(opt.value(QStringLiteral("delimiter")));
         }
         if (!QFileInfo(archivo).isFile())
             throw Error(err::FileNotFound, QStringLiteral("No se pudo localizar el archivo especificado."));

@@ -86,12 +86,22 @@ Falla importeConMasDeUnDecimal()
     return error(mensajeDecimales(QStringLiteral("Importe total de la factura"), 1), campo::importe);
 }
 
+namespace {
+// What makes two sales the same invoice. By value: the emission number is text
+// and may carry leading zeros when it came from elsewhere.
+const QStringList kClaveVenta = {QStringLiteral("Com_NroSucursal"), QStringLiteral("CAST(Com_NroEmision AS INTEGER)")};
+} // namespace
+
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo)
 {
-    // By value: the emission number is text and may carry leading zeros when it came from elsewhere.
     return existeOtro(db, key, Tipo::Corralones,
-                      Condition{QStringLiteral("Com_NroSucursal=? And CAST(Com_NroEmision AS INTEGER)=?"), {double(sucursal), nroEmision}},
+                      Condition{kClaveVenta.join(QStringLiteral("=? And ")) + QStringLiteral("=?"), {double(sucursal), nroEmision}},
                       comCodigo);
+}
+
+std::map<int, std::vector<int>> ventasRepetidas(Database& db, const DeclarationKey& key)
+{
+    return repetidos(db, key, Tipo::Corralones, kClaveVenta);
 }
 
 Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& venta, std::optional<int> comCodigo)
@@ -151,7 +161,11 @@ std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCo
     const auto r = leoDetalle(db, key, Tipo::Corralones, comCodigo);
     if (!r)
         return std::nullopt;
-    const Row& x = *r;
+    return ventaDeFila(*r);
+}
+
+Venta ventaDeFila(const Row& x)
+{
     Venta v;
     leoComprador(x, v);
     v.fechaEmision = x.value(u"Com_FechaEmision").toDate();

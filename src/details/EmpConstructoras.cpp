@@ -104,9 +104,19 @@ QString formatoParte(const QString& typed, int digits)
     return QStringLiteral("%1").arg(qint64(valor(typed)), digits, 10, QChar(u'0'));
 }
 
+namespace {
+// What makes two works the same: the municipal file number (a blank one is Null and never repeats).
+const QString kClaveObra = QStringLiteral("Com_ExpedienteMun");
+} // namespace
+
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo)
 {
-    return existeOtro(db, key, Tipo::Obras, Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}}, comCodigo);
+    return existeOtro(db, key, Tipo::Obras, Condition{kClaveObra + QStringLiteral("=?"), {expediente}}, comCodigo);
+}
+
+std::map<int, std::vector<int>> obrasRepetidas(Database& db, const DeclarationKey& key)
+{
+    return repetidos(db, key, Tipo::Obras, {kClaveObra});
 }
 
 Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& obra, std::optional<int> comCodigo)
@@ -156,7 +166,11 @@ std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodi
     const auto r = leoDetalle(db, key, Tipo::Obras, comCodigo);
     if (!r)
         return std::nullopt;
-    const Row& x = *r;
+    return obraDeFila(*r);
+}
+
+Obra obraDeFila(const Row& x)
+{
     Obra o;
     leoComprador(x, o);
     o.fechaInicio = x.value(u"Com_FechaInicio").toDate();

@@ -54,9 +54,12 @@ int filtroExpediente(int keyCode);
 // The look of parts 2 and 3 on leaving them: "000000" / "0000", empty stays empty.
 QString formatoParte(const QString& typed, int digits);
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo);
+// The same rule over the whole declaration at once (see ventasRepetidas).
+std::map<int, std::vector<int>> obrasRepetidas(Database& db, const DeclarationKey& key);
 
 // As guardoVenta, for works.
 int guardoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo = std::nullopt);
 std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodigo);
+Obra obraDeFila(const Row& fila);
 
 } // namespace velda::detalle
