@@ -86,6 +86,15 @@ QString otros(const std::vector<int>& codigos)
            l.join(QStringLiteral(", ")) + QStringLiteral(").");
 }
 
+// The values as the streamed builders take them; `respaldos` keeps their text.
+void crudos(const std::vector<QVariant>& valores, std::vector<ValorCrudo>& out, std::vector<QByteArray>& respaldos)
+{
+    out.resize(valores.size());
+    respaldos.resize(valores.size());
+    for (size_t i = 0; i < valores.size(); ++i)
+        out[i] = ValorCrudo::de(valores[i], respaldos[i]);
+}
+
 } // namespace
 
 Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key)
@@ -128,13 +137,24 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     const auto repetidos = yard ? ventasRepetidas(app, key) : obrasRepetidas(app, key);
     const QString campoRepetido = conceptoDeControl(yard ? campo::sucursal : campo::expediente1);
 
-    const QStringList& columnas02 = columnasREG_02(key.actividad);
-    const QStringList& columnas03 = columnasREG_03();
-    std::vector<QVariant> valores02(size_t(columnas02.size())), valores03(size_t(columnas03.size()));
-
     Revision r;
     r.resumen.tipo = tipo;
     Cursor c = importacion::registrosConDomicilio(app, key, tipoReg);
+
+    // The presentation's records, in the columns' order of their builders.
+    const QStringList& columnas02 = columnasREG_02(key.actividad);
+    const QStringList& columnas03 = columnasREG_03();
+    std::vector<int> indices02, indices03;
+    for (const QString& n : columnas02)
+        indices02.push_back(c.columns().indexOf(n));
+    for (const QString& n : columnas03)
+        indices03.push_back(c.columns().indexOf(n));
+    const int iTipo = int(columnas02.indexOf(QStringLiteral("Com_TipoDocume")));
+    const int iCuit = int(columnas02.indexOf(QStringLiteral("Com_CUIT")));
+    std::vector<QVariant> valores02(indices02.size()), valores03(indices03.size());
+    std::vector<ValorCrudo> crudos02, crudos03;
+    std::vector<QByteArray> respaldos02, respaldos03;
+    std::string documento, registro02, registro03;
     while (c.next()) {
         const Row f = c.row();
         const qint64 codigo = f.integer(u"Com_Codigo");
@@ -195,18 +215,27 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         }
 
         if (r.problemas.size() == antes) {
+            // Built as the generation builds them; only a record it would refuse is taken apart.
             for (size_t i = 0; i < valores02.size(); ++i)
-                valores02[i] = f.value(columnas02[qsizetype(i)]);
-            QByteArray respaldoTipo, respaldoCuit;
-            std::string doc;
-            documentoREG(doc, ValorCrudo::de(f.value(u"Com_TipoDocume"), respaldoTipo), ValorCrudo::de(f.value(u"Com_CUIT"), respaldoCuit),
-                         f.integer(u"controlCUIT") != 0);
-            const QString documento = QString::fromStdString(doc);
-            std::optional<CampoInvalido> ancho = campoInvalidoREG_02(valores02.data(), key.actividad, documento);
+                valores02[i] = f.value(indices02[i]);
+            for (size_t i = 0; i < valores03.size(); ++i)
+                valores03[i] = f.value(indices03[i]);
+            crudos(valores02, crudos02, respaldos02);
+            crudos(valores03, crudos03, respaldos03);
+            const bool controlCuit = f.integer(u"controlCUIT") != 0;
+            documento.clear();
+            documentoREG(documento, crudos02[size_t(iTipo)], crudos02[size_t(iCuit)], controlCuit);
+            const QByteArrayView doc(documento.data(), qsizetype(documento.size()));
+            std::optional<CampoInvalido> ancho;
+            registro02.clear();
+            REG_02(registro02, crudos02.data(), doc, yard);
+            if (!registroAdmitido(registro02, anchoREG_02(key.actividad)))
+                ancho = campoInvalidoREG_02(valores02.data(), key.actividad, QString::fromStdString(documento));
             if (!ancho && f.integer(u"idTipoClaveDoc") == 1) {
-                for (size_t i = 0; i < valores03.size(); ++i)
-                    valores03[i] = f.value(columnas03[qsizetype(i)]);
-                ancho = campoInvalidoREG_03(valores03.data(), documento);
+                registro03.clear();
+                REG_03(registro03, crudos03.data(), doc);
+                if (!registroAdmitido(registro03, kAnchoREG_03))
+                    ancho = campoInvalidoREG_03(valores03.data(), QString::fromStdString(documento));
             }
             if (ancho)
                 agrego(conceptoDeColumna(diseno, ancho->columna), mensajeAncho(*ancho));

@@ -7,6 +7,7 @@
 #include "forms/General.h"
 #include "forms/Validacion.h"
 #include "store/OutputFile.h"
+#include "store/Schema.h"
 
 #include <cmath>
 
@@ -14,10 +15,20 @@ namespace velda::importacion {
 
 namespace {
 
-const char* const kColumnasDomicilio[] = {"t_Calle",   "n_Numero", "b_Sin_Numero", "n_Ruta",      "t_Km",        "t_Torre",
-                                          "t_Piso",    "t_Depto",  "t_Manzana",    "n_Localidad", "n_Provincia", "n_CPostal",
-                                          "n_TelPref", "n_TelNro", "n_FaxPref",    "n_FaxNro",    "t_Email",     "t_Observacion",
-                                          "n_NroPdo",  "n_NroPda", "n_DigitoV",    "n_Partido"};
+// The address's columns as the layout takes them, in its order.
+enum class Clase { Texto, Numero, Partida, Partido };
+struct ColumnaDomicilio {
+    const char16_t* nombre;
+    Clase clase;
+};
+constexpr ColumnaDomicilio kDomicilio[] = {
+    {u"t_Calle", Clase::Texto},       {u"n_Numero", Clase::Numero},      {u"b_Sin_Numero", Clase::Numero},  {u"n_Ruta", Clase::Numero},
+    {u"t_Km", Clase::Texto},          {u"t_Torre", Clase::Texto},        {u"t_Piso", Clase::Texto},         {u"t_Depto", Clase::Texto},
+    {u"t_Manzana", Clase::Texto},     {u"n_Localidad", Clase::Texto},    {u"n_Provincia", Clase::Numero},   {u"n_CPostal", Clase::Numero},
+    {u"n_TelPref", Clase::Texto},     {u"n_TelNro", Clase::Numero},      {u"n_FaxPref", Clase::Texto},      {u"n_FaxNro", Clase::Numero},
+    {u"t_Email", Clase::Texto},       {u"t_Observacion", Clase::Texto},  {u"n_NroPdo", Clase::Partida},     {u"n_Partido", Clase::Partido}};
+// Read for the query, beside those: the partida's other two parts.
+const char16_t* const kPartesPartida[] = {u"n_NroPda", u"n_DigitoV"};
 
 QVariant texto(const Row& f, QStringView columna)
 {
@@ -93,17 +104,24 @@ int inicioDomicilio(int tipoReg)
 Cursor registrosConDomicilio(const Database& app, const DeclarationKey& key, int tipoReg)
 {
     const QString t = tablaDestino(tipoReg);
-    QStringList columnas = {QStringLiteral("TipoDocumento.controlCUIT"), QStringLiteral("TipoDocumento.idTipoClaveDoc"),
-                            QStringLiteral("Domicilio.Djd_TipoDomicilio")};
-    for (const char* c : kColumnasDomicilio)
-        columnas << QStringLiteral("Domicilio.") + QString::fromLatin1(c);
+    QStringList columnas;
+    // Dates as their day: a date-and-time value costs a look at the time zone, once per value.
+    for (const ColumnDef& c : findTable(t)->columns)
+        columnas << (c.type == ColumnType::DateTime ? QStringLiteral("substr(%1.%2, 1, 10) AS %2") : QStringLiteral("%1.%2"))
+                        .arg(t, QString::fromLatin1(c.name));
+    columnas << QStringLiteral("TipoDocumento.controlCUIT") << QStringLiteral("TipoDocumento.idTipoClaveDoc")
+             << QStringLiteral("Domicilio.Djd_TipoDomicilio");
+    for (const ColumnaDomicilio& c : kDomicilio)
+        columnas << QStringLiteral("Domicilio.") + QString::fromUtf16(c.nombre);
+    for (const char16_t* c : kPartesPartida)
+        columnas << QStringLiteral("Domicilio.") + QString::fromUtf16(c);
     QStringList union_;
     for (const char* k : {"Cuit", "Actividad", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Secuencia", "Dj_Anio", "Dj_Periodo", "Com_Codigo"})
         union_ << QStringLiteral("Domicilio.%1 = %2.%1").arg(QString::fromLatin1(k), t);
     const Condition c = detalle::condicionDetalle(key, t);
     QVariantList p{tipoReg};
     p += c.params;
-    return app.cursor(QStringLiteral("SELECT %1.*, %2 FROM %1 LEFT JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc "
+    return app.cursor(QStringLiteral("SELECT %2 FROM %1 LEFT JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc "
                                      "LEFT JOIN Domicilio ON %3 AND Domicilio.Djd_TipoDomicilio = ? WHERE %4 ORDER BY %1.Com_Codigo")
                           .arg(t, columnas.join(QStringLiteral(", ")), union_.join(QStringLiteral(" AND ")), c.sql),
                       p);
@@ -121,14 +139,21 @@ QVariantList valoresDeRegistro(const Row& f, int tipoReg)
         v << fecha(f, u"Com_FechaInicio") << fecha(f, u"Com_FechaFin") << numero(f, u"Com_PorcEjecucion") << numero(f, u"Com_SupCub")
           << numero(f, u"Com_SupSemiCub") << numero(f, u"Com_RegimenPH") << texto(f, u"Com_ExpedienteMun");
     }
-    for (const char* c : kColumnasDomicilio) {
-        const QString col = QString::fromLatin1(c);
-        if (col == u"n_NroPdo")
+    for (const ColumnaDomicilio& c : kDomicilio) {
+        switch (c.clase) {
+        case Clase::Texto:
+            v << texto(f, c.nombre);
+            break;
+        case Clase::Numero:
+            v << numero(f, c.nombre);
+            break;
+        case Clase::Partida:
             v << partida(f);
-        else if (col == u"n_Partido")
+            break;
+        case Clase::Partido:
             v << partido(f);
-        else if (col != u"n_NroPda" && col != u"n_DigitoV")
-            v << (col.startsWith(u"t_") || col == u"n_Localidad" || col.endsWith(u"Pref") ? texto(f, col) : numero(f, col));
+            break;
+        }
     }
     return v;
 }
