@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <climits>
 
 #include <map>
@@ -97,7 +98,8 @@ void crudos(const std::vector<QVariant>& valores, std::vector<ValorCrudo>& out, 
 
 } // namespace
 
-Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key)
+Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key,
+                           const std::function<void(int hecho, int total)>& progreso)
 {
     exijoDeclaracionConDetalle(key);
     const Tipo tipo = tipoPorActividad(key.actividad);
@@ -139,6 +141,10 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
 
     Revision r;
     r.resumen.tipo = tipo;
+    const int total = progreso ? int(std::min<qint64>(capacidad(app, key, tipo).registros, INT_MAX)) : 0;
+    const int paso = std::max(1, total / 100);
+    if (progreso)
+        progreso(0, total);
     Cursor c = importacion::registrosConDomicilio(app, key, tipoReg);
 
     // The presentation's records, in the columns' order of their builders.
@@ -242,7 +248,11 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         }
         if (r.problemas.size() > antes)
             ++r.resumen.conProblemas;
+        if (progreso && r.resumen.registros % paso == 0)
+            progreso(int(std::min<qint64>(r.resumen.registros, total)), total);
     }
+    if (progreso)
+        progreso(total, total);
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
+#include <functional>
 #include <vector>
 
 namespace velda::revision {
@@ -49,7 +50,9 @@ struct Revision {
 // - where that passes too, whether the presentation's records (REG_02, REG_03)
 //   take every value in its place.
 // Each rule reports its first fault in the record, so a record may show several
-// problems, one per rule. Throws Error when the declaration cannot be read.
-Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key);
+// problems, one per rule. `progreso` hears the records gone through, now and
+// then. Throws Error when the declaration cannot be read.
+Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key,
+                           const std::function<void(int hecho, int total)>& progreso = {});
 
 } // namespace velda::revision
