@@ -74,7 +74,7 @@ int runExport(Context& ctx, const Options& opt)
     Connections& db = ctx.start();
     const int tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(k.actividad));
     const qint64 n = importacion::exportoDeclaracion(db.aplicacion, db.sistema, k, tipoReg, archivo, tipo, delim);
-    ctx.out << QStringLiteral("Se exportaron %1 registro(s) a %2.").arg(n).arg(archivo) << "\n";
+    ctx.out << importacion::mensajeExportados(n, archivo) << "\n";
     return 0;
 }
 

@@ -22,11 +22,11 @@ struct ColumnaDomicilio {
     Clase clase;
 };
 constexpr ColumnaDomicilio kDomicilio[] = {
-    {u"t_Calle", Clase::Texto},       {u"n_Numero", Clase::Numero},      {u"b_Sin_Numero", Clase::Numero},  {u"n_Ruta", Clase::Numero},
-    {u"t_Km", Clase::Texto},          {u"t_Torre", Clase::Texto},        {u"t_Piso", Clase::Texto},         {u"t_Depto", Clase::Texto},
-    {u"t_Manzana", Clase::Texto},     {u"n_Localidad", Clase::Texto},    {u"n_Provincia", Clase::Numero},   {u"n_CPostal", Clase::Numero},
-    {u"n_TelPref", Clase::Texto},     {u"n_TelNro", Clase::Numero},      {u"n_FaxPref", Clase::Texto},      {u"n_FaxNro", Clase::Numero},
-    {u"t_Email", Clase::Texto},       {u"t_Observacion", Clase::Texto},  {u"n_NroPdo", Clase::Partida},     {u"n_Partido", Clase::Partido}};
+    {u"t_Calle", Clase::Texto},   {u"n_Numero", Clase::Numero},     {u"b_Sin_Numero", Clase::Numero}, {u"n_Ruta", Clase::Numero},
+    {u"t_Km", Clase::Texto},      {u"t_Torre", Clase::Texto},       {u"t_Piso", Clase::Texto},        {u"t_Depto", Clase::Texto},
+    {u"t_Manzana", Clase::Texto}, {u"n_Localidad", Clase::Texto},   {u"n_Provincia", Clase::Numero},  {u"n_CPostal", Clase::Numero},
+    {u"n_TelPref", Clase::Texto}, {u"n_TelNro", Clase::Numero},     {u"n_FaxPref", Clase::Texto},     {u"n_FaxNro", Clase::Numero},
+    {u"t_Email", Clase::Texto},   {u"t_Observacion", Clase::Texto}, {u"n_NroPdo", Clase::Partida},    {u"n_Partido", Clase::Partido}};
 // Read for the query, beside those: the partida's other two parts.
 const char16_t* const kPartesPartida[] = {u"n_NroPda", u"n_DigitoV"};
 
@@ -243,6 +243,11 @@ qint64 exportoDeclaracion(Database& app, Database& sistema, const DeclarationKey
     archivo.write(bloque);
     archivo.commit();
     return n;
+}
+
+QString mensajeExportados(qint64 registros, const QString& ruta)
+{
+    return QStringLiteral("Se exportaron %1 registro(s) a %2.").arg(registros).arg(ruta);
 }
 
 } // namespace velda::importacion

@@ -44,5 +44,7 @@ QString textoEnArchivo(const QVariant& valor);
 // disk or not written. Returns the number of records. Throws Error.
 qint64 exportoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key, int tipoReg, const QString& ruta, TipoArchivo tipo,
                           QChar delimitador = u';');
+// What the user is told once the file is written.
+QString mensajeExportados(qint64 registros, const QString& ruta);
 
 } // namespace velda::importacion

@@ -323,7 +323,7 @@ TEST_F(SmallForm, ButtonsDispatchTheirActionCode)
 TEST(Icons, EveryCodeOfTheSetHasItsOwnPicture)
 {
     const QStringList codes = actionCodes();
-    ASSERT_EQ(codes.size(), 23);
+    ASSERT_EQ(codes.size(), 24);
     EXPECT_EQ(actionDescription(QStringLiteral("POS")), QStringLiteral("Códigos Postales"));
     EXPECT_EQ(actionDescription(QStringLiteral("T")), QStringLiteral("Eliminar ítem"));
     EXPECT_EQ(actionDescription(QStringLiteral("Q")), QString());
