@@ -52,7 +52,7 @@ FrmRevision::FrmRevision(const revision::Revision& r, QWidget* parent) : QDialog
     l->addWidget(aviso);
     l->addWidget(txtProblemas_, 1);
     l->addLayout(botones);
-    resize(720, 360);
+    resize(820, 380);
 
     connect(cmdGuardar_, &QPushButton::clicked, this, &FrmRevision::guardo);
     connect(cmdCerrar_, &QPushButton::clicked, this, &QDialog::accept);
