@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include "declarations/Declarations.h"
+#include "import/Diseno.h"
 #include "shell/Startup.h"
 #include "store/Error.h"
 
@@ -164,6 +165,14 @@ DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QS
     const int tipo = tipoPorOmision && !opt.has(QStringLiteral("type")) ? *tipoPorOmision : opt.integer(QStringLiteral("type"));
     const int rectif = opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0;
     return DeclarationKey{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
+}
+
+QChar delimitadorDeOpcion(const QString& texto)
+{
+    const QString t = texto == u"''" ? QStringLiteral("'") : texto;
+    if (t.size() == 1 && importacion::delimitadores().contains(t[0]))
+        return t[0];
+    throw Error(err::Rule, QStringLiteral("--delimiter debe ser uno de ; , '' !"));
 }
 
 void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& detalle)

@@ -118,6 +118,10 @@ DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QS
 // A-P (tipo T, rectificativa N)", then `detalle`, then ".".
 void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& detalle = {});
 
+// The delimiter of an import file as --delimiter names it: ; , '' (the
+// apostrophe) or !. Throws Error otherwise.
+QChar delimitadorDeOpcion(const QString& texto);
+
 // One registration function per subsystem, each in its own file.
 void registerStoreCommands(Commands& commands);
 void registerDeclarationCommands(Commands& commands);
@@ -126,5 +130,7 @@ void registerGenerationCommands(Commands& commands);
 void registerImportCommands(Commands& commands);
 void registerPrintingCommands(Commands& commands);
 void registerFineCommands(Commands& commands);
+// check and export: a declaration's records checked before presenting, and written as an import file.
+void registerRevisionCommands(Commands& commands);
 
 } // namespace velda::cli

@@ -41,14 +41,6 @@ private:
     QTextStream& err_;
 };
 
-QChar delimitador(const QString& texto)
-{
-    const QString t = texto == u"''" ? QStringLiteral("'") : texto;
-    if (t.size() == 1 && delimitadores().contains(t[0]))
-        return t[0];
-    throw Error(err::Rule, QStringLiteral("--delimiter debe ser uno de ; , '' !"));
-}
-
 int runImport(Context& ctx, const Options& opt)
 {
     std::unique_ptr<Importador> imp;
@@ -64,7 +56,7 @@ int runImport(Context& ctx, const Options& opt)
         confirmar = opt.has(QStringLiteral("commit"));
         if (opt.has(QStringLiteral("delimiter"))) {
             tipo = TipoArchivo::Delimitado;
-            delim = delimitador(opt.value(QStringLiteral("delimiter")));
+            delim = delimitadorDeOpcion(opt.value(QStringLiteral("delimiter")));
         }
         if (const auto m = problemaArchivo(archivo))
             throw Error(err::FileNotFound, *m);

@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     cli::registerImportCommands(commands);
     cli::registerPrintingCommands(commands);
     cli::registerFineCommands(commands);
+    cli::registerRevisionCommands(commands);
 
     const auto uso = [&commands](QTextStream& out) {
         out << QString::fromUtf8(kUsage);

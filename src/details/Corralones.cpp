@@ -88,22 +88,28 @@ Falla importeConMasDeUnDecimal()
 }
 
 namespace {
-// By value: the emission number is text and may carry leading zeros when it came from elsewhere.
-const QString kEmision = QStringLiteral("CAST(Com_NroEmision AS INTEGER)");
+// What makes two sales the same invoice. By value: the emission number is text
+// and may carry leading zeros when it came from elsewhere.
+const QStringList kClaveVenta = {QStringLiteral("Com_NroSucursal"), QStringLiteral("CAST(Com_NroEmision AS INTEGER)")};
 } // namespace
 
 bool ventaDuplicada(Database& db, const DeclarationKey& key, qint64 sucursal, qint64 nroEmision, std::optional<int> comCodigo)
 {
     return existeOtro(db, key, Tipo::Corralones,
-                      Condition{QStringLiteral("Com_NroSucursal=? And ") + kEmision + QStringLiteral("=?"), {double(sucursal), nroEmision}},
+                      Condition{kClaveVenta.join(QStringLiteral("=? And ")) + QStringLiteral("=?"), {double(sucursal), nroEmision}},
                       comCodigo);
+}
+
+std::map<int, std::vector<int>> ventasRepetidas(Database& db, const DeclarationKey& key)
+{
+    return repetidos(db, key, Tipo::Corralones, kClaveVenta);
 }
 
 VentasDeclaradas::VentasDeclaradas(Database& db, const DeclarationKey& key)
 {
     const Condition c = condicionDetalle(key);
-    Cursor cur =
-        db.cursor(QStringLiteral("SELECT Com_NroSucursal, %1 FROM %2 WHERE %3").arg(kEmision, tabla(Tipo::Corralones), c.sql), c.params);
+    Cursor cur = db.cursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(kClaveVenta.join(u','), tabla(Tipo::Corralones), c.sql),
+                           c.params);
     while (cur.next()) {
         // Equal as the engine finds them equal: numbers by value; Null and text match no number.
         const Cursor::Kind k = cur.kind(0);
@@ -174,7 +180,11 @@ std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCo
     const auto r = leoDetalle(db, key, Tipo::Corralones, comCodigo);
     if (!r)
         return std::nullopt;
-    const Row& x = *r;
+    return ventaDeFila(*r);
+}
+
+Venta ventaDeFila(const Row& x)
+{
     Venta v;
     leoComprador(x, v);
     v.fechaEmision = x.value(u"Com_FechaEmision").toDate();

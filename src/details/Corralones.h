@@ -64,6 +64,9 @@ public:
 private:
     QSet<std::pair<double, qint64>> claves_;
 };
+// The same rule over the whole declaration at once: for each sale whose branch
+// and emission number another sale has too, the Com_Codigo of those others.
+std::map<int, std::vector<int>> ventasRepetidas(Database& db, const DeclarationKey& key);
 
 // The document checks of both kinds: the number is required once a type is
 // chosen; with cuitAgente, a CUIT equal to the agent's is refused.
@@ -89,5 +92,7 @@ int guardoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::op
 
 // The stored record, as the screen shows it; nullopt when there is none.
 std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCodigo);
+// The same from a row with the table's columns and TipoDocumento.controlCUIT.
+Venta ventaDeFila(const Row& fila);
 
 } // namespace velda::detalle

@@ -131,6 +131,39 @@ bool existeOtro(Database& db, const DeclarationKey& key, Tipo tipo, const Condit
     return db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
 }
 
+std::map<int, std::vector<int>> repetidos(Database& db, const DeclarationKey& key, Tipo tipo, const QStringList& clave)
+{
+    const Condition c = condicionDetalle(key);
+    QStringList noNulos;
+    for (const QString& e : clave)
+        noNulos << e + QStringLiteral(" IS NOT NULL");
+    // The engine groups them, so "the same" is what its "=" says in the single check.
+    const QString k = clave.join(u',');
+    const QString sql = QStringLiteral("SELECT Com_Codigo, grupo FROM (SELECT Com_Codigo, DENSE_RANK() OVER (ORDER BY %1) AS grupo, "
+                                       "COUNT(*) OVER (PARTITION BY %1) AS n FROM %2 WHERE %3 AND %4) WHERE n > 1 "
+                                       "ORDER BY grupo, Com_Codigo")
+                            .arg(k, tabla(tipo), c.sql, noNulos.join(QStringLiteral(" AND ")));
+    std::map<int, std::vector<int>> out;
+    std::vector<int> grupo;
+    qint64 actual = -1;
+    auto cierro = [&] {
+        for (int codigo : grupo)
+            for (int otro : grupo)
+                if (otro != codigo)
+                    out[codigo].push_back(otro);
+        grupo.clear();
+    };
+    Cursor cur = db.cursor(sql, c.params);
+    while (cur.next()) {
+        if (cur.integer(1) != actual)
+            cierro();
+        actual = cur.integer(1);
+        grupo.push_back(int(cur.integer(0)));
+    }
+    cierro();
+    return out;
+}
+
 Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta, const QString& campo)
 {
     if (texto.size() > largo)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -83,6 +84,10 @@ int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStr
 std::optional<Row> leoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo);
 // True when another record of the declaration (not comCodigo) meets the condition.
 bool existeOtro(Database& db, const DeclarationKey& key, Tipo tipo, const Condition& cond, std::optional<int> comCodigo);
+// Records of the declaration that share the values of `clave` (column
+// expressions, none of them Null) with others: each one's Com_Codigo with those
+// of the others, in one pass over the declaration.
+std::map<int, std::vector<int>> repetidos(Database& db, const DeclarationKey& key, Tipo tipo, const QStringList& clave);
 
 // The buyer's fields both kinds of record carry, as stored.
 template <class Registro> void leoComprador(const Row& x, Registro& r)

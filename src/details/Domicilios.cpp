@@ -207,6 +207,7 @@ Condition condicionDomicilio(const DeclarationKey& key, int comCodigo, int tipoD
 {
     return condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=? and Djd_TipoDomicilio=?"), {comCodigo, tipoDomicilio}};
 }
+} // namespace
 
 Domicilio domicilioDeFila(const Row& x)
 {
@@ -237,7 +238,6 @@ Domicilio domicilioDeFila(const Row& x)
     d.digito = x.isNull(u"n_DigitoV") ? QString() : QString::number(x.integer(u"n_DigitoV"));
     return d;
 }
-} // namespace
 
 std::optional<Domicilio> leoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio)
 {

@@ -73,6 +73,8 @@ bool pdoPdaNoInformado(const Domicilio& d);
 
 // The stored address of a record, shown as the editor shows it; nullopt when none.
 std::optional<Domicilio> leoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio);
+// The same from a row with Domicilio's columns.
+Domicilio domicilioDeFila(const Row& fila);
 // Checks, then adds or replaces the record's address in one transaction. Throws
 // ReglaError when a check refuses it, Error when the record does not exist or the
 // engine fails; nothing is written then.

@@ -98,15 +98,25 @@ int filtroExpediente(int keyCode)
     return QChar(char16_t(keyCode)).toUpper().unicode();
 }
 
+namespace {
+// What makes two works the same: the municipal file number (a blank one is Null and never repeats).
+const QString kClaveObra = QStringLiteral("Com_ExpedienteMun");
+} // namespace
+
 bool expedienteDuplicado(Database& db, const DeclarationKey& key, const QString& expediente, std::optional<int> comCodigo)
 {
-    return existeOtro(db, key, Tipo::Obras, Condition{QStringLiteral("Com_ExpedienteMun=?"), {expediente}}, comCodigo);
+    return existeOtro(db, key, Tipo::Obras, Condition{kClaveObra + QStringLiteral("=?"), {expediente}}, comCodigo);
+}
+
+std::map<int, std::vector<int>> obrasRepetidas(Database& db, const DeclarationKey& key)
+{
+    return repetidos(db, key, Tipo::Obras, {kClaveObra});
 }
 
 ExpedientesDeclarados::ExpedientesDeclarados(Database& db, const DeclarationKey& key)
 {
     const Condition c = condicionDetalle(key);
-    Cursor cur = db.cursor(QStringLiteral("SELECT Com_ExpedienteMun FROM %1 WHERE %2").arg(tabla(Tipo::Obras), c.sql), c.params);
+    Cursor cur = db.cursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(kClaveObra, tabla(Tipo::Obras), c.sql), c.params);
     while (cur.next())
         if (cur.kind(0) == Cursor::Kind::Text)
             claves_.insert(cur.utf8(0).toByteArray().toUpper());
@@ -165,7 +175,11 @@ std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodi
     const auto r = leoDetalle(db, key, Tipo::Obras, comCodigo);
     if (!r)
         return std::nullopt;
-    const Row& x = *r;
+    return obraDeFila(*r);
+}
+
+Obra obraDeFila(const Row& x)
+{
     Obra o;
     leoComprador(x, o);
     o.fechaInicio = x.value(u"Com_FechaInicio").toDate();

@@ -64,9 +64,12 @@ public:
 private:
     QSet<QByteArray> claves_;
 };
+// The same rule over the whole declaration at once (see ventasRepetidas).
+std::map<int, std::vector<int>> obrasRepetidas(Database& db, const DeclarationKey& key);
 
 // As guardoVenta, for works.
 int guardoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo = std::nullopt);
 std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodigo);
+Obra obraDeFila(const Row& fila);
 
 } // namespace velda::detalle

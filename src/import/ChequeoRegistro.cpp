@@ -178,8 +178,8 @@ detalle::Domicilio domicilioEditor(const Entradas& e, int b)
     return d;
 }
 
-// Where a control of the screens stands in the layout: buyer and operation
-// fields by kind, then the address from b. -1 for a control the layout lacks.
+} // namespace
+
 int posicionDeControl(const QString& control, bool yard, int b)
 {
     static const QHash<QString, int> venta = {
@@ -208,6 +208,8 @@ int posicionDeControl(const QString& control, bool yard, int b)
     const auto it = domicilio.find(control);
     return it == domicilio.end() ? -1 : b + it.value();
 }
+
+namespace {
 
 // After the file's own rules, every limit the entry screens enforce: a value the
 // screens refuse never gets in through a file either.

@@ -182,10 +182,22 @@ Error mapEngineError(int rc, const QString& engineText, sqlite3* db)
 
 // ---- Columns / Row ---------------------------------------------------------
 
-Columns::Columns(QStringList names) : names_(std::move(names)) {}
+Columns::Columns(QStringList names) : names_(std::move(names))
+{
+    for (int i = 0; i < names_.size(); ++i)
+        for (const QString& k : {names_[i], names_[i].toLower()})
+            if (!index_.contains(k))
+                index_.insert(k, i);
+}
 
 int Columns::indexOf(QStringView name) const
 {
+    QString k = name.toString();
+    auto it = index_.constFind(k);
+    if (it == index_.cend())
+        it = index_.constFind(k.toLower());
+    if (it != index_.cend())
+        return *it;
     for (int i = 0; i < names_.size(); ++i)
         if (QStringView(names_[i]).compare(name, Qt::CaseInsensitive) == 0)
             return i;

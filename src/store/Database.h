@@ -3,6 +3,7 @@
 #include "Error.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -35,6 +36,9 @@ public:
 
 private:
     QStringList names_;
+    // Each name as given and in lower case, so that a loop over many rows finds
+    // its columns without a scan; the first column of a name wins.
+    QHash<QString, int> index_;
 };
 
 // One row of a result. Null is an invalid QVariant, distinct from 0 and "".

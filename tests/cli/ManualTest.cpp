@@ -35,6 +35,7 @@ TEST(Manual, NombraCadaOrdenSubordenYOpcion)
     registerImportCommands(commands);
     registerPrintingCommands(commands);
     registerFineCommands(commands);
+    registerRevisionCommands(commands);
     ASSERT_FALSE(commands.empty());
     for (const QString& global : {QStringLiteral("app-dir"), QStringLiteral("cuit")})
         EXPECT_TRUE(texto.contains(QStringLiteral("--") + global)) << global.toStdString();

@@ -113,6 +113,7 @@ TEST(Sintaxis, LasOrdenesDelProgramaSeLeenDeSuUso)
     registerImportCommands(commands);
     registerPrintingCommands(commands);
     registerFineCommands(commands);
+    registerRevisionCommands(commands);
     const std::map<QString, QStringList> marcas = {{"demo-host", {"force"}},    {"work", {"ph"}},       {"address", {"no-number"}},
                                                    {"generate", {"overwrite"}}, {"import", {"commit"}}, {"fine", {"overwrite"}}};
     const std::map<QString, QStringList> subordenes = {{"ddjj", {"list", "add", "delete", "copy"}},

@@ -2,6 +2,7 @@
 #include "Fixture.h"
 
 #include "common/Ayuda.h"
+#include "common/Declaraciones.h"
 
 #include "details/ui/Act_Domicilio.h"
 #include "details/ui/frmCPostales.h"
@@ -10,18 +11,24 @@
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
+#include "import/Exportacion.h"
 #include "shell/ui/Impresion.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest/QTest>
+
+#include <memory>
 
 using namespace velda;
 using namespace velda::detalle;
@@ -557,6 +564,82 @@ TEST_F(PantallaTest, ImpEnviaElPapelDeTrabajoDeLaDeclaracion)
     EXPECT_EQ(pedidos[1].formulas, QStringList{razon});
 }
 
+// "Exportar" writes what the export core (velda-cli export) writes, in the kind
+// chosen in the save dialog, for both screens; a cancelled dialog writes nothing.
+TEST_F(PantallaTest, ExportarEscribeElArchivoDeImportacion)
+{
+    QTemporaryDir dir;
+    struct Caso {
+        const char* actividad;
+        importacion::TipoArchivo tipo;
+        const char* archivo;
+    };
+    for (const Caso& c :
+         {Caso{"C", importacion::TipoArchivo::AnchoFijo, "ventas.txt"}, Caso{"C", importacion::TipoArchivo::Delimitado, "ventas.csv"},
+          Caso{"E", importacion::TipoArchivo::AnchoFijo, "obras.txt"}, Caso{"E", importacion::TipoArchivo::Delimitado, "obras.csv"}}) {
+        SCOPED_TRACE(c.archivo);
+        usarActividad(QString::fromLatin1(c.actividad));
+        const bool corralones = c.actividad[0] == 'C';
+        if (cuenta(QStringLiteral("SELECT COUNT(*) FROM Domicilio WHERE Actividad = ?"), {key().actividad}) == 0)
+            corralones ? test::cargoVentas(db(), key()) : test::cargoObras(db(), key());
+        std::unique_ptr<PantallaDetalle> f;
+        if (corralones)
+            f = std::make_unique<frmDatosCorralones>(nullptr, session());
+        else
+            f = std::make_unique<frmDatosEmpConstructora>(nullptr, session());
+        const QString ruta = dir.filePath(QString::fromLatin1(c.archivo));
+        f->eligoDestinoExportacion = [&] { return PantallaDetalle::DestinoExportacion{ruta, c.tipo}; };
+        f->show();
+        mensajes_.clear();
+        QToolButton* exportar = f->botones()->buttonFor(QStringLiteral("EXPORTAR"));
+        ASSERT_TRUE(exportar->isVisible() && exportar->isEnabled());
+        exportar->click();
+        EXPECT_EQ(ultimo(), QStringLiteral("Se exportaron 3 registro(s) a %1.").arg(QDir::toNativeSeparators(ruta)));
+
+        const QString esperado = dir.filePath(QStringLiteral("esperado"));
+        importacion::exportoDeclaracion(db(), session().db.sistema, key(), corralones ? 1 : 2, esperado, c.tipo);
+        QFile a(ruta), b(esperado);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const QByteArray escrito = a.readAll();
+        EXPECT_EQ(escrito, b.readAll());
+        EXPECT_TRUE(escrito.endsWith("\r\n"));
+        EXPECT_EQ(escrito.contains(';'), c.tipo == importacion::TipoArchivo::Delimitado);
+
+        f->eligoDestinoExportacion = [] { return PantallaDetalle::DestinoExportacion{}; };
+        QFile::remove(ruta);
+        mensajes_.clear();
+        exportar->click();
+        EXPECT_TRUE(mensajes_.empty()) << todos();
+        EXPECT_FALSE(QFile::exists(ruta));
+    }
+}
+
+// A value the delimited file cannot carry refuses the export: said, nothing written.
+// An empty declaration has nothing to export.
+TEST_F(PantallaTest, ExportarRechazadoNoDejaArchivo)
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("ventas.csv"));
+    {
+        frmDatosCorralones vacia(nullptr, session());
+        vacia.show();
+        QToolButton* exportar = vacia.botones()->buttonFor(QStringLiteral("EXPORTAR"));
+        EXPECT_TRUE(exportar->isVisible());
+        EXPECT_FALSE(exportar->isEnabled());
+    }
+    const int codigo = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ; JUAN")));
+    guardoDomicilio(db(), key(), codigo, 1, domicilio());
+    frmDatosCorralones f(nullptr, session());
+    f.eligoDestinoExportacion = [&] { return PantallaDetalle::DestinoExportacion{ruta, importacion::TipoArchivo::Delimitado}; };
+    f.show();
+    f.botones()->buttonFor(QStringLiteral("EXPORTAR"))->click();
+    ASSERT_EQ(mensajes_.size(), 1u) << todos();
+    EXPECT_EQ(mensajes_.front().kind, msg::Kind::Error);
+    EXPECT_TRUE(ultimo().contains(QStringLiteral("PEREZ; JUAN"))) << todos();
+    EXPECT_FALSE(QFile::exists(ruta));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
 } // namespace
 
 namespace {
@@ -569,6 +652,7 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
     corralones.show();
     EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&corralones, campo::nombre)), QStringLiteral("corralones"));
     EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("IMPORTAR"))), QStringLiteral("importacion"));
+    EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("EXPORTAR"))), QStringLiteral("revisar-exportar"));
 
     const int c = guardoVenta(db(), key(), venta());
     Act_Domicilio domicilio(nullptr, session(), 1, c, 1, kComprador);

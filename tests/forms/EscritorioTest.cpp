@@ -4,6 +4,7 @@
 #include "common/Ayuda.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -161,6 +162,32 @@ INSTANTIATE_TEST_SUITE_P(Table, GuardarTest,
                                            NombreCase{"con_extension", "resultados.txt", "resultados.txt"},
                                            NombreCase{"otra_extension", "resultados.log", "resultados.log"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// With a choice of kinds the name gets the extension of the kind chosen.
+TEST(Guardar, TheKindChosenGivesItsExtension)
+{
+    QTemporaryDir dir;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        d->setDirectory(dir.path());
+        auto* tipos = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(tipos, nullptr);
+        ASSERT_EQ(tipos->count(), 2);
+        EXPECT_EQ(tipos->currentIndex(), 0);
+        QTest::keyClick(tipos, Qt::Key_Down); // as the user picks it
+        auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nombre, nullptr);
+        nombre->clear();
+        QTest::keyClicks(nombre, QStringLiteral("ventas"));
+        QTest::keyClick(nombre, Qt::Key_Return);
+    });
+    const ArchivoElegido e = eligoArchivoGuardar(
+        nullptr, QStringLiteral("Exportar"),
+        {{QStringLiteral("Ancho fijo (*.txt)"), QStringLiteral("txt")}, {QStringLiteral("Delimitado (*.csv)"), QStringLiteral("csv")}});
+    EXPECT_EQ(e.ruta, QDir(dir.path()).filePath(QStringLiteral("ventas.csv")));
+    EXPECT_EQ(e.tipo, 1);
+}
 
 TEST(SoloLectura, LooksLikeADisabledFieldAndCannotBeTypedInto)
 {

@@ -323,7 +323,7 @@ TEST_F(SmallForm, ButtonsDispatchTheirActionCode)
 TEST(Icons, EveryCodeOfTheSetHasItsOwnPicture)
 {
     for (const char* c : {"A",        "Bus", "M",  "Bu", "B", "E", "I",     "O",       "C",   "S",  "T", "BUSCAR",
-                          "IMPORTAR", "R",   "FG", "G",  "F", "D", "TODOS", "NINGUNO", "POS", "ES", "TA"})
+                          "IMPORTAR", "EXPORTAR", "R",   "FG", "G",  "F", "D", "TODOS", "NINGUNO", "POS", "ES", "TA"})
         EXPECT_FALSE(actionIcon(QString::fromLatin1(c)).isNull()) << c;
     for (const char* unknown : {"", "X", "a", "buscar", "CAN"})
         EXPECT_TRUE(actionIcon(QString::fromLatin1(unknown)).isNull()) << unknown;

@@ -1,13 +1,16 @@
 // The presentation screen driven through its buttons, offscreen.
 #include "generation/Presentation.h"
+#include "generation/ui/FrmRevision.h"
 #include "generation/ui/FrmRutaXml.h"
 #include "generation/ui/frmLiqDDJJ.h"
 
 #include "common/Ayuda.h"
+#include "common/Declaraciones.h"
 #include "common/TestHost.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/MsgLib.h"
+#include "import/Importacion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +18,8 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -202,6 +207,74 @@ TEST_F(Pantalla, CajasDeSoloLecturaNoParecenEditablesYLaPantallaNoCambiaDeTamani
     EXPECT_EQ(f.size(), antes);
 }
 
+// The check before the generation: a fault stored by an older version stops it
+// and lists the problem, which can be saved; a clean declaration shows its
+// totals beside the button as the screen opens.
+TEST_F(Pantalla, UnaDeclaracionConProblemasLosListaYNoSeGenera)
+{
+    Database& db = host.session().db.aplicacion;
+    test::cargoVentas(db, host.session().current);
+    db.execute(QStringLiteral("UPDATE DatosCorralones SET Com_FechaEmision = '2006-05-01 00:00:00' WHERE Com_Codigo = 1"));
+    const QString esperado = QStringLiteral("Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Fecha de Emisión: La fecha de emisón debe estar en el "
+                                            "rango del 01/01/2006 al 30/04/2006\r\n"
+                                            "Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 1\r\n");
+
+    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    bool preguntado = false;
+    f.setDestino([&](QWidget*, const QString&, QString& ruta, bool&) {
+        preguntado = true;
+        ruta = destino.path();
+        return true;
+    });
+    const QString lista = destino.filePath(QStringLiteral("problemas.txt"));
+    QString mostrada;
+    f.setMuestroRevision([&](FrmRevision& dlg) {
+        mostrada = dlg.txtProblemas()->toPlainText();
+        dlg.eligoDestino = [&] { return lista; };
+        dlg.cmdGuardar()->click();
+    });
+    f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.lblResumen()->text().isEmpty(); }));
+    EXPECT_EQ(f.lblResumen()->text(), QStringLiteral("Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 1"));
+
+    f.cmdRest()->click();
+    f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
+    EXPECT_EQ(mostrada, QString(esperado).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed());
+    EXPECT_FALSE(preguntado);
+    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(u'|').toStdString();
+    EXPECT_EQ(generada().toStdString(), "No");
+    EXPECT_EQ(QDir(destino.path()).entryList({QStringLiteral("*.zip")}), QStringList{});
+    // Saved as the import's log is: code page 1252, CR LF.
+    QFile guardada(lista);
+    ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardada.readAll(), importacion::aCp1252(esperado));
+}
+
+TEST_F(Pantalla, UnaDeclaracionSinProblemasMuestraSuTotalYSeGenera)
+{
+    test::cargoVentas(host.session().db.aplicacion, host.session().current);
+    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    f.setDestino([this](QWidget*, const QString&, QString& ruta, bool& sobre) {
+        ruta = destino.path();
+        sobre = false;
+        return true;
+    });
+    bool listada = false;
+    f.setMuestroRevision([&](FrmRevision&) { listada = true; });
+    f.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.lblResumen()->text().isEmpty(); }));
+    const QString resumen = QStringLiteral("Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 0");
+    EXPECT_EQ(f.lblResumen()->text(), resumen);
+
+    f.cmdRest()->click();
+    f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
+    EXPECT_FALSE(listada);
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("La Declaración Jurada ha sido generada con éxito.")});
+    EXPECT_EQ(generada().toStdString(), "Si");
+    EXPECT_EQ(QDir(destino.path()).entryList({QStringLiteral("*.zip")}).size(), 1);
+    EXPECT_EQ(f.lblResumen()->text(), resumen);
+}
+
 TEST_F(Pantalla, F1AbreLaGuiaEnLaPresentacionYEnElDestino)
 {
     frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
@@ -210,6 +283,9 @@ TEST_F(Pantalla, F1AbreLaGuiaEnLaPresentacionYEnElDestino)
     FrmRutaXml dlg(host.appDir(), kCuit, &f);
     dlg.show();
     EXPECT_EQ(test::anclaConF1(dlg.arbol()), QStringLiteral("destino"));
+    FrmRevision lista(revision::Revision{}, &f);
+    lista.show();
+    EXPECT_EQ(test::anclaConF1(lista.txtProblemas()), QStringLiteral("revisar-exportar"));
 }
 
 } // namespace

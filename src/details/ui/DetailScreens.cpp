@@ -17,7 +17,7 @@ void abrirDetalle(QWidget* parent, Session& s)
 }
 
 namespace {
-AbrirImportacion& importacion()
+AbrirImportacion& instalada()
 {
     static AbrirImportacion a;
     return a;
@@ -26,12 +26,12 @@ AbrirImportacion& importacion()
 
 void instaloImportacion(AbrirImportacion abrir)
 {
-    importacion() = std::move(abrir);
+    instalada() = std::move(abrir);
 }
 
 const AbrirImportacion& abrirImportacion()
 {
-    return importacion();
+    return instalada();
 }
 
 } // namespace velda

@@ -7,15 +7,19 @@
 
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
+#include "forms/ui/TrabajoLargo.h"
+#include "import/Exportacion.h"
 #include "printing/Pedidos.h"
 #include "shell/Session.h"
 #include "shell/ui/Impresion.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,7 +38,21 @@ const QString kTagDatos = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=S
 constexpr int kTwipsPorPixel = 15;
 } // namespace
 
-PantallaDetalle::PantallaDetalle(QWidget* parent, Session& s, Tipo tipo) : QDialog(parent), s_(s), tipo_(tipo) {}
+PantallaDetalle::PantallaDetalle(QWidget* parent, Session& s, Tipo tipo) : QDialog(parent), s_(s), tipo_(tipo)
+{
+    eligoDestinoExportacion = [this] {
+        const QString nombre = QStringLiteral("%1 %2-%3")
+                                   .arg(tipo_ == Tipo::Corralones ? QStringLiteral("Ventas") : QStringLiteral("Obras"))
+                                   .arg(s_.current.anio)
+                                   .arg(s_.current.periodo);
+        const ArchivoElegido e =
+            eligoArchivoGuardar(this, QStringLiteral("Exportar como archivo de importación"),
+                                {{QStringLiteral("Archivo de ancho fijo (*.txt)"), QStringLiteral("txt")},
+                                 {QStringLiteral("Archivo delimitado por punto y coma (*.csv)"), QStringLiteral("csv")}},
+                                QDir(s_.paths.appDir).filePath(nombre));
+        return DestinoExportacion{e.ruta, e.tipo == 0 ? importacion::TipoArchivo::AnchoFijo : importacion::TipoArchivo::Delimitado};
+    };
+}
 
 void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, const QString& tituloDatos, const QString& tituloOperacion,
                                 const QString& tituloDomicilio)
@@ -136,6 +154,9 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
     const bool corralones = tipo_ == Tipo::Corralones;
     ayuda::asigno(this, corralones ? ayuda::Tema::Corralones : ayuda::Tema::Obras);
     ayuda::asigno(importar, corralones ? ayuda::Tema::ImportacionCorralones : ayuda::Tema::ImportacionObras);
+    QToolButton* exportar = cmdMant_->addButton(QStringLiteral("Exportar"), QStringLiteral(";ACC=EXPORTAR;ENABLED=%0%;VISIBLE=%0%4%;"),
+                                                QStringLiteral("Exportar como archivo de importación"));
+    ayuda::asigno(exportar, ayuda::Tema::RevisarExportar);
     cmdMant_->addButton(QStringLiteral("Aceptar"), QStringLiteral(";ACC=O;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     cmdMant_->addButton(QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;VISIBLE=%2%0%4%;ENABLED=%2%0%4%;"));
@@ -309,6 +330,8 @@ void PantallaDetalle::accion(const QString& acc)
             msg::showInfo(this, QStringLiteral("Función no implementada aún"));
         modelo_->recargo();
         muestro();
+    } else if (acc == u"EXPORTAR") {
+        exporto();
     } else if (acc == u"S") {
         salgo();
     } else if (acc == u"C") {
@@ -367,6 +390,22 @@ void PantallaDetalle::elimino()
     if (modelo_->rowCount() > 0)
         grdDatos_->setCurrentIndex(modelo_->index(0, 0));
     muestro();
+}
+
+void PantallaDetalle::exporto()
+{
+    const DestinoExportacion d = eligoDestinoExportacion ? eligoDestinoExportacion() : DestinoExportacion{};
+    if (d.ruta.isEmpty())
+        return;
+    qint64 n = 0;
+    try {
+        TrabajoLargo trabajo(nullptr);
+        n = importacion::exportoDeclaracion(s_.db.aplicacion, s_.db.sistema, s_.current, tipoDomicilio(tipo_), d.ruta, d.tipo);
+    } catch (const Error& e) {
+        msg::showError(this, e.message()); // nothing was written
+        return;
+    }
+    msg::showInfo(this, importacion::mensajeExportados(n, QDir::toNativeSeparators(d.ruta)));
 }
 
 void PantallaDetalle::abroDomicilio()

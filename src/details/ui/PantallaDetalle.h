@@ -3,8 +3,11 @@
 #include "details/Detalle.h"
 #include "details/ListaDetalle.h"
 #include "forms/ui/Entries.h"
+#include "import/Diseno.h"
 
 #include <QDialog>
+
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -33,7 +36,15 @@ public:
     ButtonColumn* botones() const { return cmdMant_; }
     QTableView* lista() const { return grdDatos_; }
     ListaDetalle* modelo() const { return modelo_; }
-    // Runs a maintenance action as its button does (A, M, E, I, IMPORTAR, O, C, S).
+    // Where and how "Exportar" writes the declaration's records.
+    struct DestinoExportacion {
+        QString ruta; // empty: not exported
+        importacion::TipoArchivo tipo = importacion::TipoArchivo::AnchoFijo;
+    };
+    // By default the save dialog, fixed width or delimited by semicolons.
+    std::function<DestinoExportacion()> eligoDestinoExportacion;
+
+    // Runs a maintenance action as its button does (A, M, E, I, IMPORTAR, EXPORTAR, O, C, S).
     void accion(const QString& acc);
     // The Com_Codigo of the current record, -1 when the list is empty.
     int codigoActual() const;
@@ -93,6 +104,7 @@ private:
     void muestroFalla(const Falla& f);
     void abroDomicilio();
     void elimino();
+    void exporto();
     void acepto();
     void salgo();
 

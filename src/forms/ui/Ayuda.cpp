@@ -39,6 +39,7 @@ constexpr Entrada kTabla[] = {
     {Tema::CodigosPostales, "codigos-postales"},
     {Tema::ImportacionCorralones, "importacion"},
     {Tema::ImportacionObras, "importacion"},
+    {Tema::RevisarExportar, "revisar-exportar"},
     {Tema::Presentacion, "presentacion"},
     {Tema::Destino, "destino"},
     {Tema::Multas, "multas"},

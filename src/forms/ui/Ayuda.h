@@ -31,6 +31,7 @@ enum class Tema {
     CodigosPostales,
     Destino,
     VistaPrevia,
+    RevisarExportar,
 };
 
 // Every topic, in the guide's order.

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <algorithm>
+
 namespace velda {
 
 bool cargoTraduccionesQt()
@@ -25,13 +27,24 @@ bool cargoTraduccionesQt()
 QString eligoArchivoGuardar(QWidget* parent, const QString& titulo, const QString& filtro, const QString& extension,
                             const QString& nombreInicial)
 {
-    QFileDialog d(parent, titulo, nombreInicial, filtro);
+    return eligoArchivoGuardar(parent, titulo, {{filtro, extension}}, nombreInicial).ruta;
+}
+
+ArchivoElegido eligoArchivoGuardar(QWidget* parent, const QString& titulo, const QList<TipoDeArchivo>& tipos, const QString& nombreInicial)
+{
+    QStringList filtros;
+    for (const TipoDeArchivo& t : tipos)
+        filtros << t.filtro;
+    QFileDialog d(parent, titulo, nombreInicial);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
-    d.setDefaultSuffix(extension);
+    d.setNameFilters(filtros);
+    d.setDefaultSuffix(tipos.value(0).extension);
+    QObject::connect(&d, &QFileDialog::filterSelected, &d,
+                     [&d, &tipos, &filtros](const QString& f) { d.setDefaultSuffix(tipos.value(int(filtros.indexOf(f))).extension); });
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return {};
-    return d.selectedFiles().front();
+    return {d.selectedFiles().front(), std::max(0, int(filtros.indexOf(d.selectedNameFilter())))};
 }
 
 void soloLectura(QLineEdit* e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QLineEdit;
@@ -17,6 +18,20 @@ bool cargoTraduccionesQt();
 // before replacing a file. Returns the chosen path, empty when cancelled.
 QString eligoArchivoGuardar(QWidget* parent, const QString& titulo, const QString& filtro, const QString& extension,
                             const QString& nombreInicial = {});
+
+// One kind of file a save dialog offers: its filter and its extension.
+struct TipoDeArchivo {
+    QString filtro;
+    QString extension;
+};
+struct ArchivoElegido {
+    QString ruta; // empty when cancelled
+    int tipo = 0; // the index of the kind chosen
+};
+// The same dialog with a choice of kinds, the first one offered first; the
+// extension added is the chosen kind's.
+ArchivoElegido eligoArchivoGuardar(QWidget* parent, const QString& titulo, const QList<TipoDeArchivo>& tipos,
+                                   const QString& nombreInicial = {});
 
 // A box that only shows a value: not editable, in the colours of a disabled
 // field, so nobody tries to type into it; its text can still be selected.

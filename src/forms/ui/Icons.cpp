@@ -31,6 +31,7 @@ const Entry kEntries[] = {
     {"T", "Eliminar ítem", "eliminar-item"},
     {"BUSCAR", "Buscar", "buscar"},
     {"IMPORTAR", "Importar", "importar"},
+    {"EXPORTAR", "Exportar", "exportar"},
     {"R", "Copiar", "copiar"},
     {"FG", "Generar e imprimir", "generar-imprimir"},
     {"G", "Generar Disquete", "generar"},

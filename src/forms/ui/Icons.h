@@ -18,7 +18,7 @@ QPixmap dibujoSvg(const QString& nombre, int size);
 QIcon iconoSvg(const QString& nombre, std::initializer_list<int> sizes = {16, 24, 32, 48});
 
 // The shared icon set of the maintenance buttons, keyed by action code:
-// A, Bus, M, Bu, B, E, I, O, C, S, T, BUSCAR, IMPORTAR, R, FG, G, F, D, TODOS,
+// A, Bus, M, Bu, B, E, I, O, C, S, T, BUSCAR, IMPORTAR, EXPORTAR, R, FG, G, F, D, TODOS,
 // NINGUNO, POS, ES, TA. A null icon for any other code.
 QIcon actionIcon(const QString& acc);
 

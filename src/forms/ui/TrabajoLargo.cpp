@@ -8,21 +8,26 @@ namespace velda {
 TrabajoLargo::TrabajoLargo(QProgressBar* barra) : barra_(barra)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    barra_->setValue(0);
-    barra_->show();
+    if (barra_) {
+        barra_->setValue(0);
+        barra_->show();
+    }
 }
 
 TrabajoLargo::~TrabajoLargo()
 {
-    barra_->hide();
+    if (barra_)
+        barra_->hide();
     QApplication::restoreOverrideCursor();
 }
 
 std::function<void(int, int)> TrabajoLargo::progreso() const
 {
     return [b = barra_](int hecho, int total) {
-        b->setMaximum(total);
-        b->setValue(hecho);
+        if (b) {
+            b->setMaximum(total);
+            b->setValue(hecho);
+        }
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
 }

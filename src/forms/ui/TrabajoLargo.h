@@ -6,8 +6,8 @@ class QProgressBar;
 
 namespace velda {
 
-// A long operation on a screen: hourglass and a shown progress bar for its
-// lifetime, both restored however the operation ends.
+// A long operation on a screen: hourglass and a shown progress bar (when the
+// screen has one) for its lifetime, both restored however the operation ends.
 class TrabajoLargo {
 public:
     explicit TrabajoLargo(QProgressBar* barra);

@@ -1,5 +1,6 @@
 #include "frmLiqDDJJ.h"
 
+#include "FrmRevision.h"
 #include "FrmRutaXml.h"
 
 #include "forms/Formats.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +61,7 @@ frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
         return destinoPorDefecto(p, s_, prefijo, ruta, sobre);
     };
+    muestroRevision_ = [](FrmRevision& dlg) { dlg.exec(); };
 
     auto* fra = new QGroupBox(QStringLiteral(" Generación "), this);
     txtAnio_ = campoFijo(fra, QStringLiteral("txtAnio"));
@@ -99,6 +102,12 @@ frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     g->addWidget(txtFechaVence_, 3, 1);
     g->addWidget(lblVenceSist_, 3, 2);
     g->addWidget(cmdRest_, 3, 3);
+    lblResumen_ = new QLabel(fra);
+    lblResumen_->setObjectName(QStringLiteral("lblResumen"));
+    lblResumen_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblResumen_->setToolTip(QStringLiteral("Compare el total con sus comprobantes antes de presentar"));
+    ayuda::asigno(lblResumen_, ayuda::Tema::RevisarExportar);
+    g->addWidget(lblResumen_, 4, 0, 1, 4);
 
     cmdMant_ = new ButtonColumn(this);
     cmdMant_->addButton(QStringLiteral("Dis"), QStringLiteral(";ACC=G;ENABLED=1;VISIBLE=1;"), QStringLiteral("Generar Declaración Jurada"));
@@ -153,6 +162,32 @@ void frmLiqDDJJ::cargo()
         txtFechaVence_->clear();
 }
 
+void frmLiqDDJJ::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // Once the screen is up, so that its progress bar can be seen.
+    if (!revisada_) {
+        revisada_ = true;
+        QTimer::singleShot(0, this, [this] { reviso(); });
+    }
+}
+
+std::optional<revision::Revision> frmLiqDDJJ::reviso()
+{
+    std::optional<revision::Revision> r;
+    try {
+        TrabajoLargo trabajo(barra_);
+        r = revision::revisoDeclaracion(s_.db.aplicacion, s_.db.sistema, s_.current, trabajo.progreso());
+    } catch (const Error& e) {
+        lblResumen_->clear();
+        msg::showError(this, e.message());
+        return std::nullopt;
+    }
+    lblResumen_->setText(r->resumen.texto());
+    lblResumen_->setStyleSheet(r->limpia() ? QString() : QStringLiteral("color: #b00000;"));
+    return r;
+}
+
 void frmLiqDDJJ::accion(const QString& acc)
 {
     if (acc == u"S")
@@ -167,6 +202,14 @@ void frmLiqDDJJ::genero()
     const QDate vence = txtFechaVence_->date();
     if (!vence.isValid()) {
         msg::showInfo(this, mensajes::kFechaInvalida, txtFechaVence_);
+        return;
+    }
+    const std::optional<revision::Revision> revision = reviso();
+    if (!revision)
+        return;
+    if (!revision->limpia()) {
+        FrmRevision dlg(*revision, this);
+        muestroRevision_(dlg);
         return;
     }
     try {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "generation/Revision.h"
+
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -14,9 +17,13 @@ namespace velda {
 struct Session;
 class ButtonColumn;
 class DateEdit;
+class FrmRevision;
 
 // The presentation screen of the current declaration: due date, "Dis" builds
 // the archive in the folder chosen in FrmRutaXml and marks the declaration.
+// The declaration is checked when the screen opens and again before each
+// generation: its summary stays beside the button, and a declaration with
+// problems shows them in FrmRevision instead of being generated.
 class frmLiqDDJJ : public QDialog {
     Q_OBJECT
 public:
@@ -29,20 +36,31 @@ public:
     // cancelled.
     using Destino = std::function<bool(QWidget* parent, const QString& prefijo, QString& ruta, bool& sobreescribir)>;
     void setDestino(Destino d) { destino_ = std::move(d); }
+    // How the problems are shown; by default FrmRevision, modally.
+    using MuestroRevision = std::function<void(FrmRevision& dlg)>;
+    void setMuestroRevision(MuestroRevision m) { muestroRevision_ = std::move(m); }
 
     ButtonColumn* cmdMant() const { return cmdMant_; }
     DateEdit* txtFechaVence() const { return txtFechaVence_; }
     QToolButton* cmdRest() const { return cmdRest_; }
     QLabel* lblVenceSist() const { return lblVenceSist_; }
     QLineEdit* txtFechaGene() const { return txtFechaGene_; }
+    QLabel* lblResumen() const { return lblResumen_; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
 
 private:
     void cargo();
+    // Checks the declaration and shows its summary; nothing when it cannot be read (said).
+    std::optional<revision::Revision> reviso();
     void accion(const QString& acc);
     void genero();
 
     Session& s_;
     Destino destino_;
+    MuestroRevision muestroRevision_;
+    bool revisada_ = false;
     QLineEdit* txtAnio_;
     QLineEdit* txtPeriodo_;
     QLineEdit* txtTipoDDJJ_;
@@ -52,6 +70,7 @@ private:
     DateEdit* txtFechaVence_;
     QLabel* lblVenceSist_;
     QToolButton* cmdRest_;
+    QLabel* lblResumen_;
     ButtonColumn* cmdMant_;
     QProgressBar* barra_;
 };

@@ -1,0 +1,259 @@
+#include "Revision.h"
+
+#include "Registros.h"
+
+#include "details/Corralones.h"
+#include "details/Domicilios.h"
+#include "details/EmpConstructoras.h"
+#include "forms/General.h"
+#include "import/ChequeoRegistro.h"
+#include "import/Diseno.h"
+#include "import/Exportacion.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <climits>
+
+#include <map>
+
+namespace velda::revision {
+
+using namespace velda::detalle;
+
+QString Problema::texto() const
+{
+    QString t = QStringLiteral("Registro %1 (%2): ").arg(registro).arg(nombre);
+    if (!campo.isEmpty())
+        t += campo + QStringLiteral(": ");
+    return t + mensaje;
+}
+
+QString Resumen::texto() const
+{
+    const auto n = [](qint64 v) { return formatNumero(double(v), 0); };
+    QString t = QStringLiteral("Registros: ") + n(registros);
+    if (tipo == Tipo::Corralones)
+        t += QStringLiteral(" - Importe total: $ ") + formatImporte(importe);
+    else
+        t += QStringLiteral(" - Superficie cubierta: %1 m² - Superficie semicubierta: %2 m²")
+                 .arg(n(superficieCubierta), n(superficieSemicubierta));
+    return t + QStringLiteral(" - Registros con problemas: ") + n(conProblemas);
+}
+
+QString Revision::texto() const
+{
+    const QString crLf = QStringLiteral("\r\n");
+    QString t;
+    for (const Problema& p : problemas)
+        t += p.texto() + crLf;
+    return t + resumen.texto() + crLf;
+}
+
+namespace {
+
+// The layout's name of a column of the presentation's records.
+QString conceptoDeColumna(const importacion::Diseno& diseno, const QString& columna)
+{
+    QString campo = columna;
+    if (columna == u"Com_TipoDocume")
+        campo = QStringLiteral("CODDOC");
+    else if (columna == u"Com_CUIT")
+        campo = QStringLiteral("CUITAGPER");
+    else if (columna == u"n_NroPdo" || columna == u"n_NroPda" || columna == u"n_DigitoV")
+        campo = QStringLiteral("n_NroPdo_NroPda");
+    for (const importacion::FilaDiseno& f : diseno)
+        if (f.campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return f.concepto;
+    return columna;
+}
+
+QString mensajeAncho(const CampoInvalido& f)
+{
+    if (!f.caracter.isEmpty())
+        return QStringLiteral("contiene un caracter que el documento de la presentación no admite: '%1'.").arg(f.caracter);
+    return QStringLiteral("ocupa %1 caracteres (\"%2\") en el registro de la presentación y su lugar es de %3.")
+        .arg(f.texto.size())
+        .arg(f.texto.trimmed())
+        .arg(f.ancho);
+}
+
+QString otros(const std::vector<int>& codigos)
+{
+    QStringList l;
+    for (int c : codigos)
+        l << QString::number(c);
+    return (codigos.size() == 1 ? QStringLiteral(" (también el registro ") : QStringLiteral(" (también los registros ")) +
+           l.join(QStringLiteral(", ")) + QStringLiteral(").");
+}
+
+// The values as the streamed builders take them; `respaldos` keeps their text.
+void crudos(const std::vector<QVariant>& valores, std::vector<ValorCrudo>& out, std::vector<QByteArray>& respaldos)
+{
+    out.resize(valores.size());
+    respaldos.resize(valores.size());
+    for (size_t i = 0; i < valores.size(); ++i)
+        out[i] = ValorCrudo::de(valores[i], respaldos[i]);
+}
+
+} // namespace
+
+Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key,
+                           const std::function<void(int hecho, int total)>& progreso)
+{
+    exijoDeclaracionConDetalle(key);
+    const Tipo tipo = tipoPorActividad(key.actividad);
+    const bool yard = tipo == Tipo::Corralones;
+    const int tipoReg = tipoDomicilio(tipo);
+    const int b = importacion::inicioDomicilio(tipoReg);
+    const importacion::Diseno diseno = importacion::cargoDiseno(sistema, tipoReg);
+    auto concepto = [&](int pos) { return pos >= 0 && pos < int(diseno.size()) ? diseno[size_t(pos)].concepto : QString(); };
+    auto conceptoDeControl = [&](const QString& control) { return concepto(importacion::posicionDeControl(control, yard, b)); };
+
+    // Read once each: a declaration uses a handful of document types and one province.
+    std::map<qint64, std::optional<TipoDoc>> tipos;
+    auto tipoDoc = [&](qint64 id) -> const std::optional<TipoDoc>& {
+        auto it = tipos.find(id);
+        if (it == tipos.end())
+            it = tipos.emplace(id, id >= INT_MIN && id <= INT_MAX ? tipoDocumento(sistema, int(id)) : std::nullopt).first;
+        return it->second;
+    };
+    QHash<int, QList<int>> codigos;
+    auto codigosDe = [&](std::optional<int> provincia) {
+        if (!provincia)
+            return QList<int>{};
+        auto it = codigos.find(*provincia);
+        if (it == codigos.end())
+            it = codigos.insert(*provincia, codigosPostales(sistema, *provincia));
+        return *it;
+    };
+
+    importacion::Contexto ctx;
+    ctx.app = &app;
+    ctx.sistema = &sistema;
+    ctx.key = key;
+    ctx.ref = importacion::Referencias(sistema);
+    ctx.tipoDocumento = [&](qint64 id) { return tipoDoc(id); };
+    // Every stored record would find itself: repeats are told below, over the whole declaration.
+    ctx.declaracionVacia = true;
+    const auto repetidos = yard ? ventasRepetidas(app, key) : obrasRepetidas(app, key);
+    const QString campoRepetido = conceptoDeControl(yard ? campo::sucursal : campo::expediente1);
+
+    Revision r;
+    r.resumen.tipo = tipo;
+    const int total = progreso ? int(std::min<qint64>(capacidad(app, key, tipo).registros, INT_MAX)) : 0;
+    const int paso = std::max(1, total / 100);
+    if (progreso)
+        progreso(0, total);
+    Cursor c = importacion::registrosConDomicilio(app, key, tipoReg);
+
+    // The presentation's records, in the columns' order of their builders.
+    const QStringList& columnas02 = columnasREG_02(key.actividad);
+    const QStringList& columnas03 = columnasREG_03();
+    std::vector<int> indices02, indices03;
+    for (const QString& n : columnas02)
+        indices02.push_back(c.columns().indexOf(n));
+    for (const QString& n : columnas03)
+        indices03.push_back(c.columns().indexOf(n));
+    const int iTipo = int(columnas02.indexOf(QStringLiteral("Com_TipoDocume")));
+    const int iCuit = int(columnas02.indexOf(QStringLiteral("Com_CUIT")));
+    std::vector<QVariant> valores02(indices02.size()), valores03(indices03.size());
+    std::vector<ValorCrudo> crudos02, crudos03;
+    std::vector<QByteArray> respaldos02, respaldos03;
+    std::string documento, registro02, registro03;
+    while (c.next()) {
+        const Row f = c.row();
+        const qint64 codigo = f.integer(u"Com_Codigo");
+        const QString nombre = f.text(u"Com_ApellidoNombre").trimmed();
+        const size_t antes = r.problemas.size();
+        auto agrego = [&](const QString& campo, const QString& mensaje) {
+            const QString m = mensaje.trimmed();
+            for (size_t i = antes; i < r.problemas.size(); ++i)
+                if (r.problemas[i].mensaje == m)
+                    return;
+            r.problemas.push_back({codigo, nombre, campo, m});
+        };
+
+        ++r.resumen.registros;
+        Resultado registro;
+        if (yard) {
+            Venta v = ventaDeFila(f);
+            r.resumen.importe += v.importe.value_or(0);
+            registro = requeridosVenta(v);
+            if (!registro && v.tipoDocume)
+                registro = aplicoTipoDocumento(tipoDoc(*v.tipoDocume), tipo, v);
+            if (!registro)
+                registro = chequeoVentaDatos(key, v);
+        } else {
+            Obra o = obraDeFila(f);
+            r.resumen.superficieCubierta += o.supCub.value_or(0);
+            r.resumen.superficieSemicubierta += o.supSemiCub.value_or(0);
+            registro = requeridosObra(o);
+            if (!registro && o.tipoDocume)
+                registro = aplicoTipoDocumento(tipoDoc(*o.tipoDocume), tipo, o);
+            if (!registro)
+                registro = chequeoObraDatos(o);
+        }
+        if (registro)
+            agrego(conceptoDeControl(registro->campo), registro->mensaje);
+        if (const auto it = repetidos.find(int(codigo)); it != repetidos.end())
+            agrego(campoRepetido, QStringLiteral("Estos datos ya fueron ingresados") + otros(it->second));
+
+        const bool conDomicilio = !f.isNull(u"Djd_TipoDomicilio");
+        Resultado domicilio;
+        if (!conDomicilio) {
+            agrego({}, mensajeFaltaDomicilio(tipo, nombre));
+        } else {
+            const Domicilio d = domicilioDeFila(f);
+            domicilio = chequeoDomicilio(d, codigosDe(d.provincia), tipoReg);
+            if (domicilio)
+                agrego(conceptoDeControl(domicilio->campo), domicilio->mensaje);
+        }
+
+        if (!registro && conDomicilio && !domicilio) {
+            const QVariantList valores = importacion::valoresDeRegistro(f, tipoReg);
+            const auto veredicto =
+                yard ? importacion::datosCorralonCorrectos(ctx, valores) : importacion::datosEmpConstructorasCorrectos(ctx, valores);
+            if (!veredicto)
+                agrego({}, QStringLiteral("La importación no podría verificar el registro: hay valores que no corresponden a su tipo."));
+            else if (!veredicto->mensaje.isEmpty())
+                agrego(concepto(veredicto->campo), veredicto->mensaje);
+        }
+
+        if (r.problemas.size() == antes) {
+            // Built as the generation builds them; only a record it would refuse is taken apart.
+            for (size_t i = 0; i < valores02.size(); ++i)
+                valores02[i] = f.value(indices02[i]);
+            for (size_t i = 0; i < valores03.size(); ++i)
+                valores03[i] = f.value(indices03[i]);
+            crudos(valores02, crudos02, respaldos02);
+            crudos(valores03, crudos03, respaldos03);
+            const bool controlCuit = f.integer(u"controlCUIT") != 0;
+            documento.clear();
+            documentoREG(documento, crudos02[size_t(iTipo)], crudos02[size_t(iCuit)], controlCuit);
+            const QByteArrayView doc(documento.data(), qsizetype(documento.size()));
+            std::optional<CampoInvalido> ancho;
+            registro02.clear();
+            REG_02(registro02, crudos02.data(), doc, yard);
+            if (!registroAdmitido(registro02, anchoREG_02(key.actividad)))
+                ancho = campoInvalidoREG_02(valores02.data(), key.actividad, QString::fromStdString(documento));
+            if (!ancho && f.integer(u"idTipoClaveDoc") == 1) {
+                registro03.clear();
+                REG_03(registro03, crudos03.data(), doc);
+                if (!registroAdmitido(registro03, kAnchoREG_03))
+                    ancho = campoInvalidoREG_03(valores03.data(), QString::fromStdString(documento));
+            }
+            if (ancho)
+                agrego(conceptoDeColumna(diseno, ancho->columna), mensajeAncho(*ancho));
+        }
+        if (r.problemas.size() > antes)
+            ++r.resumen.conProblemas;
+        if (progreso && r.resumen.registros % paso == 0)
+            progreso(int(std::min<qint64>(r.resumen.registros, total)), total);
+    }
+    if (progreso)
+        progreso(total, total);
+    return r;
+}
+
+} // namespace velda::revision

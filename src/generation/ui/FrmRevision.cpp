@@ -1,0 +1,73 @@
+#include "FrmRevision.h"
+
+#include "forms/ui/Ayuda.h"
+#include "forms/ui/Escritorio.h"
+#include "forms/ui/FormLib.h"
+#include "forms/ui/MsgLib.h"
+#include "import/Importacion.h"
+#include "store/Error.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velda {
+
+FrmRevision::FrmRevision(const revision::Revision& r, QWidget* parent) : QDialog(parent), texto_(r.texto())
+{
+    setObjectName(QStringLiteral("FrmRevision"));
+    setWindowTitle(QStringLiteral("Revisión de la Declaración Jurada"));
+    ayuda::asigno(this, ayuda::Tema::RevisarExportar);
+    setScreenFrame(this);
+    eligoDestino = [this] {
+        return eligoArchivoGuardar(this, QStringLiteral("Guardar lista de problemas"), QStringLiteral("Archivos de texto (*.txt)"),
+                                   QStringLiteral("txt"));
+    };
+
+    auto* aviso = new QLabel(QStringLiteral("La declaración tiene problemas y no se generó. Corríjalos y vuelva a generarla."), this);
+    aviso->setWordWrap(true);
+    txtProblemas_ = new QPlainTextEdit(this);
+    txtProblemas_->setObjectName(QStringLiteral("txtProblemas"));
+    txtProblemas_->setReadOnly(true);
+    txtProblemas_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QString lista = texto_;
+    lista.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtProblemas_->setPlainText(lista.trimmed());
+    aviso->setBuddy(txtProblemas_);
+
+    cmdGuardar_ = new QPushButton(QStringLiteral("&Guardar lista"), this);
+    cmdGuardar_->setObjectName(QStringLiteral("cmdGuardar"));
+    cmdGuardar_->setAutoDefault(false);
+    cmdCerrar_ = new QPushButton(QStringLiteral("&Cerrar"), this);
+    cmdCerrar_->setObjectName(QStringLiteral("cmdCerrar"));
+    cmdCerrar_->setDefault(true);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(cmdGuardar_);
+    botones->addWidget(cmdCerrar_);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(aviso);
+    l->addWidget(txtProblemas_, 1);
+    l->addLayout(botones);
+    resize(820, 380);
+
+    connect(cmdGuardar_, &QPushButton::clicked, this, &FrmRevision::guardo);
+    connect(cmdCerrar_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void FrmRevision::guardo()
+{
+    const QString ruta = eligoDestino ? eligoDestino() : QString();
+    if (ruta.isEmpty())
+        return;
+    try {
+        importacion::guardoLog(ruta, texto_);
+    } catch (const Error& e) {
+        msg::showError(this, e.message()); // nothing of it was left
+    }
+}
+
+} // namespace velda

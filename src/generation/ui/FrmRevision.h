@@ -1,0 +1,38 @@
+#pragma once
+
+#include "generation/Revision.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace velda {
+
+// The problems the check found in a declaration, instead of its presentation:
+// the list, with the summary at its foot, and a button that saves it as text.
+class FrmRevision : public QDialog {
+    Q_OBJECT
+public:
+    FrmRevision(const revision::Revision& r, QWidget* parent = nullptr);
+
+    // Where the list is saved; by default the save dialog. Empty: not saved.
+    std::function<QString()> eligoDestino;
+
+    QPlainTextEdit* txtProblemas() const { return txtProblemas_; }
+    QPushButton* cmdGuardar() const { return cmdGuardar_; }
+    QPushButton* cmdCerrar() const { return cmdCerrar_; }
+
+private:
+    void guardo();
+
+    QString texto_; // as saved: CR LF line ends
+    QPlainTextEdit* txtProblemas_;
+    QPushButton* cmdGuardar_;
+    QPushButton* cmdCerrar_;
+};
+
+} // namespace velda

@@ -1,0 +1,253 @@
+#include "Exportacion.h"
+
+#include "Importacion.h"
+
+#include "details/Detalle.h"
+#include "forms/Formats.h"
+#include "forms/General.h"
+#include "forms/Validacion.h"
+#include "store/OutputFile.h"
+#include "store/Schema.h"
+
+#include <cmath>
+
+namespace velda::importacion {
+
+namespace {
+
+// The address's columns as the layout takes them, in its order.
+enum class Clase { Texto, Numero, Partida, Partido };
+struct ColumnaDomicilio {
+    const char16_t* nombre;
+    Clase clase;
+};
+constexpr ColumnaDomicilio kDomicilio[] = {
+    {u"t_Calle", Clase::Texto},   {u"n_Numero", Clase::Numero},     {u"b_Sin_Numero", Clase::Numero}, {u"n_Ruta", Clase::Numero},
+    {u"t_Km", Clase::Texto},      {u"t_Torre", Clase::Texto},       {u"t_Piso", Clase::Texto},        {u"t_Depto", Clase::Texto},
+    {u"t_Manzana", Clase::Texto}, {u"n_Localidad", Clase::Texto},   {u"n_Provincia", Clase::Numero},  {u"n_CPostal", Clase::Numero},
+    {u"n_TelPref", Clase::Texto}, {u"n_TelNro", Clase::Numero},     {u"n_FaxPref", Clase::Texto},     {u"n_FaxNro", Clase::Numero},
+    {u"t_Email", Clase::Texto},   {u"t_Observacion", Clase::Texto}, {u"n_NroPdo", Clase::Partida},    {u"n_Partido", Clase::Partido}};
+// Read for the query, beside those: the partida's other two parts.
+const char16_t* const kPartesPartida[] = {u"n_NroPda", u"n_DigitoV"};
+
+QVariant texto(const Row& f, QStringView columna)
+{
+    return f.isNull(columna) ? QString() : f.text(columna);
+}
+
+// A whole number stays whole, so the file shows no decimals.
+QVariant numero(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    const double d = v.toDouble();
+    return d == std::floor(d) && std::abs(d) < 9e15 ? QVariant(qint64(d)) : QVariant(d);
+}
+
+QVariant numero(const Row& f, QStringView columna)
+{
+    return numero(f.value(columna));
+}
+
+QVariant fecha(const Row& f, QStringView columna)
+{
+    const QDate d = f.value(columna).toDate();
+    return d.isValid() ? QVariant(formatFecha(d)) : QVariant();
+}
+
+QVariant documento(const Row& f)
+{
+    const QString d = f.text(u"Com_CUIT");
+    // The layout asks a CUIT with its dashes; one stored bare is the same CUIT.
+    if (f.integer(u"controlCUIT") != 0 && d.size() == 11 && soloDigitos(d) == d)
+        return formatCuit(d);
+    return d;
+}
+
+QVariant partido(const Row& f)
+{
+    if (f.isNull(u"n_Partido"))
+        return {};
+    // The import stores code 1 as 0, 2 as 555 and 3 as 999 (as the address editor derives them).
+    switch (f.integer(u"n_Partido")) {
+    case 0:
+        return 1;
+    case 555:
+        return 2;
+    case 999:
+        return 3;
+    default:
+        return numero(f, u"n_Partido");
+    }
+}
+
+QVariant partida(const Row& f)
+{
+    if (f.isNull(u"Djd_TipoDomicilio"))
+        return QString();
+    const QString pdoPda = f.text(u"n_NroPdo") + f.text(u"n_NroPda") + (f.isNull(u"n_DigitoV") ? QString() : f.text(u"n_DigitoV"));
+    return numeroInicial(pdoPda) == 0 ? QString() : pdoPda;
+}
+
+QString nombreTipo(int tipoReg)
+{
+    return tipoReg == 1 ? QStringLiteral("ventas") : QStringLiteral("obras");
+}
+
+} // namespace
+
+int inicioDomicilio(int tipoReg)
+{
+    return tipoReg == 1 ? 8 : 10;
+}
+
+Cursor registrosConDomicilio(const Database& app, const DeclarationKey& key, int tipoReg)
+{
+    const QString t = tablaDestino(tipoReg);
+    QStringList columnas;
+    // Dates as their day: a date-and-time value costs a look at the time zone, once per value.
+    for (const ColumnDef& c : findTable(t)->columns)
+        columnas << (c.type == ColumnType::DateTime ? QStringLiteral("substr(%1.%2, 1, 10) AS %2") : QStringLiteral("%1.%2"))
+                        .arg(t, QString::fromLatin1(c.name));
+    columnas << QStringLiteral("TipoDocumento.controlCUIT") << QStringLiteral("TipoDocumento.idTipoClaveDoc")
+             << QStringLiteral("Domicilio.Djd_TipoDomicilio");
+    for (const ColumnaDomicilio& c : kDomicilio)
+        columnas << QStringLiteral("Domicilio.") + QString::fromUtf16(c.nombre);
+    for (const char16_t* c : kPartesPartida)
+        columnas << QStringLiteral("Domicilio.") + QString::fromUtf16(c);
+    QStringList union_;
+    for (const char* k : {"Cuit", "Actividad", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Secuencia", "Dj_Anio", "Dj_Periodo", "Com_Codigo"})
+        union_ << QStringLiteral("Domicilio.%1 = %2.%1").arg(QString::fromLatin1(k), t);
+    const Condition c = detalle::condicionDetalle(key, t);
+    QVariantList p{tipoReg};
+    p += c.params;
+    return app.cursor(QStringLiteral("SELECT %2 FROM %1 LEFT JOIN TipoDocumento ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc "
+                                     "LEFT JOIN Domicilio ON %3 AND Domicilio.Djd_TipoDomicilio = ? WHERE %4 ORDER BY %1.Com_Codigo")
+                          .arg(t, columnas.join(QStringLiteral(", ")), union_.join(QStringLiteral(" AND ")), c.sql),
+                      p);
+}
+
+QVariantList valoresDeRegistro(const Row& f, int tipoReg)
+{
+    QVariantList v{texto(f, u"Com_ApellidoNombre"), numero(f, u"Com_TipoDocume"), documento(f)};
+    if (tipoReg == 1) {
+        const QVariant importe = f.value(u"Com_Importe");
+        // The layout carries the amount in tenths.
+        v << fecha(f, u"Com_FechaEmision") << numero(f, u"Com_NroSucursal") << texto(f, u"Com_NroEmision") << texto(f, u"Com_NroRemito")
+          << (importe.isNull() ? QVariant() : numero(std::round(importe.toDouble() * 1000.0) / 100.0));
+    } else {
+        v << fecha(f, u"Com_FechaInicio") << fecha(f, u"Com_FechaFin") << numero(f, u"Com_PorcEjecucion") << numero(f, u"Com_SupCub")
+          << numero(f, u"Com_SupSemiCub") << numero(f, u"Com_RegimenPH") << texto(f, u"Com_ExpedienteMun");
+    }
+    for (const ColumnaDomicilio& c : kDomicilio) {
+        switch (c.clase) {
+        case Clase::Texto:
+            v << texto(f, c.nombre);
+            break;
+        case Clase::Numero:
+            v << numero(f, c.nombre);
+            break;
+        case Clase::Partida:
+            v << partida(f);
+            break;
+        case Clase::Partido:
+            v << partido(f);
+            break;
+        }
+    }
+    return v;
+}
+
+QString textoEnArchivo(const QVariant& valor)
+{
+    if (valor.isNull())
+        return {};
+    switch (valor.typeId()) {
+    case QMetaType::Double: {
+        QString s = QString::number(valor.toDouble(), 'f', 6);
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+        return s.replace(u'.', u',');
+    }
+    case QMetaType::QString:
+        return valor.toString();
+    default:
+        return QString::number(valor.toLongLong());
+    }
+}
+
+qint64 exportoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key, int tipoReg, const QString& ruta, TipoArchivo tipo,
+                          QChar delimitador)
+{
+    exijoDeclaracionConDetalle(key);
+    const Diseno diseno = cargoDiseno(sistema, tipoReg);
+    const int valores = inicioDomicilio(tipoReg) + 20;
+    bool completo = int(diseno.size()) == valores;
+    for (const FilaDiseno& f : diseno)
+        completo = completo && f.tomaValor() && f.longitud && f.desde >= 1;
+    if (!completo)
+        throw Error::rule(QStringLiteral("El diseño de importación de %1 no tiene una fila con lugar por cada dato del registro: "
+                                         "no se puede exportar.")
+                              .arg(nombreTipo(tipoReg)));
+    const int ancho = largoDeDiseno(diseno);
+    const QString crLf = QStringLiteral("\r\n");
+
+    OutputFile archivo(ruta);
+    QByteArray bloque;
+    QString linea;
+    qint64 n = 0;
+    Cursor c = registrosConDomicilio(app, key, tipoReg);
+    while (c.next()) {
+        const Row fila = c.row();
+        const QVariantList v = valoresDeRegistro(fila, tipoReg);
+        ++n;
+        linea = tipo == TipoArchivo::AnchoFijo ? QString(ancho, u' ') : QString();
+        for (int p = 0; p < valores; ++p) {
+            const FilaDiseno& f = diseno[size_t(p)];
+            const QString t = textoEnArchivo(v[p]);
+            auto rehuso = [&](const QString& por) {
+                return Error::rule(QStringLiteral("No se puede exportar el registro %1 (%2): el campo ''%3'' %4")
+                                       .arg(fila.integer(u"Com_Codigo"))
+                                       .arg(fila.text(u"Com_ApellidoNombre").trimmed(), f.concepto, por));
+            };
+            if (t.contains(u'\r') || t.contains(u'\n'))
+                throw rehuso(QStringLiteral("contiene un salto de línea."));
+            if (const QByteArray b = aCp1252(t); b.count('?') != t.count(u'?'))
+                for (QChar ch : t)
+                    if (ch != u'?' && aCp1252(QString(ch)) == "?")
+                        throw rehuso(QStringLiteral("contiene el caracter '%1', que un archivo de texto en código de página 1252 no "
+                                                    "puede llevar.")
+                                         .arg(ch));
+            if (tipo == TipoArchivo::AnchoFijo) {
+                if (t.size() > *f.longitud)
+                    throw rehuso(QStringLiteral("tiene %1 caracteres y su lugar en el archivo de ancho fijo es de %2. "
+                                                "Expórtelo como texto delimitado.")
+                                     .arg(t.size())
+                                     .arg(*f.longitud));
+                linea.replace(f.desde - 1, t.size(), t);
+            } else {
+                if (t.contains(delimitador))
+                    throw rehuso(QStringLiteral("contiene el delimitador '%1'. Elija otro delimitador o el ancho fijo.").arg(delimitador));
+                linea += t;
+                linea += delimitador;
+            }
+        }
+        bloque += aCp1252(linea + crLf);
+        if (bloque.size() >= (1 << 20)) {
+            archivo.write(bloque);
+            bloque.clear();
+        }
+    }
+    archivo.write(bloque);
+    archivo.commit();
+    return n;
+}
+
+QString mensajeExportados(qint64 registros, const QString& ruta)
+{
+    return QStringLiteral("Se exportaron %1 registro(s) a %2.").arg(registros).arg(ruta);
+}
+
+} // namespace velda::importacion
