@@ -129,13 +129,12 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     };
 
     importacion::Contexto ctx;
-    ctx.app = &app;
     ctx.sistema = &sistema;
     ctx.key = key;
     ctx.ref = importacion::Referencias(sistema);
     ctx.tipoDocumento = [&](qint64 id) { return tipoDoc(id); };
-    // Every stored record would find itself: repeats are told below, over the whole declaration.
-    ctx.declaracionVacia = true;
+    // ctx holds no stored keys: every stored record would find itself, so repeats are
+    // told below, over the whole declaration.
     const auto repetidos = yard ? ventasRepetidas(app, key) : obrasRepetidas(app, key);
     const QString campoRepetido = conceptoDeControl(yard ? campo::sucursal : campo::expediente1);
 
@@ -236,12 +235,12 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
             registro02.clear();
             REG_02(registro02, crudos02.data(), doc, yard);
             if (!registroAdmitido(registro02, anchoREG_02(key.actividad)))
-                ancho = campoInvalidoREG_02(valores02.data(), key.actividad, QString::fromStdString(documento));
+                ancho = campoInvalidoREG_02(crudos02.data(), key.actividad, QString::fromStdString(documento));
             if (!ancho && f.integer(u"idTipoClaveDoc") == 1) {
                 registro03.clear();
                 REG_03(registro03, crudos03.data(), doc);
                 if (!registroAdmitido(registro03, kAnchoREG_03))
-                    ancho = campoInvalidoREG_03(valores03.data(), QString::fromStdString(documento));
+                    ancho = campoInvalidoREG_03(crudos03.data(), QString::fromStdString(documento));
             }
             if (ancho)
                 agrego(conceptoDeColumna(diseno, ancho->columna), mensajeAncho(*ancho));
