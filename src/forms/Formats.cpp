@@ -253,6 +253,11 @@ Cents doubleToCents(double value)
     return Cents(value < 0 ? std::ceil(value * 100.0 - 0.5 - 1e-7) : std::floor(value * 100.0 + 0.5 + 1e-7));
 }
 
+qint64 decimosDeCentavos(Cents value)
+{
+    return (value < 0 ? value - 5 : value + 5) / 10;
+}
+
 QDate parseFecha(const QString& text)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$)"));

@@ -59,6 +59,8 @@ QString formatNumero(double value, int decimals, bool grouping = true);
 QString formatImporte(Cents value, int decimals = 2, bool grouping = true);
 double centsToDouble(Cents value);
 Cents doubleToCents(double value); // half away from zero
+// Cents to the tenths an amount carries in the presentation, half away from zero.
+qint64 decimosDeCentavos(Cents value);
 
 // "dd/mm/aaaa" (also d/m/aaaa) → date; invalid when not a real date.
 QDate parseFecha(const QString& text);

@@ -34,7 +34,7 @@ QString Resumen::texto() const
     const auto n = [](qint64 v) { return formatNumero(double(v), 0); };
     QString t = QStringLiteral("Registros: ") + n(registros);
     if (tipo == Tipo::Corralones)
-        t += QStringLiteral(" - Importe total: $ ") + formatImporte(importe);
+        t += QStringLiteral(" - Importe total: $ ") + formatImporte(importe, 1);
     else
         t += QStringLiteral(" - Superficie cubierta: %1 m² - Superficie semicubierta: %2 m²")
                  .arg(n(superficieCubierta), n(superficieSemicubierta));
@@ -177,6 +177,10 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         Resultado registro;
         if (yard) {
             Venta v = ventaDeFila(f);
+            // Hundredths that older versions stored show, save and go out rounded to
+            // tenths: the amount is checked and totalled as the file carries it.
+            if (v.importe)
+                v.importe = decimosDeCentavos(*v.importe) * 10;
             r.resumen.importe += v.importe.value_or(0);
             registro = requeridosVenta(v);
             if (!registro && v.tipoDocume)

@@ -23,7 +23,7 @@ struct Problema {
 struct Resumen {
     detalle::Tipo tipo = detalle::Tipo::Corralones;
     qint64 registros = 0;
-    Cents importe = 0;             // yard sales: the sum of the amounts
+    Cents importe = 0;             // yard sales: the sum of the amounts, each in the tenths the file carries
     qint64 superficieCubierta = 0; // works: the sums of both surfaces, m²
     qint64 superficieSemicubierta = 0;
     qint64 conProblemas = 0; // records with at least one problem

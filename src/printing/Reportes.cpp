@@ -35,10 +35,7 @@ Valor fecha(const QString& col)
 // (older rows may hold two): what its column shows and its total adds up.
 std::function<qint64(const Row&)> decimos(const QString& col)
 {
-    return [col](const Row& r) {
-        const Cents c = doubleToCents(r.number(col));
-        return (c < 0 ? c - 5 : c + 5) / 10;
-    };
+    return [col](const Row& r) { return decimosDeCentavos(doubleToCents(r.number(col))); };
 }
 Valor importe(const QString& col)
 {

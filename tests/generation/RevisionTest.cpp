@@ -56,7 +56,18 @@ TEST_F(Revisar, VentasGuardadasPorLaPantallaNoTienenProblemas)
     EXPECT_TRUE(r.limpia()) << r.texto().toStdString();
     EXPECT_EQ(r.resumen.registros, 3);
     EXPECT_EQ(r.resumen.importe, 12345670 + 10 + 9999999990);
-    EXPECT_EQ(r.resumen.texto().toStdString(), "Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 0");
+    EXPECT_EQ(r.resumen.texto().toStdString(), "Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 0");
+}
+
+TEST_F(Revisar, ElTotalSumaLosDecimosQueLlevaElArchivo)
+{
+    // Older data kept hundredths: 0,05 goes out as 0,1 in each record, so three of them
+    // total 0,3 in the file, not the 0,15 their stored sum would show.
+    preparo(QStringLiteral("C"));
+    db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Importe = 0.05"));
+    const revision::Revision r = reviso();
+    EXPECT_TRUE(r.limpia()) << r.texto().toStdString();
+    EXPECT_EQ(r.resumen.texto().toStdString(), "Registros: 3 - Importe total: $ 0,3 - Registros con problemas: 0");
 }
 
 TEST_F(Revisar, ObrasGuardadasPorLaPantallaNoTienenProblemas)
@@ -194,7 +205,7 @@ TEST_F(Revisar, Orden)
 
     Corrida c = corroCli(app, decl);
     EXPECT_EQ(c.code, 0) << c.err.toStdString();
-    EXPECT_EQ(c.out.toStdString(), "Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 0\n");
+    EXPECT_EQ(c.out.toStdString(), "Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 0\n");
 
     {
         Database d;
@@ -206,7 +217,7 @@ TEST_F(Revisar, Orden)
     c = corroCli(app, decl);
     EXPECT_EQ(c.code, 1);
     EXPECT_EQ(c.out.toStdString(), "Registro 2 (BENITEZ ANA): Fecha de Emisión: La fecha de emisón debe estar en el rango del 01/01/2006 "
-                                   "al 30/04/2006\nRegistros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 1\n");
+                                   "al 30/04/2006\nRegistros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 1\n");
 
     QTemporaryDir dir;
     const QString log = dir.filePath(QStringLiteral("revision.txt"));
@@ -216,7 +227,7 @@ TEST_F(Revisar, Orden)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(importacion::deCp1252(f.readAll()).toStdString(),
               "Registro 2 (BENITEZ ANA): Fecha de Emisión: La fecha de emisón debe estar en el rango del 01/01/2006 al 30/04/2006\r\n"
-              "Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 1\r\n");
+              "Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 1\r\n");
 
     EXPECT_EQ(corroCli(app, {QStringLiteral("check"), QStringLiteral("--year"), QStringLiteral("2006")}).code, 2);
     c = corroCli(app, QStringList(decl).replaceInStrings(QStringLiteral("2006"), QStringLiteral("2007")));

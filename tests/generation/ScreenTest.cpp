@@ -217,7 +217,7 @@ TEST_F(Pantalla, UnaDeclaracionConProblemasLosListaYNoSeGenera)
     db.execute(QStringLiteral("UPDATE DatosCorralones SET Com_FechaEmision = '2006-05-01 00:00:00' WHERE Com_Codigo = 1"));
     const QString esperado = QStringLiteral("Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Fecha de Emisión: La fecha de emisón debe estar en el "
                                             "rango del 01/01/2006 al 30/04/2006\r\n"
-                                            "Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 1\r\n");
+                                            "Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 1\r\n");
 
     frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     bool preguntado = false;
@@ -235,7 +235,7 @@ TEST_F(Pantalla, UnaDeclaracionConProblemasLosListaYNoSeGenera)
     });
     f.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.lblResumen()->text().isEmpty(); }));
-    EXPECT_EQ(f.lblResumen()->text(), QStringLiteral("Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 1"));
+    EXPECT_EQ(f.lblResumen()->text(), QStringLiteral("Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 1"));
 
     f.cmdRest()->click();
     f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
@@ -263,7 +263,7 @@ TEST_F(Pantalla, UnaDeclaracionSinProblemasMuestraSuTotalYSeGenera)
     f.setMuestroRevision([&](FrmRevision&) { listada = true; });
     f.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.lblResumen()->text().isEmpty(); }));
-    const QString resumen = QStringLiteral("Registros: 3 - Importe total: $ 100.123.456,70 - Registros con problemas: 0");
+    const QString resumen = QStringLiteral("Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 0");
     EXPECT_EQ(f.lblResumen()->text(), resumen);
 
     f.cmdRest()->click();
