@@ -177,11 +177,9 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         Resultado registro;
         if (yard) {
             Venta v = ventaDeFila(f);
-            // Hundredths that older versions stored show, save and go out rounded to
-            // tenths: the amount is checked and totalled as the file carries it.
-            if (v.importe)
-                v.importe = decimosDeCentavos(*v.importe) * 10;
-            r.resumen.importe += v.importe.value_or(0);
+            // Totalled as the file carries each amount: hundredths older versions stored
+            // go out rounded to tenths (and are listed below, for the agent to confirm).
+            r.resumen.importe += decimosDeCentavos(v.importe.value_or(0)) * 10;
             registro = requeridosVenta(v);
             if (!registro && v.tipoDocume)
                 registro = aplicoTipoDocumento(tipoDoc(*v.tipoDocume), tipo, v);

@@ -132,10 +132,9 @@ QVariantList valoresDeRegistro(const Row& f, int tipoReg)
     QVariantList v{texto(f, u"Com_ApellidoNombre"), numero(f, u"Com_TipoDocume"), documento(f)};
     if (tipoReg == 1) {
         const QVariant importe = f.value(u"Com_Importe");
-        // The layout carries the amount in whole tenths; hundredths that older versions
-        // stored go out rounded, as the presentation files them.
+        // The layout carries the amount in tenths.
         v << fecha(f, u"Com_FechaEmision") << numero(f, u"Com_NroSucursal") << texto(f, u"Com_NroEmision") << texto(f, u"Com_NroRemito")
-          << (importe.isNull() ? QVariant() : numero(double(decimosDeCentavos(doubleToCents(importe.toDouble())))));
+          << (importe.isNull() ? QVariant() : numero(std::round(importe.toDouble() * 1000.0) / 100.0));
     } else {
         v << fecha(f, u"Com_FechaInicio") << fecha(f, u"Com_FechaFin") << numero(f, u"Com_PorcEjecucion") << numero(f, u"Com_SupCub")
           << numero(f, u"Com_SupSemiCub") << numero(f, u"Com_RegimenPH") << texto(f, u"Com_ExpedienteMun");

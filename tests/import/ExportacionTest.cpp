@@ -179,15 +179,14 @@ TEST_F(Exportar, UnDatoQueElArchivoNoPuedeLlevarLoRehusaEntero)
 
 TEST_F(Exportar, RegistrosQueLasReglasRehusanSalenComoEstan)
 {
-    // So that they can be mended in the file and imported back. Hundredths that older
-    // versions stored go out in the tenths the presentation files (12,34 → 123).
+    // So that they can be mended in the file and imported back.
     app().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Importe = 12.34, Com_FechaEmision = NULL WHERE Com_Codigo = 2"));
     app().execute(QStringLiteral("DELETE FROM Domicilio WHERE Com_Codigo = 2"));
     exportoDeclaracion(app(), sistema(), key_, 1, ruta(), TipoArchivo::Delimitado, u'!');
     QFile f(ruta());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(deCp1252(f.readAll()).split(QStringLiteral("\r\n")).value(1).toStdString(),
-              "BENITEZ ANA!4!12345678!!1!99999999!!123!!!!!!!!!!!!!!!!!!!!!");
+              "BENITEZ ANA!4!12345678!!1!99999999!!123,4!!!!!!!!!!!!!!!!!!!!!");
 }
 
 TEST_F(Exportar, Orden)
