@@ -28,7 +28,8 @@ for kind in 1 2; do
         head -20 "$T/$NAME.log" >&2; exit 1; }
     D="--year 2006 --period 1 --type 1"
 
-    t0=$(now); cli check $D >"$T/check.txt"; t1=$(now)
+    # A record with a problem makes check exit 1; the timing stands all the same.
+    t0=$(now); cli check $D >"$T/check.txt" || true; t1=$(now)
     tail -1 "$T/check.txt"
     t2=$(now); cli export $D --file "$T/fijo.txt" >/dev/null; t3=$(now)
     t4=$(now); cli export $D --file "$T/delim.txt" --delimiter ';' >/dev/null; t5=$(now)
