@@ -186,4 +186,16 @@ void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& deta
                           detalle + u'.');
 }
 
+void registerAllCommands(Commands& commands)
+{
+    registerStoreCommands(commands);
+    registerDeclarationCommands(commands);
+    registerDetailCommands(commands);
+    registerGenerationCommands(commands);
+    registerImportCommands(commands);
+    registerPrintingCommands(commands);
+    registerFineCommands(commands);
+    registerRevisionCommands(commands);
+}
+
 } // namespace velda::cli

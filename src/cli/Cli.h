@@ -132,5 +132,7 @@ void registerPrintingCommands(Commands& commands);
 void registerFineCommands(Commands& commands);
 // check and export: a declaration's records checked before presenting, and written as an import file.
 void registerRevisionCommands(Commands& commands);
+// Every command of the program: what velda-cli runs and what its tests and manual check.
+void registerAllCommands(Commands& commands);
 
 } // namespace velda::cli

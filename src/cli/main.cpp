@@ -32,14 +32,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
 
     cli::Commands commands;
-    cli::registerStoreCommands(commands);
-    cli::registerDeclarationCommands(commands);
-    cli::registerDetailCommands(commands);
-    cli::registerGenerationCommands(commands);
-    cli::registerImportCommands(commands);
-    cli::registerPrintingCommands(commands);
-    cli::registerFineCommands(commands);
-    cli::registerRevisionCommands(commands);
+    cli::registerAllCommands(commands);
 
     const auto uso = [&commands](QTextStream& out) {
         out << QString::fromUtf8(kUsage);

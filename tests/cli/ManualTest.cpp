@@ -28,14 +28,7 @@ TEST(Manual, NombraCadaOrdenSubordenYOpcion)
     const QString texto = manual();
     ASSERT_FALSE(texto.isEmpty()) << VELDA_MANUAL;
     Commands commands;
-    registerStoreCommands(commands);
-    registerDeclarationCommands(commands);
-    registerDetailCommands(commands);
-    registerGenerationCommands(commands);
-    registerImportCommands(commands);
-    registerPrintingCommands(commands);
-    registerFineCommands(commands);
-    registerRevisionCommands(commands);
+    registerAllCommands(commands);
     ASSERT_FALSE(commands.empty());
     for (const QString& global : {QStringLiteral("app-dir"), QStringLiteral("cuit")})
         EXPECT_TRUE(texto.contains(QStringLiteral("--") + global)) << global.toStdString();

@@ -106,14 +106,7 @@ TEST(Sintaxis, LasGlobalesTerminanEnLaOrden)
 TEST(Sintaxis, LasOrdenesDelProgramaSeLeenDeSuUso)
 {
     Commands commands;
-    registerStoreCommands(commands);
-    registerDeclarationCommands(commands);
-    registerDetailCommands(commands);
-    registerGenerationCommands(commands);
-    registerImportCommands(commands);
-    registerPrintingCommands(commands);
-    registerFineCommands(commands);
-    registerRevisionCommands(commands);
+    registerAllCommands(commands);
     const std::map<QString, QStringList> marcas = {{"demo-host", {"force"}},    {"work", {"ph"}},       {"address", {"no-number"}},
                                                    {"generate", {"overwrite"}}, {"import", {"commit"}}, {"fine", {"overwrite"}}};
     const std::map<QString, QStringList> subordenes = {{"ddjj", {"list", "add", "delete", "copy"}},
