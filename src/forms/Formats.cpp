@@ -2,7 +2,9 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <cmath>
 
 namespace velda {
@@ -178,25 +180,27 @@ double numeroInicial(const QString& text)
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    QString num;
+    bool negativo = false;
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        num += text[i++];
+        negativo = text[i++] == u'-';
+    // Gathered as bytes: the check of a whole declaration reads several such numbers a record.
+    QVarLengthArray<char, 64> num;
     bool punto = false;
     for (; i < n; ++i) {
-        const QChar ch = text[i];
-        if (ch.isDigit() && ch.unicode() < 128)
-            num += ch;
+        const char16_t ch = text[i].unicode();
+        if (ch >= u'0' && ch <= u'9')
+            num.append(char(ch));
         else if (ch == u'.' && !punto) {
             punto = true;
-            num += ch;
-        } else if (ch == u' ')
-            continue; // blanks inside the number are skipped
-        else
+            num.append('.');
+        } else if (ch != u' ') // blanks inside the number are skipped
             break;
     }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0.0;
+    double v = 0;
+    const auto [fin, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (ec != std::errc() || fin != num.data() + num.size())
+        return 0.0;
+    return negativo ? -v : v;
 }
 
 QString formatImporte(Cents value, int decimals, bool grouping)

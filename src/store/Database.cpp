@@ -192,10 +192,10 @@ Columns::Columns(QStringList names) : names_(std::move(names))
 
 int Columns::indexOf(QStringView name) const
 {
-    QString k = name.toString();
-    auto it = index_.constFind(k);
+    // Looked up without a copy: loops over many rows ask for columns by name on every row.
+    auto it = index_.constFind(QString::fromRawData(name.data(), name.size()));
     if (it == index_.cend())
-        it = index_.constFind(k.toLower());
+        it = index_.constFind(name.toString().toLower());
     if (it != index_.cend())
         return *it;
     for (int i = 0; i < names_.size(); ++i)
