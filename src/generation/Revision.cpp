@@ -1,6 +1,7 @@
 #include "Revision.h"
 
 #include "Registros.h"
+#include "Tuberia.h"
 
 #include "details/Corralones.h"
 #include "details/Domicilios.h"
@@ -87,15 +88,6 @@ QString otros(const std::vector<int>& codigos)
            l.join(QStringLiteral(", ")) + QStringLiteral(").");
 }
 
-// The values as the streamed builders take them; `respaldos` keeps their text.
-void crudos(const std::vector<QVariant>& valores, std::vector<ValorCrudo>& out, std::vector<QByteArray>& respaldos)
-{
-    out.resize(valores.size());
-    respaldos.resize(valores.size());
-    for (size_t i = 0; i < valores.size(); ++i)
-        out[i] = ValorCrudo::de(valores[i], respaldos[i]);
-}
-
 } // namespace
 
 Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key,
@@ -156,12 +148,17 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         indices03.push_back(c.columns().indexOf(n));
     const int iTipo = int(columnas02.indexOf(QStringLiteral("Com_TipoDocume")));
     const int iCuit = int(columnas02.indexOf(QStringLiteral("Com_CUIT")));
-    std::vector<QVariant> valores02(indices02.size()), valores03(indices03.size());
-    std::vector<ValorCrudo> crudos02, crudos03;
-    std::vector<QByteArray> respaldos02, respaldos03;
+    std::vector<ValorCrudo> crudos02(indices02.size()), crudos03(indices03.size());
     std::string documento, registro02, registro03;
-    while (c.next()) {
-        const Row f = c.row();
+    const auto columnas = std::make_shared<const Columns>(c.columns());
+    const int n = columnas->size();
+    // The engine reads on this thread while the rules run on another: on two cores the
+    // check of a full declaration takes about the time of its rules alone.
+    Tuberia revision(n, [&](const ValorCrudo* v) {
+        QVariantList valores(n);
+        for (int i = 0; i < n; ++i)
+            valores[i] = v[i].variante();
+        const Row f(columnas, std::move(valores));
         const qint64 codigo = f.integer(u"Com_Codigo");
         const QString nombre = f.text(u"Com_ApellidoNombre").trimmed();
         const size_t antes = r.problemas.size();
@@ -223,12 +220,10 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
 
         if (r.problemas.size() == antes) {
             // Built as the generation builds them; only a record it would refuse is taken apart.
-            for (size_t i = 0; i < valores02.size(); ++i)
-                valores02[i] = f.value(indices02[i]);
-            for (size_t i = 0; i < valores03.size(); ++i)
-                valores03[i] = f.value(indices03[i]);
-            crudos(valores02, crudos02, respaldos02);
-            crudos(valores03, crudos03, respaldos03);
+            for (size_t i = 0; i < crudos02.size(); ++i)
+                crudos02[i] = indices02[i] >= 0 ? v[indices02[i]] : ValorCrudo{};
+            for (size_t i = 0; i < crudos03.size(); ++i)
+                crudos03[i] = indices03[i] >= 0 ? v[indices03[i]] : ValorCrudo{};
             const bool controlCuit = f.integer(u"controlCUIT") != 0;
             documento.clear();
             documentoREG(documento, crudos02[size_t(iTipo)], crudos02[size_t(iCuit)], controlCuit);
@@ -249,9 +244,12 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         }
         if (r.problemas.size() > antes)
             ++r.resumen.conProblemas;
-        if (progreso && r.resumen.registros % paso == 0)
-            progreso(int(std::min<qint64>(r.resumen.registros, total)), total);
-    }
+    });
+    qint64 leidos = 0;
+    while (c.next() && revision.agrego(c))
+        if (progreso && ++leidos % paso == 0)
+            progreso(int(std::min<qint64>(leidos, total)), total);
+    revision.termino();
     if (progreso)
         progreso(total, total);
     return r;
