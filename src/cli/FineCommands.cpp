@@ -239,11 +239,11 @@ int barcode(Context& ctx, const Options& o)
 void registerFineCommands(Commands& commands)
 {
     commands[QStringLiteral("fine")] =
-        Command{QStringLiteral("multas de una declaración jurada de pago de multas: add, list (tipo, texto, resolución, "
-                               "expediente, fecha de pago, importe), delete, generate"),
+        Command{QStringLiteral("Multas de una declaración jurada de pago de multas: add, list (tipo, texto, resolución, "
+                               "expediente, fecha de pago, importe), delete, generate."),
                 kUsoFine, fine};
     commands[QStringLiteral("barcode")] =
-        Command{QStringLiteral("imprime los 50 dígitos del código de barras de un formulario de pago"), kUsoBarcode, barcode};
+        Command{QStringLiteral("Muestra los 50 dígitos del código de barras de un formulario de pago."), kUsoBarcode, barcode};
 }
 
 } // namespace velda::cli

@@ -62,7 +62,7 @@ int generar(Context& ctx, const Options& o)
 
 void registerGenerationCommands(Commands& commands)
 {
-    commands[QStringLiteral("generate")] = Command{QStringLiteral("genera el archivo de presentación de una declaración jurada"),
+    commands[QStringLiteral("generate")] = Command{QStringLiteral("Genera el archivo de presentación de una declaración jurada."),
                                                    QStringLiteral("generate --year AAAA --period P --type T [--rectif N] "
                                                                   "--out CARPETA [--due dd/mm/aaaa] [--overwrite]\n"
                                                                   "  --due        fecha de vencimiento (por omisión la "

@@ -98,15 +98,12 @@ TEST_F(Convenciones, FinDeOpcionesYAyuda)
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("Uso: velda-cli "))) << r.out.toStdString();
     EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t1\t0\tNo\n"));
 
-    QProcess p;
-    p.start(QStringLiteral(VELDA_CLI), {QStringLiteral("frob")});
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 2);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).startsWith(QStringLiteral("Orden desconocida: frob\nUso: velda-cli ")));
-    p.start(QStringLiteral(VELDA_CLI), {QStringLiteral("--help")});
-    p.waitForFinished(60000);
-    EXPECT_EQ(p.exitCode(), 0);
-    EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).startsWith(QStringLiteral("Uso: velda-cli ")));
+    r = corro(QStringLiteral(VELDA_CLI), {QStringLiteral("frob")});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Orden desconocida: frob\nUso: velda-cli "))) << r.err.toStdString();
+    r = corro(QStringLiteral(VELDA_CLI), {QStringLiteral("--help")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Uso: velda-cli "))) << r.out.toStdString();
 }
 
 } // namespace

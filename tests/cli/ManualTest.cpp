@@ -45,4 +45,15 @@ TEST(Manual, NombraCadaOrdenSubordenYOpcion)
     }
 }
 
+// The list of --help reads as one text: each command said in a sentence.
+TEST(Ayuda, CadaOrdenSeDescribeConUnaOracion)
+{
+    Commands commands;
+    registerAllCommands(commands);
+    for (const auto& [name, command] : commands) {
+        EXPECT_TRUE(command.summary.front().isUpper()) << name.toStdString() << ": " << command.summary.toStdString();
+        EXPECT_TRUE(command.summary.endsWith(u'.')) << name.toStdString() << ": " << command.summary.toStdString();
+    }
+}
+
 } // namespace

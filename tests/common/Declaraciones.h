@@ -11,19 +11,31 @@
 
 namespace velda::test {
 
+// A complete street address in the demo province, its Partido-Partida not informed.
+inline detalle::Domicilio domicilioDePrueba()
+{
+    detalle::Domicilio d;
+    d.calle = QStringLiteral("SAN MARTIN");
+    d.numero = QStringLiteral("123");
+    d.provincia = 2;
+    d.cPostal = QStringLiteral("1900");
+    d.localidad = QStringLiteral("PUERTO VALDORA");
+    d.partido = QStringLiteral("000");
+    d.partida = QStringLiteral("000000");
+    d.digito = QStringLiteral("0");
+    return d;
+}
+
 // Addresses: a street with everything, a route with its km, a street without number.
 inline std::vector<detalle::Domicilio> domiciliosVariados(bool conPartida)
 {
-    detalle::Domicilio lleno;
+    detalle::Domicilio lleno = domicilioDePrueba();
     lleno.calle = QStringLiteral("AV. SAN MARTIN");
     lleno.numero = QStringLiteral("1234");
     lleno.torre = QStringLiteral("A");
     lleno.piso = QStringLiteral("12");
     lleno.depto = QStringLiteral("B");
     lleno.manzana = QStringLiteral("7");
-    lleno.provincia = 2;
-    lleno.cPostal = QStringLiteral("1900");
-    lleno.localidad = QStringLiteral("PUERTO VALDORA");
     lleno.telPref = QStringLiteral("221");
     lleno.telNro = QStringLiteral("4567890");
     lleno.faxPref = QStringLiteral("2214");

@@ -10,6 +10,8 @@
 
 #include <libxml/tree.h>
 
+#include <gtest/gtest.h>
+
 // Making presentations go wrong, and reading back what they wrote.
 namespace velda::test {
 
@@ -51,6 +53,21 @@ inline QString desempaqueto(const QString& archivo, const QString& carpeta)
     ejecutarComando(QStringLiteral("unzip"),
                     {QStringLiteral("-o"), QStringLiteral("-q"), QDir(d).filePath(QStringLiteral("DJVELDA.zip")), QStringLiteral("-d"), d});
     return d;
+}
+
+// The archive as the agency opens it: Control.xml and DJVELDA.zip in it, and in
+// that the document in ISO-8859-1, of the size the result says. Unpacks it into
+// carpeta/x; returns the path of DJVELDA.xml.
+inline QString abroPresentacion(const QString& archivo, qint64 tamanioXml, const QString& carpeta)
+{
+    const CommandResult lista = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archivo});
+    EXPECT_EQ(QString::fromLatin1(lista.standardOutput).split(u'\n', Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("Control.xml"), QStringLiteral("DJVELDA.zip")}));
+    const QString principal = QDir(desempaqueto(archivo, carpeta)).filePath(QStringLiteral("DJVELDA.xml"));
+    const QByteArray bytes = leo(principal);
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
+    EXPECT_EQ(bytes.size(), tamanioXml);
+    return principal;
 }
 
 // A packer in `carpeta` that ends well but writes what it pleases; `cuerpo` is

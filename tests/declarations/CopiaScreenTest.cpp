@@ -28,22 +28,10 @@ struct Message {
     QString text;
 };
 
-void ensureApp()
-{
-    if (QApplication::instance())
-        return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "declarations_tests";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
 class CopiaScreen : public DeclFixture {
 protected:
     void SetUp() override
     {
-        ensureApp();
         DeclFixture::SetUp();
         msg::setSink([this](msg::Kind kind, const QString& text, const QString&) {
             messages_.push_back({kind, text});

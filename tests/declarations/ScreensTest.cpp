@@ -43,24 +43,11 @@ void typeText(QWidget* w, const QString& text)
     }
 }
 
-void ensureApp()
-{
-    static QApplication* app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "declarations_tests";
-        static char* argv[] = {name, nullptr};
-        return new QApplication(argc, argv);
-    }();
-    (void)app;
-}
-
 // Collects every message box; questions are answered with `answer`.
 class Screens : public DeclFixture {
 protected:
     void SetUp() override
     {
-        ensureApp();
         DeclFixture::SetUp();
         msg::setSink([this](msg::Kind kind, const QString& text, const QString& title) {
             messages_.push_back({kind, text, title});
@@ -299,7 +286,6 @@ class AgentScreen : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ensureApp();
         session_ = &host_.start(kCuit);
         msg::setSink([this](msg::Kind kind, const QString& text, const QString& title) {
             messages_.push_back({kind, text, title});

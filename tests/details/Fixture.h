@@ -1,7 +1,7 @@
 #pragma once
 
+#include "../common/Declaraciones.h"
 #include "../common/TestHost.h"
-#include "Datos.h"
 
 #include "details/Corralones.h"
 #include "details/Domicilios.h"

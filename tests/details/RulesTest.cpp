@@ -1,6 +1,6 @@
 // The check sequences of sales, works and addresses as tables of cases; the
 // first failing check wins, so each case breaks one or two things on purpose.
-#include "Datos.h"
+#include "common/Declaraciones.h"
 
 #include "details/Corralones.h"
 #include "details/Domicilios.h"

@@ -37,6 +37,12 @@ TEST(DigitoVerificador, RestosCeroYUnoYPesosRepetidos)
         {"00001", 0},         // the fifth weighs 1 again
         {"0000000000012", 2}, // 1*7 + 2*1 = 9: 11 - 9
         {"1111", 2},          // 1+3+9+7 = 20, r 9
+        {"2", 9},             // remainder 2: the largest digit
+        // Whole codes, the digits summed by the weight they take (positions 1, 5, 9… weigh 1; 2, 6… 3; 3, 7… 9; 4, 8… 7):
+        // 33 + 3*36 + 9*24 + 7*31 = 574 = 52*11 + 2, so 11 - 2 = 9
+        {"3071234567183818380000010600105030001234500012345", 9},
+        // 24 + 3*26 + 9*20 + 7*29 = 485 = 44*11 + 1, so 0
+        {"3071234567183818400000010806107030000000100000001", 0},
     };
     for (const auto& c : casos)
         EXPECT_EQ(darDigVerificadorSPPOT(QString::fromLatin1(c.digitos)), c.esperado) << c.digitos;
@@ -127,11 +133,11 @@ TEST(CodigoBarras, TextoDeLaFuenteDesdeLaTablaDelSistema)
     const QString texto = obtenerCodigoBarras(tabla, QStringLiteral("30712345671"), QStringLiteral("C"), 1234.5, 1234.5, 0,
                                               QDate(2006, 1, 1), QDate(2006, 1, 1), 3, 2005, 8, 2, numeros);
     EXPECT_EQ(numeros, QStringLiteral("30712345671838183800000106001050300012345000123459"));
-    ASSERT_EQ(texto.size(), 27);
-    EXPECT_EQ(texto.front(), u'{');
-    EXPECT_EQ(texto.back(), u'}');
-    for (int i = 0; i < 25; ++i)
-        EXPECT_EQ(texto[1 + i], tabla.value(numeros.mid(2 * i, 2)).front()) << i;
+    // The font draws pair n as the character 33 + n up to 89 (00 '!', 30 '?', 59 '\'),
+    // and 90 to 99 as U+00C3 to U+00CC, between its start '{' and stop '}':
+    // 30 71 23 45 67 18 38 18 38 00 00 01 06 00 10 50 30 00 12 34 50 00 12 34 59
+    EXPECT_EQ(texto, QStringLiteral("{?h8Nd3G3G!!\"'!+S?!-CS!-C\\}"));
+    EXPECT_EQ(darCodigoBarras(QStringLiteral("00899099"), tabla), QStringLiteral("{!zÃÌ}"));
 }
 
 TEST(CodigoBarras, UnParFaltanteEsUnError)

@@ -1,32 +1,19 @@
 #pragma once
 
-#include "common/TestHost.h"
+#include "common/Agente.h"
 
 #include "fines/Multas.h"
 
 namespace velda::test {
 
-inline const QString kCuitMultas = QStringLiteral("30712345671");
+inline const QString kCuitMultas = kCuitAgente;
 
 // An agent of activity C with its signer and a fine declaration 2006-1.
 class FixtureMultas {
 public:
     explicit FixtureMultas(const QString& razonSocial = QStringLiteral("Corralón Ñandú S.A."))
-    {
-        Session& s = host.start(kCuitMultas);
-        s.agent.actividad = QStringLiteral("C");
-        s.agent.razonSocial = razonSocial;
-        key = DeclarationKey{kCuitMultas, QStringLiteral("C"), 3, 0, 2006, 1};
-        s.current = key;
-        Database& db = s.db.aplicacion;
-        db.execute(QStringLiteral("INSERT INTO DatosFormales (Cuit, Actividad) VALUES (?, 'C')"), {kCuitMultas});
-        db.execute(QStringLiteral("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, "
-                                  "Fir_Email) VALUES (?, ?, 1, 1, ?, ?)"),
-                   {kCuitMultas, QStringLiteral("Pérez Juan"), QStringLiteral("20-12345678-6"), QStringLiteral("juan@x.com")});
-        db.execute(QStringLiteral("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
-                                  "Dj_Generada) VALUES (?, 'C', 3, 0, 0, 2006, 1, 'No')"),
-                   {kCuitMultas});
-    }
+        : key(inicioConDeclaracion(host, 3, razonSocial))
+    {}
 
     Session& s() { return host.session(); }
     Database& db() { return host.session().db.aplicacion; }

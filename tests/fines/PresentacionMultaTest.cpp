@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <libxml/parser.h>
@@ -74,17 +75,9 @@ TEST_F(Presentacion, ArchivoDesempaquetadoYDeclaracionMarcada)
     EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files), QStringList{nombre});
     EXPECT_TRUE(QDir(trabajo.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
-    const CommandResult lista = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), r.archivo});
-    EXPECT_EQ(QString::fromLatin1(lista.standardOutput).split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{QStringLiteral("Control.xml"), QStringLiteral("DJVELDA.zip")}));
-    const QString d = desempaqueto(r.archivo, extraido.path());
-
-    const QString principal = QDir(d).filePath(QStringLiteral("DJVELDA.xml"));
-    const QByteArray bytes = leo(principal);
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
-    EXPECT_TRUE(bytes.contains("<C-RAZON-SOCIAL>CORRAL\xD3N \xD1"
-                               "AND\xDA S.A.</C-RAZON-SOCIAL>"));
-    EXPECT_EQ(r.tamanioXml, bytes.size());
+    const QString principal = abroPresentacion(r.archivo, r.tamanioXml, extraido.path());
+    EXPECT_TRUE(leo(principal).contains("<C-RAZON-SOCIAL>CORRAL\xD3N \xD1"
+                                        "AND\xDA S.A.</C-RAZON-SOCIAL>"));
 
     xmlDocPtr doc = xmlReadFile(QFile::encodeName(principal).constData(), nullptr, XML_PARSE_NONET);
     ASSERT_NE(doc, nullptr);
@@ -111,14 +104,14 @@ TEST_F(Presentacion, ArchivoDesempaquetadoYDeclaracionMarcada)
     EXPECT_EQ(datos.mid(2), (QStringList{"DATOS=90010000001", "DATOS=90040000001"}));
     xmlFreeDoc(doc);
 
-    const QString control = QDir(d).filePath(QStringLiteral("Control.xml"));
+    const QString control = QFileInfo(principal).dir().filePath(QStringLiteral("Control.xml"));
     xmlDocPtr ctl = xmlReadFile(QFile::encodeName(control).constData(), nullptr, XML_PARSE_NONET);
     ASSERT_NE(ctl, nullptr);
     const QStringList web = hijos(hijo(xmlDocGetRootElement(ctl), "DATOS-WEB"));
     ASSERT_EQ(web.size(), 16);
     EXPECT_EQ(web[9], QStringLiteral("I-A-PAGAR=000000000012345"));
     EXPECT_EQ(web[13], QStringLiteral("C-DESCRIP-PRESENT=CUATRIMESTRAL"));
-    EXPECT_EQ(web[15], QStringLiteral("TAMANIO=%1").arg(bytes.size()));
+    EXPECT_EQ(web[15], QStringLiteral("TAMANIO=%1").arg(r.tamanioXml));
     EXPECT_TRUE(hijos(xmlDocGetRootElement(ctl), "DATOS").isEmpty());
     xmlFreeDoc(ctl);
 

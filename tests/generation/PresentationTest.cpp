@@ -3,6 +3,8 @@
 #include "generation/Presentation.h"
 #include "generation/XmlWriter.h"
 
+#include "common/Agente.h"
+#include "common/Cli.h"
 #include "common/DiscoChico.h"
 #include "common/Presentaciones.h"
 #include "common/TestHost.h"
@@ -12,7 +14,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -89,21 +91,8 @@ class Generacion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Session& s = host.start(kCuit);
-        s.agent.actividad = QStringLiteral("C");
-        s.agent.razonSocial = QStringLiteral("Corralón Ñandú S.A.");
-        key = DeclarationKey{kCuit, QStringLiteral("C"), 1, 0, 2006, 1};
-        s.current = key;
-        Database& db = s.db.aplicacion;
-        db.execute(QStringLiteral("INSERT INTO DatosFormales (Cuit, Actividad) VALUES (?, ?)"), {kCuit, QStringLiteral("C")});
-        db.execute(QStringLiteral("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, "
-                                  "Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)"),
-                   {kCuit, QStringLiteral("Pérez Juan"), 1, 1, QStringLiteral("20-12345678-6"), QStringLiteral("juan@x.com")});
-        db.execute(QStringLiteral("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, "
-                                  "Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
-                                  "VALUES (?, ?, ?, ?, 0, ?, ?, ?)"),
-                   {kCuit, QStringLiteral("C"), 1, 0, 2006, 1, QStringLiteral("No")});
+        key = inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
+        Database& db = s().db.aplicacion;
         struct Venta {
             int codigo;
             int tipoDoc;
@@ -172,18 +161,9 @@ TEST_F(Generacion, ArchivoCompletoYDeclaracionMarcada)
     ASSERT_FALSE(avances.empty());
     EXPECT_EQ(avances.back().first, avances.back().second);
 
-    // The outer archive holds Control.xml and DJVELDA.zip; the inner one
-    // DJVELDA.xml.
-    const CommandResult lista = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), r.archivo});
-    EXPECT_EQ(QString::fromLatin1(lista.standardOutput).split(u'\n', Qt::SkipEmptyParts),
-              (QStringList{QStringLiteral("Control.xml"), QStringLiteral("DJVELDA.zip")}));
-    const QString d = desempaqueto(r.archivo, extraido.path());
-    const QString principal = QDir(d).filePath(QStringLiteral("DJVELDA.xml"));
-    const QByteArray bytes = leo(principal);
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>"));
-    EXPECT_TRUE(bytes.contains("<C-RAZON-SOCIAL>CORRAL\xD3N \xD1"
-                               "AND\xDA S.A.</C-RAZON-SOCIAL>"));
-    EXPECT_EQ(r.tamanioXml, bytes.size());
+    const QString principal = abroPresentacion(r.archivo, r.tamanioXml, extraido.path());
+    EXPECT_TRUE(leo(principal).contains("<C-RAZON-SOCIAL>CORRAL\xD3N \xD1"
+                                        "AND\xDA S.A.</C-RAZON-SOCIAL>"));
 
     xmlDocPtr doc = xmlReadFile(QFile::encodeName(principal).constData(), nullptr, XML_PARSE_NONET);
     ASSERT_NE(doc, nullptr);
@@ -216,7 +196,7 @@ TEST_F(Generacion, ArchivoCompletoYDeclaracionMarcada)
     EXPECT_EQ(datos.mid(6), (QStringList{"90010000001", "90020000003", "90030000002"}));
     xmlFreeDoc(doc);
 
-    const QString control = QDir(d).filePath(QStringLiteral("Control.xml"));
+    const QString control = QFileInfo(principal).dir().filePath(QStringLiteral("Control.xml"));
     xmlDocPtr ctl = xmlReadFile(QFile::encodeName(control).constData(), nullptr, XML_PARSE_NONET);
     ASSERT_NE(ctl, nullptr);
     EXPECT_EQ(
@@ -224,7 +204,7 @@ TEST_F(Generacion, ArchivoCompletoYDeclaracionMarcada)
         (QStringList{"N-CUIT=30712345671", "C-RAZON-SOCIAL=Corralón Ñandú S.A.", "ANIO=2006", "PERIODO=01", "N-RECTIF=00", "C-FORMUL=201B",
                      "C-CONCEP=001", "C-TIPO-MULTA=0", "C-DESCRIP-MULTA=", "I-A-PAGAR=0000000000000000", "TIPO-REGIMEN=10",
                      "C-DESCRIP-REGIMEN=CORRALONES", "TIPO-PRESENTACION=1", "C-DESCRIP-PRESENT=CUATRIMESTRAL                 ",
-                     "F-VENCIM=20060515", QStringLiteral("TAMANIO=%1").arg(bytes.size())}));
+                     "F-VENCIM=20060515", QStringLiteral("TAMANIO=%1").arg(r.tamanioXml)}));
     xmlFreeDoc(ctl);
 
     const Row dj = declaracion();
@@ -276,9 +256,11 @@ TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
     };
     const Caso casos[] = {
         {"basura", QStringLiteral("printf 'PK\\003\\004basura' > \"$2\"")},
-        {"zip_vacio_valido", QStringLiteral("rm -f \"$2\"; printf 'PK\\005\\006\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' > \"$2\"")},
+        {"zip_vacio_valido",
+         QStringLiteral("rm -f \"$2\"; printf 'PK\\005\\006\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' > \"$2\"")},
         {"otro_contenido", QStringLiteral("echo otro > \"${3%/*}/Control.xml.tmp\"; zip -q -j \"$2\" \"${3%/*}/Control.xml.tmp\"")},
-        {"mismos_nombres_otros_bytes", QStringLiteral("d=$(mktemp -d); echo x > \"$d/${3##*/}\"; zip -q -j \"$2\" \"$d/${3##*/}\"; rm -r \"$d\"")},
+        {"mismos_nombres_otros_bytes",
+         QStringLiteral("d=$(mktemp -d); echo x > \"$d/${3##*/}\"; zip -q -j \"$2\" \"$d/${3##*/}\"; rm -r \"$d\"")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -289,7 +271,8 @@ TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
             generarPresentacion(s().db.aplicacion, s().agent, key, op);
             ADD_FAILURE() << "aceptó el archivo";
         } catch (const Error& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El archivo comprimido DJVELDA.zip está dañado: "))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El archivo comprimido DJVELDA.zip está dañado: ")))
+                << e.message().toStdString();
         }
         EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(bueno).fileName()});
         EXPECT_EQ(leo(bueno), antes);
@@ -309,17 +292,23 @@ TEST_F(Generacion, DatosQueElDocumentoNoAdmiteDetienenLaGeneracion)
     const QString k = QStringLiteral("No se puede generar la presentación: ");
     const Caso casos[] = {
         {"importe_de_cien_millones", "UPDATE DatosCorralones SET Com_Importe = 100000000 WHERE Com_Codigo = 2",
-         k + QStringLiteral("en el registro 02 del detalle número 2, el campo Com_Importe ocupa 10 caracteres (\"1000000000\") y su lugar es de 9.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 2, el campo Com_Importe ocupa 10 caracteres (\"1000000000\") y su lugar es de 9.")},
         {"importe_negativo", "UPDATE DatosCorralones SET Com_Importe = -10 WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 02 del detalle número 1, el campo Com_Importe ocupa 10 caracteres (\"-000000100\") y su lugar es de 9.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 1, el campo Com_Importe ocupa 10 caracteres (\"-000000100\") y su lugar es de 9.")},
         {"control_en_el_nombre", "UPDATE DatosCorralones SET Com_ApellidoNombre = 'A' || char(1) || 'B' WHERE Com_Codigo = 3",
-         k + QStringLiteral("en el registro 02 del detalle número 3, el campo Com_ApellidoNombre contiene un caracter que el documento no admite: 'código 1'.")},
+         k + QStringLiteral("en el registro 02 del detalle número 3, el campo Com_ApellidoNombre contiene un caracter que el documento no "
+                            "admite: 'código 1'.")},
         {"cuit_incompleto", "UPDATE DatosCorralones SET Com_CUIT = '20-1234' WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 02 del detalle número 1, el campo Com_CUIT ocupa 6 caracteres (\"201234\") y su lugar es de 11.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 1, el campo Com_CUIT ocupa 6 caracteres (\"201234\") y su lugar es de 11.")},
         {"calle_fuera_de_latin1", "UPDATE Domicilio SET t_Calle = 'CALLE €' WHERE Com_Codigo = 2",
-         k + QStringLiteral("en el registro 03 del detalle número 2, el campo t_Calle contiene un caracter que el documento no admite: '€'.")},
+         k + QStringLiteral(
+                 "en el registro 03 del detalle número 2, el campo t_Calle contiene un caracter que el documento no admite: '€'.")},
         {"numero_de_casa_excedido", "UPDATE Domicilio SET n_Numero = 123456 WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 03 del detalle número 1, el campo n_Numero ocupa 6 caracteres (\"123456\") y su lugar es de 5.")},
+         k + QStringLiteral(
+                 "en el registro 03 del detalle número 1, el campo n_Numero ocupa 6 caracteres (\"123456\") y su lugar es de 5.")},
         {"firmante_con_control", "UPDATE DatosFirmante SET Fir_ApelliyNombre = 'PEREZ' || char(7)",
          k + QStringLiteral("en el registro 01 (encabezado), el campo Fir_ApelliyNombre contiene un caracter que el documento no admite: "
                             "'código 7'.")},
@@ -506,14 +495,12 @@ class GeneracionCli : public Generacion {
 protected:
     int cli(const QStringList& args, QString* out = nullptr, QString* err = nullptr)
     {
-        QProcess p;
-        p.start(QStringLiteral(VELDA_CLI), QStringList{QStringLiteral("--app-dir"), host.appDir(), QStringLiteral("--cuit"), kCuit} + args);
-        p.waitForFinished(120000);
+        const test::Corrida r = test::corroCli(host.appDir(), args, {.milisegundos = 120000});
         if (out)
-            *out = QString::fromUtf8(p.readAllStandardOutput());
+            *out = r.out;
         if (err)
-            *err = QString::fromUtf8(p.readAllStandardError());
-        return p.exitCode();
+            *err = r.err;
+        return r.code;
     }
     QStringList generate(const QString& due = {})
     {

@@ -42,6 +42,22 @@ TEST(BarrasI2de5, PaintedBarsReadBackAsTheSameDigits)
     }
 }
 
+// Worked by hand, modules from the left edge: quiet zone 0-10; start: bar, space,
+// bar, space, all narrow (10-14); the pair 0 5 takes its bars from 0 = n n w w n
+// and its spaces from 5 = w n w n n, interleaved (14-32); stop: wide bar, narrow
+// space, narrow bar (32-37); quiet zone 37-47.
+TEST(BarrasI2de5, UnParModuloAModulo)
+{
+    const Barras b = barrasI2de5(QStringLiteral("05"));
+    EXPECT_DOUBLE_EQ(b.ancho, 47);
+    const std::vector<std::pair<double, double>> esperadas = {{10, 1}, {12, 1}, {14, 1}, {18, 1}, {20, 3},
+                                                              {26, 3}, {30, 1}, {32, 3}, {36, 1}};
+    std::vector<std::pair<double, double>> dibujadas;
+    for (const QRectF& r : b.barras)
+        dibujadas.push_back({r.x(), r.width()});
+    EXPECT_EQ(dibujadas, esperadas);
+}
+
 TEST(BarrasI2de5, RefusesWhatWouldChangeTheCode)
 {
     // An odd count would get a leading zero from the encoder: a different code.

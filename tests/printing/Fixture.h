@@ -1,16 +1,15 @@
 #pragma once
 
-#include "../common/TestHost.h"
+#include "../common/Agente.h"
+#include "../common/Proceso.h"
 
 #include "printing/Motor.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace velda::test {
 
-inline const QString kAgente = QStringLiteral("30712345671");
+inline const QString kAgente = kCuitAgente;
 
 // A started host whose agent is a yard with its signer, a declaration 2006-1 with
 // two sales carrying addresses, one without, and a sale of another declaration.
@@ -20,11 +19,8 @@ protected:
     {
         s_ = &host_.start(kAgente);
         Database& db = s_->db.aplicacion;
-        db.execute(QStringLiteral("INSERT INTO DatosFormales (Cuit, Actividad) VALUES (?, 'C')"), {kAgente});
-        db.execute(
-            QStringLiteral("INSERT INTO DatosFirmante (cuit, Fir_ApelliyNombre, Fir_Caracter, Fir_TipoDocume, Fir_NroDocume, Fir_Email) "
-                           "VALUES (?, 'GOMEZ MARIA LAURA', 1, 4, '23456789', 'mlgomez@ejemplo.com.ar')"),
-            {kAgente});
+        guardoAgente(db, QStringLiteral("C"),
+                     {QStringLiteral("GOMEZ MARIA LAURA"), 4, QStringLiteral("23456789"), QStringLiteral("mlgomez@ejemplo.com.ar")});
         // Stored with two decimals, as earlier versions did: printed with the one decimal the presentation carries.
         venta(2006, 1, 1, QStringLiteral("PEREZ JUAN CARLOS"), 4, QStringLiteral("20345678"), 15230.46, true);
         venta(2006, 1, 2, QStringLiteral("D'ANGELO \"EL TANO\" ROBERTO"), 1, QStringLiteral("30-70912345-5"), 248900.00, true);
@@ -55,10 +51,7 @@ protected:
     // The text of a PDF as a reader would copy it.
     static QString textoPdf(const QString& pdf)
     {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        return corro(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, {.milisegundos = 30000}).out;
     }
 
     TestHost host_;

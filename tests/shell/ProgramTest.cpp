@@ -1,4 +1,5 @@
 // The real program, run offscreen with its messages sent to stderr.
+#include "common/Proceso.h"
 #include "common/TestHost.h"
 #include "shell/ConfigWin.h"
 #include "shell/ui/Arranque.h"
@@ -20,25 +21,22 @@ using test::TestHost;
 
 struct Salida {
     int exitCode = -1;
-    bool normalExit = false;
     QStringList mensajes; // "kind: text"
 };
 
-QProcessEnvironment entorno(const QString& appDir, const QMap<QString, QString>& extra)
+// Messages on stderr, and none of the test's own variables that change how it starts.
+test::ComoCorro comoVelda(const QString& appDir, const QMap<QString, QString>& extra)
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("VELDA_DB_PASSWORD"));
-    env.remove(QStringLiteral("VELDA_DEMO_SCREEN"));
-    env.remove(QStringLiteral("VELDA_CLOSE_AFTER_START"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("VELDA_MESSAGES_TO_STDERR"), QStringLiteral("1"));
-    env.insert(QStringLiteral("VELDA_APP_DIR"), appDir);
-    env.insert(QStringLiteral("VELDA_DEMO_WELCOME"), QStringLiteral("0"));
-    // A locale with the settings the regional checks want, so they stay quiet.
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8"));
-    for (auto it = extra.begin(); it != extra.end(); ++it)
-        env.insert(it.key(), it.value());
-    return env;
+    test::ComoCorro como{.variables = {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen")},
+                                       {QStringLiteral("VELDA_MESSAGES_TO_STDERR"), QStringLiteral("1")},
+                                       {QStringLiteral("VELDA_APP_DIR"), appDir},
+                                       {QStringLiteral("VELDA_DEMO_WELCOME"), QStringLiteral("0")},
+                                       // A locale with the settings the regional checks want, so they stay quiet.
+                                       {QStringLiteral("LC_ALL"), QStringLiteral("pt_BR.UTF-8")}},
+                         .sinVariables = {QStringLiteral("VELDA_DB_PASSWORD"), QStringLiteral("VELDA_DEMO_SCREEN"),
+                                          QStringLiteral("VELDA_CLOSE_AFTER_START")}};
+    como.variables.insert(extra);
+    return como;
 }
 
 QStringList mensajesDe(const QByteArray& stderrText)
@@ -62,21 +60,18 @@ QStringList mensajesDe(const QByteArray& stderrText)
     return out;
 }
 
-void inicio(QProcess& p, const QString& appDir, const QStringList& args, const QMap<QString, QString>& extra = {})
+// The program left running, for the tests that stop it themselves.
+void inicio(QProcess& p, const QString& appDir, const QStringList& args)
 {
-    p.setProcessEnvironment(entorno(appDir, extra));
+    p.setProcessEnvironment(test::entornoPara(comoVelda(appDir, {})));
     p.start(QStringLiteral(VELDA_BIN), args);
     ASSERT_TRUE(p.waitForStarted(10000));
 }
 
 Salida ejecuto(const QString& appDir, const QStringList& args, const QMap<QString, QString>& extra = {})
 {
-    QProcess p;
-    inicio(p, appDir, args, extra);
-    if (!p.waitForFinished(60000))
-        p.kill();
-    p.waitForFinished(5000);
-    return Salida{p.exitCode(), p.exitStatus() == QProcess::NormalExit, mensajesDe(p.readAllStandardError())};
+    const test::Corrida r = test::corro(QStringLiteral(VELDA_BIN), args, comoVelda(appDir, extra));
+    return Salida{r.code, mensajesDe(r.err.toUtf8())};
 }
 
 // Every file under the host with its size and modification time.
@@ -139,7 +134,6 @@ TEST_P(StartupFailureTest, ShowsItsMessageEndsAndTouchesNoFile)
 
     const Salida s = ejecuto(host.appDir(), c.args);
 
-    EXPECT_TRUE(s.normalExit);
     EXPECT_EQ(s.exitCode, c.exitCode);
     ASSERT_EQ(s.mensajes.size(), 1) << s.mensajes.join(u'|').toStdString();
     if (c.mensaje.endsWith(u'*'))
@@ -222,7 +216,6 @@ TEST(ProgramRun, StartsClosesAndCompactsLeavingNoTemporaryFile)
 
     const Salida s = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
 
-    EXPECT_TRUE(s.normalExit);
     EXPECT_EQ(s.exitCode, 0);
     EXPECT_EQ(s.mensajes, QStringList());
     EXPECT_TRUE(QFileInfo::exists(paths.velda()));

@@ -1,5 +1,6 @@
 // The store's commands of the headless tool as a user meets them: run as a
 // separate process, from folders other than the sources.
+#include "../common/Proceso.h"
 #include "../common/TestHost.h"
 
 #include "store/Lifecycle.h"
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,25 +16,14 @@ using velda::test::TestHost;
 
 namespace {
 
-struct Salida {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using test::Corrida;
 
-Salida run(const QString& program, const QStringList& args, const QString& cwd, const QString& password = test::kTestPassword)
+Corrida run(const QString& program, const QStringList& args, const QString& cwd, const QString& password = test::kTestPassword)
 {
-    QProcess p;
-    p.setWorkingDirectory(cwd);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("VELDA_DB_PASSWORD"));
+    test::ComoCorro como{.carpeta = cwd, .sinVariables = {QStringLiteral("VELDA_DB_PASSWORD")}, .milisegundos = 120000};
     if (!password.isEmpty())
-        env.insert(QStringLiteral("VELDA_DB_PASSWORD"), password);
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+        como.variables.insert(QStringLiteral("VELDA_DB_PASSWORD"), password);
+    return test::corro(program, args, como);
 }
 
 // An installed copy: the programs' install rules laid out under a fresh prefix.
@@ -42,10 +31,10 @@ TEST(DemoHost, InstalledCopyWorksFromAnyFolder)
 {
     QTemporaryDir prefix, cwd, host;
     for (const char* component : {"cli", "datos"}) {
-        const Salida r = run(QStringLiteral("cmake"),
-                          {QStringLiteral("--install"), QStringLiteral(VELDA_BUILD_DIR), QStringLiteral("--prefix"), prefix.path(),
-                           QStringLiteral("--component"), QString::fromLatin1(component)},
-                          cwd.path());
+        const Corrida r = run(QStringLiteral("cmake"),
+                              {QStringLiteral("--install"), QStringLiteral(VELDA_BUILD_DIR), QStringLiteral("--prefix"), prefix.path(),
+                               QStringLiteral("--component"), QString::fromLatin1(component)},
+                              cwd.path());
         ASSERT_EQ(r.code, 0) << r.err.toStdString() << r.out.toStdString();
     }
     const QString cli = QDir(prefix.path()).filePath(QStringLiteral("bin/velda-cli"));
@@ -57,7 +46,7 @@ TEST(DemoHost, InstalledCopyWorksFromAnyFolder)
         EXPECT_TRUE(QFileInfo::exists(QDir(prefix.path()).filePath(QStringLiteral("share/velda/help/") + QString::fromLatin1(f)))) << f;
 
     const QString destino = QDir(host.path()).filePath(QStringLiteral("torsa"));
-    Salida r = run(cli, {QStringLiteral("demo-host"), destino}, cwd.path(), {});
+    Corrida r = run(cli, {QStringLiteral("demo-host"), destino}, cwd.path(), {});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const AppPaths paths(QDir(destino).filePath(QStringLiteral("app")));
     EXPECT_EQ(r.out.trimmed(), QDir::toNativeSeparators(paths.appDir));
@@ -80,7 +69,7 @@ TEST(DemoHost, MissingDataNamedAndNothingLeftBehind)
     ini.write("[base]\nclave=x\n");
     ini.close();
     const QString destino = QDir(host.path()).filePath(QStringLiteral("nuevo/torsa"));
-    const Salida r =
+    const Corrida r =
         run(QStringLiteral(VELDA_CLI), {QStringLiteral("demo-host"), destino, QStringLiteral("--data"), datos.path()}, cwd.path());
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.trimmed(), QStringLiteral("Faltan datos de referencia en '%1': meron.sql, sistema.sql.").arg(datos.path()));
@@ -96,7 +85,7 @@ TEST(DemoHost, FailureAfterStartingRemovesTheFoldersItMade)
         file.write(QByteArray(f) == "velda.ini" ? "[base]\nclave=x\n" : "esto no es SQL;");
     }
     const QString destino = QDir(host.path()).filePath(QStringLiteral("torsa"));
-    const Salida r =
+    const Corrida r =
         run(QStringLiteral(VELDA_CLI), {QStringLiteral("demo-host"), destino, QStringLiteral("--data"), datos.path()}, cwd.path());
     EXPECT_NE(r.code, 0);
     EXPECT_FALSE(r.err.trimmed().isEmpty());
@@ -107,10 +96,10 @@ class Compact : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const Salida r = cli({QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("init")});
+        const Corrida r = cli({QStringLiteral("--cuit"), QStringLiteral("30712345671"), QStringLiteral("init")});
         ASSERT_EQ(r.code, 0) << r.err.toStdString();
     }
-    Salida cli(const QStringList& args, const QString& password = test::kTestPassword)
+    Corrida cli(const QStringList& args, const QString& password = test::kTestPassword)
     {
         return run(QStringLiteral(VELDA_CLI), QStringList{QStringLiteral("--app-dir"), host.appDir()} + args, host.root(), password);
     }
@@ -121,7 +110,7 @@ TEST_F(Compact, SaysWhyItCouldNot)
 {
     EXPECT_EQ(cli({QStringLiteral("compact")}).code, 0);
 
-    Salida r = cli({QStringLiteral("compact")}, QStringLiteral("otraClaveMal"));
+    Corrida r = cli({QStringLiteral("compact")}, QStringLiteral("otraClaveMal"));
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.startsWith(msg::kCompactFailed + QStringLiteral(": la contraseña de la base de datos no es válida")))
         << r.err.toStdString();
@@ -167,7 +156,7 @@ TEST_F(Compact, EveryCommandSaysTheFolderIsInUseWithCode2)
         {"compact"},
     };
     for (const QStringList& orden : ordenes) {
-        const Salida r = cli(QStringList{QStringLiteral("--cuit"), QStringLiteral("30712345671")} + orden);
+        const Corrida r = cli(QStringList{QStringLiteral("--cuit"), QStringLiteral("30712345671")} + orden);
         EXPECT_EQ(r.code, 2) << orden.join(u' ').toStdString() << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("otro usuario está utilizando la base de datos")) ||
                     r.err.contains(QStringLiteral("el sistema está abierto")))

@@ -1,3 +1,4 @@
+#include "../common/Proceso.h"
 #include "../common/TestHost.h"
 
 #include "shell/MsgIni.h"
@@ -6,7 +7,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -15,22 +15,14 @@ using velda::test::TestHost;
 
 namespace {
 
-struct CliResult {
-    int exitCode;
-    QString out;
-    QString err;
-};
-
-CliResult runCli(const QString& appDir, const QStringList& args, const QString& password = test::kTestPassword)
+// Its messages trimmed, as the checks below compare whole lines.
+test::Corrida runCli(const QString& appDir, const QStringList& args, const QString& password = test::kTestPassword)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VELDA_DB_PASSWORD", password);
-    p.setProcessEnvironment(env);
-    p.start(VELDA_CLI, QStringList{"--app-dir", appDir} + args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(p.readAllStandardError()).trimmed()};
+    test::Corrida r = test::corro(QStringLiteral(VELDA_CLI), QStringList{QStringLiteral("--app-dir"), appDir} + args,
+                                  {.variables = {{QStringLiteral("VELDA_DB_PASSWORD"), password}}});
+    r.out = r.out.trimmed();
+    r.err = r.err.trimmed();
+    return r;
 }
 
 QByteArray digest(const QString& path)
@@ -149,11 +141,11 @@ TEST(Lifecycle, ShutdownCompactsBothFilesAndLeavesNoTemporaryFile)
 TEST(LifecycleCli, InitPrintsTheAgentAndIsRepeatable)
 {
     TestHost host;
-    const CliResult first = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
-    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const test::Corrida first = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
+    ASSERT_EQ(first.code, 0) << first.err.toStdString();
     EXPECT_FALSE(first.out.isEmpty());
-    const CliResult second = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
-    EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+    const test::Corrida second = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
+    EXPECT_EQ(second.code, 0) << second.err.toStdString();
     EXPECT_EQ(second.out, first.out);
 }
 
@@ -178,21 +170,21 @@ TEST(LifecycleCli, RefusalsGiveTheSystemsMessageAndTouchNothing)
          "Imposible localizar los datos del contribuyente '; DROP TABLE contribs; --"},
     };
     for (const auto& c : cases) {
-        const CliResult r = runCli(host.appDir(), c.args, c.password);
-        EXPECT_EQ(r.exitCode, 1) << c.name;
+        const test::Corrida r = runCli(host.appDir(), c.args, c.password);
+        EXPECT_EQ(r.code, 1) << c.name;
         EXPECT_EQ(r.err.toStdString(), c.message.toStdString()) << c.name;
     }
     EXPECT_EQ(listing(host.appDir()), before);
     // The taxpayer table is intact after the hostile line.
-    EXPECT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).exitCode, 0);
+    EXPECT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).code, 0);
 }
 
 TEST(LifecycleCli, WrongPasswordIsRefusedClearly)
 {
     TestHost host;
-    ASSERT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).exitCode, 0);
-    const CliResult r = runCli(host.appDir(), {"--cuit", "30712345671", "init"}, "otraClave");
-    EXPECT_EQ(r.exitCode, 1);
+    ASSERT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).code, 0);
+    const test::Corrida r = runCli(host.appDir(), {"--cuit", "30712345671", "init"}, "otraClave");
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("contraseña")) << r.err.toStdString();
     EXPECT_FALSE(r.err.contains("otraClave"));
     EXPECT_FALSE(r.err.contains(test::kTestPassword));
@@ -203,8 +195,8 @@ TEST(LifecycleCli, ASecondProcessIsRefusedWhileTheDatabasesAreHeld)
     TestHost host;
     host.start();
     const QStringList before = listing(host.appDir());
-    const CliResult r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
-    EXPECT_EQ(r.exitCode, 2);
+    const test::Corrida r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
+    EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.toStdString(), msg::kInUse.toStdString());
     EXPECT_EQ(listing(host.appDir()), before);
 }
@@ -215,14 +207,14 @@ TEST(LifecycleCli, MissingHostFilesEndWithoutCreatingAnything)
     const AppPaths paths(host.appDir());
     QFile::rename(paths.sistema(), paths.sistema() + ".aparte");
     const QStringList before = listing(host.appDir());
-    CliResult r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
-    EXPECT_EQ(r.exitCode, 1);
+    test::Corrida r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
+    EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.toStdString(), msg::kCannotOpen.toStdString());
     EXPECT_EQ(listing(host.appDir()), before);
     QFile::rename(paths.sistema() + ".aparte", paths.sistema());
     QFile::remove(paths.meron());
     r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(QFileInfo::exists(paths.velda()));
     EXPECT_FALSE(QFileInfo::exists(paths.meron()));
 }
@@ -234,8 +226,8 @@ TEST(LifecycleCli, AFolderWithoutTheHostFilesSaysHowToMakeThem)
     QTemporaryDir root;
     const QString app = QDir(root.path()).filePath("velda/app");
     // No password either: a new folder has no settings, and that is not the news.
-    CliResult r = runCli(app, {"--cuit", "30712345671", "init"}, QString());
-    EXPECT_EQ(r.exitCode, 1);
+    test::Corrida r = runCli(app, {"--cuit", "30712345671", "init"}, QString());
+    EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, sinArchivosDelHost(AppPaths(app)));
     EXPECT_TRUE(r.err.endsWith("velda-cli demo-host " + QDir(root.path()).filePath("velda"))) << r.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(app));
@@ -243,7 +235,7 @@ TEST(LifecycleCli, AFolderWithoutTheHostFilesSaysHowToMakeThem)
     const QString otra = QDir(root.path()).filePath("otra");
     QDir().mkpath(otra);
     r = runCli(otra, {"--cuit", "30712345671", "init"}, QString());
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(r.err.contains("demo-host")) << r.err.toStdString();
     EXPECT_EQ(QDir(otra).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
@@ -252,13 +244,13 @@ TEST(LifecycleCli, AWrongPasswordOnTheFirstRunCreatesNothing)
 {
     TestHost host;
     const QStringList before = listing(host.appDir());
-    const CliResult r = runCli(host.appDir(), {"--cuit", "30712345671", "init"}, "otraClave");
-    EXPECT_EQ(r.exitCode, 1);
+    const test::Corrida r = runCli(host.appDir(), {"--cuit", "30712345671", "init"}, "otraClave");
+    EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("contraseña")) << r.err.toStdString();
     EXPECT_EQ(listing(host.appDir()), before);
     // The right password then makes the file as on any first run.
-    const CliResult ok = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
-    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    const test::Corrida ok = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
+    EXPECT_EQ(ok.code, 0) << ok.err.toStdString();
 }
 
 // A run keeps the folder from the start until its compaction has ended: the
@@ -285,18 +277,18 @@ TEST(LifecycleCli, AStartDuringAnotherRunsCompactionTouchesNothing)
         {{"compact"}, QStringLiteral("No se pudo compactar la base: el sistema está abierto. Ciérrelo y vuelva a intentarlo.")},
     };
     for (const auto& c : refused) {
-        const CliResult r = runCli(host.appDir(), c.args);
-        EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
+        const test::Corrida r = runCli(host.appDir(), c.args);
+        EXPECT_EQ(r.code, 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(r.err.trimmed().toStdString(), c.err.toStdString());
         EXPECT_EQ(listing(host.appDir()), before);
     }
-    const CliResult demo = runCli(host.appDir(), {"demo-host", host.root(), "--force"});
-    EXPECT_NE(demo.exitCode, 0);
+    const test::Corrida demo = runCli(host.appDir(), {"demo-host", host.root(), "--force"});
+    EXPECT_NE(demo.code, 0);
     EXPECT_TRUE(demo.err.contains("en uso")) << demo.err.toStdString();
     EXPECT_EQ(listing(host.appDir()), before);
     host.stop();
     // Once the run has ended the leftover goes at the next start.
-    EXPECT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).exitCode, 0);
+    EXPECT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).code, 0);
     EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
 }
 
@@ -338,7 +330,7 @@ TEST(LifecycleCli, FilesWithoutTheirTablesAreRefusedAndLeftAsTheyAre)
         SCOPED_TRACE(c.name);
         TestHost host;
         const AppPaths paths(host.appDir());
-        ASSERT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).exitCode, 0);
+        ASSERT_EQ(runCli(host.appDir(), {"--cuit", "30712345671", "init"}).code, 0);
         const QString target = QString::fromLatin1(c.file) == "velda" ? paths.velda() : paths.meron();
         QFile::remove(target);
         if (c.empty) {
@@ -349,13 +341,13 @@ TEST(LifecycleCli, FilesWithoutTheirTablesAreRefusedAndLeftAsTheyAre)
         }
         const QByteArray before = digest(target);
         const QStringList files = listing(host.appDir());
-        const CliResult r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
-        EXPECT_EQ(r.exitCode, 1);
+        const test::Corrida r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
+        EXPECT_EQ(r.code, 1);
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.shown))) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains("no such table")) << r.err.toStdString();
         if (QString::fromLatin1(c.file) == "velda") {
-            const CliResult compact = runCli(host.appDir(), {"compact"});
-            EXPECT_EQ(compact.exitCode, 1);
+            const test::Corrida compact = runCli(host.appDir(), {"compact"});
+            EXPECT_EQ(compact.code, 1);
             EXPECT_TRUE(compact.err.contains("VELDA.db")) << compact.err.toStdString();
         }
         EXPECT_EQ(digest(target), before);

@@ -1,5 +1,6 @@
 // Where an installation keeps its data, and that what it writes there is its
 // owner's alone whatever the umask.
+#include "../common/Proceso.h"
 #include "../common/TestHost.h"
 
 #include "store/Settings.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -62,10 +62,9 @@ TEST_F(UmaskAbierta, ElHostDeDemostracionEsDelDueno)
 {
     QTemporaryDir raiz;
     const QString host = QDir(raiz.path()).filePath(QStringLiteral("nuevo/torsa"));
-    QProcess p;
-    p.start(QStringLiteral(VELDA_CLI), {QStringLiteral("demo-host"), host, QStringLiteral("--data"), QStringLiteral(VELDA_DATA_DIR)});
-    ASSERT_TRUE(p.waitForFinished(60000));
-    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const test::Corrida r = test::corro(QStringLiteral(VELDA_CLI),
+                                        {QStringLiteral("demo-host"), host, QStringLiteral("--data"), QStringLiteral(VELDA_DATA_DIR)});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(modo(QDir(raiz.path()).filePath(QStringLiteral("nuevo"))), 0700);
     EXPECT_EQ(modo(host), 0700);
     EXPECT_EQ(modo(QDir(host).filePath(QStringLiteral("app"))), 0700);
