@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
+#include <string>
 
 namespace velda {
 
@@ -174,29 +176,61 @@ std::optional<Cents> parseImporte(const QString& text, bool* exacto)
 
 double numeroInicial(const QString& text)
 {
+    // Read in one pass, without the machine's locale: an import reads some numbers
+    // per field of every line. Up to 15 digits the whole number and the power of
+    // ten are exact, so their quotient is the correctly rounded value; longer
+    // numbers go to from_chars.
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-    QString num;
+    bool negativo = false;
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        num += text[i++];
+        negativo = text[i++] == u'-';
+    char num[64];
+    std::string largo; // only for a number of more than 63 characters
+    int k = 0, digitos = 0, decimales = 0;
     bool punto = false;
+    qint64 entero = 0;
+    auto pongo = [&](char c) {
+        if (k < int(sizeof num))
+            num[k] = c;
+        else {
+            if (largo.empty())
+                largo.assign(num, sizeof num);
+            largo += c;
+        }
+        ++k;
+    };
     for (; i < n; ++i) {
-        const QChar ch = text[i];
-        if (ch.isDigit() && ch.unicode() < 128)
-            num += ch;
-        else if (ch == u'.' && !punto) {
+        const char16_t ch = text[i].unicode();
+        if (ch >= u'0' && ch <= u'9') {
+            pongo(char(ch));
+            if (++digitos <= 15)
+                entero = entero * 10 + (ch - u'0');
+            if (punto)
+                ++decimales;
+        } else if (ch == u'.' && !punto) {
             punto = true;
-            num += ch;
+            pongo('.');
         } else if (ch == u' ')
             continue; // blanks inside the number are skipped
         else
             break;
     }
-    bool ok = false;
-    const double v = num.toDouble(&ok);
-    return ok ? v : 0.0;
+    if (digitos == 0)
+        return 0.0;
+    double v = 0;
+    if (digitos <= 15 && decimales <= 22) {
+        v = double(entero) / kPotencias[decimales];
+    } else {
+        const char* p = largo.empty() ? num : largo.data();
+        if (std::from_chars(p, p + k, v).ec != std::errc() || !std::isfinite(v))
+            return 0.0;
+    }
+    return negativo ? -v : v;
 }
 
 QString formatImporte(Cents value, int decimals, bool grouping)
