@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes an import file of N yard sales (kind 1) or works (kind 2), delimited by ';', CR LF ended,
-code page 1252. Every line passes the checks: distinct buyers' CUITs and invoice or file numbers.
+code page 1252. Every line passes the checks: distinct buyers' CUITs and invoice or file numbers, a partida never
+all zeros.
 Usage: import_gen.py KIND N PATH [FIRST]; FIRST (default 0) numbers the records from there, so that
 files made with FIRST 0 and FIRST N can both go into one declaration."""
 import sys
@@ -30,7 +31,7 @@ def main():
             name = f"{names[i % len(names)]} CLIENTE {i}"
             cuit = next(gen)
             address = ["SAN MARTIN", str(1 + i % 9999), "0", "0", "", "", "", "", "", "PUERTO VALDORA", "2", "1900",
-                       "", "", "", "", "", "", "0000000000" if kind == 1 else f"{101 + i % 8}{i % 1000000:06d}1", "2"]
+                       "", "", "", "", "", "", "0000000000" if kind == 1 else f"{101 + i % 8}{i % 999999 + 1:06d}1", "2"]
             if kind == 1:
                 fields = [name, "1", cuit, f"{1 + i % 28:02d}/0{1 + i % 4}/2006", str(1 + i // 99999999 + i % 10),
                           str(1 + i), "", str(1000 + i % 100000)]

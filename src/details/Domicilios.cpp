@@ -123,6 +123,11 @@ Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvinci
 {
     if (auto f = chequeoCamposDomicilio(d))
         return f;
+    return chequeoReglasDomicilio(d, codigosProvincia, tipoDomicilio);
+}
+
+Resultado chequeoReglasDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio)
+{
     const double km = vacio(d.km) ? 0 : numeroInicial(d.km);
     const QString ruta = d.ruta.trimmed();
     const bool rutaDada = !ruta.isEmpty();

@@ -61,6 +61,8 @@ Resultado chequeoCamposDomicilio(const Domicilio& d);
 // The field limits, then the twelve checks of an address in order. codigosProvincia: the postal codes
 // of the chosen province; tipoDomicilio 1 (yard) or 2 (work).
 Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio);
+// The twelve checks alone, for an address whose field limits were checked on the texts it came from.
+Resultado chequeoReglasDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio);
 // The same, reading the province's codes.
 Resultado chequeoDomicilio(Database& db, const Domicilio& d, int tipoDomicilio);
 

@@ -183,7 +183,7 @@ double numeroInicial(const QString& text)
     bool negativo = false;
     if (i < n && (text[i] == u'-' || text[i] == u'+'))
         negativo = text[i++] == u'-';
-    // Gathered as bytes: the check of a whole declaration reads several such numbers a record.
+    // Gathered as bytes: the import and the check read several such numbers a record.
     QVarLengthArray<char, 64> num;
     bool punto = false;
     for (; i < n; ++i) {

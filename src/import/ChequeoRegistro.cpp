@@ -26,6 +26,7 @@ Referencias::Referencias(Database& sistema)
     maxPartido = maximo("SELECT Max(idPartido) FROM Partido");
     maxProvincia = maximo("SELECT Max(Codigo) FROM Provincias");
     maxCPostal = maximo("SELECT Max(N_CPostal) FROM CPostales");
+    codigosPostales = detalle::codigosPostales(sistema, 2);
 }
 
 namespace {
@@ -38,12 +39,12 @@ public:
     explicit Entradas(const QVariantList& v) : v_(v) {}
     QString texto(int i) const
     {
-        const QVariant x = v_.value(i);
+        const QVariant& x = en(i);
         return x.typeId() == QMetaType::QString ? x.toString() : QString::number(x.toLongLong());
     }
     double real(int i) const
     {
-        const QVariant x = v_.value(i);
+        const QVariant& x = en(i);
         if (x.typeId() != QMetaType::QString)
             return x.toDouble();
         const auto n = numeroRegional(x.toString());
@@ -61,7 +62,7 @@ public:
     }
     QDate fecha(int i) const
     {
-        const QVariant x = v_.value(i);
+        const QVariant& x = en(i);
         if (x.typeId() != QMetaType::QString)
             return x.toLongLong() == 0 ? dayZero() : throw SinConversion{};
         const QDate d = fechaTexto(x.toString());
@@ -71,6 +72,12 @@ public:
     }
 
 private:
+    // Without a copy: a line's values are read some eighty times.
+    const QVariant& en(int i) const
+    {
+        static const QVariant ninguno;
+        return i >= 0 && i < v_.size() ? v_.at(i) : ninguno;
+    }
     const QVariantList& v_;
 };
 
@@ -178,6 +185,29 @@ detalle::Domicilio domicilioEditor(const Entradas& e, int b)
     return d;
 }
 
+// The address as the commit stores it, read back as the editor shows a stored one
+// (d: as the editor's fields would hold the file's texts): the editor's rules judge
+// what the declaration will hold.
+void comoSeGuarda(detalle::Domicilio& d, const Entradas& e, int b)
+{
+    auto numero = [](qint64 n) { return n == 0 ? QString() : QString::number(n); };
+    for (QString* t : {&d.calle, &d.km, &d.torre, &d.piso, &d.depto, &d.manzana, &d.localidad, &d.email, &d.observacion})
+        *t = t->trimmed();
+    d.numero = numero(e.entero(b + 1));
+    d.sinNumero = e.entero(b + 2) != 0;
+    d.ruta = numero(e.entero(b + 3));
+    d.provincia = int(e.entero(b + 10));
+    d.cPostal = QString::number(e.entero(b + 11));
+    const QString pdoPda = e.texto(b + 18).trimmed();
+    if (numeroInicial(pdoPda) == 0) {
+        d.partido = QStringLiteral("000");
+        d.partida = QStringLiteral("000000");
+        d.digito = QStringLiteral("0");
+    } else {
+        d.digito = QString::number(qint64(numeroInicial(pdoPda.right(1))));
+    }
+}
+
 } // namespace
 
 int posicionDeControl(const QString& control, bool yard, int b)
@@ -211,11 +241,20 @@ int posicionDeControl(const QString& control, bool yard, int b)
 
 namespace {
 
-// After the file's own rules, every limit the entry screens enforce: a value the
-// screens refuse never gets in through a file either.
-Veredicto limitesDePantalla(const Entradas& e, int b, bool yard, const detalle::Resultado& registro)
+// After the file's own rules, every rule the entry screens enforce: a value the
+// screens refuse never gets in through a file either. The field limits judge the
+// texts as the file gives them, the address rules the address as it is stored.
+Veredicto limitesDePantalla(const Contexto& c, const Entradas& e, int b, bool yard, const detalle::Resultado& registro)
 {
-    detalle::Resultado f = registro ? registro : detalle::chequeoCamposDomicilio(domicilioEditor(e, b));
+    detalle::Resultado f = registro;
+    if (!f) {
+        detalle::Domicilio d = domicilioEditor(e, b);
+        f = detalle::chequeoCamposDomicilio(d);
+        if (!f) {
+            comoSeGuarda(d, e, b);
+            f = detalle::chequeoReglasDomicilio(d, c.ref.codigosPostales, yard ? 1 : 2);
+        }
+    }
     if (!f)
         return {};
     return {f->mensaje, posicionDeControl(f->campo, yard, b)};
@@ -242,7 +281,7 @@ std::optional<Veredicto> documento(const Contexto& c, const Entradas& e, bool ya
     } else {
         if (!numerico(nro.trimmed()))
             return Veredicto{QStringLiteral("El campo número de documento debe ser numérico."), 2};
-        if (yard && (blanco(nro) || valorNumerico(nro.trimmed()) == 0))
+        if (yard && (blanco(nro) || numeroInicial(nro.trimmed()) == 0))
             return Veredicto{QStringLiteral("El campo número de documento debe ser un número mayor a cero."), 2};
     }
     return std::nullopt;
@@ -272,7 +311,7 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
         if (sucursal < 1 || sucursal > 9999)
             return Veredicto{QStringLiteral(" El número de sucursal debe estar entre 1 y 9999."), 4};
         const QString emision = e.texto(5);
-        const double nroEmision = valorNumerico(emision);
+        const double nroEmision = numeroInicial(emision);
         if (nroEmision < 1 || nroEmision > 99999999)
             return Veredicto{QStringLiteral(" El número de emisión debe estar entre 1 y 99999999."), 5};
         if (emision.contains(u',') || emision.contains(u'.'))
@@ -288,7 +327,7 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
         if (Veredicto m = domicilio(c, e, 8); !m.mensaje.isEmpty())
             return m;
         const QString partida = e.texto(26);
-        if (valorNumerico(partida) != 0 && partida.size() < 10)
+        if (numeroInicial(partida) != 0 && partida.size() < 10)
             return Veredicto{QStringLiteral("La longitud del Número de Partida es incorrecto."), 26};
 
         detalle::Venta v;
@@ -300,14 +339,14 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
         v.sucursal = sucursal;
         v.nroEmision = qint64(nroEmision);
         if (!blanco(remito)) {
-            v.remito1 = qint64(valorNumerico(remito.left(4)));
-            v.remito2 = qint64(valorNumerico(remito.right(8)));
+            v.remito1 = qint64(numeroInicial(remito.left(4)));
+            v.remito2 = qint64(numeroInicial(remito.right(8)));
         }
         v.importe = Cents(importe) * 10; // the file gives tenths
         detalle::Resultado r = detalle::aplicoTipoDocumento(tipoDocumento(c, *v.tipoDocume), detalle::Tipo::Corralones, v);
         if (!r)
             r = detalle::chequeoVentaDatos(c.key, v);
-        if (Veredicto m = limitesDePantalla(e, 8, true, r); !m.mensaje.isEmpty())
+        if (Veredicto m = limitesDePantalla(c, e, 8, true, r); !m.mensaje.isEmpty())
             return m;
         // As the screen, on the branch.
         if (c.ventas.contiene(sucursal, qint64(nroEmision)))
@@ -347,7 +386,7 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
         if (Veredicto m = domicilio(c, e, 10); !m.mensaje.isEmpty())
             return m;
         const QString partida = e.texto(28);
-        if (valorNumerico(partida) == 0)
+        if (numeroInicial(partida) == 0)
             return Veredicto{QStringLiteral("Debe informar el Número de Partido-Partida."), 28};
         if (partida.size() < 10)
             return Veredicto{QStringLiteral("La longitud del Número de Partida es incorrecto."), 28};
@@ -371,7 +410,7 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
         detalle::Resultado r = detalle::aplicoTipoDocumento(tipoDocumento(c, *o.tipoDocume), detalle::Tipo::Obras, o);
         if (!r)
             r = detalle::chequeoObraDatos(o);
-        if (Veredicto m = limitesDePantalla(e, 10, false, r); !m.mensaje.isEmpty())
+        if (Veredicto m = limitesDePantalla(c, e, 10, false, r); !m.mensaje.isEmpty())
             return m;
         // A blank file number is stored as Null and never collides.
         if (!blanco(exp) && c.expedientes.contiene(exp.trimmed()))

@@ -18,6 +18,8 @@ struct Referencias {
     qint64 maxPartido = 0;
     qint64 maxProvincia = 0;
     qint64 maxCPostal = 0;
+    // The postal codes of province 2, the only one a record may name.
+    QList<int> codigosPostales;
     Referencias() = default;
     explicit Referencias(Database& sistema);
 };

@@ -104,11 +104,6 @@ struct Acumulador {
         return negativo ? -v : v;
     }
 };
-
-bool blanco(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
 } // namespace
 
 std::optional<double> numeroRegional(const QString& s)
@@ -143,31 +138,6 @@ std::optional<double> numeroRegional(const QString& s)
     if (!std::isfinite(v))
         return std::nullopt;
     return v;
-}
-
-double valorNumerico(const QString& s)
-{
-    const QChar* p = s.constData();
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n && blanco(p[i]))
-        ++i;
-    bool negativo = false;
-    if (i < n && (p[i] == u'-' || p[i] == u'+'))
-        negativo = p[i++] == u'-';
-    bool punto = false;
-    Acumulador a;
-    for (; i < n; ++i) {
-        const char16_t ch = p[i].unicode();
-        if (ch >= u'0' && ch <= u'9')
-            a.digito(ch, punto);
-        else if (ch == u'.' && !punto)
-            punto = true;
-        else if (ch != u' ')
-            break;
-    }
-    const double v = a.valor(negativo);
-    return std::isfinite(v) ? v : 0.0;
 }
 
 QString primerPunto(const QString& s)
@@ -233,7 +203,7 @@ std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>&
             const CeldaPosicion& f = filas[i];
             dato[i] = numeroRegional(f.largo).has_value();
             if (!dato[i]) {
-                if (valorNumerico(f.desde) > 0 || valorNumerico(f.hasta) > 0)
+                if (numeroInicial(f.desde) > 0 || numeroInicial(f.hasta) > 0)
                     return ErrorPosicion{QStringLiteral("[Error: 0] Este Concepto no es posición de datos: ") + f.concepto, i, kColDesde};
                 continue;
             }
@@ -248,7 +218,7 @@ std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>&
             if (ini[i] <= 0 || fin[i] < ini[i])
                 return ErrorPosicion{QStringLiteral("[Error: 3] Debe Delimitar correctamente el campo del Concepto: ") + filas[i].concepto,
                                      i, kColDesde};
-            if (double(fin[i] - ini[i] + 1) != valorNumerico(filas[i].largo))
+            if (double(fin[i] - ini[i] + 1) != numeroInicial(filas[i].largo))
                 return ErrorPosicion{QStringLiteral("[Error: 4] No Coincide la Longitud del Concepto: ") + filas[i].concepto, i, kColHasta};
         }
         for (int i = 0; i + 1 < n; ++i) {
@@ -310,6 +280,9 @@ LectorLineas::LectorLineas(const Diseno& diseno, TipoArchivo tipo, QChar delimit
         x.cuitAgPer = igual(f.campo, "CUITAGPER");
         x.leyCuit = igual(f.leyTipo, "CUIT");
         x.leyMail = igual(f.leyTipo, "MAIL");
+        x.minimo = numeroInicial(f.valorMi);
+        x.maximo = numeroInicial(f.valorMa);
+        x.esperados = f.valorMi + f.valorMa;
         filas_.push_back(x);
     }
 }
@@ -380,8 +353,10 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
 
         Tipo tipo = x.tipo;
         bool leyCuit = x.leyCuit;
+        const std::optional<double> enNumero = numeroRegional(v);
+        const bool blancoV = QStringView(v).trimmed().isEmpty();
         if (x.codDoc) {
-            const auto n = numeroRegional(v);
+            const auto& n = enNumero;
             if (n && *n == std::floor(*n) && std::abs(*n) < 1e15) {
                 if (const auto c = controlCUIT_(qint64(*n)))
                     flagCuit_ = *c;
@@ -394,8 +369,8 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
             tipo = flagCuit_ ? Tipo::String : Tipo::Long;
         }
 
-        const bool numerico = numeroRegional(v).has_value();
-        const double numero = valorNumerico(v);
+        const bool numerico = enNumero.has_value();
+        const double numero = numeroInicial(v);
         if (numero == 0 && x.tipo != Tipo::String)
             r.valores << QVariant(0);
         else if (numerico)
@@ -405,7 +380,7 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
 
         auto leido = [&v] { return QStringLiteral("Valor leído = ") + v; };
         if (f.requerido) {
-            if (esBlanco(v))
+            if (blancoV)
                 falla(f, QStringLiteral("no pueden faltar!") + kCrLf + leido() + kCrLf);
             if (tipo_ == TipoArchivo::AnchoFijo && p != ultima && v.size() != largo)
                 falla(f, QStringLiteral("deben tener una longitud de %1 caracteres.").arg(largo) + kCrLf + leido() +
@@ -415,13 +390,13 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
                              QStringLiteral("; Longitud leída = %1").arg(v.size()) + kCrLf);
         }
         const int columna = p < qsizetype(largosColumna.size()) ? largosColumna[p] : 0;
-        if (columna > 0 && sinBlancosAlFinal(v).size() > columna) {
+        if (columna > 0 && v.size() > columna && sinBlancosAlFinal(v).size() > columna) {
             const bool dicho = f.requerido && p != ultima && v.size() > largo && largo == columna;
             if (!dicho)
                 falla(f, QStringLiteral("deben tener como máximo una longitud de %1 caracteres.").arg(columna) + kCrLf + leido() +
                              QStringLiteral("; Longitud leída = %1").arg(v.size()) + kCrLf);
         }
-        if (esBlanco(v))
+        if (blancoV)
             continue;
 
         // Type of the value as read.
@@ -430,7 +405,7 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
             // A whole number carries no separator: "1,5" would be rounded and
             // "1.000" read as 1, and an amount in tenths written as pesos with
             // a comma would land ten times too small.
-            if (v.contains(u'.') || v.contains(u',') || !numeroRegional(v) || numero < min || numero > max)
+            if (v.contains(u'.') || v.contains(u',') || !enNumero || numero < min || numero > max)
                 motivo = QString::fromUtf8(texto);
         };
         switch (tipo) {
@@ -498,12 +473,12 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
 
         if (f.esRango) {
             const double x = numero;
-            if (!f.valorMi.isEmpty() && valorNumerico(f.valorMi) > x)
+            if (!f.valorMi.isEmpty() && filas_[p].minimo > x)
                 falla(f, QStringLiteral("son menores al mínimo!") + kCrLf + leido() + kCrLf);
-            if (!f.valorMa.isEmpty() && valorNumerico(f.valorMa) < x)
+            if (!f.valorMa.isEmpty() && filas_[p].maximo < x)
                 falla(f, QStringLiteral("son mayores al máximo!") + kCrLf + leido() + kCrLf);
         } else if (!f.valorMi.isEmpty()) {
-            if (!(f.valorMi + f.valorMa).contains(v))
+            if (!filas_[p].esperados.contains(v))
                 falla(f, QStringLiteral("no corresponden a los esperados (") + f.valorMi + QStringLiteral(" o ") + f.valorMa +
                              QStringLiteral(").") + kCrLf + leido() + kCrLf);
         }

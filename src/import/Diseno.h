@@ -83,9 +83,6 @@ bool esBlanco(const QString& s);
 std::optional<double> numeroRegional(const QString& s);
 // With no comma, the first point becomes a comma.
 QString primerPunto(const QString& s);
-// The number a text starts with: blanks skipped, optional sign, digits and at most
-// one point as decimal separator, reading stops at anything else; 0 when none.
-double valorNumerico(const QString& s);
 // Day, month and year with "/" or "-" between them.
 QDate fechaTexto(const QString& s);
 // Fixed-width padding aside.
@@ -124,6 +121,10 @@ private:
         bool cuitAgPer = false;
         bool leyCuit = false;
         bool leyMail = false;
+        // The layout's bounds, read once rather than on every line.
+        double minimo = 0;
+        double maximo = 0;
+        QString esperados; // valorMi and valorMa together
     };
     std::vector<Fila> filas_;
     const Diseno& diseno_;

@@ -16,9 +16,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
 
 namespace velda::importacion {
 
@@ -154,7 +162,7 @@ QVariant enColumna(const ColumnDef& c, bool esCuit, const QVariant& slot)
             return QVariant();
         return slot;
     }
-    const QString s = slot.toString();
+    const QString& s = *static_cast<const QString*>(slot.constData());
     switch (c.type) {
     case ColumnType::Text: {
         const QString t = esCuit ? soloDigitos(s) : s;
@@ -166,7 +174,7 @@ QVariant enColumna(const ColumnDef& c, bool esCuit, const QVariant& slot)
         return d.isValid() ? QVariant(dbDate(d)) : (s.isEmpty() ? QVariant() : QVariant(s));
     }
     default: {
-        if (s.trimmed().isEmpty())
+        if (QStringView(s).trimmed().isEmpty())
             return 0;
         const auto n = numeroRegional(s);
         if (!n)
@@ -178,31 +186,140 @@ QVariant enColumna(const ColumnDef& c, bool esCuit, const QVariant& slot)
     }
 }
 
-// Appends a value to a line's duplicate key: numbers by their exact bits, text
-// without regard to case (as the staging columns compare it).
-void claveDuplicado(QString& clave, const QVariant& v, bool porValor)
+// Appends a value to a line's duplicate key, as bytes: numbers by their exact
+// bits, text without regard to case (as the staging columns compare it).
+void claveDuplicado(std::string& clave, const QVariant& v, bool porValor)
 {
     auto numero = [&](double d) {
-        char16_t bits[sizeof(double) / sizeof(char16_t)];
-        std::memcpy(bits, &d, sizeof d);
-        clave += u'n';
-        clave.append(reinterpret_cast<const QChar*>(bits), qsizetype(std::size(bits)));
+        clave += 'n';
+        clave.append(reinterpret_cast<const char*>(&d), sizeof d);
+    };
+    auto texto = [&](QStringView t) {
+        // Its length first, so that no text can pass for the next value.
+        const qint64 largo = t.size();
+        clave += 't';
+        clave.append(reinterpret_cast<const char*>(&largo), sizeof largo);
+        clave.append(reinterpret_cast<const char*>(t.utf16()), size_t(t.size()) * sizeof(char16_t));
     };
     if (v.isNull())
-        clave += u'z';
+        clave += 'z';
     else if (v.typeId() == QMetaType::LongLong)
         numero(double(*static_cast<const qlonglong*>(v.constData())));
     else if (v.typeId() != QMetaType::QString)
         numero(v.toDouble());
     else if (porValor)
-        numero(valorNumerico(v.toString()));
+        numero(numeroInicial(*static_cast<const QString*>(v.constData())));
     else {
-        const QString t = v.toString();
-        clave += u't';
-        clave += std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isLower(); }) ? t.toUpper() : t;
+        const QString& t = *static_cast<const QString*>(v.constData());
+        if (std::any_of(t.cbegin(), t.cend(), [](QChar ch) { return ch.isLower(); }))
+            texto(t.toUpper());
+        else
+            texto(t);
     }
-    clave += QChar(0x1f);
 }
+
+// Runs the staging inserts on a thread of their own, so that the engine's writing
+// and the reading of the next lines each take a core. Rows are inserted in the
+// order given. The connection is the writer's alone until termino() returns.
+class EscrituraStaging {
+public:
+    explicit EscrituraStaging(Statement& inserto) : inserto_(inserto), hilo_([this] { trabajo(); }) {}
+    ~EscrituraStaging()
+    {
+        {
+            std::lock_guard l(m_);
+            cerrado_ = true;
+            llenos_.clear(); // a reading that stops on a failure leaves the rest unwritten
+        }
+        cambio_.notify_all();
+        if (hilo_.joinable())
+            hilo_.join();
+    }
+    EscrituraStaging(const EscrituraStaging&) = delete;
+    EscrituraStaging& operator=(const EscrituraStaging&) = delete;
+
+    // False once the writer has failed: the reading stops and termino() says why.
+    bool agrego(QVariantList&& fila)
+    {
+        actual_.push_back(std::move(fila));
+        if (actual_.size() >= kFilasPorLote)
+            return entrego();
+        return !fallo_.load(std::memory_order_relaxed);
+    }
+    // Waits until every row is written; rethrows what the writer threw.
+    void termino()
+    {
+        entrego();
+        std::unique_lock l(m_);
+        cerrado_ = true;
+        cambio_.notify_all();
+        cambio_.wait(l, [this] { return terminado_; });
+        l.unlock();
+        hilo_.join();
+        if (error_)
+            std::rethrow_exception(error_);
+    }
+
+private:
+    static constexpr size_t kFilasPorLote = 256;
+    static constexpr size_t kLotesEnEspera = 8; // bounds what a slow disk makes the reading hold
+
+    bool entrego()
+    {
+        if (actual_.empty())
+            return !fallo_;
+        std::unique_lock l(m_);
+        cambio_.wait(l, [this] { return llenos_.size() < kLotesEnEspera || fallo_; });
+        if (fallo_)
+            return false;
+        llenos_.push_back(std::move(actual_));
+        actual_ = {};
+        actual_.reserve(kFilasPorLote);
+        cambio_.notify_all();
+        return true;
+    }
+    void trabajo()
+    {
+        for (;;) {
+            std::vector<QVariantList> lote;
+            {
+                std::unique_lock l(m_);
+                cambio_.wait(l, [this] { return !llenos_.empty() || cerrado_; });
+                if (llenos_.empty()) {
+                    terminado_ = true;
+                    cambio_.notify_all();
+                    return;
+                }
+                lote = std::move(llenos_.front());
+                llenos_.pop_front();
+                cambio_.notify_all();
+            }
+            try {
+                for (const QVariantList& fila : lote)
+                    inserto_.run(fila);
+            } catch (...) {
+                std::lock_guard l(m_);
+                error_ = std::current_exception();
+                fallo_ = true;
+                llenos_.clear();
+                terminado_ = true;
+                cambio_.notify_all();
+                return;
+            }
+        }
+    }
+
+    Statement& inserto_;
+    std::vector<QVariantList> actual_;
+    std::mutex m_;
+    std::condition_variable cambio_;
+    std::deque<std::vector<QVariantList>> llenos_;
+    bool cerrado_ = false;
+    bool terminado_ = false;
+    std::atomic<bool> fallo_{false};
+    std::exception_ptr error_;
+    std::thread hilo_;
+};
 
 } // namespace
 
@@ -336,8 +453,9 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         Statement inserto =
             app_.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(staging, nombres.join(u','), marcas.join(u',')));
         QVariantList fila;
-        QSet<QString> vistos;
-        QString clave;
+        std::unordered_set<std::string> vistos;
+        std::string clave;
+        EscrituraStaging escritura(inserto);
 
         LectorArchivo archivo(f, total);
         QByteArrayView bytes;
@@ -364,51 +482,58 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
                 break;
             }
             ++n;
-            p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(n));
+            // The record number is told every hundred lines: the text of every line
+            // would cost more than the eye reads (the bar and cancel stay per line).
+            const bool cuento = n == 1 || n % 100 == 0;
+            if (cuento)
+                p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(n));
             p.avance(hecho, total);
             if (p.cancelar()) {
                 cancelado = true;
                 --n;
                 break;
             }
-            p.estado(QStringLiteral("Verificando formato..."));
+            if (cuento)
+                p.estado(QStringLiteral("Verificando formato..."));
             const auto leida = lector.leo(linea, n);
             log_ += leida.errores;
             valido = valido && leida.valido;
 
             const auto chequeo =
                 tipoReg_ == 1 ? datosCorralonCorrectos(ctx, leida.valores) : datosEmpConstructorasCorrectos(ctx, leida.valores);
-            const QString prefijo = QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": ");
+            const auto prefijo = [n] { return QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": "); };
             if (!chequeo) {
                 // The field lines said why, unless the line passed them: then say it here, never let it through.
                 if (leida.valido)
                     log_ +=
-                        prefijo + QStringLiteral("No se pudo verificar el registro: hay valores que no corresponden a su tipo.") + kCrLf;
+                        prefijo() + QStringLiteral("No se pudo verificar el registro: hay valores que no corresponden a su tipo.") + kCrLf;
                 valido = false;
             } else if (!chequeo->mensaje.isEmpty()) {
                 // Named as the field lines name theirs, so the user knows which of the fields to mend.
                 const int campo = chequeo->campo;
-                log_ += (campo >= 0 && campo < int(diseno_.size()) ? cabezaError(n, diseno_[size_t(campo)].concepto) : prefijo) +
+                log_ += (campo >= 0 && campo < int(diseno_.size()) ? cabezaError(n, diseno_[size_t(campo)].concepto) : prefijo()) +
                         chequeo->mensaje + kCrLf;
                 valido = false;
             }
 
             clave.clear();
-            fila.clear();
+            static const QVariant sinValor{QString()};
             for (int k = 0; k < columnas; ++k) {
                 const ColumnDef& c = def->columns[k];
-                fila << enColumna(c, esCuit[k], leida.valores.value(k, QString()));
+                fila << enColumna(c, esCuit[k], k < leida.valores.size() ? leida.valores.at(k) : sinValor);
                 if (esDup[k])
                     claveDuplicado(clave, fila.back(), esEmision[k]);
             }
-            if (vistos.contains(clave)) {
-                log_ += prefijo + QStringLiteral("Registro duplicado.") + kCrLf;
+            if (!vistos.insert(clave).second) {
+                log_ += prefijo() + QStringLiteral("Registro duplicado.") + kCrLf;
                 valido = false;
-            } else {
-                vistos.insert(clave);
             }
-            inserto.run(fila);
+            if (!escritura.agrego(std::move(fila)))
+                break;
+            fila = QVariantList();
+            fila.reserve(columnas);
         }
+        escritura.termino();
         tx.commit();
         if (!cancelado && !abortado && n == 0) {
             const QString m = QStringLiteral("El archivo no contiene registros.");
@@ -506,7 +631,7 @@ void cuitSql(sqlite3_context* c, int, sqlite3_value** a)
 }
 void valorSql(sqlite3_context* c, int, sqlite3_value** a)
 {
-    sqlite3_result_double(c, sqlite3_value_type(a[0]) == SQLITE_NULL ? 0.0 : valorNumerico(textoSql(a[0])));
+    sqlite3_result_double(c, sqlite3_value_type(a[0]) == SQLITE_NULL ? 0.0 : numeroInicial(textoSql(a[0])));
 }
 void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
 {
@@ -514,12 +639,44 @@ void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
     sqlite3_result_int(c, detalle::partidoDeCodigo(sqlite3_value_int64(a[0])).value_or(0));
 }
 
+// trim(x, ' \t\n\v\f\r\u00a0') of the engine without its costs per row: the set of blanks
+// read again, and a copy of every value only to end it with a zero.
+void recorteSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    const int tipo = sqlite3_value_type(a[0]);
+    if (tipo == SQLITE_NULL)
+        return sqlite3_result_null(c);
+    const unsigned char* b = tipo == SQLITE_TEXT ? static_cast<const unsigned char*>(sqlite3_value_blob(a[0])) : sqlite3_value_text(a[0]);
+    int fin = sqlite3_value_bytes(a[0]);
+    int ini = 0;
+    const auto blanco = [](unsigned char x) { return x == ' ' || (x >= '\t' && x <= '\r'); };
+    for (;;) {
+        if (ini < fin && blanco(b[ini]))
+            ++ini;
+        else if (ini + 1 < fin && b[ini] == 0xC2 && b[ini + 1] == 0xA0) // U+00A0
+            ini += 2;
+        else
+            break;
+    }
+    for (;;) {
+        if (fin > ini && blanco(b[fin - 1]))
+            --fin;
+        else if (fin - 1 > ini && b[fin - 2] == 0xC2 && b[fin - 1] == 0xA0)
+            fin -= 2;
+        else
+            break;
+    }
+    if (fin == ini)
+        return sqlite3_result_text(c, "", 0, SQLITE_STATIC);
+    sqlite3_result_text(c, reinterpret_cast<const char*>(b + ini), fin - ini, SQLITE_TRANSIENT);
+}
+
 void registroFunciones(sqlite3* db)
 {
     const struct {
         const char* nombre;
         void (*f)(sqlite3_context*, int, sqlite3_value**);
-    } funciones[] = {{"velda_cuit", cuitSql}, {"velda_valor", valorSql}, {"velda_partido", partidoSql}};
+    } funciones[] = {{"velda_cuit", cuitSql}, {"velda_valor", valorSql}, {"velda_partido", partidoSql}, {"velda_recorte", recorteSql}};
     for (const auto& f : funciones)
         if (sqlite3_create_function_v2(db, f.nombre, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr, nullptr, nullptr) !=
             SQLITE_OK)
@@ -528,15 +685,14 @@ void registroFunciones(sqlite3* db)
 
 // How a staged value becomes a stored one. Fixed-width texts are padded with
 // blanks, and the padding is not part of the value: the blanks a text of code
-// page 1252 can carry are trimmed.
-const QString kBlancos = QStringLiteral("' \t\n\v\f\r\u00a0'");
+// page 1252 can carry are trimmed (velda_recorte: blanks, tabs, line breaks and U+00A0).
 QString texto(const QString& c)
 {
-    return QStringLiteral("ifnull(trim(%1,%2),'')").arg(c, kBlancos);
+    return QStringLiteral("ifnull(velda_recorte(%1),'')").arg(c);
 }
 QString textoONulo(const QString& c)
 {
-    return QStringLiteral("NULLIF(trim(%1,%2),'')").arg(c, kBlancos);
+    return QStringLiteral("NULLIF(velda_recorte(%1),'')").arg(c);
 }
 QString numeroONulo(const QString& c)
 {
@@ -544,7 +700,7 @@ QString numeroONulo(const QString& c)
 }
 QString vacioONulo(const QString& c)
 {
-    return QStringLiteral("CASE WHEN typeof(%1)<>'text' THEN %1 WHEN %1='' THEN NULL ELSE trim(%1,%2) END").arg(c, kBlancos);
+    return QStringLiteral("CASE WHEN typeof(%1)<>'text' THEN %1 WHEN %1='' THEN NULL ELSE velda_recorte(%1) END").arg(c);
 }
 
 // Stored column and the expression of its value over the staging row.

@@ -128,6 +128,33 @@ TEST_F(EjecucionTest, ConfirmoNumeraPorNombreDespuesDelMayor)
     EXPECT_TRUE(detalle::ventaDuplicada(app(), key_, 1, 123, std::nullopt));
 }
 
+// The staging rows are written while the next lines are read: a write that fails
+// past the first rows ends the reading as failed, says why, and leaves no row.
+TEST_F(EjecucionTest, FallaAlGuardarUnaLineaTerminaLaLectura)
+{
+    QStringList lineas;
+    for (int i = 0; i < 700; ++i) {
+        QStringList v = venta(QStringLiteral("CLIENTE %1").arg(i), 0);
+        v[1] = QStringLiteral("4"); // a DNI, so that one buyer may repeat
+        v[2] = QString::number(1000000 + i);
+        v[5] = QString::number(1 + i);
+        lineas << delimitada(v);
+    }
+    const QString ruta = archivo(QStringLiteral("v.txt"), lineas);
+    app().execute(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON Tmp_DatosCorralones WHEN (SELECT Count(*) FROM "
+                                 "Tmp_DatosCorralones) = 600 BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"));
+    auto imp = importador(1);
+    EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
+    EXPECT_TRUE(imp->log().contains(QStringLiteral("Error interno en funcion ImportarF: ")) && imp->log().contains(u"falla de prueba"))
+        << imp->log().toStdString();
+    EXPECT_FALSE(imp->pendiente());
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 0);
+    app().execute(QStringLiteral("DROP TRIGGER temp.falla"));
+    // The same reading again goes through whole.
+    EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Verificado) << imp->log().toStdString();
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 700);
+}
+
 // A failure halfway through the commit leaves nothing of the file, and is said
 // in Spanish, in the box and in the log the user keeps.
 TEST_F(EjecucionTest, FallaAMitadNoDejaNadaYQuedaEnElLog)

@@ -139,10 +139,8 @@ TEST(Lectura, ValoresGuardados)
     EXPECT_EQ(r.valores[4], QVariant(QStringLiteral("15/02/2006")));
 }
 
-TEST(Lectura, NumerosComoLosLeeLaPantalla)
+TEST(Lectura, NumerosRegionales)
 {
-    for (const char* t : {"0012", "35abc", "", "  -12.5x", "1 234", "1.2.3", "+7", "abc", "12,5", "9999999999", "0.001", "-0"})
-        EXPECT_EQ(valorNumerico(QString::fromUtf8(t)), numeroInicial(QString::fromUtf8(t))) << t;
     const struct {
         const char* texto;
         std::optional<double> valor;

@@ -108,6 +108,10 @@ TEST_F(RegistroTest, Corralones)
               {"DniDeNueveDigitos", {{1, "4"}, {2, "123456789"}}, "El número de documento ingresado es incorrecto.", 2},
               {"TorreConCaracterDeControl", {{13, "A\x01"}}, "El campo Torre contiene un caracter no válido: 'código 1'.", 13},
               {"PisoLargo", {{14, "1234"}}, "El campo Piso admite hasta 3 caracteres.", 14},
+              // The address editor's own rules, on the address as it is stored.
+              {"PartidaCeros", {{26, "1230000001"}}, "Debe Ingresar una Partida Válida!", 26},
+              {"PartidoCeros", {{26, "0001234561"}}, "Debe Ingresar el número del Partido!", 26},
+              {"CodigoPostalDeOtraProvincia", {{19, "1001"}}, "Debe Ingresar un Código Postal válido!", 19},
           });
 }
 
@@ -132,6 +136,11 @@ TEST_F(RegistroTest, Obras)
                  {"ExpedienteLetraYDigito", {{9, "A11234567890"}}, "Debe ingresar dos letras.", 9},
                  {"ExpedienteNumeroCero", {{9, "AB0000000001"}}, "Debe ingresar un número mayor a cero.", 9},
                  {"TipoQueLasObrasNoUsan", {{1, "5"}, {2, "12345678"}}, "No existe el tipo de documento 5.", 1},
+                 {"PartidaCeros", {{28, "1010000001"}}, "Debe Ingresar una Partida Válida!", 28},
+                 {"PartidoCeros", {{28, "0001234561"}}, "Debe Ingresar el número del Partido!", 28},
+                 {"CodigoPostalDeOtraProvincia", {{21, "1001"}}, "Debe Ingresar un Código Postal válido!", 21},
+                 {"SinNumeroConObservacion", {{11, "0"}, {12, "1"}, {27, "CASA AZUL"}}, "", -1},
+                 {"RutaYKilometro", {{10, ""}, {11, "0"}, {13, "2"}, {14, "10"}, {27, "FRENTE A LA ESTACION"}}, "", -1},
              });
 }
 
