@@ -276,9 +276,11 @@ TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
     };
     const Caso casos[] = {
         {"basura", QStringLiteral("printf 'PK\\003\\004basura' > \"$2\"")},
-        {"zip_vacio_valido", QStringLiteral("rm -f \"$2\"; printf 'PK\\005\\006\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' > \"$2\"")},
+        {"zip_vacio_valido",
+         QStringLiteral("rm -f \"$2\"; printf 'PK\\005\\006\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0\\0' > \"$2\"")},
         {"otro_contenido", QStringLiteral("echo otro > \"${3%/*}/Control.xml.tmp\"; zip -q -j \"$2\" \"${3%/*}/Control.xml.tmp\"")},
-        {"mismos_nombres_otros_bytes", QStringLiteral("d=$(mktemp -d); echo x > \"$d/${3##*/}\"; zip -q -j \"$2\" \"$d/${3##*/}\"; rm -r \"$d\"")},
+        {"mismos_nombres_otros_bytes",
+         QStringLiteral("d=$(mktemp -d); echo x > \"$d/${3##*/}\"; zip -q -j \"$2\" \"$d/${3##*/}\"; rm -r \"$d\"")},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -289,7 +291,8 @@ TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
             generarPresentacion(s().db.aplicacion, s().agent, key, op);
             ADD_FAILURE() << "aceptó el archivo";
         } catch (const Error& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El archivo comprimido DJVELDA.zip está dañado: "))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("El archivo comprimido DJVELDA.zip está dañado: ")))
+                << e.message().toStdString();
         }
         EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(bueno).fileName()});
         EXPECT_EQ(leo(bueno), antes);
@@ -309,17 +312,23 @@ TEST_F(Generacion, DatosQueElDocumentoNoAdmiteDetienenLaGeneracion)
     const QString k = QStringLiteral("No se puede generar la presentación: ");
     const Caso casos[] = {
         {"importe_de_cien_millones", "UPDATE DatosCorralones SET Com_Importe = 100000000 WHERE Com_Codigo = 2",
-         k + QStringLiteral("en el registro 02 del detalle número 2, el campo Com_Importe ocupa 10 caracteres (\"1000000000\") y su lugar es de 9.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 2, el campo Com_Importe ocupa 10 caracteres (\"1000000000\") y su lugar es de 9.")},
         {"importe_negativo", "UPDATE DatosCorralones SET Com_Importe = -10 WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 02 del detalle número 1, el campo Com_Importe ocupa 10 caracteres (\"-000000100\") y su lugar es de 9.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 1, el campo Com_Importe ocupa 10 caracteres (\"-000000100\") y su lugar es de 9.")},
         {"control_en_el_nombre", "UPDATE DatosCorralones SET Com_ApellidoNombre = 'A' || char(1) || 'B' WHERE Com_Codigo = 3",
-         k + QStringLiteral("en el registro 02 del detalle número 3, el campo Com_ApellidoNombre contiene un caracter que el documento no admite: 'código 1'.")},
+         k + QStringLiteral("en el registro 02 del detalle número 3, el campo Com_ApellidoNombre contiene un caracter que el documento no "
+                            "admite: 'código 1'.")},
         {"cuit_incompleto", "UPDATE DatosCorralones SET Com_CUIT = '20-1234' WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 02 del detalle número 1, el campo Com_CUIT ocupa 6 caracteres (\"201234\") y su lugar es de 11.")},
+         k + QStringLiteral(
+                 "en el registro 02 del detalle número 1, el campo Com_CUIT ocupa 6 caracteres (\"201234\") y su lugar es de 11.")},
         {"calle_fuera_de_latin1", "UPDATE Domicilio SET t_Calle = 'CALLE €' WHERE Com_Codigo = 2",
-         k + QStringLiteral("en el registro 03 del detalle número 2, el campo t_Calle contiene un caracter que el documento no admite: '€'.")},
+         k + QStringLiteral(
+                 "en el registro 03 del detalle número 2, el campo t_Calle contiene un caracter que el documento no admite: '€'.")},
         {"numero_de_casa_excedido", "UPDATE Domicilio SET n_Numero = 123456 WHERE Com_Codigo = 1",
-         k + QStringLiteral("en el registro 03 del detalle número 1, el campo n_Numero ocupa 6 caracteres (\"123456\") y su lugar es de 5.")},
+         k + QStringLiteral(
+                 "en el registro 03 del detalle número 1, el campo n_Numero ocupa 6 caracteres (\"123456\") y su lugar es de 5.")},
         {"firmante_con_control", "UPDATE DatosFirmante SET Fir_ApelliyNombre = 'PEREZ' || char(7)",
          k + QStringLiteral("en el registro 01 (encabezado), el campo Fir_ApelliyNombre contiene un caracter que el documento no admite: "
                             "'código 7'.")},
@@ -501,7 +510,7 @@ TEST_F(Generacion, DatosDeLaPantalla)
     EXPECT_EQ(d.vencimientoSistema, QDate(2006, 5, 15));
 }
 
-// The command line, run as a separate process on the closed installation.
+// The command line, run as a separate process on the fixture's host.
 class GeneracionCli : public Generacion {
 protected:
     int cli(const QStringList& args, QString* out = nullptr, QString* err = nullptr)

@@ -38,7 +38,7 @@ private:
     QPointF desde_;
 };
 
-// Text or number entry (in place of the closed ValidTextBox). Numbers use the
+// Text or number entry. Numbers use the
 // Argentine forms whatever the machine's locale; typing is filtered; the mask
 // formats the shown text when the entry is left or given a value.
 class ValidTextBox : public QLineEdit, public FieldWidget {
@@ -123,7 +123,7 @@ private:
 };
 using NumberEdit = ValidTextBox;
 
-// CUIT entry shown as 99-99999999-9 (in place of the closed Control_CUIT).
+// CUIT entry shown as 99-99999999-9.
 // Accepted prefixes by flag: nacPF and extPF persons 20, 23, 24, 27; nacPJ and
 // extPJ companies 30, 33, 34 (a foreigner's CUIT carries the same prefixes);
 // with no flag set every prefix passes. A CUIT that fails validarCuit or the
@@ -185,7 +185,7 @@ private:
     QString errorText_ = QStringLiteral("El número de documento ingresado es incorrecto.");
 };
 
-// Date entry dd/mm/aaaa (in place of the closed FechaCtl): typed digits fill
+// Date entry dd/mm/aaaa: typed digits fill
 // the mask; a date before the minimum is refused on leaving and by validar().
 class DateEdit : public QLineEdit, public FieldWidget {
     Q_OBJECT
@@ -223,7 +223,7 @@ private:
     QString minMessage_;
 };
 
-// E-mail entry (in place of the closed Controlemail).
+// E-mail entry.
 class EmailEdit : public QLineEdit, public FieldWidget {
     Q_OBJECT
 public:
