@@ -187,7 +187,7 @@ Venta ventaDeFila(const Row& x)
 {
     Venta v;
     leoComprador(x, v);
-    v.fechaEmision = x.value(u"Com_FechaEmision").toDate();
+    v.fechaEmision = fechaDeValor(x.value(u"Com_FechaEmision"));
     if (!x.isNull(u"Com_NroSucursal"))
         v.sucursal = qint64(x.number(u"Com_NroSucursal"));
     if (!x.isNull(u"Com_NroEmision"))

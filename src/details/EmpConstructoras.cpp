@@ -182,8 +182,8 @@ Obra obraDeFila(const Row& x)
 {
     Obra o;
     leoComprador(x, o);
-    o.fechaInicio = x.value(u"Com_FechaInicio").toDate();
-    o.fechaFin = x.value(u"Com_FechaFin").toDate();
+    o.fechaInicio = fechaDeValor(x.value(u"Com_FechaInicio"));
+    o.fechaFin = fechaDeValor(x.value(u"Com_FechaFin"));
     if (!x.isNull(u"Com_PorcEjecucion"))
         o.porcEjecucion = x.integer(u"Com_PorcEjecucion");
     if (!x.isNull(u"Com_SupCub"))
