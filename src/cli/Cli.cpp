@@ -167,6 +167,12 @@ DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QS
     return DeclarationKey{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
 }
 
+void sinArgumentosDesde(const Options& opt, int permitidas)
+{
+    if (opt.positional().size() > permitidas)
+        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[permitidas]));
+}
+
 QChar delimitadorDeOpcion(const QString& texto)
 {
     const QString t = texto == u"''" ? QStringLiteral("'") : texto;

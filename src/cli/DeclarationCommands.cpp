@@ -37,8 +37,7 @@ void printAgent(Context& ctx, const DatosAgente& d)
 // signer exists; the declarations stay closed until both are recorded.
 int runAgent(Context& ctx, const Options& opt)
 {
-    if (!opt.positional().isEmpty())
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional().front()));
+    sinArgumentosDesde(opt, 0);
     Connections& db = ctx.start();
     AgentContext& agent = ctx.agent();
     bool signer = false;
@@ -142,9 +141,8 @@ int runCopy(Context& ctx, const Options& opt)
 
 int runDdjj(Context& ctx, const Options& opt)
 {
+    sinArgumentosDesde(opt, 1);
     const QString sub = opt.positional().front();
-    if (opt.positional().size() > 1)
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[1]));
     if (sub == u"list")
         return runList(ctx, opt);
     if (sub == u"add")

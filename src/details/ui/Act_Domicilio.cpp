@@ -167,18 +167,18 @@ void Act_Domicilio::construyo()
     g->addWidget(cPostal_, 3, 5);
     g->addWidget(etiqueta(QStringLiteral("&Localidad:"), localidad_), 4, 0);
     g->addWidget(localidad_, 4, 1, 1, 7);
-    auto* tel = new QHBoxLayout;
-    tel->addWidget(telPref_, 1);
-    tel->addWidget(new QLabel(QStringLiteral("-"), fme_));
-    tel->addWidget(telNro_, 2);
+    // A phone number: its prefix, a dash, the number.
+    const auto telefono = [this](QWidget* prefijo, QWidget* numero) {
+        auto* l = new QHBoxLayout;
+        l->addWidget(prefijo, 1);
+        l->addWidget(new QLabel(QStringLiteral("-"), fme_));
+        l->addWidget(numero, 2);
+        return l;
+    };
     g->addWidget(etiqueta(QStringLiteral("Telé&fono:"), telPref_), 5, 0);
-    g->addLayout(tel, 5, 1, 1, 3);
-    auto* fax = new QHBoxLayout;
-    fax->addWidget(faxPref_, 1);
-    fax->addWidget(new QLabel(QStringLiteral("-"), fme_));
-    fax->addWidget(faxNro_, 2);
+    g->addLayout(telefono(telPref_, telNro_), 5, 1, 1, 3);
     g->addWidget(etiqueta(QStringLiteral("Fa&x:"), faxPref_), 5, 4, Qt::AlignRight);
-    g->addLayout(fax, 5, 5, 1, 3);
+    g->addLayout(telefono(faxPref_, faxNro_), 5, 5, 1, 3);
     g->addWidget(etiqueta(QStringLiteral("&E-Mail:"), mail_), 6, 0);
     g->addWidget(mail_, 6, 1, 1, 7);
     g->addWidget(etiqueta(QStringLiteral("O&bservaciones:"), observacion_), 7, 0, Qt::AlignTop);

@@ -86,6 +86,19 @@ FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* pare
     setRuta(carpetaDestinoInicial(appDir, cuit));
 }
 
+bool FrmRutaXml::pregunto(QWidget* parent, const QString& appDir, const QString& cuit, const QString& prefijo, QString& ruta,
+                          bool& sobreescribir)
+{
+    FrmRutaXml dlg(appDir, cuit, parent);
+    dlg.DevolverNombreXML(prefijo);
+    dlg.exec();
+    if (!dlg.CerroAceptando())
+        return false;
+    ruta = dlg.DevolverRuta();
+    sobreescribir = dlg.sobreescribir();
+    return true;
+}
+
 void FrmRutaXml::setRuta(const QString& ruta)
 {
     ruta_ = QDir::cleanPath(ruta);

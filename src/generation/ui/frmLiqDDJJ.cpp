@@ -41,14 +41,7 @@ QLineEdit* campoFijo(QWidget* parent, const QString& nombre)
 
 bool destinoPorDefecto(QWidget* parent, Session& s, const QString& prefijo, QString& ruta, bool& sobreescribir)
 {
-    FrmRutaXml dlg(s.paths.appDir, s.agent.cuit, parent);
-    dlg.DevolverNombreXML(prefijo);
-    dlg.exec();
-    if (!dlg.CerroAceptando())
-        return false;
-    ruta = dlg.DevolverRuta();
-    sobreescribir = dlg.sobreescribir();
-    return true;
+    return FrmRutaXml::pregunto(parent, s.paths.appDir, s.agent.cuit, prefijo, ruta, sobreescribir);
 }
 } // namespace
 
