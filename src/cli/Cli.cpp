@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "import/Diseno.h"
 #include "shell/Startup.h"
 #include "store/Error.h"

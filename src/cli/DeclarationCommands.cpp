@@ -1,8 +1,8 @@
 #include "Cli.h"
 
-#include "declarations/Agent.h"
+#include "declarations/Agente.h"
 #include "declarations/Copia.h"
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "store/Error.h"
 
 namespace velda::cli {
@@ -56,7 +56,7 @@ int runAgent(Context& ctx, const Options& opt)
         f.nroDoc = opt.value(QStringLiteral("doc"), {});
         f.email = opt.value(QStringLiteral("email"), {});
         // Without a choice the screen stores E; keep the stored one when there is one.
-        saveAgent(db, agent, opt.value(QStringLiteral("activity"), agent.actividad), f);
+        guardoAgente(db, agent, opt.value(QStringLiteral("activity"), agent.actividad), f);
     } else if (opt.has(QStringLiteral("activity"))) {
         guardoActividad(db, agent, opt.value(QStringLiteral("activity")));
     }

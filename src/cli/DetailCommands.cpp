@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "details/Corralones.h"
 #include "details/Domicilios.h"
 #include "details/EmpConstructoras.h"

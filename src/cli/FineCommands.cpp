@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "fines/CodigoBarras.h"
 #include "fines/Impresos.h"
 #include "fines/Multas.h"

@@ -1,6 +1,6 @@
 #include "Copia.h"
 
-#include "Declarations.h"
+#include "Declaraciones.h"
 #include "details/Detalle.h"
 #include "forms/General.h"
 #include "store/Error.h"

@@ -2,7 +2,7 @@
 
 #include "CodigoBarras.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "store/JetSql.h"

@@ -2,7 +2,7 @@
 // packer makes pass, and each kind of damage is refused with its reason, even
 // where the unpacked bytes are right and only the archive's own figures lie.
 #include "common/Presentaciones.h"
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 #include "shell/CommandRunner.h"
 #include "store/Error.h"
 

@@ -1,6 +1,6 @@
 // The presentation archive end to end, read back with unzip and a real XML
 // parser.
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 #include "generation/XmlWriter.h"
 
 #include "common/DiscoChico.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WorkScreens.h"
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>

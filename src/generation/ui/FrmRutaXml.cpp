@@ -3,7 +3,7 @@
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "Presentation.h"
+#include "Presentacion.h"
 
 #include "LectorZip.h"
 #include "Tuberia.h"
