@@ -3,7 +3,7 @@
 // rows on the same file. The copy adds its checks, the table discovery and the
 // transaction; the ratio of the two lines is what it costs.
 #include "declarations/Copia.h"
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "store/Schema.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@ import datetime
 import os
 import sys
 
-TRUE = -1  # the old engine's Yes; readers take any non-zero as true
+TRUE = -1  # Yes as the stored files hold it; readers take any non-zero as true
 
 
 def q(v):

@@ -1,8 +1,8 @@
 #include "Pantallas.h"
 
 #include "details/ui/DetailScreens.h"
-#include "fines/ui/frmLiqMulta.h"
-#include "generation/ui/frmLiqDDJJ.h"
+#include "fines/ui/FrmLiqMulta.h"
+#include "generation/ui/FrmLiqDDJJ.h"
 #include "import/ui/frmImportacionS.h"
 
 namespace velda {
@@ -12,8 +12,8 @@ WorkScreens pantallasDeTrabajo()
     instaloImportacion(importacion::ui::frmImportacionS::Ejecutar);
     WorkScreens w;
     w.detalle = abrirDetalle;
-    w.presentacion = frmLiqDDJJ::Ejecutar;
-    w.multas = frmLiqMulta::inicializo;
+    w.presentacion = FrmLiqDDJJ::Ejecutar;
+    w.multas = FrmLiqMulta::inicializo;
     return w;
 }
 

@@ -1,15 +1,15 @@
 #include "PantallasDemo.h"
 
 #include "Pantallas.h"
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "declarations/ui/FrmCopiarDDJJ.h"
 #include "declarations/ui/FrmListaDDJJ.h"
-#include "details/ui/Act_Domicilio.h"
 #include "details/ui/DetailScreens.h"
+#include "details/ui/FrmDomicilio.h"
 #include "details/ui/frmCPostales.h"
-#include "fines/ui/frmLiqMulta.h"
+#include "fines/ui/FrmLiqMulta.h"
 #include "forms/ui/Ayuda.h"
-#include "generation/ui/frmLiqDDJJ.h"
+#include "generation/ui/FrmLiqDDJJ.h"
 #include "import/ui/frmImportacionS.h"
 #include "printing/Pedidos.h"
 
@@ -83,7 +83,7 @@ void registroPantallasDemo()
     registroPantalla(QStringLiteral("detalle"), conPrimeraDeclaracion([](MDI& main) { abrirDetalle(&main, main.session()); }));
     registroPantalla(QStringLiteral("domicilio"), conPrimeraDeclaracion([](MDI& main) {
                          Session& s = main.session();
-                         detalle::ui::Act_Domicilio::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2, 1);
+                         detalle::ui::FrmDomicilio::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2, 1);
                      }));
     registroPantalla(QStringLiteral("importacion"), conPrimeraDeclaracion([](MDI& main) {
                          Session& s = main.session();
@@ -100,7 +100,7 @@ void registroPantallasDemo()
                      }));
     registroPantalla(QStringLiteral("presentacion"), conPrimeraDeclaracion([](MDI& main) {
                          Session& s = main.session();
-                         frmLiqDDJJ::Ejecutar(&main, s, tituloPresentacion(s.current));
+                         FrmLiqDDJJ::Ejecutar(&main, s, tituloPresentacion(s.current));
                      }));
     // The fines of the agent's first fine declaration.
     registroPantalla(QStringLiteral("multas"), [](MDI& main) {
@@ -108,7 +108,7 @@ void registroPantallasDemo()
         for (const FilaDDJJ& f : cargoLista(s.db.aplicacion, s.agent.cuit, s.agent.actividad)) {
             if (f.key.tipo == kTipoMultas) {
                 s.current = f.key;
-                frmLiqMulta::inicializo(&main, s, tituloMultas(QStringLiteral("Pago de multas"), s.current));
+                FrmLiqMulta::inicializo(&main, s, tituloMultas(QStringLiteral("Pago de multas"), s.current));
                 return;
             }
         }

@@ -25,7 +25,7 @@
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/Escritorio.h"
 #include "forms/ui/MsgLib.h"
-#include "printing/ui/frmImpresion.h"
+#include "printing/ui/FrmImpresion.h"
 #include "shell/MsgIni.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"

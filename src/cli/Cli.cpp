@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "import/Diseno.h"
 #include "shell/Startup.h"
 #include "store/Error.h"
@@ -165,6 +165,12 @@ DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QS
     const int tipo = tipoPorOmision && !opt.has(QStringLiteral("type")) ? *tipoPorOmision : opt.integer(QStringLiteral("type"));
     const int rectif = opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0;
     return DeclarationKey{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
+}
+
+void sinArgumentosDesde(const Options& opt, int permitidas)
+{
+    if (opt.positional().size() > permitidas)
+        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[permitidas]));
 }
 
 QChar delimitadorDeOpcion(const QString& texto)

@@ -121,6 +121,8 @@ void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& deta
 // The delimiter of an import file as --delimiter names it: ; , '' (the
 // apostrophe) or !. Throws Error otherwise.
 QChar delimitadorDeOpcion(const QString& texto);
+// Refuses any positional word after the first `permitidas` ("Argumento inesperado").
+void sinArgumentosDesde(const Options& opt, int permitidas);
 
 // One registration function per subsystem, each in its own file.
 void registerStoreCommands(Commands& commands);

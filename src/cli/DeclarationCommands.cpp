@@ -1,8 +1,8 @@
 #include "Cli.h"
 
-#include "declarations/Agent.h"
+#include "declarations/Agente.h"
 #include "declarations/Copia.h"
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "store/Error.h"
 
 namespace velda::cli {
@@ -37,8 +37,7 @@ void printAgent(Context& ctx, const DatosAgente& d)
 // signer exists; the declarations stay closed until both are recorded.
 int runAgent(Context& ctx, const Options& opt)
 {
-    if (!opt.positional().isEmpty())
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional().front()));
+    sinArgumentosDesde(opt, 0);
     Connections& db = ctx.start();
     AgentContext& agent = ctx.agent();
     bool signer = false;
@@ -57,7 +56,7 @@ int runAgent(Context& ctx, const Options& opt)
         f.nroDoc = opt.value(QStringLiteral("doc"), {});
         f.email = opt.value(QStringLiteral("email"), {});
         // Without a choice the screen stores E; keep the stored one when there is one.
-        saveAgent(db, agent, opt.value(QStringLiteral("activity"), agent.actividad), f);
+        guardoAgente(db, agent, opt.value(QStringLiteral("activity"), agent.actividad), f);
     } else if (opt.has(QStringLiteral("activity"))) {
         guardoActividad(db, agent, opt.value(QStringLiteral("activity")));
     }
@@ -142,9 +141,8 @@ int runCopy(Context& ctx, const Options& opt)
 
 int runDdjj(Context& ctx, const Options& opt)
 {
+    sinArgumentosDesde(opt, 1);
     const QString sub = opt.positional().front();
-    if (opt.positional().size() > 1)
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[1]));
     if (sub == u"list")
         return runList(ctx, opt);
     if (sub == u"add")

@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "details/Corralones.h"
 #include "details/Domicilios.h"
 #include "details/EmpConstructoras.h"
@@ -76,26 +76,36 @@ void escriboFalla(Context& ctx, const Error& e)
     ctx.err << "\n";
 }
 
+// The "list" and "delete" of a detail, the same for sales and works; false
+// for any other subcommand.
+bool listoOElimino(Context& ctx, const Options& opt, Database& db, const DeclarationKey& k, Tipo tipo)
+{
+    const QString sub = opt.positional().value(0);
+    if (sub == u"list") {
+        ListaDetalle lista(db, k, tipo);
+        for (int f = 0; f < lista.rowCount(); ++f) {
+            const Row r = lista.registro(f);
+            ctx.out << r.integer(u"Com_Codigo");
+            for (int c = 0; c < lista.columnCount(); ++c)
+                ctx.out << "\t" << ListaDetalle::textoCelda(tipo, c, r);
+            ctx.out << "\n";
+        }
+        return true;
+    }
+    if (sub == u"delete") {
+        eliminoRegistro(db, k, tipo, opt.integer(QStringLiteral("code")));
+        return true;
+    }
+    return false;
+}
+
 int runSale(Context& ctx, const Options& opt)
 {
     const QString sub = opt.positional().value(0);
     const DeclarationKey k = declaracion(ctx, opt, Tipo::Corralones);
     Database& db = ctx.start().aplicacion;
-    if (sub == u"list") {
-        ListaDetalle lista(db, k, Tipo::Corralones);
-        for (int f = 0; f < lista.rowCount(); ++f) {
-            const Row r = lista.registro(f);
-            ctx.out << r.integer(u"Com_Codigo");
-            for (int c = 0; c < lista.columnCount(); ++c)
-                ctx.out << "\t" << ListaDetalle::textoCelda(Tipo::Corralones, c, r);
-            ctx.out << "\n";
-        }
+    if (listoOElimino(ctx, opt, db, k, Tipo::Corralones))
         return 0;
-    }
-    if (sub == u"delete") {
-        eliminoRegistro(db, k, Tipo::Corralones, opt.integer(QStringLiteral("code")));
-        return 0;
-    }
     Venta v;
     v.apellidoNombre = opt.value(QStringLiteral("name"), {});
     documento(ctx.start().aplicacion, opt, v.tipoDocume, v.controlCUIT, v.documento);
@@ -137,21 +147,8 @@ int runWork(Context& ctx, const Options& opt)
     const QString sub = opt.positional().value(0);
     const DeclarationKey k = declaracion(ctx, opt, Tipo::Obras);
     Database& db = ctx.start().aplicacion;
-    if (sub == u"list") {
-        ListaDetalle lista(db, k, Tipo::Obras);
-        for (int f = 0; f < lista.rowCount(); ++f) {
-            const Row r = lista.registro(f);
-            ctx.out << r.integer(u"Com_Codigo");
-            for (int c = 0; c < lista.columnCount(); ++c)
-                ctx.out << "\t" << ListaDetalle::textoCelda(Tipo::Obras, c, r);
-            ctx.out << "\n";
-        }
+    if (listoOElimino(ctx, opt, db, k, Tipo::Obras))
         return 0;
-    }
-    if (sub == u"delete") {
-        eliminoRegistro(db, k, Tipo::Obras, opt.integer(QStringLiteral("code")));
-        return 0;
-    }
     Obra o;
     o.apellidoNombre = opt.value(QStringLiteral("name"), {});
     documento(db, opt, o.tipoDocume, o.controlCUIT, o.documento);

@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "fines/CodigoBarras.h"
 #include "fines/Impresos.h"
 #include "fines/Multas.h"
@@ -205,9 +205,8 @@ int generar(Context& ctx, const Options& o)
 
 int fine(Context& ctx, const Options& o)
 {
+    sinArgumentosDesde(o, 1);
     const QString sub = o.positional().front();
-    if (o.positional().size() > 1)
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(o.positional()[1]));
     if (sub == u"add")
         return agregar(ctx, o);
     if (sub == u"list")
@@ -219,8 +218,7 @@ int fine(Context& ctx, const Options& o)
 
 int barcode(Context& ctx, const Options& o)
 {
-    if (!o.positional().isEmpty())
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(o.positional().front()));
+    sinArgumentosDesde(o, 0);
     const QString actividad = o.value(QStringLiteral("activity")).trimmed().toUpper();
     if (actividad != u"C" && actividad != u"E")
         throw Error::rule(QStringLiteral("La actividad debe ser C (Corralones) o E (Empresas Constructoras)."));

@@ -1,7 +1,7 @@
 #include "Cli.h"
 
 #include "forms/Formats.h"
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 #include "store/Error.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "details/Detalle.h"
 #include "import/Importacion.h"
 #include "store/Error.h"

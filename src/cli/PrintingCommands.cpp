@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "printing/Errores.h"
 #include "printing/Motor.h"
 #include "printing/Pedidos.h"

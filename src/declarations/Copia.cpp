@@ -1,9 +1,13 @@
 #include "Copia.h"
 
-#include "Declarations.h"
+#include "Declaraciones.h"
 #include "details/Detalle.h"
 #include "forms/General.h"
 #include "store/Error.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
 
 namespace velda {
 
@@ -94,23 +98,18 @@ SentenciaCopia sentenciaCopia(const QString& tabla, const QStringList& columnas,
     SentenciaCopia s;
     QStringList destinoCols;
     QStringList origenCols;
+    // The key columns that make the rows the destination's.
+    const std::pair<const char*, QVariant> claves[] = {{"Dj_TipoDJ", destino.tipo},
+                                                       {"Dj_NroRectif", destino.rectif},
+                                                       {"Actividad", destino.actividad},
+                                                       {"Dj_Anio", destino.anio},
+                                                       {"Dj_Periodo", destino.periodo}};
     for (const QString& c : columnas) {
         destinoCols << citado(c);
-        if (es(c, "Dj_TipoDJ")) {
+        const auto clave = std::find_if(std::begin(claves), std::end(claves), [&](const auto& k) { return es(c, k.first); });
+        if (clave != std::end(claves)) {
             origenCols << QStringLiteral("?");
-            s.params << destino.tipo;
-        } else if (es(c, "Dj_NroRectif")) {
-            origenCols << QStringLiteral("?");
-            s.params << destino.rectif;
-        } else if (es(c, "Actividad")) {
-            origenCols << QStringLiteral("?");
-            s.params << destino.actividad;
-        } else if (es(c, "Dj_Anio")) {
-            origenCols << QStringLiteral("?");
-            s.params << destino.anio;
-        } else if (es(c, "Dj_Periodo")) {
-            origenCols << QStringLiteral("?");
-            s.params << destino.periodo;
+            s.params << clave->second;
         } else if (es(c, "Dj_Generada")) {
             origenCols << QStringLiteral("'No'");
         } else if (es(c, "Dj_FechaGenerada") || es(c, "Dj_Hora") || es(c, "Dj_FechaVencimiento")) {

@@ -6,17 +6,6 @@
 
 namespace velda::detalle {
 
-namespace {
-Falla error(const QString& m, const QString& c)
-{
-    return Falla{m, c, Caja::Error};
-}
-Falla info(const QString& m, const QString& c)
-{
-    return Falla{m, c, Caja::Info};
-}
-} // namespace
-
 Resultado requeridosVenta(const Venta& v)
 {
     if (v.apellidoNombre.trimmed().isEmpty())
@@ -39,11 +28,11 @@ Resultado chequeoDocumento(const std::optional<int>& tipoDocume, bool controlCUI
         return std::nullopt;
     if (controlCUIT) {
         if (documento.trimmed().isEmpty())
-            return error(QStringLiteral("El campo C.U.I.T. es obligatorio."), campo::cuit);
+            return Falla::error(QStringLiteral("El campo C.U.I.T. es obligatorio."), campo::cuit);
         if (cuitAgente && soloDigitos(documento) == soloDigitos(*cuitAgente))
-            return error(QStringLiteral("El C.U.I.T. del Comprador no puede ser el mismo que el del Agente."), campo::cuit);
+            return Falla::error(QStringLiteral("El C.U.I.T. del Comprador no puede ser el mismo que el del Agente."), campo::cuit);
     } else if (documento.trimmed().isEmpty()) {
-        return error(QStringLiteral("El campo número de documento es obligatorio."), campo::nroDoc);
+        return Falla::error(QStringLiteral("El campo número de documento es obligatorio."), campo::nroDoc);
     }
     return std::nullopt;
 }
@@ -67,24 +56,24 @@ Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
         return f;
     if (const auto rango = rangoPeriodo(key.anio, key.periodo)) {
         if (!v.fechaEmision.isValid() || v.fechaEmision < rango->first || v.fechaEmision > rango->second)
-            return info(QStringLiteral("La fecha de emisón debe estar en el rango del ") + formatFecha(rango->first) +
-                            QStringLiteral(" al ") + formatFecha(rango->second),
-                        campo::fechaEmision);
+            return Falla::info(QStringLiteral("La fecha de emisón debe estar en el rango del ") + formatFecha(rango->first) +
+                                   QStringLiteral(" al ") + formatFecha(rango->second),
+                               campo::fechaEmision);
     }
     if (v.nroEmision.value_or(0) == 0)
-        return info(QStringLiteral("Debe ingresar el número de emision."), campo::nroEmision);
+        return Falla::info(QStringLiteral("Debe ingresar el número de emision."), campo::nroEmision);
     if (v.importe.value_or(0) == 0)
-        return error(QStringLiteral("El Importe es obligatorio."), campo::importe);
+        return Falla::error(QStringLiteral("El Importe es obligatorio."), campo::importe);
     if (*v.importe % 10 != 0)
         return importeConMasDeUnDecimal();
     if (*v.importe < kImporteMinimo || *v.importe > kImporteMaximo)
-        return error(mensajeRango(centsToDouble(kImporteMinimo), centsToDouble(kImporteMaximo), 1), campo::importe);
+        return Falla::error(mensajeRango(centsToDouble(kImporteMinimo), centsToDouble(kImporteMaximo), 1), campo::importe);
     return std::nullopt;
 }
 
 Falla importeConMasDeUnDecimal()
 {
-    return error(mensajeDecimales(QStringLiteral("Importe total de la factura"), 1), campo::importe);
+    return Falla::error(mensajeDecimales(QStringLiteral("Importe total de la factura"), 1), campo::importe);
 }
 
 namespace {
@@ -108,8 +97,8 @@ std::map<int, std::vector<int>> ventasRepetidas(Database& db, const DeclarationK
 VentasDeclaradas::VentasDeclaradas(Database& db, const DeclarationKey& key)
 {
     const Condition c = condicionDetalle(key);
-    Cursor cur = db.cursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(kClaveVenta.join(u','), tabla(Tipo::Corralones), c.sql),
-                           c.params);
+    Cursor cur =
+        db.cursor(QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(kClaveVenta.join(u','), tabla(Tipo::Corralones), c.sql), c.params);
     while (cur.next()) {
         // Equal as the engine finds them equal: numbers by value; Null and text match no number.
         const Cursor::Kind k = cur.kind(0);
@@ -131,7 +120,7 @@ Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& ven
     if (auto f = chequeoVentaDatos(key, v))
         return f;
     if (ventaDuplicada(db, key, v.sucursal.value_or(0), v.nroEmision.value_or(0), comCodigo))
-        return error(QStringLiteral("Estos datos ya fueron ingresados."), campo::sucursal);
+        return Falla::error(QStringLiteral("Estos datos ya fueron ingresados."), campo::sucursal);
     return std::nullopt;
 }
 
@@ -187,7 +176,7 @@ Venta ventaDeFila(const Row& x)
 {
     Venta v;
     leoComprador(x, v);
-    v.fechaEmision = x.value(u"Com_FechaEmision").toDate();
+    v.fechaEmision = fechaDeValor(x.value(u"Com_FechaEmision"));
     if (!x.isNull(u"Com_NroSucursal"))
         v.sucursal = qint64(x.number(u"Com_NroSucursal"));
     if (!x.isNull(u"Com_NroEmision"))

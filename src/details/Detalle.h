@@ -31,6 +31,9 @@ struct Falla {
     QString mensaje;
     QString campo;
     Caja caja = Caja::Error;
+
+    static Falla error(const QString& mensaje, const QString& campo) { return Falla{mensaje, campo, Caja::Error}; }
+    static Falla info(const QString& mensaje, const QString& campo) { return Falla{mensaje, campo, Caja::Info}; }
 };
 using Resultado = std::optional<Falla>;
 

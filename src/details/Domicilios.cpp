@@ -9,10 +9,6 @@
 namespace velda::detalle {
 
 namespace {
-Falla info(const QString& m, const QString& c)
-{
-    return Falla{m, c, Caja::Info};
-}
 bool vacio(const QString& s)
 {
     return s.trimmed().isEmpty();
@@ -136,51 +132,52 @@ Resultado chequeoReglasDomicilio(const Domicilio& d, const QList<int>& codigosPr
     const bool conCalle = !vacio(d.calle);
 
     if (km == 0 && sinRuta && !conCalle)
-        return info(QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro del domicilio!"), campo::calle);
+        return Falla::info(QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro del domicilio!"), campo::calle);
     if (!d.sinNumero && numero == 0 && km == 0 && sinRuta)
-        return info(QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N' en el domicilio!"), campo::nroCasa);
+        return Falla::info(QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N' en el domicilio!"), campo::nroCasa);
     if (conCalle && (km > 0 || rutaDada))
-        return info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"),
-                    campo::calle);
+        return Falla::info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"),
+                           campo::calle);
     if (numero > 0 && (km > 0 || rutaDada))
-        return info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"),
-                    campo::calle);
+        return Falla::info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"),
+                           campo::calle);
     if ((km > 0 && !rutaDada) || (km == 0 && rutaDada && ruta != u"0"))
-        return info(QStringLiteral("Debe Ingresar la Ruta y el Kilómetro del domicilio!"), campo::ruta);
+        return Falla::info(QStringLiteral("Debe Ingresar la Ruta y el Kilómetro del domicilio!"), campo::ruta);
     if (vacio(d.observacion) && (d.sinNumero || (km > 0 && rutaDada && numero == 0)))
-        return info(QStringLiteral("Debe Ingresar Alguna Observación para el domicilio!"), campo::observacion);
+        return Falla::info(QStringLiteral("Debe Ingresar Alguna Observación para el domicilio!"), campo::observacion);
     const QString cp = d.cPostal.trimmed();
     if (cp.isEmpty())
-        return info(QStringLiteral("Debe Ingresar el Código Postal del domicilio!"), campo::cPostal);
+        return Falla::info(QStringLiteral("Debe Ingresar el Código Postal del domicilio!"), campo::cPostal);
     bool ok = false;
     const int codigo = cp.toInt(&ok);
     if (!ok || !codigosProvincia.contains(codigo))
-        return info(QStringLiteral("Debe Ingresar un Código Postal válido!"), campo::cPostal);
+        return Falla::info(QStringLiteral("Debe Ingresar un Código Postal válido!"), campo::cPostal);
     if (vacio(d.localidad))
-        return info(QStringLiteral("Debe Ingresar la Localidad del domicilio!"), campo::localidad);
+        return Falla::info(QStringLiteral("Debe Ingresar la Localidad del domicilio!"), campo::localidad);
     if (!vacio(d.email) && !d.email.contains(u'@'))
-        return info(QStringLiteral("Debe Ingresar una Dirección de Mail Válida del domicilio!"), campo::mail);
+        return Falla::info(QStringLiteral("Debe Ingresar una Dirección de Mail Válida del domicilio!"), campo::mail);
 
     const QString pdo = d.partido.trimmed(), pda = d.partida.trimmed(), dig = d.digito.trimmed();
     if (numeroInicial(pdo) != 0 || numeroInicial(pda) != 0 || numeroInicial(dig) != 0) {
         if (numeroInicial(pdo) == 0)
-            return info(QStringLiteral("Debe Ingresar el número del Partido!"), campo::partido);
+            return Falla::info(QStringLiteral("Debe Ingresar el número del Partido!"), campo::partido);
         if (pdo.size() < 3)
-            return info(QStringLiteral("El Partido debe tener tres (3) dígitos!"), campo::partido);
+            return Falla::info(QStringLiteral("El Partido debe tener tres (3) dígitos!"), campo::partido);
         if (numeroInicial(pda) == 0)
-            return info(QStringLiteral("Debe Ingresar una Partida Válida!"), campo::partida);
+            return Falla::info(QStringLiteral("Debe Ingresar una Partida Válida!"), campo::partida);
         if (pda.size() < 6)
-            return info(QStringLiteral("La Partida debe tener tres (6) dígitos!"), campo::partida);
+            return Falla::info(QStringLiteral("La Partida debe tener tres (6) dígitos!"), campo::partida);
         if (!esNumerico(dig))
-            return info(QStringLiteral("Debe Ingresar el Dígito Verificador!"), campo::digito);
+            return Falla::info(QStringLiteral("Debe Ingresar el Dígito Verificador!"), campo::digito);
         return std::nullopt;
     }
     if (tipoDomicilio == 1) {
         if (pdo.isEmpty() && pda.isEmpty() && dig.isEmpty())
-            return info(QStringLiteral("Debe Ingresar el número de Partido-Partida o tildar No Informa Partido-Partida.!"), campo::partido);
+            return Falla::info(QStringLiteral("Debe Ingresar el número de Partido-Partida o tildar No Informa Partido-Partida.!"),
+                               campo::partido);
         return std::nullopt;
     }
-    return info(QStringLiteral("Debe Ingresar el número de Partido-Partida.!"), campo::partido);
+    return Falla::info(QStringLiteral("Debe Ingresar el número de Partido-Partida.!"), campo::partido);
 }
 
 Resultado chequeoDomicilio(Database& db, const Domicilio& d, int tipoDomicilio)

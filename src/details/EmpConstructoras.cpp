@@ -8,13 +8,6 @@
 
 namespace velda::detalle {
 
-namespace {
-Falla error(const QString& m, const QString& c)
-{
-    return Falla{m, c, Caja::Error};
-}
-} // namespace
-
 Resultado requeridosObra(const Obra& o)
 {
     if (o.apellidoNombre.trimmed().isEmpty())
@@ -50,22 +43,22 @@ Resultado chequeoObraDatos(const Obra& o)
     if (auto f = chequeoEntero(o.supSemiCub, std::nullopt, 9999999, campo::supSemiCub))
         return f;
     if (o.fechaInicio.isValid() && o.fechaFin.isValid() && o.fechaInicio > o.fechaFin)
-        return error(QStringLiteral("La fecha tentativa de terminación no puede ser anterior a la de inicio."), campo::fechaFin);
+        return Falla::error(QStringLiteral("La fecha tentativa de terminación no puede ser anterior a la de inicio."), campo::fechaFin);
     const QString p1 = o.expediente1.trimmed(), p2 = o.expediente2.trimmed(), p3 = o.expediente3.trimmed();
     if (p1.isEmpty() && p2.isEmpty() && p3.isEmpty())
         return std::nullopt;
     // Part 1 takes two letters; parts 2 and 3 digits only, up to six and four of them.
     auto letra = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
     if (p1.size() != 2 || !letra(p1[0]) || !letra(p1[1]))
-        return error(QStringLiteral("Debe ingresar dos letras."), campo::expediente1);
+        return Falla::error(QStringLiteral("Debe ingresar dos letras."), campo::expediente1);
     if (p2.isEmpty() || soloDigitos(p2) != p2 || numeroInicial(p2) == 0)
-        return error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente2);
+        return Falla::error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente2);
     if (p2.size() > 6)
-        return error(mensajeRango(std::nullopt, 999999), campo::expediente2);
+        return Falla::error(mensajeRango(std::nullopt, 999999), campo::expediente2);
     if (p3.isEmpty() || soloDigitos(p3) != p3 || numeroInicial(p3) == 0)
-        return error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente3);
+        return Falla::error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente3);
     if (p3.size() > 4)
-        return error(mensajeRango(1, 9999), campo::expediente3);
+        return Falla::error(mensajeRango(1, 9999), campo::expediente3);
     return std::nullopt;
 }
 
@@ -137,7 +130,7 @@ Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& obra,
         return f;
     const QVariant exp = expedienteMun(o.expediente1, o.expediente2, o.expediente3);
     if (!exp.isNull() && expedienteDuplicado(db, key, exp.toString(), comCodigo))
-        return error(QStringLiteral("Estos datos ya fueron ingresados."), campo::expediente1);
+        return Falla::error(QStringLiteral("Estos datos ya fueron ingresados."), campo::expediente1);
     return std::nullopt;
 }
 
@@ -182,8 +175,8 @@ Obra obraDeFila(const Row& x)
 {
     Obra o;
     leoComprador(x, o);
-    o.fechaInicio = x.value(u"Com_FechaInicio").toDate();
-    o.fechaFin = x.value(u"Com_FechaFin").toDate();
+    o.fechaInicio = fechaDeValor(x.value(u"Com_FechaInicio"));
+    o.fechaFin = fechaDeValor(x.value(u"Com_FechaFin"));
     if (!x.isNull(u"Com_PorcEjecucion"))
         o.porcEjecucion = x.integer(u"Com_PorcEjecucion");
     if (!x.isNull(u"Com_SupCub"))

@@ -171,7 +171,7 @@ QString ListaDetalle::textoCelda(Tipo tipo, int columna, const Row& r)
     if (v.isNull())
         return {};
     if (col.campo == u"Com_FechaEmision")
-        return formatFecha(v.toDate());
+        return formatFecha(fechaDeValor(v));
     if (col.campo == u"Com_Importe")
         return formatImporte(doubleToCents(v.toDouble()), 1); // the one decimal the presentation carries
     if (col.campo == u"Com_SupCub" || col.campo == u"Com_SupSemiCub")

@@ -60,7 +60,7 @@ QString resolucion(const Multa& m)
 
 QString importe2(const Multa& m)
 {
-    return formatNumero(truncarImporte(m.importe).value_or(0), 2, true);
+    return formatImporte(truncarImporte(m.importe).value_or(0), 2, true);
 }
 } // namespace
 
@@ -151,8 +151,8 @@ PedidoImpresion pedidoFormularioPago(const Database& db, const TablaBarras& tabl
     if (!importe)
         throw Error::rule(msgBarras::kImporteInvalido, campoMulta::kImporte);
     QString numeros;
-    const QString fuente = obtenerCodigoBarras(tabla, d.cuit, actividad, *importe, *importe, 0, m.fechaPago, m.fechaPago, d.periodo, d.anio,
-                                               8, tipoBarra, numeros);
+    const QString fuente = obtenerCodigoBarras(tabla, d.cuit, actividad, centsToDouble(*importe), centsToDouble(*importe), 0, m.fechaPago,
+                                               m.fechaPago, d.periodo, d.anio, 8, tipoBarra, numeros);
     return pedidoFormularioPago(db, d, m, fuente, numeros);
 }
 

@@ -2,7 +2,7 @@
 
 #include "CodigoBarras.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "store/JetSql.h"
@@ -79,22 +79,34 @@ Multa multaDeFila(const Row& f)
         m.doble = f.text(u"doble");
     }
     m.fechaPago = fechaDeValor(f.value(u"fechaPago"));
-    m.importe = f.isNull(u"importe") ? QString() : importeMostrado(f.number(u"importe"));
+    // Rounded to tenths once, on the stored value's own digits: an amount with
+    // more decimals than cents, written elsewhere, shows as it always did.
+    if (!f.isNull(u"importe")) {
+        const auto d = Decimal::deValor(f.value(u"importe"));
+        m.importe = importeMostrado(d ? parseImporte(d->redondeado(1).texto()).value_or(0) : 0);
+    }
     return m;
 }
 
-std::optional<double> truncarImporte(const QString& importe)
+namespace {
+std::optional<Decimal> importeTruncado(const QString& importe)
 {
     const auto d = Decimal::deTexto(importe.trimmed());
     if (!d)
         return std::nullopt;
-    QString t = d->truncado(1).texto();
-    return t.replace(u',', u'.').toDouble();
+    return d->truncado(1);
+}
+} // namespace
+
+std::optional<Cents> truncarImporte(const QString& importe)
+{
+    const auto d = importeTruncado(importe);
+    return d ? parseImporte(d->texto()) : std::nullopt;
 }
 
-QString importeMostrado(double importe)
+QString importeMostrado(Cents importe)
 {
-    return formatNumero(importe, 1, true);
+    return formatImporte(importe, 1, true);
 }
 
 void validoMulta(const Multa& m)
@@ -105,13 +117,15 @@ void validoMulta(const Multa& m)
         throw Error::rule(msgMulta::kFaltaCampo.arg(QStringLiteral("Fecha de pago")), campoMulta::kFechaPago);
     if (m.importe.trimmed().isEmpty())
         throw Error::rule(msgMulta::kFaltaCampo.arg(QStringLiteral("Importe de Multa")), campoMulta::kImporte);
-    const auto importe = truncarImporte(m.importe);
+    // Checked on the digits, so that an amount too large for any number still
+    // reads as beyond the bar code's limit.
+    const auto importe = importeTruncado(m.importe);
     if (!importe)
         throw Error::rule(msgBarras::kImporteInvalido, campoMulta::kImporte);
-    if (*importe <= 0)
+    if (importe->negativo || importe->esCero())
         throw Error::rule(msgMulta::kMayorACero, campoMulta::kImporte);
     try {
-        importeEnDecimos(*importe);
+        importeEnDecimos(importe->texto());
     } catch (const Error& e) {
         throw Error::rule(e.message(), campoMulta::kImporte);
     }
@@ -171,7 +185,7 @@ void guardarMulta(Database& db, const DeclarationKey& key, const Multa& m, bool 
     QVariantList valores{m.tipo, numeroONulo(m.nroRes)};
     for (const QString& c : m.expediente)
         valores << numeroONulo(c);
-    valores << QStringLiteral("00") << *importe << m.fechaPago;
+    valores << QStringLiteral("00") << centsToDouble(*importe) << m.fechaPago;
     try {
         Transaction tx(db);
         if (alta) {

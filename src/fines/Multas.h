@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Formats.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
@@ -68,10 +69,11 @@ struct Multa {
 // The row of liqMulta as a Multa.
 Multa multaDeFila(const Row& fila);
 
-// 1234,56 → 1234,5 (cut, never rounded up). nullopt when the text is not a number.
-std::optional<double> truncarImporte(const QString& importe);
+// 1234,56 → 1234,5 in cents, 123450 (cut to the tenths the bar code carries,
+// never rounded up). nullopt when the text is not a number.
+std::optional<Cents> truncarImporte(const QString& importe);
 // The amount as the screen shows it: "1.234,5".
-QString importeMostrado(double importe);
+QString importeMostrado(Cents importe);
 
 // The checks of an accepted fine, in order, stopping at the first: required
 // type, payment date and amount; the amount above 0 and within the bar code's

@@ -133,7 +133,7 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
         dm.nroExpediente = m.expediente[2];
         dm.anioExpediente = m.expediente[3];
         dm.alcance = m.expediente[4];
-        dm.importe = truncarImporte(m.importe).value_or(0);
+        dm.importe = centsToDouble(truncarImporte(m.importe).value_or(0));
         doc.elemento(QStringLiteral("DATOS"), REG_04(dm));
         contador.anotar(4);
 

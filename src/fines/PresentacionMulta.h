@@ -2,7 +2,7 @@
 
 #include "Multas.h"
 
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 
 #include <QString>
 

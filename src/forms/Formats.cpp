@@ -1,5 +1,7 @@
 #include "Formats.h"
 
+#include "store/JetSql.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVarLengthArray>
@@ -293,6 +295,29 @@ QDate fechaDeValor(const QVariant& valor)
 QString formatFecha(const QDate& date)
 {
     return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+QDateTime fechaHoraAlmacenada(const QString& texto)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}:\d{2})?$)"));
+    return re.match(texto).hasMatch() ? parseDbDateTime(texto) : QDateTime();
+}
+
+QDate fechaDeTextoConHora(const QString& texto)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2}/\d{1,2}/\d{4})(?:\s+\d{1,2}:\d{2}(?::\d{2})?)?\s*$)"));
+    const auto m = re.match(texto);
+    return m.hasMatch() ? parseFecha(m.captured(1)) : QDate();
+}
+
+QString formatFechaHora(const QDateTime& fechaHora)
+{
+    return fechaHora.time() == QTime(0, 0) ? formatFecha(fechaHora.date()) : fechaHora.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+QString formatFechaCompacta(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyyMMdd")) : QString();
 }
 
 } // namespace velda

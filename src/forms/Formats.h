@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
@@ -65,5 +66,15 @@ qint64 decimosDeCentavos(Cents value);
 // "dd/mm/aaaa" (also d/m/aaaa) → date; invalid when not a real date.
 QDate parseFecha(const QString& text);
 QString formatFecha(const QDate& date); // "dd/MM/yyyy"
+// The stored form of a date column as the engine hands it back as text
+// ("yyyy-MM-dd", optionally " hh:mm:ss"); invalid for any other text.
+QDateTime fechaHoraAlmacenada(const QString& texto);
+// "dd/mm/aaaa" (also d/m/aaaa), optionally followed by a time "hh:mm[:ss]",
+// blanks around allowed: the date; invalid otherwise.
+QDate fechaDeTextoConHora(const QString& texto);
+// The date alone when the time is midnight, else "dd/mm/aaaa hh:mm:ss".
+QString formatFechaHora(const QDateTime& fechaHora);
+// "yyyymmdd", the form the presentation's records carry; empty when not a date.
+QString formatFechaCompacta(const QDate& date);
 
 } // namespace velda

@@ -4,7 +4,6 @@
 #include "forms/Formats.h"
 
 #include "forms/General.h"
-#include "store/JetSql.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -15,25 +14,6 @@
 namespace velda {
 
 namespace {
-QString textoFecha(const QDateTime& dt)
-{
-    return dt.time() == QTime(0, 0) ? formatFecha(dt.date()) : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-}
-
-// The storage form of a date column, which the engine hands back as text.
-QDateTime fechaAlmacenada(const QString& s)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}( \d{2}:\d{2}:\d{2})?$)"));
-    return re.match(s).hasMatch() ? parseDbDateTime(s) : QDateTime();
-}
-
-QDate fechaDeTexto(const QString& texto)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2}/\d{1,2}/\d{4})(?:\s+\d{1,2}:\d{2}(?::\d{2})?)?\s*$)"));
-    const auto m = re.match(texto);
-    return m.hasMatch() ? parseFecha(m.captured(1)) : QDate();
-}
-
 bool esMascaraEntera(const QString& c)
 {
     if (c.isEmpty())
@@ -57,11 +37,11 @@ QString textoValor(const QVariant& valor)
     case QMetaType::QDate:
         return formatFecha(valor.toDate());
     case QMetaType::QDateTime:
-        return textoFecha(valor.toDateTime());
+        return formatFechaHora(valor.toDateTime());
     case QMetaType::QString: {
         const QString s = valor.toString();
-        const QDateTime dt = fechaAlmacenada(s);
-        return dt.isValid() ? textoFecha(dt) : s;
+        const QDateTime dt = fechaHoraAlmacenada(s);
+        return dt.isValid() ? formatFechaHora(dt) : s;
     }
     default:
         return valor.toString();
@@ -75,7 +55,7 @@ bool leeComoNumero(const QString& texto)
 
 bool leeComoFecha(const QString& texto)
 {
-    return fechaDeTexto(texto).isValid();
+    return fechaDeTextoConHora(texto).isValid();
 }
 
 QString formatoColumna(const QString& nombreColumna, const QVariant& valor, QString& codigo)
@@ -132,8 +112,8 @@ QString formatearValor(const QString& texto, const QString& codigo)
         if (codigo == codigo::kCuit)
             return soloDigitos(texto);
         if (codigo == codigo::kFecha) {
-            const QDate d = fechaDeTexto(texto);
-            return d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : texto;
+            const QDate d = fechaDeTextoConHora(texto);
+            return d.isValid() ? formatFechaCompacta(d) : texto;
         }
         return texto;
     }

@@ -240,7 +240,7 @@ void fechaB(std::string& out, const ValorCrudo& v)
         }
     }
     const QDate d = fechaDeValor(v.variante());
-    out += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")).toStdString() : std::string("00000000");
+    out += d.isValid() ? formatFechaCompacta(d).toStdString() : std::string("00000000");
 }
 
 // One value from outside a cursor through a field rule.

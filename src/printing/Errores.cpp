@@ -44,7 +44,7 @@ QString mensajeError(int numero)
 #else
         {20522, QStringLiteral("No quedan recursos del sistema para procesar la función.")},
 #endif
-        {20524, QStringLiteral("Ha intentado iniciar una impresión mientras Crystal Reports está imprimiendo otro trabajo.")},
+        {20524, QStringLiteral("Ha intentado iniciar una impresión mientras el motor de informes está imprimiendo otro trabajo.")},
         {20525, QStringLiteral("Error al intentar abrir el informe.")},
 #ifdef Q_OS_WIN
         {20526,

@@ -375,6 +375,19 @@ int verificoBarra(const Contexto& c)
     return error::Ninguno;
 }
 
+// The list of a declaration's details, one row a record, on a landscape sheet.
+Definicion listaDetalle(const QString& nombre, const QString& titulo, Tabla tabla)
+{
+    Definicion d;
+    d.nombre = nombre;
+    d.titulo = titulo;
+    d.apaisado = true;
+    d.formulas = {QStringLiteral("razonsocial")};
+    d.cabecera = cabeceraDeclaracion;
+    d.tablas = {std::move(tabla)};
+    return d;
+}
+
 std::vector<Definicion> armoCatalogo()
 {
     std::vector<Definicion> c;
@@ -388,26 +401,8 @@ std::vector<Definicion> armoCatalogo()
         d.cuerpo = cuerpoAgente;
         c.push_back(d);
     }
-    {
-        Definicion d;
-        d.nombre = QStringLiteral("datcorr");
-        d.titulo = QStringLiteral("Detalle de Ventas de Corralones");
-        d.apaisado = true;
-        d.formulas = {QStringLiteral("razonsocial")};
-        d.cabecera = cabeceraDeclaracion;
-        d.tablas = {tablaVentas()};
-        c.push_back(d);
-    }
-    {
-        Definicion d;
-        d.nombre = QStringLiteral("datecons");
-        d.titulo = QStringLiteral("Detalle de Obras de Empresas Constructoras");
-        d.apaisado = true;
-        d.formulas = {QStringLiteral("razonsocial")};
-        d.cabecera = cabeceraDeclaracion;
-        d.tablas = {tablaObras()};
-        c.push_back(d);
-    }
+    c.push_back(listaDetalle(QStringLiteral("datcorr"), QStringLiteral("Detalle de Ventas de Corralones"), tablaVentas()));
+    c.push_back(listaDetalle(QStringLiteral("datecons"), QStringLiteral("Detalle de Obras de Empresas Constructoras"), tablaObras()));
     {
         Definicion d;
         d.nombre = QStringLiteral("disimp");

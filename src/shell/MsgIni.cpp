@@ -3,7 +3,7 @@
 namespace velda {
 
 namespace {
-// The host's files keep the engine's True.
+// The host's files hold Yes as -1.
 QVariant valorBooleano(bool v)
 {
     return v ? -1 : 0;

@@ -752,7 +752,7 @@ Recordset Database::openRecordset(const QString& sql, const QVariantList& params
 
 Recordset::Recordset(Database& db, QString sql, QVariantList params) : db_(&db), sql_(std::move(sql)), params_(std::move(params))
 {
-    // Only "SELECT * FROM table ..." is written back, as with the engine's table recordsets.
+    // Only "SELECT * FROM table ..." is written back: any other query has no one table to write to.
     static const QRegularExpression updatable(QStringLiteral(R"(^\s*select\s+\*\s+from\s+([A-Za-z_][A-Za-z0-9_]*)\b(.*)$)"),
                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = updatable.match(sql_);

@@ -138,7 +138,7 @@ public:
     const QString& path() const { return path_; }
     QString lastErrorText() const { return lastError_; }
 
-    // Fails on any error (the engine's "fail on error" option is the only mode).
+    // Throws on any error: a statement never half-succeeds silently.
     int execute(const QString& sql, const QVariantList& params = {});
     Rows query(const QString& sql, const QVariantList& params = {}) const;
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const; // Null when no row

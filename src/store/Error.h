@@ -6,9 +6,8 @@
 
 namespace velda {
 
-// Engine error numbers the screens and rules look at. They keep the numbering
-// of the engine the stored files were first made for, so the messages keyed by
-// them stay the same.
+// Error numbers the screens and rules look at. The numbering is fixed: the
+// messages and the host's files are keyed by it.
 namespace err {
 constexpr int Rule = 1;            // a business rule refused the input
 constexpr int Generic = 3000;      // any other engine failure

@@ -8,7 +8,7 @@
 namespace velda {
 
 // One storage form for every Date/Time column: "yyyy-MM-dd hh:mm:ss". A time
-// alone sits on the engine's day zero (30/12/1899), as the stored files expect.
+// alone sits on day zero (30/12/1899), where the stored files keep it.
 QString dbDateTime(const QDateTime& value);
 QString dbDate(const QDate& value);
 QString dbTime(const QTime& value);

@@ -100,7 +100,7 @@ TEST_P(Signer, ChecksInOrderThenStores)
     const SignerCase& c = GetParam();
     Session& s = host_.start(kCuit);
     try {
-        saveAgent(s, QStringLiteral("C"), c.firmante);
+        guardoAgente(s, QStringLiteral("C"), c.firmante);
         EXPECT_EQ(QString(), c.message) << "accepted";
         const DatosAgente d = leoAgente(s.db.aplicacion, kCuit);
         ASSERT_TRUE(d.firmante.has_value());
@@ -125,7 +125,7 @@ TEST(Agent, NoChoiceStoresE)
 {
     TestHost host;
     Session& s = host.start(kCuit);
-    saveAgent(s, QString(), Firmante{QStringLiteral("PEREZ"), 1, 4, QStringLiteral("1234"), {}});
+    guardoAgente(s, QString(), Firmante{QStringLiteral("PEREZ"), 1, 4, QStringLiteral("1234"), {}});
     EXPECT_EQ(QStringLiteral("E"), s.agent.actividad);
     EXPECT_EQ(QStringLiteral("E"), leoAgente(s.db.aplicacion, kCuit).actividad);
 }
@@ -134,8 +134,8 @@ TEST(Agent, SecondSaveUpdatesOneRowEach)
 {
     TestHost host;
     Session& s = host.start(kCuit);
-    saveAgent(s, QStringLiteral("C"), Firmante{QStringLiteral("PEREZ"), 1, 4, QStringLiteral("1234"), {}});
-    saveAgent(s, QStringLiteral("E"), Firmante{QStringLiteral("GOMEZ"), 2, 1, QStringLiteral("20123456786"), {}});
+    guardoAgente(s, QStringLiteral("C"), Firmante{QStringLiteral("PEREZ"), 1, 4, QStringLiteral("1234"), {}});
+    guardoAgente(s, QStringLiteral("E"), Firmante{QStringLiteral("GOMEZ"), 2, 1, QStringLiteral("20123456786"), {}});
     EXPECT_EQ(1, s.db.aplicacion.scalar(QStringLiteral("SELECT count(*) FROM DatosFormales")).toInt());
     EXPECT_EQ(1, s.db.aplicacion.scalar(QStringLiteral("SELECT count(*) FROM DatosFirmante")).toInt());
     const DatosAgente d = leoAgente(s.db.aplicacion, kCuit);
@@ -148,9 +148,9 @@ TEST(Agent, FailedSaveKeepsActivity)
 {
     TestHost host;
     Session& s = host.start(kCuit);
-    saveAgent(s, QStringLiteral("C"), Firmante{QStringLiteral("PEREZ"), 1, 4, QStringLiteral("1234"), {}});
+    guardoAgente(s, QStringLiteral("C"), Firmante{QStringLiteral("PEREZ"), 1, 4, QStringLiteral("1234"), {}});
     // The name passes the checks but the engine refuses it (31 characters), after DatosFormales was written.
-    EXPECT_THROW(saveAgent(s, QStringLiteral("E"), Firmante{QString(31, u'A'), 1, 4, QStringLiteral("1234"), {}}), Error);
+    EXPECT_THROW(guardoAgente(s, QStringLiteral("E"), Firmante{QString(31, u'A'), 1, 4, QStringLiteral("1234"), {}}), Error);
     EXPECT_EQ(QStringLiteral("C"), s.agent.actividad);
     const DatosAgente d = leoAgente(s.db.aplicacion, kCuit);
     EXPECT_EQ(QStringLiteral("C"), d.actividad);

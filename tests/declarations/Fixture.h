@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/TestHost.h"
-#include "declarations/Agent.h"
-#include "declarations/Declarations.h"
+#include "declarations/Agente.h"
+#include "declarations/Declaraciones.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ protected:
     {
         session_ = &host_.start(kCuit);
         Firmante f{QStringLiteral("PEREZ JUAN"), 1, 4, QStringLiteral("12345678"), {}};
-        saveAgent(*session_, QStringLiteral("C"), f);
+        guardoAgente(*session_, QStringLiteral("C"), f);
     }
     Session& s() { return *session_; }
     Database& app() { return session_->db.aplicacion; }

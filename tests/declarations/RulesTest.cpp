@@ -1,4 +1,4 @@
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 
 #include <gtest/gtest.h>
 

@@ -355,7 +355,7 @@ TEST_F(AgentScreen, FirstRunRecordsSignerThenOpensList)
 
 TEST_F(AgentScreen, MissingRoleRefusedActivityUnchanged)
 {
-    saveAgent(*session_, QStringLiteral("C"), Firmante{QStringLiteral("PEREZ"), 1, 4, QStringLiteral("1234"), {}});
+    guardoAgente(*session_, QStringLiteral("C"), Firmante{QStringLiteral("PEREZ"), 1, 4, QStringLiteral("1234"), {}});
     FrmDatosAI f(*session_, {});
     f.show();
     EXPECT_TRUE(f.findChild<QRadioButton*>(QStringLiteral("optCorralones"))->isChecked());

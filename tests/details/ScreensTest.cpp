@@ -4,10 +4,10 @@
 #include "common/Ayuda.h"
 #include "common/Declaraciones.h"
 
-#include "details/ui/Act_Domicilio.h"
+#include "details/ui/FrmDatosCorralones.h"
+#include "details/ui/FrmDatosEmpConstructora.h"
+#include "details/ui/FrmDomicilio.h"
 #include "details/ui/frmCPostales.h"
-#include "details/ui/frmDatosCorralones.h"
-#include "details/ui/frmDatosEmpConstructora.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
@@ -114,7 +114,7 @@ void llenoVenta(QWidget* f, const QString& fecha)
 
 TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
 {
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Datos Corralones"));
     EXPECT_EQ(f.modo(), 4);
@@ -147,7 +147,7 @@ TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
 // A new sale shows the amount 0,0; a click before its 0, then the amount typed key by key.
 TEST_F(PantallaTest, CorralonesImporteTipeadoTrasUnClic)
 {
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     activo(&f);
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
     auto* importe = campoDe(&f, campo::importe);
@@ -170,7 +170,7 @@ TEST_F(PantallaTest, CorralonesImporteTipeadoTrasUnClic)
 
 TEST_F(PantallaTest, CorralonesFechaFueraDelPeriodoNoGuarda)
 {
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     f.show();
     f.botones()->trigger(QStringLiteral("A"));
     llenoVenta(&f, QStringLiteral("01052006"));
@@ -188,7 +188,7 @@ TEST_F(PantallaTest, CorralonesFechaFueraDelPeriodoNoGuarda)
 TEST_F(PantallaTest, CorralonesFallaAlGuardarDejaLaPantallaComoEstaba)
 {
     db().execute(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON DatosCorralones BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     f.show();
     f.botones()->trigger(QStringLiteral("A"));
     llenoVenta(&f, QStringLiteral("15022006"));
@@ -205,7 +205,7 @@ TEST_F(PantallaTest, DeclaracionLlenaLoDiceAntesDeEscribir)
 {
     guardoVenta(db(), key(), venta());
     db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Codigo=99999"));
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     f.show();
     const int modo = f.modo();
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
@@ -219,7 +219,7 @@ TEST_F(PantallaTest, DeclaracionLlenaLoDiceAntesDeEscribir)
 
 TEST_F(PantallaTest, TecladoEnterAceptaEscCancelaYNoSaleSinDomicilio)
 {
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     f.show();
     f.botones()->trigger(QStringLiteral("A"));
     QTest::keyClick(&f, Qt::Key_Escape); // cancels the entry, does not leave
@@ -243,7 +243,7 @@ TEST_F(PantallaTest, CorralonesModificaYElimina)
 {
     guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
     guardoVenta(db(), key(), venta(QStringLiteral("B"), 2));
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     f.show();
     EXPECT_EQ(f.modo(), 0);
     EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("A"));
@@ -271,7 +271,7 @@ TEST_F(PantallaTest, CorralonesModificaYElimina)
 TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
 {
     usarActividad(QStringLiteral("E"));
-    frmDatosEmpConstructora f(nullptr, session());
+    FrmDatosEmpConstructora f(nullptr, session());
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Datos Empresas Constructoras"));
     f.botones()->trigger(QStringLiteral("A"));
@@ -305,7 +305,7 @@ TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
 TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
 {
     const int c = guardoVenta(db(), key(), venta());
-    Act_Domicilio e(nullptr, session(), 1, c, 1, kComprador);
+    FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
     ASSERT_TRUE(e.cargado());
     e.show();
     EXPECT_EQ(e.windowTitle(), QStringLiteral("Datos del Domicilio "));
@@ -341,7 +341,7 @@ TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
 TEST_F(PantallaTest, DomicilioCodigoPostalDeOtraProvinciaRechazado)
 {
     const int c = guardoVenta(db(), key(), venta());
-    Act_Domicilio e(nullptr, session(), 1, c, 1, kComprador);
+    FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
     e.show();
     e.botones()->trigger(QStringLiteral("A"));
     escribo(&e, campo::calle, QStringLiteral("SAN MARTIN"));
@@ -365,7 +365,7 @@ TEST_F(PantallaTest, DomicilioCopiaDelMismoComprador)
     Domicilio d = domicilio();
     d.calle = QStringLiteral("BELGRANO");
     guardoDomicilio(db(), key(), a, 1, d);
-    Act_Domicilio e(nullptr, session(), 1, b, 1, kComprador);
+    FrmDomicilio e(nullptr, session(), 1, b, 1, kComprador);
     e.show();
     auto* copia = campoDe<QWidget>(&e, QStringLiteral("fme_CopiarDomicilio"));
     EXPECT_TRUE(copia->isVisible());
@@ -413,7 +413,7 @@ TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
 {
     usarActividad(QStringLiteral("E"));
     const int c = guardoObra(db(), key(), obra());
-    Act_Domicilio e(nullptr, session(), 2, c, 1, kComprador);
+    FrmDomicilio e(nullptr, session(), 2, c, 1, kComprador);
     activo(&e);
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
     auto* provincia = campoDe<QComboBox>(&e, QStringLiteral("Cbo_Provincia"));
@@ -475,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(Domicilio, PartidoTipeado,
 TEST_F(PantallaTest, DigitoTipeadoDelanteDeOtrosNoSaltaDeCampo)
 {
     const int c = guardoVenta(db(), key(), venta());
-    Act_Domicilio e(nullptr, session(), 2, c, 1, kComprador);
+    FrmDomicilio e(nullptr, session(), 2, c, 1, kComprador);
     activo(&e);
     e.botones()->trigger(QStringLiteral("A"));
     auto* provincia = campoDe<QComboBox>(&e, QStringLiteral("Cbo_Provincia"));
@@ -492,7 +492,7 @@ TEST_F(PantallaTest, DigitoTipeadoDelanteDeOtrosNoSaltaDeCampo)
 // A wrong CUIT is refused once, and the type box stays reachable to change the type.
 TEST_F(PantallaTest, CuitInvalidoUnSoloMensajeYElTipoAlcanzable)
 {
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     activo(&f);
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
     comoCajaModal_ = true;
@@ -536,14 +536,14 @@ TEST_F(PantallaTest, ImpEnviaElPapelDeTrabajoDeLaDeclaracion)
     session().agent.razonSocial = QStringLiteral("D'ANGELO \"HNOS\"");
     guardoVenta(db(), key(), venta());
     {
-        frmDatosCorralones f(nullptr, session());
+        FrmDatosCorralones f(nullptr, session());
         f.show();
         f.botones()->trigger(QStringLiteral("I"));
     }
     usarActividad(QStringLiteral("E"));
     guardoObra(db(), key(), obra());
     {
-        frmDatosEmpConstructora f(nullptr, session());
+        FrmDatosEmpConstructora f(nullptr, session());
         f.show();
         f.botones()->trigger(QStringLiteral("I"));
     }
@@ -584,9 +584,9 @@ TEST_F(PantallaTest, ExportarEscribeElArchivoDeImportacion)
             corralones ? test::cargoVentas(db(), key()) : test::cargoObras(db(), key());
         std::unique_ptr<PantallaDetalle> f;
         if (corralones)
-            f = std::make_unique<frmDatosCorralones>(nullptr, session());
+            f = std::make_unique<FrmDatosCorralones>(nullptr, session());
         else
-            f = std::make_unique<frmDatosEmpConstructora>(nullptr, session());
+            f = std::make_unique<FrmDatosEmpConstructora>(nullptr, session());
         const QString ruta = dir.filePath(QString::fromLatin1(c.archivo));
         f->eligoDestinoExportacion = [&] { return PantallaDetalle::DestinoExportacion{ruta, c.tipo}; };
         f->show();
@@ -621,7 +621,7 @@ TEST_F(PantallaTest, ExportarRechazadoNoDejaArchivo)
     QTemporaryDir dir;
     const QString ruta = dir.filePath(QStringLiteral("ventas.csv"));
     {
-        frmDatosCorralones vacia(nullptr, session());
+        FrmDatosCorralones vacia(nullptr, session());
         vacia.show();
         QToolButton* exportar = vacia.botones()->buttonFor(QStringLiteral("EXPORTAR"));
         EXPECT_TRUE(exportar->isVisible());
@@ -629,7 +629,7 @@ TEST_F(PantallaTest, ExportarRechazadoNoDejaArchivo)
     }
     const int codigo = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ; JUAN")));
     guardoDomicilio(db(), key(), codigo, 1, domicilio());
-    frmDatosCorralones f(nullptr, session());
+    FrmDatosCorralones f(nullptr, session());
     f.eligoDestinoExportacion = [&] { return PantallaDetalle::DestinoExportacion{ruta, importacion::TipoArchivo::Delimitado}; };
     f.show();
     f.botones()->buttonFor(QStringLiteral("EXPORTAR"))->click();
@@ -648,14 +648,14 @@ namespace {
 // on the postal-code list opens the guide where it explains them.
 TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
 {
-    frmDatosCorralones corralones(nullptr, session());
+    FrmDatosCorralones corralones(nullptr, session());
     corralones.show();
     EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&corralones, campo::nombre)), QStringLiteral("corralones"));
     EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("IMPORTAR"))), QStringLiteral("importacion"));
     EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("EXPORTAR"))), QStringLiteral("revisar-exportar"));
 
     const int c = guardoVenta(db(), key(), venta());
-    Act_Domicilio domicilio(nullptr, session(), 1, c, 1, kComprador);
+    FrmDomicilio domicilio(nullptr, session(), 1, c, 1, kComprador);
     domicilio.show();
     EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&domicilio, campo::calle)), QStringLiteral("domicilio"));
 
@@ -664,7 +664,7 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
     EXPECT_EQ(test::anclaConF1(postales.lista()), QStringLiteral("codigos-postales"));
 
     usarActividad(QStringLiteral("E"));
-    frmDatosEmpConstructora obras(nullptr, session());
+    FrmDatosEmpConstructora obras(nullptr, session());
     obras.show();
     EXPECT_EQ(test::anclaConF1(&obras), QStringLiteral("obras"));
     EXPECT_EQ(test::anclaConF1(obras.botones()->buttonFor(QStringLiteral("IMPORTAR"))), QStringLiteral("importacion"));
@@ -676,7 +676,7 @@ TEST_F(PantallaTest, DigitoEnPartidoOPartidaDestildaNoInforma)
 {
     for (const QString& nombre : {campo::partido, campo::partida}) {
         const int c = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ JUAN"), nombre == campo::partido ? 1 : 2));
-        Act_Domicilio e(nullptr, session(), 1, c, 1, kComprador);
+        FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
         activo(&e);
         ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
         auto* noInforma = campoDe<QCheckBox>(&e, QStringLiteral("chkInformaPdoPda"));

@@ -5,7 +5,7 @@
 
 #include "fines/CodigoBarras.h"
 #include "fines/Multas.h"
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 
 #include <QDir>
 #include <QFileInfo>

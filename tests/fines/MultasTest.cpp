@@ -69,11 +69,11 @@ TEST(ValidoMulta, PrimeraFallaConSuMensajeYCampo)
 
 TEST(TruncarImporte, CortaAUnDecimal)
 {
-    EXPECT_EQ(truncarImporte(QStringLiteral("1234,56")), 1234.5);
-    EXPECT_EQ(truncarImporte(QStringLiteral("1.234,59")), 1234.5);
-    EXPECT_EQ(truncarImporte(QStringLiteral("7")), 7.0);
+    EXPECT_EQ(truncarImporte(QStringLiteral("1234,56")), 123450);
+    EXPECT_EQ(truncarImporte(QStringLiteral("1.234,59")), 123450);
+    EXPECT_EQ(truncarImporte(QStringLiteral("7")), 700);
     EXPECT_EQ(truncarImporte(QStringLiteral("x")), std::nullopt);
-    EXPECT_EQ(importeMostrado(1234567.5).toStdString(), "1.234.567,5");
+    EXPECT_EQ(importeMostrado(123456750).toStdString(), "1.234.567,5");
 }
 
 class Multas : public ::testing::Test, public test::FixtureMultas {};

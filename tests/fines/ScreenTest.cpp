@@ -4,8 +4,8 @@
 #include "common/Ayuda.h"
 #include "fines/CodigoBarras.h"
 #include "fines/PresentacionMulta.h"
+#include "fines/ui/FrmLiqMulta.h"
 #include "fines/ui/FrmOpPresIntMul.h"
-#include "fines/ui/frmLiqMulta.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/MsgLib.h"
@@ -55,7 +55,7 @@ protected:
     }
 
     // Adds through the screen: type, date, amount and the boxes as typed.
-    void cargo(frmLiqMulta& f, int tipo, const QDate& pago, const QString& importe, const QStringList& expediente = {},
+    void cargo(FrmLiqMulta& f, int tipo, const QDate& pago, const QString& importe, const QStringList& expediente = {},
                const QString& resolucion = {})
     {
         ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("A")));
@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("O")));
     }
 
-    QStringList visibles(frmLiqMulta& f)
+    QStringList visibles(FrmLiqMulta& f)
     {
         QStringList r;
         for (QToolButton* b : f.cmdMant()->buttons())
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(PantallaMultas, CadaComprobacionConSuMensaje)
 {
-    frmLiqMulta f(nullptr, s(), QStringLiteral("Pago de multas"));
+    FrmLiqMulta f(nullptr, s(), QStringLiteral("Pago de multas"));
     EXPECT_EQ(f.modo(), 4);
     EXPECT_EQ(visibles(f), (QStringList{"Agregar", "Salir"}));
 
@@ -148,7 +148,7 @@ TEST_F(PantallaMultas, ModificarCambiaLaFilaActual)
 {
     guardarMulta(db(), key, multa(1, QStringLiteral("100")), true);
     guardarMulta(db(), key, multa(3, QStringLiteral("300")), true);
-    frmLiqMulta f(nullptr, s(), QString());
+    FrmLiqMulta f(nullptr, s(), QString());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Multas"));
     f.grdDatos()->setCurrentCell(1, 0);
     EXPECT_EQ(f.txtTotalImp()->text(), QStringLiteral("300,0"));
@@ -166,7 +166,7 @@ TEST_F(PantallaMultas, PresentacionSoloConFechaDePagoVigente)
 {
     guardarMulta(db(), key, multa(1, QStringLiteral("100")), true);
     db().execute(QStringLiteral("UPDATE liqMulta SET fechaPago = ?"), {QDate::currentDate().addDays(-1)});
-    frmLiqMulta f(nullptr, s(), QString());
+    FrmLiqMulta f(nullptr, s(), QString());
     QStringList abiertas;
     f.setPresentacion([&](QWidget*, const QString& comentario, int tipo) { abiertas << comentario + QStringLiteral(" / %1").arg(tipo); });
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("FG")));
@@ -174,7 +174,7 @@ TEST_F(PantallaMultas, PresentacionSoloConFechaDePagoVigente)
     EXPECT_TRUE(abiertas.isEmpty());
 
     db().execute(QStringLiteral("UPDATE liqMulta SET fechaPago = ?"), {QDate::currentDate()});
-    frmLiqMulta g(nullptr, s(), QString());
+    FrmLiqMulta g(nullptr, s(), QString());
     g.setPresentacion([&](QWidget*, const QString& comentario, int tipo) { abiertas << comentario + QStringLiteral(" / %1").arg(tipo); });
     ASSERT_TRUE(g.cmdMant()->trigger(QStringLiteral("FG")));
     EXPECT_EQ(abiertas, QStringList{"Generando Declaración Jurada Multa del período 1-2006 / 1"});
@@ -183,7 +183,7 @@ TEST_F(PantallaMultas, PresentacionSoloConFechaDePagoVigente)
 TEST_F(PantallaMultas, ImpresionesYFormularioDePago)
 {
     guardarMulta(db(), key, multa(1, QStringLiteral("1.234,5"), QDate(2030, 1, 1)), true);
-    frmLiqMulta f(nullptr, s(), QString());
+    FrmLiqMulta f(nullptr, s(), QString());
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("I")));
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].reporte, QStringLiteral("rpdetmul"));
@@ -201,7 +201,7 @@ TEST_F(PantallaMultas, ImpresionesYFormularioDePago)
 
 TEST_F(PantallaMultas, AyudaRapidaAlPasarElMouse)
 {
-    frmLiqMulta f(nullptr, s(), QString());
+    FrmLiqMulta f(nullptr, s(), QString());
     f.show();
     EXPECT_FALSE(f.imgAyuda()->isVisible());
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("A")));
@@ -256,7 +256,7 @@ TEST_F(PantallaMultas, FormularioDePagoSoloConArchivoGenerado)
 
 TEST_F(PantallaMultas, F1AbreLaGuiaEnLasMultasYSuPresentacion)
 {
-    frmLiqMulta f(nullptr, s(), QStringLiteral("Pago de multas"));
+    FrmLiqMulta f(nullptr, s(), QStringLiteral("Pago de multas"));
     f.show();
     EXPECT_EQ(test::anclaConF1(f.grdDatos()), QStringLiteral("multas"));
     EXPECT_EQ(test::anclaConF1(f.cmdMant()->buttonFor(QStringLiteral("FG"))), QStringLiteral("presentacion-multa"));
@@ -268,7 +268,7 @@ TEST_F(PantallaMultas, F1AbreLaGuiaEnLasMultasYSuPresentacion)
 // Each part of the expedient number has its caption right over its box.
 TEST_F(PantallaMultas, RotulosDelExpedienteSobreSusCajas)
 {
-    frmLiqMulta f(nullptr, s(), QStringLiteral("Pago de multas"));
+    FrmLiqMulta f(nullptr, s(), QStringLiteral("Pago de multas"));
     f.resize(900, 600);
     f.show();
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("A")));

@@ -184,6 +184,35 @@ TEST(FechaDeValor, Table)
         EXPECT_EQ(fechaDeValor(c.valor), c.fecha) << c.nombre;
 }
 
+// The stored form is read only when it is exactly that form; the typed form
+// may carry a time, which the date leaves out.
+TEST(FechasConHora, Table)
+{
+    const struct {
+        const char* texto;
+        QDateTime almacenada;
+        QDate tipeada;
+    } cases[] = {
+        {"2006-05-02", QDateTime(QDate(2006, 5, 2), QTime(0, 0)), {}},
+        {"2006-05-02 13:45:10", QDateTime(QDate(2006, 5, 2), QTime(13, 45, 10)), {}},
+        {"2006-05-02 13:45", {}, {}},
+        {"2006-02-30", {}, {}},
+        {"02/05/2006", {}, QDate(2006, 5, 2)},
+        {" 2/5/2006 13:45 ", {}, QDate(2006, 5, 2)},
+        {"02/05/2006 13:45:10", {}, QDate(2006, 5, 2)},
+        {"31/02/2006", {}, {}},
+        {"02/05/2006 tarde", {}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fechaHoraAlmacenada(QString::fromUtf8(c.texto)), c.almacenada) << c.texto;
+        EXPECT_EQ(fechaDeTextoConHora(QString::fromUtf8(c.texto)), c.tipeada) << c.texto;
+    }
+    EXPECT_EQ(formatFechaHora(QDateTime(QDate(2006, 5, 2), QTime(0, 0))), QStringLiteral("02/05/2006"));
+    EXPECT_EQ(formatFechaHora(QDateTime(QDate(2006, 5, 2), QTime(9, 5, 7))), QStringLiteral("02/05/2006 09:05:07"));
+    EXPECT_EQ(formatFechaCompacta(QDate(2006, 5, 2)), QStringLiteral("20060502"));
+    EXPECT_EQ(formatFechaCompacta(QDate()), QString());
+}
+
 TEST(NumeroInicial, Table)
 {
     const struct {

@@ -2,7 +2,7 @@
 // packer makes pass, and each kind of damage is refused with its reason, even
 // where the unpacked bytes are right and only the archive's own figures lie.
 #include "common/Presentaciones.h"
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 #include "shell/CommandRunner.h"
 #include "store/Error.h"
 
@@ -43,7 +43,8 @@ protected:
     {
         const QString zip = QDir(tmp.path()).filePath(QStringLiteral("a.zip"));
         QFile::remove(zip);
-        ejecutarComando(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-j")} + opciones + QStringList{zip, archivo});
+        ejecutarComando(QStringLiteral("zip"),
+                        QStringList{QStringLiteral("-q"), QStringLiteral("-j")} + opciones + QStringList{zip, archivo});
         return zip;
     }
 
@@ -73,7 +74,8 @@ TEST_F(ArchivoZip, LasFormasQueEscribeElEmpaquetadorPasan)
     // too: the figures in a descriptor after the data.
     const QString guion = escribo(QStringLiteral("-"), leo(original));
     const QString zip = QDir(tmp.path()).filePath(QStringLiteral("b.zip"));
-    for (const QString& linea : {QStringLiteral("cat \"$1\" | zip -q \"$2\" -"), QStringLiteral("cat \"$1\" | zip -q - - | cat > \"$2\"")}) {
+    for (const QString& linea :
+         {QStringLiteral("cat \"$1\" | zip -q \"$2\" -"), QStringLiteral("cat \"$1\" | zip -q - - | cat > \"$2\"")}) {
         SCOPED_TRACE(linea.toStdString());
         QFile::remove(zip);
         ejecutarComando(QStringLiteral("sh"), {QStringLiteral("-c"), linea, QStringLiteral("sh"), guion, zip});
@@ -102,7 +104,8 @@ TEST_F(ArchivoZip, CadaDanoSeRechazaConSuMotivo)
     const Caso casos[] = {
         {"cortado_a_la_mitad", [](QByteArray& b) { b.truncate(b.size() / 2); },
          QStringLiteral("no es un archivo zip completo (falta su directorio).")},
-        {"sin_registro_final", [&](QByteArray& b) { b[fin] = 'X'; }, QStringLiteral("no es un archivo zip completo (falta su directorio).")},
+        {"sin_registro_final", [&](QByteArray& b) { b[fin] = 'X'; },
+         QStringLiteral("no es un archivo zip completo (falta su directorio).")},
         {"directorio_fuera_del_archivo", [&](QByteArray& b) { pongo32(b, fin + 16, quint32(b.size())); },
          QStringLiteral("no es un archivo zip completo (falta su directorio).")},
         {"datos_alterados", [&](QByteArray& b) { b[datos + 1000] = char(b[datos + 1000] ^ 0x55); }, QString()},
@@ -151,7 +154,8 @@ TEST_F(ArchivoZip, OtroContenidoConLasMismasCifrasNoPasa)
     QByteArray otro = leo(original);
     otro[5000] = 'Z';
     escribo(QStringLiteral("DJVELDA.xml"), otro);
-    EXPECT_EQ(refusal(zip, {original}), QStringLiteral("El archivo comprimido a.zip está dañado: DJVELDA.xml no coincide con el original."));
+    EXPECT_EQ(refusal(zip, {original}),
+              QStringLiteral("El archivo comprimido a.zip está dañado: DJVELDA.xml no coincide con el original."));
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 // The presentation archive end to end, read back with unzip and a real XML
 // parser.
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 #include "generation/XmlWriter.h"
 
 #include "common/Agente.h"
@@ -490,7 +490,7 @@ TEST_F(Generacion, DatosDeLaPantalla)
     EXPECT_EQ(d.vencimientoSistema, QDate(2006, 5, 15));
 }
 
-// The command line, run as a separate process on the closed installation.
+// The command line, run as a separate process on the fixture's host.
 class GeneracionCli : public Generacion {
 protected:
     int cli(const QStringList& args, QString* out = nullptr, QString* err = nullptr)

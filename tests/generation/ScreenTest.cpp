@@ -1,8 +1,8 @@
 // The presentation screen driven through its buttons, offscreen.
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
+#include "generation/ui/FrmLiqDDJJ.h"
 #include "generation/ui/FrmRevision.h"
 #include "generation/ui/FrmRutaXml.h"
-#include "generation/ui/frmLiqDDJJ.h"
 
 #include "common/Ayuda.h"
 #include "common/Declaraciones.h"
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(Pantalla, GeneraConLaFechaDelPeriodo)
 {
-    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     // The destination dialog, driven through its own button.
     f.setDestino([this](QWidget*, const QString& prefijo, QString& ruta, bool& sobre) {
         FrmRutaXml dlg(host.appDir(), kCuit);
@@ -119,7 +119,7 @@ TEST_F(Pantalla, GeneraConLaFechaDelPeriodo)
 
 TEST_F(Pantalla, SinFechaNoGenera)
 {
-    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     bool preguntado = false;
     f.setDestino([&](QWidget*, const QString&, QString&, bool&) {
         preguntado = true;
@@ -135,7 +135,7 @@ TEST_F(Pantalla, SinFechaNoGenera)
 TEST_F(Pantalla, RazonSocialInvalidaNoAbre)
 {
     host.session().agent.razonSocial = QStringLiteral("ACME! S.A.");
-    frmLiqDDJJ::Ejecutar(nullptr, host.session(), QStringLiteral("x"));
+    FrmLiqDDJJ::Ejecutar(nullptr, host.session(), QStringLiteral("x"));
     EXPECT_EQ(mensajes, QStringList{QStringLiteral("El caracter '!' ingresado en la Razón "
                                                    "Social del TORSA no es válido.")});
 }
@@ -167,7 +167,7 @@ TEST_F(Pantalla, DestinoAbreEnSuCarpetaALaVistaYEnterAcepta)
 
 TEST_F(Pantalla, LaFechaDeVencimientoSeTipeaAlAbrir)
 {
-    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     f.show();
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -184,7 +184,7 @@ TEST_F(Pantalla, LaFechaDeVencimientoSeTipeaAlAbrir)
 
 TEST_F(Pantalla, CajasDeSoloLecturaNoParecenEditablesYLaPantallaNoCambiaDeTamanio)
 {
-    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     f.setDestino([this](QWidget*, const QString&, QString& ruta, bool& sobre) {
         ruta = destino.path();
         sobre = false;
@@ -219,7 +219,7 @@ TEST_F(Pantalla, UnaDeclaracionConProblemasLosListaYNoSeGenera)
                                             "rango del 01/01/2006 al 30/04/2006\r\n"
                                             "Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 1\r\n");
 
-    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     bool preguntado = false;
     f.setDestino([&](QWidget*, const QString&, QString& ruta, bool&) {
         preguntado = true;
@@ -253,7 +253,7 @@ TEST_F(Pantalla, UnaDeclaracionConProblemasLosListaYNoSeGenera)
 TEST_F(Pantalla, UnaDeclaracionSinProblemasMuestraSuTotalYSeGenera)
 {
     test::cargoVentas(host.session().db.aplicacion, host.session().current);
-    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     f.setDestino([this](QWidget*, const QString&, QString& ruta, bool& sobre) {
         ruta = destino.path();
         sobre = false;
@@ -277,7 +277,7 @@ TEST_F(Pantalla, UnaDeclaracionSinProblemasMuestraSuTotalYSeGenera)
 
 TEST_F(Pantalla, F1AbreLaGuiaEnLaPresentacionYEnElDestino)
 {
-    frmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+    FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     f.show();
     EXPECT_EQ(test::anclaConF1(f.txtFechaVence()), QStringLiteral("presentacion"));
     FrmRutaXml dlg(host.appDir(), kCuit, &f);

@@ -5,7 +5,7 @@
 #include "forms/ui/MsgLib.h"
 #include "printing/Errores.h"
 #include "printing/Pedidos.h"
-#include "printing/ui/frmImpresion.h"
+#include "printing/ui/FrmImpresion.h"
 #include "shell/ui/Impresion.h"
 
 #include <QApplication>
@@ -46,14 +46,14 @@ protected:
     void TearDown() override { msg::setSink({}); }
 
     // Runs `accion` on the preview once it is shown, then returns what the service returned.
-    int conVista(const PedidoImpresion& p, std::function<void(frmImpresion&)> accion)
+    int conVista(const PedidoImpresion& p, std::function<void(FrmImpresion&)> accion)
     {
         bool vista = false;
         // Owned here, so a request that shows no preview leaves no timer behind.
         QTimer timer;
         timer.setSingleShot(true);
         QObject::connect(&timer, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<frmImpresion*>(QApplication::activeModalWidget());
+            auto* f = qobject_cast<FrmImpresion*>(QApplication::activeModalWidget());
             if (!f)
                 return;
             vista = true;
@@ -74,7 +74,7 @@ protected:
 TEST_F(PantallaImpresionTest, PreviewShowsPagesAndLeavesWithSalir)
 {
     const int rc =
-        conVista(pedidos::detalleDeclaracion({kAgente, QStringLiteral("C"), 1, 0, 2006, 1}, QStringLiteral("X")), [](frmImpresion& f) {
+        conVista(pedidos::detalleDeclaracion({kAgente, QStringLiteral("C"), 1, 0, 2006, 1}, QStringLiteral("X")), [](FrmImpresion& f) {
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Impresión de Formularios"));
             EXPECT_TRUE(f.windowState() & Qt::WindowMaximized);
             auto* imprimir = f.findChild<QPushButton*>(QStringLiteral("cmdImprimir0"));
@@ -105,7 +105,7 @@ TEST_F(PantallaImpresionTest, PreviewShowsPagesAndLeavesWithSalir)
 
 TEST_F(PantallaImpresionTest, PagingShowsEachPageFromItsTop)
 {
-    conVista(pedidos::tablasCodigos(), [](frmImpresion& f) {
+    conVista(pedidos::tablasCodigos(), [](FrmImpresion& f) {
         ASSERT_GT(f.paginas(), 1);
         f.setWindowState(Qt::WindowNoState);
         f.resize(800, 600);
@@ -131,7 +131,7 @@ TEST_F(PantallaImpresionTest, GuardarComoPdfWritesTheSamePdfAsTheCommandLine)
         QFile::remove(desdeCli);
         mensajes_.clear();
         const QString minuto = QTime::currentTime().toString(QStringLiteral("HHmm"));
-        conVista(pedido, [&](frmImpresion& f) {
+        conVista(pedido, [&](FrmImpresion& f) {
             f.eligoArchivoPdf = [&] { return desdeVista; };
             QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdImprimir2")), Qt::LeftButton);
             EXPECT_TRUE(f.isVisible());
@@ -161,7 +161,7 @@ TEST_F(PantallaImpresionTest, GuardarComoPdfReplacesAFileTheUserChoseAndCancelKe
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("version anterior");
     }
-    conVista(pedidos::tablasCodigos(), [&](frmImpresion& f) {
+    conVista(pedidos::tablasCodigos(), [&](FrmImpresion& f) {
         f.eligoArchivoPdf = [] { return QString(); }; // cancelled
         EXPECT_EQ(f.guardoPdf(), -1);
         f.eligoArchivoPdf = [&] { return pdf; }; // the dialog asked before replacing
@@ -187,7 +187,7 @@ TEST_F(PantallaImpresionTest, ImprimirUsesTheSystemPrintDialog)
         QStringList hojas; // the pages printed, by their footers
     };
     int total = 0;
-    conVista(pedidos::tablasCodigos(), [&](frmImpresion& f) { total = f.paginas(); });
+    conVista(pedidos::tablasCodigos(), [&](FrmImpresion& f) { total = f.paginas(); });
     ASSERT_EQ(total, 2);
     const QString h1 = QStringLiteral("Hoja 1"), h2 = QStringLiteral("Hoja 2");
     const Caso casos[] = {{"cancelado", false, 0, 0, {}},
@@ -197,7 +197,7 @@ TEST_F(PantallaImpresionTest, ImprimirUsesTheSystemPrintDialog)
     for (const Caso& c : casos) {
         mensajes_.clear();
         const QString salida = archivo(QString::fromLatin1(c.nombre) + QStringLiteral(".pdf"));
-        conVista(pedidos::tablasCodigos(), [&](frmImpresion& f) {
+        conVista(pedidos::tablasCodigos(), [&](FrmImpresion& f) {
             QTimer::singleShot(0, [&] {
                 auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
                 ASSERT_NE(d, nullptr) << c.nombre;
@@ -251,15 +251,15 @@ TEST_F(PantallaImpresionTest, EveryRequestGoesWhereItSaysWithoutCarryingThePrevi
         GTEST_SKIP() << "esta máquina tiene impresora predeterminada";
     PedidoImpresion impresora = pedidos::tablasCodigos();
     impresora.destino = 1;
-    EXPECT_EQ(conVista(impresora, [](frmImpresion&) {}), impresion::error::SinImpresoraPredeterminada);
+    EXPECT_EQ(conVista(impresora, [](FrmImpresion&) {}), impresion::error::SinImpresoraPredeterminada);
     EXPECT_EQ(vistas_, 0);
     // The next request leaves the destination unset: it previews, it does not print.
-    EXPECT_EQ(conVista(pedidos::tablasCodigos(), [](frmImpresion&) {}), 0);
+    EXPECT_EQ(conVista(pedidos::tablasCodigos(), [](FrmImpresion&) {}), 0);
     EXPECT_EQ(vistas_, 1);
 
     PedidoImpresion inexistente;
     inexistente.reporte = QStringLiteral("noexiste");
-    EXPECT_EQ(conVista(inexistente, [](frmImpresion&) {}), 20504);
+    EXPECT_EQ(conVista(inexistente, [](FrmImpresion&) {}), 20504);
     EXPECT_EQ(vistas_, 1);
     ASSERT_EQ(mensajes_.size(), 2u);
     EXPECT_EQ(mensajes_[1].text, QStringLiteral("Ha especificado un informe que no existe."));

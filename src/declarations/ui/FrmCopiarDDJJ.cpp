@@ -1,7 +1,7 @@
 #include "FrmCopiarDDJJ.h"
 
 #include "declarations/Copia.h"
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Escritorio.h"
@@ -64,7 +64,7 @@ struct Reloj {
 FrmCopiarDDJJ::FrmCopiarDDJJ(Session& session, const DeclarationKey& origen, QWidget* parent)
     : QDialog(parent), session_(session), origen_(origen)
 {
-    setObjectName(QStringLiteral("frmCopiarDDJJ"));
+    setObjectName(QStringLiteral("FrmCopiarDDJJ"));
     setWindowTitle(msgCopia::kTitulo);
     setScreenFrame(this);
     setWindowIcon(iconoLista());

@@ -14,7 +14,7 @@ namespace velda {
 struct Session;
 class ButtonColumn;
 
-// frmCopiarDDJJ: shows the chosen declaration and the rectification a copy of
+// FrmCopiarDDJJ: shows the chosen declaration and the rectification a copy of
 // it becomes; "Aceptar" copies it with all its rows. Mode 0 until a copy is
 // made ("Aceptar", "Cancelar"), then mode 1 ("Salir").
 class FrmCopiarDDJJ : public QDialog {

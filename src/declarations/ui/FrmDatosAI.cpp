@@ -1,7 +1,7 @@
 #include "FrmDatosAI.h"
 
 #include "FrmListaDDJJ.h"
-#include "declarations/Agent.h"
+#include "declarations/Agente.h"
 #include "forms/General.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
@@ -54,7 +54,7 @@ QLabel* valorFijo(QWidget* parent)
 FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     : QWidget(parent), session_(session), screens_(std::move(screens))
 {
-    setObjectName(QStringLiteral("frmDatosAI"));
+    setObjectName(QStringLiteral("FrmDatosAI"));
     setWindowTitle(QStringLiteral("Datos generales") + QStringLiteral(" C.U.I.T. ") + session_.agent.lineaComando);
     setWindowIcon(iconoLista());
 
@@ -304,7 +304,7 @@ bool FrmDatosAI::guardo()
             tabs_->setCurrentIndex(1);
             return false;
         }
-        saveAgent(session_, optCorralones_->isChecked() ? QStringLiteral("C") : QStringLiteral("E"), f);
+        guardoAgente(session_, optCorralones_->isChecked() ? QStringLiteral("C") : QStringLiteral("E"), f);
         emit agenteGuardado();
         return true;
     } catch (const Error& e) {

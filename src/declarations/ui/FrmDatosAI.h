@@ -18,7 +18,7 @@ class CuitEdit;
 class EmailEdit;
 class ValidTextBox;
 
-// frmDatosAI: the agent's activity and signer, the first screen of a run and a
+// FrmDatosAI: the agent's activity and signer, the first screen of a run and a
 // child of the main window for the whole run. "&Declaraciones Juradas" opens the
 // declaration list (with the given work screens) once both are recorded.
 class FrmDatosAI : public QWidget {

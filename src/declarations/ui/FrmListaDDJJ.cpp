@@ -108,7 +108,7 @@ int ListaDDJJModel::sortColumn(int section)
 FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* parent)
     : QDialog(parent), session_(session), screens_(std::move(screens))
 {
-    setObjectName(QStringLiteral("frmListaDDJJ"));
+    setObjectName(QStringLiteral("FrmListaDDJJ"));
     setWindowTitle(tituloLista(session_.agent.cuit));
     setScreenFrame(this);
     setWindowIcon(iconoLista());

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "WorkScreens.h"
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 
 #include <QAbstractTableModel>
 #include <QDialog>
@@ -37,7 +37,7 @@ private:
     std::vector<FilaDDJJ> rows_;
 };
 
-// frmListaDDJJ: the agent's declarations of the current activity, the entry of
+// FrmListaDDJJ: the agent's declarations of the current activity, the entry of
 // a new one, deletion, and the tree whose leaves open the work on the chosen one.
 class FrmListaDDJJ : public QDialog {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "DetailScreens.h"
 
-#include "frmDatosCorralones.h"
-#include "frmDatosEmpConstructora.h"
+#include "FrmDatosCorralones.h"
+#include "FrmDatosEmpConstructora.h"
 
 #include "shell/Session.h"
 
@@ -11,9 +11,9 @@ void abrirDetalle(QWidget* parent, Session& s)
 {
     const QString actividad = s.current.actividad.isEmpty() ? s.agent.actividad : s.current.actividad;
     if (detalle::tipoPorActividad(actividad) == detalle::Tipo::Corralones)
-        detalle::ui::frmDatosCorralones::inicializo(parent, s);
+        detalle::ui::FrmDatosCorralones::inicializo(parent, s);
     else
-        detalle::ui::frmDatosEmpConstructora::inicializo(parent, s);
+        detalle::ui::FrmDatosEmpConstructora::inicializo(parent, s);
 }
 
 namespace {

@@ -9,8 +9,8 @@ namespace velda {
 struct Session;
 
 // Opens the detail screen of the current declaration by the agent's activity:
-// "C" the yard sales (frmDatosCorralones), anything else the works
-// (frmDatosEmpConstructora). Fits WorkScreens::detalle.
+// "C" the yard sales (FrmDatosCorralones), anything else the works
+// (FrmDatosEmpConstructora). Fits WorkScreens::detalle.
 void abrirDetalle(QWidget* parent, Session& s);
 
 // The import wizard for a record type (1 yards, 2 works), plugged in by the

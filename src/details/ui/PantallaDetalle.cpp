@@ -2,8 +2,8 @@
 
 #include "DetailScreens.h"
 
-#include "Act_Domicilio.h"
 #include "Campos.h"
+#include "FrmDomicilio.h"
 
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
@@ -414,8 +414,7 @@ void PantallaDetalle::abroDomicilio()
     if (fila < 0)
         return;
     const Row r = modelo_->registro(fila);
-    Act_Domicilio::Ejecutar(this, s_, tipoDomicilio(tipo_), int(r.integer(u"Com_Codigo")), r.value(u"Com_TipoDocume"),
-                            r.value(u"Com_CUIT"));
+    FrmDomicilio::Ejecutar(this, s_, tipoDomicilio(tipo_), int(r.integer(u"Com_Codigo")), r.value(u"Com_TipoDocume"), r.value(u"Com_CUIT"));
 }
 
 void PantallaDetalle::salgo()

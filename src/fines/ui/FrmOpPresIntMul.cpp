@@ -26,14 +26,7 @@ FrmOpPresIntMul::FrmOpPresIntMul(QWidget* parent, Session& session, int tipoMult
     ayuda::asigno(this, ayuda::Tema::PresentacionMulta);
     setScreenFrame(this);
     destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
-        FrmRutaXml dlg(s_.paths.appDir, s_.agent.cuit, p);
-        dlg.DevolverNombreXML(prefijo);
-        dlg.exec();
-        if (!dlg.CerroAceptando())
-            return false;
-        ruta = dlg.DevolverRuta();
-        sobre = dlg.sobreescribir();
-        return true;
+        return FrmRutaXml::pregunto(p, s_.paths.appDir, s_.agent.cuit, prefijo, ruta, sobre);
     };
 
     lblComentario_ = new QLabel(this);

@@ -95,7 +95,6 @@ void readyAfterFocus(QLineEdit* e, QFocusEvent* ev)
     }
 }
 
-
 bool isNumericMask(const QString& mask)
 {
     if (mask.isEmpty())
@@ -193,9 +192,37 @@ bool ClicDeEntrada::ignoro(const QMouseEvent* e) const
     return entrando_ && presionado_ && (e->position() - desde_).manhattanLength() < QApplication::startDragDistance();
 }
 
+// ------------------------------------------------------------------- LineEntry
+
+void LineEntry::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    clic_.foco(e);
+    readyAfterFocus(this, e);
+}
+
+void LineEntry::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    backToFirstBlank(this);
+    clic_.presion(e, [this] { readyForTyping(this); });
+}
+
+void LineEntry::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!clic_.ignoro(e))
+        QLineEdit::mouseMoveEvent(e);
+}
+
+void LineEntry::mouseReleaseEvent(QMouseEvent* e)
+{
+    clic_.suelta();
+    QLineEdit::mouseReleaseEvent(e);
+}
+
 // ---------------------------------------------------------------- ValidTextBox
 
-ValidTextBox::ValidTextBox(QWidget* parent) : QLineEdit(parent)
+ValidTextBox::ValidTextBox(QWidget* parent) : LineEntry(parent)
 {
     updateValidator();
     connect(this, &QLineEdit::textEdited, this, [this] { placeholder_ = false; });
@@ -555,18 +582,6 @@ void ValidTextBox::mousePressEvent(QMouseEvent* e)
         selectAll();
 }
 
-void ValidTextBox::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!clic_.ignoro(e))
-        QLineEdit::mouseMoveEvent(e);
-}
-
-void ValidTextBox::mouseReleaseEvent(QMouseEvent* e)
-{
-    clic_.suelta();
-    QLineEdit::mouseReleaseEvent(e);
-}
-
 void ValidTextBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
@@ -576,7 +591,7 @@ void ValidTextBox::focusOutEvent(QFocusEvent* e)
 
 // -------------------------------------------------------------------- CuitEdit
 
-CuitEdit::CuitEdit(QWidget* parent) : QLineEdit(parent)
+CuitEdit::CuitEdit(QWidget* parent) : LineEntry(parent)
 {
     QLineEdit::setInputMask(QStringLiteral("99-99999999-9;_"));
     QLineEdit::setText(QString());
@@ -654,41 +669,15 @@ bool CuitEdit::hasValue() const
     return !text().isEmpty();
 }
 
-void CuitEdit::focusInEvent(QFocusEvent* e)
-{
-    QLineEdit::focusInEvent(e);
-    clic_.foco(e);
-    readyAfterFocus(this, e);
-}
-
 void CuitEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     checkAfterLeaving(this, e, companion_.data());
 }
 
-void CuitEdit::mousePressEvent(QMouseEvent* e)
-{
-    QLineEdit::mousePressEvent(e);
-    backToFirstBlank(this);
-    clic_.presion(e, [this] { readyForTyping(this); });
-}
-
-void CuitEdit::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!clic_.ignoro(e))
-        QLineEdit::mouseMoveEvent(e);
-}
-
-void CuitEdit::mouseReleaseEvent(QMouseEvent* e)
-{
-    clic_.suelta();
-    QLineEdit::mouseReleaseEvent(e);
-}
-
 // -------------------------------------------------------------------- DateEdit
 
-DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent)
+DateEdit::DateEdit(QWidget* parent) : LineEntry(parent)
 {
     QLineEdit::setInputMask(QStringLiteral("99/99/9999;_"));
     QLineEdit::setText(QString());
@@ -775,36 +764,10 @@ bool DateEdit::hasValue() const
     return date().isValid();
 }
 
-void DateEdit::focusInEvent(QFocusEvent* e)
-{
-    QLineEdit::focusInEvent(e);
-    clic_.foco(e);
-    readyAfterFocus(this, e);
-}
-
 void DateEdit::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     checkAfterLeaving(this, e, nullptr);
-}
-
-void DateEdit::mousePressEvent(QMouseEvent* e)
-{
-    QLineEdit::mousePressEvent(e);
-    backToFirstBlank(this);
-    clic_.presion(e, [this] { readyForTyping(this); });
-}
-
-void DateEdit::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!clic_.ignoro(e))
-        QLineEdit::mouseMoveEvent(e);
-}
-
-void DateEdit::mouseReleaseEvent(QMouseEvent* e)
-{
-    clic_.suelta();
-    QLineEdit::mouseReleaseEvent(e);
 }
 
 // ------------------------------------------------------------------- EmailEdit

@@ -38,10 +38,27 @@ private:
     QPointF desde_;
 };
 
-// Text or number entry (in place of the closed ValidTextBox). Numbers use the
+// A line entry that tells the click giving it the focus apart from the clicks
+// after it. Its own press and focus suit a typed mask: back to the first blank,
+// the next key typing over it.
+class LineEntry : public QLineEdit, public FieldWidget {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+    ClicDeEntrada clic_;
+};
+
+// Text or number entry. Numbers use the
 // Argentine forms whatever the machine's locale; typing is filtered; the mask
 // formats the shown text when the entry is left or given a value.
-class ValidTextBox : public QLineEdit, public FieldWidget {
+class ValidTextBox : public LineEntry {
     Q_OBJECT
 public:
     enum DataType { Texto = 1, Digitos = 2, Decimal = 3 };
@@ -99,8 +116,6 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void updateValidator();
@@ -119,16 +134,15 @@ private:
     int teclaDec_ = 0;
     QValidator* numberValidator_ = nullptr; // kept across type changes
     bool placeholder_ = false;              // the zero shown was put there, not typed
-    ClicDeEntrada clic_;
 };
 using NumberEdit = ValidTextBox;
 
-// CUIT entry shown as 99-99999999-9 (in place of the closed Control_CUIT).
+// CUIT entry shown as 99-99999999-9.
 // Accepted prefixes by flag: nacPF and extPF persons 20, 23, 24, 27; nacPJ and
 // extPJ companies 30, 33, 34 (a foreigner's CUIT carries the same prefixes);
 // with no flag set every prefix passes. A CUIT that fails validarCuit or the
 // flags is refused on leaving the entry and by validar() with errorText().
-class CuitEdit : public QLineEdit, public FieldWidget {
+class CuitEdit : public LineEntry {
     Q_OBJECT
     Q_PROPERTY(bool extPF READ extPF WRITE setExtPF)
     Q_PROPERTY(bool extPJ READ extPJ WRITE setExtPJ)
@@ -172,22 +186,17 @@ public:
     bool hasValue() const override;
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    ClicDeEntrada clic_;
     bool extPF_ = false, extPJ_ = false, nacPF_ = false, nacPJ_ = false;
     QPointer<QWidget> companion_;
     QString errorText_ = QStringLiteral("El número de documento ingresado es incorrecto.");
 };
 
-// Date entry dd/mm/aaaa (in place of the closed FechaCtl): typed digits fill
+// Date entry dd/mm/aaaa: typed digits fill
 // the mask; a date before the minimum is refused on leaving and by validar().
-class DateEdit : public QLineEdit, public FieldWidget {
+class DateEdit : public LineEntry {
     Q_OBJECT
 public:
     explicit DateEdit(QWidget* parent = nullptr);
@@ -211,19 +220,14 @@ public:
     bool hasValue() const override;
 
 protected:
-    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    ClicDeEntrada clic_;
     QDate min_;
     QString minMessage_;
 };
 
-// E-mail entry (in place of the closed Controlemail).
+// E-mail entry.
 class EmailEdit : public QLineEdit, public FieldWidget {
     Q_OBJECT
 public:

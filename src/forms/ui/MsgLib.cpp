@@ -21,6 +21,23 @@ const QString& appTitle()
     return t;
 }
 
+QMessageBox::Icon icono(Kind kind)
+{
+    switch (kind) {
+    case Kind::Error:
+        return QMessageBox::Critical;
+    case Kind::Warning:
+        return QMessageBox::Warning;
+    case Kind::Info:
+        return QMessageBox::Information;
+    case Kind::Question:
+        return QMessageBox::Question;
+    case Kind::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
 bool show(Kind kind, QWidget* parent, const QString& text, const QString& title, QWidget* focusAfter, bool defaultYes = false)
 {
     QPointer<QWidget> focus(focusAfter);
@@ -31,22 +48,7 @@ bool show(Kind kind, QWidget* parent, const QString& text, const QString& title,
         QMessageBox box(parent ? parent : QApplication::activeWindow());
         box.setWindowTitle(title.isEmpty() && kind != Kind::Plain ? appTitle() : title);
         box.setText(text);
-        switch (kind) {
-        case Kind::Error:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        case Kind::Warning:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case Kind::Info:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case Kind::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case Kind::Plain:
-            break;
-        }
+        box.setIcon(icono(kind));
         if (kind == Kind::Question) {
             auto* yes = box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
             auto* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);

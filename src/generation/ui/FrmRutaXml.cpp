@@ -3,7 +3,7 @@
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,6 +84,19 @@ FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* pare
     });
 
     setRuta(carpetaDestinoInicial(appDir, cuit));
+}
+
+bool FrmRutaXml::pregunto(QWidget* parent, const QString& appDir, const QString& cuit, const QString& prefijo, QString& ruta,
+                          bool& sobreescribir)
+{
+    FrmRutaXml dlg(appDir, cuit, parent);
+    dlg.DevolverNombreXML(prefijo);
+    dlg.exec();
+    if (!dlg.CerroAceptando())
+        return false;
+    ruta = dlg.DevolverRuta();
+    sobreescribir = dlg.sobreescribir();
+    return true;
 }
 
 void FrmRutaXml::setRuta(const QString& ruta)

@@ -22,6 +22,11 @@ public:
     QString DevolverRuta() const { return ruta_; }
     bool sobreescribir() const { return sobreescribir_; }
 
+    // Asks for the folder of an archive named after `prefijo`; false when
+    // cancelled, else the folder in `ruta` and whether to overwrite.
+    static bool pregunto(QWidget* parent, const QString& appDir, const QString& cuit, const QString& prefijo, QString& ruta,
+                         bool& sobreescribir);
+
     void setRuta(const QString& ruta); // moves the tree to the folder
     QToolButton* cmdAceptar() const { return acep_; }
     QToolButton* cmdCancelar() const { return canc_; }

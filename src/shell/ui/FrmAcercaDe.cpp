@@ -33,7 +33,7 @@ QLabel* etiqueta(const QString& texto, int pixelSize, bool bold, QWidget* parent
 
 FrmAcercaDe::FrmAcercaDe(bool comienzo, QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), comienzo_(comienzo)
 {
-    setObjectName(QStringLiteral("frmAcercaDe"));
+    setObjectName(QStringLiteral("FrmAcercaDe"));
     setWindowTitle(comienzo ? QStringLiteral("VELDA") : QStringLiteral("Acerca de VELDA"));
     setWindowIcon(iconoAplicacion());
     setModal(true);

@@ -17,7 +17,7 @@ namespace velda {
 FrmCerrando::FrmCerrando(std::function<void()> trabajo, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), trabajo_(std::move(trabajo))
 {
-    setObjectName(QStringLiteral("frmCerrando"));
+    setObjectName(QStringLiteral("FrmCerrando"));
     setWindowTitle(QStringLiteral("VELDA"));
     setWindowIcon(iconoAplicacion());
     setModal(true);

@@ -62,7 +62,7 @@ void TituloSombreado::paintEvent(QPaintEvent*)
 FrmInicioMensaje::FrmInicioMensaje(Database& sistema, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), msg_(std::make_unique<CMsgIni>(sistema))
 {
-    setObjectName(QStringLiteral("frmInicioMensaje"));
+    setObjectName(QStringLiteral("FrmInicioMensaje"));
     setWindowTitle(QStringLiteral("Bienvenido"));
     setWindowIcon(iconoAplicacion());
     setModal(true);

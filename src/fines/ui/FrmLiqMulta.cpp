@@ -1,8 +1,8 @@
-#include "frmLiqMulta.h"
+#include "FrmLiqMulta.h"
 
 #include "FrmOpPresIntMul.h"
 
-#include "declarations/Declarations.h"
+#include "declarations/Declaraciones.h"
 #include "fines/CodigoBarras.h"
 #include "fines/Impresos.h"
 #include "fines/PresentacionMulta.h"
@@ -13,7 +13,7 @@
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 #include "shell/ConfigWin.h"
 #include "shell/Session.h"
 #include "shell/ui/Impresion.h"
@@ -48,9 +48,9 @@ ValidTextBox* caja(QWidget* parent, const QString& nombre, int largo, double min
 }
 } // namespace
 
-frmLiqMulta::frmLiqMulta(QWidget* parent, Session& session, const QString& titulo, bool permitoEditar) : QDialog(parent), s_(session)
+FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titulo, bool permitoEditar) : QDialog(parent), s_(session)
 {
-    setObjectName(QStringLiteral("frmLiqMulta"));
+    setObjectName(QStringLiteral("FrmLiqMulta"));
     setWindowTitle(titulo.isEmpty() ? QStringLiteral("Multas") : titulo);
     ayuda::asigno(this, ayuda::Tema::Multas);
     setScreenFrame(this);
@@ -171,7 +171,7 @@ frmLiqMulta::frmLiqMulta(QWidget* parent, Session& session, const QString& titul
     for (QWidget* w : {static_cast<QWidget*>(grdDatos_->viewport()), static_cast<QWidget*>(fmeDatos_)})
         w->installEventFilter(this);
     installEventFilter(this);
-    connect(cmdMant_, &ButtonColumn::action, this, &frmLiqMulta::accion);
+    connect(cmdMant_, &ButtonColumn::action, this, &FrmLiqMulta::accion);
     connect(grdDatos_, &QTableWidget::currentCellChanged, this, [this] {
         if (!mostrando_)
             mostrarMulta();
@@ -187,35 +187,35 @@ frmLiqMulta::frmLiqMulta(QWidget* parent, Session& session, const QString& titul
     cargarLista(false);
 }
 
-void frmLiqMulta::inicializo(QWidget* parent, Session& session, const QString& titulo)
+void FrmLiqMulta::inicializo(QWidget* parent, Session& session, const QString& titulo)
 {
     try {
-        frmLiqMulta f(parent, session, titulo, true);
+        FrmLiqMulta f(parent, session, titulo, true);
         f.exec();
     } catch (const Error& e) {
         msg::showError(parent, e.message());
     }
 }
 
-int frmLiqMulta::tipoSeleccionado() const
+int FrmLiqMulta::tipoSeleccionado() const
 {
     return cboTipoMulta_->currentIndex() < 0 ? 0 : cboTipoMulta_->currentData().toInt();
 }
 
-int frmLiqMulta::tipoActual() const
+int FrmLiqMulta::tipoActual() const
 {
     const int r = grdDatos_->currentRow();
     return r < 0 || r >= int(filas_.size()) ? 0 : int(filas_[size_t(r)].integer(u"Tipo"));
 }
 
-void frmLiqMulta::aplicoModo()
+void FrmLiqMulta::aplicoModo()
 {
     applyMode(this, modo_);
     if (modo_ != 2 && modo_ != 3)
         fraAyuda_->hide();
 }
 
-void frmLiqMulta::cargarLista(bool mantener)
+void FrmLiqMulta::cargarLista(bool mantener)
 {
     const int recordado = mantener ? tipoActual() : 0;
     filas_ = cargoMultas(s_.db.aplicacion, s_.current, orden_);
@@ -245,7 +245,7 @@ void frmLiqMulta::cargarLista(bool mantener)
     mostrarMulta();
 }
 
-void frmLiqMulta::mostrarMulta()
+void FrmLiqMulta::mostrarMulta()
 {
     const int r = grdDatos_->currentRow();
     // What is being edited stays as typed.
@@ -271,7 +271,7 @@ void frmLiqMulta::mostrarMulta()
     txtTotalImp_->reformat();
 }
 
-Multa frmLiqMulta::multaTipeada() const
+Multa FrmLiqMulta::multaTipeada() const
 {
     Multa m;
     m.tipo = tipoSeleccionado();
@@ -284,13 +284,13 @@ Multa frmLiqMulta::multaTipeada() const
     return m;
 }
 
-void frmLiqMulta::enfoco(const QString& campo)
+void FrmLiqMulta::enfoco(const QString& campo)
 {
     if (auto* w = findChild<QWidget*>(campo))
         focusControl(w);
 }
 
-void frmLiqMulta::accion(const QString& acc)
+void FrmLiqMulta::accion(const QString& acc)
 {
     if (acc == u"A") {
         modo_ = 2;
@@ -323,7 +323,7 @@ void frmLiqMulta::accion(const QString& acc)
     }
 }
 
-void frmLiqMulta::elimino()
+void FrmLiqMulta::elimino()
 {
     const int tipo = tipoActual();
     if (tipo == 0 || !msg::confirm(this, msgMulta::kConfirmaEliminar, QString()))
@@ -337,7 +337,7 @@ void frmLiqMulta::elimino()
     cargarLista(false);
 }
 
-void frmLiqMulta::acepto()
+void FrmLiqMulta::acepto()
 {
     if (!checkRequired(fmeDatos_))
         return;
@@ -380,7 +380,7 @@ void frmLiqMulta::acepto()
     cargarLista(true);
 }
 
-void frmLiqMulta::imprimirDetalle()
+void FrmLiqMulta::imprimirDetalle()
 {
     const int r = grdDatos_->currentRow();
     if (r < 0 || r >= int(filas_.size()))
@@ -397,7 +397,7 @@ void frmLiqMulta::imprimirDetalle()
     }
 }
 
-void frmLiqMulta::cargoFormulas()
+void FrmLiqMulta::cargoFormulas()
 {
     const int r = grdDatos_->currentRow();
     if (r < 0 || r >= int(filas_.size()))
@@ -414,7 +414,7 @@ void frmLiqMulta::cargoFormulas()
     }
 }
 
-void frmLiqMulta::presento()
+void FrmLiqMulta::presento()
 {
     const int r = grdDatos_->currentRow();
     if (r < 0 || r >= int(filas_.size()))
@@ -436,7 +436,7 @@ void frmLiqMulta::presento()
     cargarLista(true);
 }
 
-bool frmLiqMulta::eventFilter(QObject* o, QEvent* e)
+bool FrmLiqMulta::eventFilter(QObject* o, QEvent* e)
 {
     if (o == imgAyuda_ && e->type() == QEvent::Enter)
         fraAyuda_->show();
@@ -445,7 +445,7 @@ bool frmLiqMulta::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void frmLiqMulta::reject()
+void FrmLiqMulta::reject()
 {
     // Esc cancels an entry first; browsing, it leaves the screen.
     accion(modo_ == 2 || modo_ == 3 ? QStringLiteral("C") : QStringLiteral("S"));

@@ -60,8 +60,8 @@ QString actividadElegida(const QString& eleccion);
 
 // Checks the signer, then stores the activity and the signer in one
 // transaction. agent.actividad changes only once the commit succeeded.
-void saveAgent(Connections& db, AgentContext& agent, const QString& actividad, const Firmante& firmante);
-void saveAgent(Session& session, const QString& actividad, const Firmante& firmante);
+void guardoAgente(Connections& db, AgentContext& agent, const QString& actividad, const Firmante& firmante);
+void guardoAgente(Session& session, const QString& actividad, const Firmante& firmante);
 
 // Stores the activity alone (the signer, if any, is kept), in one transaction;
 // agent.actividad changes only after the commit.

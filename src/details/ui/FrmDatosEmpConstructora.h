@@ -14,10 +14,10 @@ class ValidTextBox;
 namespace velda::detalle::ui {
 
 // "Datos Empresas Constructoras": the works of the current declaration.
-class frmDatosEmpConstructora : public PantallaDetalle {
+class FrmDatosEmpConstructora : public PantallaDetalle {
     Q_OBJECT
 public:
-    frmDatosEmpConstructora(QWidget* parent, Session& s);
+    FrmDatosEmpConstructora(QWidget* parent, Session& s);
     static void inicializo(QWidget* parent, Session& s);
     Obra obraTipeada() const;
 

@@ -23,13 +23,12 @@ namespace velda::detalle::ui {
 
 // "Datos del Domicilio ": the address of one detail record.
 // Modes: 1 no address yet, 0 an address exists, 3 entering.
-class Act_Domicilio : public QDialog {
+class FrmDomicilio : public QDialog {
     Q_OBJECT
 public:
     // tipoDomicilio 1 (yard sale) or 2 (work); tipoDocume and cuit are the yard
     // record's document, for the copy of the buyer's last address.
-    Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume = {},
-                  const QVariant& cuit = {});
+    FrmDomicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume = {}, const QVariant& cuit = {});
     // Opens the editor modally and returns when it closes. A failure to load is
     // shown (title "Error") and the editor is not shown.
     static void Ejecutar(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume = {},

@@ -23,10 +23,10 @@ class ValidTextBox;
 // resolution, expedient, payment date and amount; prints the fine detail and
 // starts the fine presentation with its payment form.
 // Modes: 1 browsing with rows, 2 adding, 3 editing, 4 browsing without rows.
-class frmLiqMulta : public QDialog {
+class FrmLiqMulta : public QDialog {
     Q_OBJECT
 public:
-    frmLiqMulta(QWidget* parent, Session& session, const QString& titulo, bool permitoEditar = true);
+    FrmLiqMulta(QWidget* parent, Session& session, const QString& titulo, bool permitoEditar = true);
 
     // Opens the screen modally for the current declaration.
     static void inicializo(QWidget* parent, Session& session, const QString& titulo);

@@ -1,4 +1,4 @@
-#include "Act_Domicilio.h"
+#include "FrmDomicilio.h"
 
 #include "Campos.h"
 
@@ -35,11 +35,10 @@ const QString kAltaConDomicilio = QStringLiteral(";ACC=A;VISIBLE=90%91%92;");
 const QString kModifConDomicilio = QStringLiteral(";ACC=M;VISIBLE=%0%2;");
 } // namespace
 
-Act_Domicilio::Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume,
-                             const QVariant& cuit)
+FrmDomicilio::FrmDomicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume, const QVariant& cuit)
     : QDialog(parent), s_(s), tipoDomicilio_(tipoDomicilio), comCodigo_(comCodigo), tipoDocume_(tipoDocume), cuit_(cuit)
 {
-    setObjectName(QStringLiteral("Act_Domicilio"));
+    setObjectName(QStringLiteral("FrmDomicilio"));
     setWindowTitle(QStringLiteral("Datos del Domicilio "));
     ayuda::asigno(this, ayuda::Tema::Domicilio);
     setScreenFrame(this);
@@ -54,17 +53,16 @@ Act_Domicilio::Act_Domicilio(QWidget* parent, Session& s, int tipoDomicilio, int
     }
 }
 
-void Act_Domicilio::Ejecutar(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume,
-                             const QVariant& cuit)
+void FrmDomicilio::Ejecutar(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume, const QVariant& cuit)
 {
-    Act_Domicilio editor(parent, s, tipoDomicilio, comCodigo, tipoDocume, cuit);
+    FrmDomicilio editor(parent, s, tipoDomicilio, comCodigo, tipoDocume, cuit);
     if (!editor.cargado())
         return;
     placeWindow(&editor, 2, 3);
     editor.exec();
 }
 
-void Act_Domicilio::construyo()
+void FrmDomicilio::construyo()
 {
     auto* principal = new QHBoxLayout(this);
     auto* izquierda = new QVBoxLayout;
@@ -167,18 +165,18 @@ void Act_Domicilio::construyo()
     g->addWidget(cPostal_, 3, 5);
     g->addWidget(etiqueta(QStringLiteral("&Localidad:"), localidad_), 4, 0);
     g->addWidget(localidad_, 4, 1, 1, 7);
-    auto* tel = new QHBoxLayout;
-    tel->addWidget(telPref_, 1);
-    tel->addWidget(new QLabel(QStringLiteral("-"), fme_));
-    tel->addWidget(telNro_, 2);
+    // A phone number: its prefix, a dash, the number.
+    const auto telefono = [this](QWidget* prefijo, QWidget* numero) {
+        auto* l = new QHBoxLayout;
+        l->addWidget(prefijo, 1);
+        l->addWidget(new QLabel(QStringLiteral("-"), fme_));
+        l->addWidget(numero, 2);
+        return l;
+    };
     g->addWidget(etiqueta(QStringLiteral("Telé&fono:"), telPref_), 5, 0);
-    g->addLayout(tel, 5, 1, 1, 3);
-    auto* fax = new QHBoxLayout;
-    fax->addWidget(faxPref_, 1);
-    fax->addWidget(new QLabel(QStringLiteral("-"), fme_));
-    fax->addWidget(faxNro_, 2);
+    g->addLayout(telefono(telPref_, telNro_), 5, 1, 1, 3);
     g->addWidget(etiqueta(QStringLiteral("Fa&x:"), faxPref_), 5, 4, Qt::AlignRight);
-    g->addLayout(fax, 5, 5, 1, 3);
+    g->addLayout(telefono(faxPref_, faxNro_), 5, 5, 1, 3);
     g->addWidget(etiqueta(QStringLiteral("&E-Mail:"), mail_), 6, 0);
     g->addWidget(mail_, 6, 1, 1, 7);
     g->addWidget(etiqueta(QStringLiteral("O&bservaciones:"), observacion_), 7, 0, Qt::AlignTop);
@@ -230,12 +228,12 @@ void Act_Domicilio::construyo()
     fmeCopiar_->setVisible(tipoDomicilio_ == 1);
     chkNoInforma_->setVisible(tipoDomicilio_ == 1);
 
-    connect(cmdMant_, &ButtonColumn::action, this, &Act_Domicilio::accion);
+    connect(cmdMant_, &ButtonColumn::action, this, &FrmDomicilio::accion);
     connect(provincia_, &QComboBox::currentIndexChanged, this, [this] { provinciaElegida(); });
-    connect(cPostal_->lineEdit(), &QLineEdit::textEdited, this, &Act_Domicilio::cpEditado);
+    connect(cPostal_->lineEdit(), &QLineEdit::textEdited, this, &FrmDomicilio::cpEditado);
     connect(cPostal_, &QComboBox::activated, this, [this](int i) { ultimoCp_ = i; });
-    connect(chkNoInforma_, &QCheckBox::toggled, this, &Act_Domicilio::noInformaCambiado);
-    connect(nroCasa_, &QLineEdit::textChanged, this, &Act_Domicilio::numeroCambiado);
+    connect(chkNoInforma_, &QCheckBox::toggled, this, &FrmDomicilio::noInformaCambiado);
+    connect(nroCasa_, &QLineEdit::textChanged, this, &FrmDomicilio::numeroCambiado);
     vaciaEnCero(km_);
     connect(digito_, &QLineEdit::editingFinished, this, [this] {
         if (tipoDomicilio_ == 1 && pdoPdaNoInformado(domicilioTipeado()))
@@ -271,17 +269,17 @@ void Act_Domicilio::construyo()
     });
 }
 
-QWidget* Act_Domicilio::campoNombrado(const QString& nombre) const
+QWidget* FrmDomicilio::campoNombrado(const QString& nombre) const
 {
     return nombre.isEmpty() ? nullptr : findChild<QWidget*>(nombre);
 }
 
-void Act_Domicilio::aplicoModo()
+void FrmDomicilio::aplicoModo()
 {
     applyMode(this, modo_);
 }
 
-void Act_Domicilio::pasoFoco()
+void FrmDomicilio::pasoFoco()
 {
     if (!listo_ || modo_ != 3)
         return;
@@ -302,7 +300,7 @@ void Act_Domicilio::pasoFoco()
     }
 }
 
-void Act_Domicilio::provinciaElegida()
+void FrmDomicilio::provinciaElegida()
 {
     const int idx = provincia_->currentIndex();
     cPostal_->clear();
@@ -325,7 +323,7 @@ void Act_Domicilio::provinciaElegida()
     cPostal_->setEditText(QString());
 }
 
-bool Act_Domicilio::eventFilter(QObject* o, QEvent* e)
+bool FrmDomicilio::eventFilter(QObject* o, QEvent* e)
 {
     if (o == cPostal_->lineEdit() && e->type() == QEvent::KeyPress) {
         const int k = static_cast<QKeyEvent*>(e)->key();
@@ -334,7 +332,7 @@ bool Act_Domicilio::eventFilter(QObject* o, QEvent* e)
     return QDialog::eventFilter(o, e);
 }
 
-void Act_Domicilio::cpEditado(const QString& texto)
+void FrmDomicilio::cpEditado(const QString& texto)
 {
     if (completando_)
         return;
@@ -364,7 +362,7 @@ void Act_Domicilio::cpEditado(const QString& texto)
     completando_ = false;
 }
 
-void Act_Domicilio::noInformaCambiado(bool tildado)
+void FrmDomicilio::noInformaCambiado(bool tildado)
 {
     if (tildado) {
         partido_->setText(QStringLiteral("000"));
@@ -381,7 +379,7 @@ void Act_Domicilio::noInformaCambiado(bool tildado)
 
 // Typing into the Partido-Partida informs it: the box is unticked at once, the
 // zeros it had filled in go, and what the user is typing stays where it is.
-void Act_Domicilio::pdoPdaTipeado(QLineEdit* campo)
+void FrmDomicilio::pdoPdaTipeado(QLineEdit* campo)
 {
     if (!chkNoInforma_->isChecked())
         return;
@@ -390,7 +388,7 @@ void Act_Domicilio::pdoPdaTipeado(QLineEdit* campo)
     tipeando_ = nullptr;
 }
 
-void Act_Domicilio::numeroCambiado()
+void FrmDomicilio::numeroCambiado()
 {
     if (numeroInicial(nroCasa_->text()) > 0) {
         chkSNro_->setChecked(false);
@@ -402,7 +400,7 @@ void Act_Domicilio::numeroCambiado()
     }
 }
 
-void Act_Domicilio::limpioCampos(bool conProvincia)
+void FrmDomicilio::limpioCampos(bool conProvincia)
 {
     clearFrame(fme_);
     if (!conProvincia) {
@@ -414,7 +412,7 @@ void Act_Domicilio::limpioCampos(bool conProvincia)
     ultimoCp_ = -1;
 }
 
-void Act_Domicilio::muestroCampos(const Domicilio& d)
+void FrmDomicilio::muestroCampos(const Domicilio& d)
 {
     calle_->setText(d.calle);
     nroCasa_->setText(d.numero);
@@ -451,7 +449,7 @@ void Act_Domicilio::muestroCampos(const Domicilio& d)
     digito_->setText(d.digito);
 }
 
-Domicilio Act_Domicilio::domicilioTipeado() const
+Domicilio FrmDomicilio::domicilioTipeado() const
 {
     Domicilio d;
     d.calle = calle_->text();
@@ -479,7 +477,7 @@ Domicilio Act_Domicilio::domicilioTipeado() const
     return d;
 }
 
-void Act_Domicilio::cargo()
+void FrmDomicilio::cargo()
 {
     chkNoInforma_->setChecked(false);
     const auto d = leoDomicilio(s_.db.aplicacion, s_.current, comCodigo_, tipoDomicilio_);
@@ -503,7 +501,7 @@ void Act_Domicilio::cargo()
     aplicoModo();
 }
 
-void Act_Domicilio::copioDomicilio(bool si)
+void FrmDomicilio::copioDomicilio(bool si)
 {
     std::optional<Domicilio> d;
     try {
@@ -521,7 +519,7 @@ void Act_Domicilio::copioDomicilio(bool si)
         chkNoInforma_->setChecked(true);
 }
 
-void Act_Domicilio::accion(const QString& acc)
+void FrmDomicilio::accion(const QString& acc)
 {
     if (acc == u"A") {
         modoAnterior_ = modo_;
@@ -559,7 +557,7 @@ void Act_Domicilio::accion(const QString& acc)
     }
 }
 
-bool Act_Domicilio::acepto()
+bool FrmDomicilio::acepto()
 {
     QStringList items;
     QList<int> codigos;
@@ -587,7 +585,7 @@ bool Act_Domicilio::acepto()
     return true;
 }
 
-void Act_Domicilio::keyPressEvent(QKeyEvent* e)
+void FrmDomicilio::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (modo_ == 3) {
@@ -600,7 +598,7 @@ void Act_Domicilio::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void Act_Domicilio::reject()
+void FrmDomicilio::reject()
 {
     accion(modo_ == 3 ? QStringLiteral("C") : QStringLiteral("S"));
 }

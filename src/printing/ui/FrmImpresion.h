@@ -18,10 +18,10 @@ struct Session;
 // The preview screen: the report's pages one at a time, with "Im&primir" (the
 // system's print dialog), "&Guardar como PDF" and "&Salir". Pages are painted when
 // shown, so a long report costs one page of memory.
-class frmImpresion : public QDialog {
+class FrmImpresion : public QDialog {
     Q_OBJECT
 public:
-    frmImpresion(impresion::Trabajo trabajo, QWidget* parent = nullptr);
+    FrmImpresion(impresion::Trabajo trabajo, QWidget* parent = nullptr);
 
     int paginaActual() const { return pagina_; }
     int paginas() const { return paginas_; }

@@ -1,4 +1,4 @@
-#include "frmDatosCorralones.h"
+#include "FrmDatosCorralones.h"
 
 #include "Campos.h"
 
@@ -11,19 +11,19 @@
 
 namespace velda::detalle::ui {
 
-frmDatosCorralones::frmDatosCorralones(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Corralones)
+FrmDatosCorralones::FrmDatosCorralones(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Corralones)
 {
-    construyo(QStringLiteral("frmDatosCorralones"), QStringLiteral("Datos Corralones"), QStringLiteral("Datos del comprador "),
+    construyo(QStringLiteral("FrmDatosCorralones"), QStringLiteral("Datos Corralones"), QStringLiteral("Datos del comprador "),
               QStringLiteral("Datos de la operación "), QStringLiteral("D o m i c i l i o    d e    S um i n i s t r o"));
 }
 
-void frmDatosCorralones::inicializo(QWidget* parent, Session& s)
+void FrmDatosCorralones::inicializo(QWidget* parent, Session& s)
 {
-    frmDatosCorralones f(parent, s);
+    FrmDatosCorralones f(parent, s);
     f.muestroModal();
 }
 
-void frmDatosCorralones::armoOperacion(QGridLayout* g)
+void FrmDatosCorralones::armoOperacion(QGridLayout* g)
 {
     QWidget* fra = g->parentWidget();
     const QString tagReq = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
@@ -69,7 +69,7 @@ void frmDatosCorralones::armoOperacion(QGridLayout* g)
     g->setColumnStretch(7, 1);
 }
 
-void frmDatosCorralones::limpioOperacion()
+void FrmDatosCorralones::limpioOperacion()
 {
     txtFecha_->clear();
     for (ValidTextBox* w : {txtSucursal_, txtEmision_, txtRemito1_, txtRemito2_})
@@ -77,7 +77,7 @@ void frmDatosCorralones::limpioOperacion()
     txtImporte_->setImporte(0);
 }
 
-bool frmDatosCorralones::muestroRegistro(int codigo)
+bool FrmDatosCorralones::muestroRegistro(int codigo)
 {
     const auto v = leoVenta(s_.db.aplicacion, s_.current, codigo);
     if (!v)
@@ -92,7 +92,7 @@ bool frmDatosCorralones::muestroRegistro(int codigo)
     return true;
 }
 
-Venta frmDatosCorralones::ventaTipeada() const
+Venta FrmDatosCorralones::ventaTipeada() const
 {
     Venta v;
     compradorTipeado(v);
@@ -105,17 +105,17 @@ Venta frmDatosCorralones::ventaTipeada() const
     return v;
 }
 
-bool frmDatosCorralones::validoEntradas()
+bool FrmDatosCorralones::validoEntradas()
 {
     return PantallaDetalle::validoEntradas() && txtFecha_->validar() && txtSucursal_->validar() && txtEmision_->validar();
 }
 
-Resultado frmDatosCorralones::chequeo(std::optional<int> codigo)
+Resultado FrmDatosCorralones::chequeo(std::optional<int> codigo)
 {
     return chequeoVenta(s_.db.aplicacion, s_.current, ventaTipeada(), codigo);
 }
 
-int frmDatosCorralones::guardo(std::optional<int> codigo)
+int FrmDatosCorralones::guardo(std::optional<int> codigo)
 {
     return guardoVenta(s_.db.aplicacion, s_.current, ventaTipeada(), codigo);
 }

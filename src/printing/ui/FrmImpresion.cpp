@@ -1,4 +1,4 @@
-#include "frmImpresion.h"
+#include "FrmImpresion.h"
 
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/Escritorio.h"
@@ -59,11 +59,11 @@ void errores(QWidget* parent, int numero)
         msg::showError(parent, m);
 }
 
-frmImpresion::frmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialog(parent), trabajo_(std::move(trabajo))
+FrmImpresion::FrmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialog(parent), trabajo_(std::move(trabajo))
 {
     setWindowTitle(QStringLiteral("Impresión de Formularios"));
     ayuda::asigno(this, ayuda::Tema::VistaPrevia);
-    setObjectName(QStringLiteral("frmImpresion"));
+    setObjectName(QStringLiteral("FrmImpresion"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
 
     vista_ = new QWidget(this);
@@ -118,7 +118,7 @@ frmImpresion::frmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialo
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void frmImpresion::muestroPagina(int pagina)
+void FrmImpresion::muestroPagina(int pagina)
 {
     pagina_ = std::clamp(pagina, 0, paginas_ - 1);
     const double pulgadas = 1 / 25.4;
@@ -143,7 +143,7 @@ void frmImpresion::muestroPagina(int pagina)
     siguiente_->setEnabled(pagina_ + 1 < paginas_);
 }
 
-void frmImpresion::resizeEvent(QResizeEvent* e)
+void FrmImpresion::resizeEvent(QResizeEvent* e)
 {
     QDialog::resizeEvent(e);
     const int w = width(), h = height();
@@ -155,7 +155,7 @@ void frmImpresion::resizeEvent(QResizeEvent* e)
         orden[i]->setGeometry(i == 0 ? -2 : i * w / n - 3, h - 50, w / n + 3, 30);
 }
 
-void frmImpresion::keyPressEvent(QKeyEvent* e)
+void FrmImpresion::keyPressEvent(QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_PageDown:
@@ -182,7 +182,7 @@ void frmImpresion::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-int frmImpresion::imprimir()
+int FrmImpresion::imprimir()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(trabajo_.titulo());
@@ -207,7 +207,7 @@ int frmImpresion::imprimir()
     return rc;
 }
 
-int frmImpresion::guardoPdf()
+int FrmImpresion::guardoPdf()
 {
     const QString archivo = eligoArchivoPdf ? eligoArchivoPdf() : QString();
     if (archivo.isEmpty())
@@ -224,7 +224,7 @@ int frmImpresion::guardoPdf()
     return rc;
 }
 
-void frmImpresion::cmdImprimir_Click(int index)
+void FrmImpresion::cmdImprimir_Click(int index)
 {
     if (index == 1) {
         reject();
@@ -262,7 +262,7 @@ int servicioImpresion(QWidget* parent, Session& session, const PedidoImpresion& 
         break;
     }
     default: {
-        frmImpresion vista(std::move(t), parent);
+        FrmImpresion vista(std::move(t), parent);
         vista.exec();
         return 0;
     }

@@ -1,4 +1,4 @@
-#include "Presentation.h"
+#include "Presentacion.h"
 
 #include "LectorZip.h"
 #include "Tuberia.h"
@@ -296,7 +296,7 @@ void escriboControl(XmlWriter& doc, const Database& db, const AgentContext& agen
     doc.elemento(QStringLiteral("C-DESCRIP-REGIMEN"), corralon ? QStringLiteral("CORRALONES") : QStringLiteral("EMPRESAS CONSTRUCTORAS"));
     doc.elemento(QStringLiteral("TIPO-PRESENTACION"), formatearCampo(1, QStringLiteral("NUMERO"), 1, 0));
     doc.elemento(QStringLiteral("C-DESCRIP-PRESENT"), formatearCampo(QStringLiteral("Cuatrimestral"), QStringLiteral("TEXTO"), 30, 0));
-    doc.elemento(QStringLiteral("F-VENCIM"), vencimiento.toString(QStringLiteral("yyyyMMdd")));
+    doc.elemento(QStringLiteral("F-VENCIM"), formatFechaCompacta(vencimiento));
     doc.elemento(QStringLiteral("TAMANIO"), QString::number(tamanio));
     doc.fin();
 }
@@ -451,8 +451,9 @@ void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
     hay.sort();
     esperados.sort();
     if (hay != esperados)
-        throw danado(QStringLiteral("contiene %1 en lugar de %2.")
-                         .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
+        throw danado(
+            QStringLiteral("contiene %1 en lugar de %2.")
+                .arg(hay.isEmpty() ? QStringLiteral("nada") : hay.join(QStringLiteral(", ")), esperados.join(QStringLiteral(", "))));
 
     for (const EntradaZip& e : entradas) {
         QFile f(originales.value(e.nombre));
@@ -498,9 +499,9 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     // walk all of them.
     const QString t = tablaDetalle(key.actividad);
     const Condition cond = condicionDeclaracion(key, t);
-    const int ultimoCodigo = int(
-        db.scalar(QStringLiteral("SELECT MAX(%1.Com_Codigo) FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0").arg(t, cond.sql), cond.params)
-            .toLongLong());
+    const int ultimoCodigo =
+        int(db.scalar(QStringLiteral("SELECT MAX(%1.Com_Codigo) FROM %1 WHERE %2 AND %1.Dj_Secuencia = 0").arg(t, cond.sql), cond.params)
+                .toLongLong());
     if (ultimoCodigo > detalle::kMaxRegistros)
         throw Error::rule(QStringLiteral("No se puede generar la presentación. ") +
                           detalle::mensajeLimite(detalle::capacidad(db, key, detalle::tipoPorActividad(key.actividad))));

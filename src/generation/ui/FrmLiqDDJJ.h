@@ -24,10 +24,10 @@ class FrmRevision;
 // The declaration is checked when the screen opens and again before each
 // generation: its summary stays beside the button, and a declaration with
 // problems shows them in FrmRevision instead of being generated.
-class frmLiqDDJJ : public QDialog {
+class FrmLiqDDJJ : public QDialog {
     Q_OBJECT
 public:
-    frmLiqDDJJ(QWidget* parent, Session& session, const QString& title);
+    FrmLiqDDJJ(QWidget* parent, Session& session, const QString& title);
 
     // Checks the agent's name, then shows the screen modally.
     static void Ejecutar(QWidget* parent, Session& session, const QString& title);

@@ -1,4 +1,4 @@
-#include "Agent.h"
+#include "Agente.h"
 
 #include "forms/General.h"
 #include "forms/Validacion.h"
@@ -107,7 +107,7 @@ QString actividadElegida(const QString& eleccion)
     return eleccion.trimmed().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 ? QStringLiteral("C") : QStringLiteral("E");
 }
 
-void saveAgent(Connections& db, AgentContext& agent, const QString& actividad, const Firmante& firmante)
+void guardoAgente(Connections& db, AgentContext& agent, const QString& actividad, const Firmante& firmante)
 {
     const QString nroDoc = validoFirmante(db.sistema, firmante);
     const QString act = actividadElegida(actividad);
@@ -129,9 +129,9 @@ void saveAgent(Connections& db, AgentContext& agent, const QString& actividad, c
     agent.actividad = act;
 }
 
-void saveAgent(Session& session, const QString& actividad, const Firmante& firmante)
+void guardoAgente(Session& session, const QString& actividad, const Firmante& firmante)
 {
-    saveAgent(session.db, session.agent, actividad, firmante);
+    guardoAgente(session.db, session.agent, actividad, firmante);
 }
 
 void guardoActividad(Connections& db, AgentContext& agent, const QString& actividad)

@@ -12,10 +12,10 @@ class ValidTextBox;
 namespace velda::detalle::ui {
 
 // "Datos Corralones": the invoices a yard issued within the current declaration.
-class frmDatosCorralones : public PantallaDetalle {
+class FrmDatosCorralones : public PantallaDetalle {
     Q_OBJECT
 public:
-    frmDatosCorralones(QWidget* parent, Session& s);
+    FrmDatosCorralones(QWidget* parent, Session& s);
     // Shows the screen modally for the session's current declaration.
     static void inicializo(QWidget* parent, Session& s);
     // The sale as the fields hold it.

@@ -1,4 +1,4 @@
-#include "frmLiqDDJJ.h"
+#include "FrmLiqDDJJ.h"
 
 #include "FrmRevision.h"
 #include "FrmRutaXml.h"
@@ -11,7 +11,7 @@
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "forms/ui/TrabajoLargo.h"
-#include "generation/Presentation.h"
+#include "generation/Presentacion.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -41,20 +41,13 @@ QLineEdit* campoFijo(QWidget* parent, const QString& nombre)
 
 bool destinoPorDefecto(QWidget* parent, Session& s, const QString& prefijo, QString& ruta, bool& sobreescribir)
 {
-    FrmRutaXml dlg(s.paths.appDir, s.agent.cuit, parent);
-    dlg.DevolverNombreXML(prefijo);
-    dlg.exec();
-    if (!dlg.CerroAceptando())
-        return false;
-    ruta = dlg.DevolverRuta();
-    sobreescribir = dlg.sobreescribir();
-    return true;
+    return FrmRutaXml::pregunto(parent, s.paths.appDir, s.agent.cuit, prefijo, ruta, sobreescribir);
 }
 } // namespace
 
-frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) : QDialog(parent), s_(session)
+FrmLiqDDJJ::FrmLiqDDJJ(QWidget* parent, Session& session, const QString& title) : QDialog(parent), s_(session)
 {
-    setObjectName(QStringLiteral("frmLiqDDJJ"));
+    setObjectName(QStringLiteral("FrmLiqDDJJ"));
     setWindowTitle(title);
     ayuda::asigno(this, ayuda::Tema::Presentacion);
     setScreenFrame(this);
@@ -131,7 +124,7 @@ frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     l->addWidget(barra_);
     l->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdMant_, &ButtonColumn::action, this, &frmLiqDDJJ::accion);
+    connect(cmdMant_, &ButtonColumn::action, this, &FrmLiqDDJJ::accion);
     connect(cmdRest_, &QToolButton::clicked, this, [this] {
         txtFechaVence_->setText(lblVenceSist_->text());
         focusControl(txtFechaVence_);
@@ -142,7 +135,7 @@ frmLiqDDJJ::frmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     applyMode(this, kModo);
 }
 
-void frmLiqDDJJ::cargo()
+void FrmLiqDDJJ::cargo()
 {
     const DatosPresentacion d = cargoPresentacion(s_.db.aplicacion, s_.current);
     txtAnio_->setText(QString::number(d.anio));
@@ -162,7 +155,7 @@ void frmLiqDDJJ::cargo()
         txtFechaVence_->clear();
 }
 
-void frmLiqDDJJ::showEvent(QShowEvent* e)
+void FrmLiqDDJJ::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     // Once the screen is up, so that its progress bar can be seen.
@@ -172,7 +165,7 @@ void frmLiqDDJJ::showEvent(QShowEvent* e)
     }
 }
 
-std::optional<revision::Revision> frmLiqDDJJ::reviso()
+std::optional<revision::Revision> FrmLiqDDJJ::reviso()
 {
     std::optional<revision::Revision> r;
     try {
@@ -188,7 +181,7 @@ std::optional<revision::Revision> frmLiqDDJJ::reviso()
     return r;
 }
 
-void frmLiqDDJJ::accion(const QString& acc)
+void FrmLiqDDJJ::accion(const QString& acc)
 {
     if (acc == u"S")
         reject();
@@ -197,7 +190,7 @@ void frmLiqDDJJ::accion(const QString& acc)
     // F: the printout of this screen does nothing.
 }
 
-void frmLiqDDJJ::genero()
+void FrmLiqDDJJ::genero()
 {
     const QDate vence = txtFechaVence_->date();
     if (!vence.isValid()) {
@@ -236,11 +229,11 @@ void frmLiqDDJJ::genero()
     applyMode(this, kModo);
 }
 
-void frmLiqDDJJ::Ejecutar(QWidget* parent, Session& session, const QString& title)
+void FrmLiqDDJJ::Ejecutar(QWidget* parent, Session& session, const QString& title)
 {
     try {
         verificoRazonSocial(session.agent.razonSocial);
-        frmLiqDDJJ f(parent, session, title);
+        FrmLiqDDJJ f(parent, session, title);
         f.exec();
     } catch (const Error& e) {
         msg::showError(parent, e.message());

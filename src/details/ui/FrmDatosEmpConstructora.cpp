@@ -1,4 +1,4 @@
-#include "frmDatosEmpConstructora.h"
+#include "FrmDatosEmpConstructora.h"
 
 #include "Campos.h"
 
@@ -12,20 +12,20 @@
 
 namespace velda::detalle::ui {
 
-frmDatosEmpConstructora::frmDatosEmpConstructora(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Obras)
+FrmDatosEmpConstructora::FrmDatosEmpConstructora(QWidget* parent, Session& s) : PantallaDetalle(parent, s, Tipo::Obras)
 {
-    construyo(QStringLiteral("frmDatosEmpConstructora"), QStringLiteral("Datos Empresas Constructoras"),
+    construyo(QStringLiteral("FrmDatosEmpConstructora"), QStringLiteral("Datos Empresas Constructoras"),
               QStringLiteral("Datos del contratante "), QStringLiteral("Datos de la Obra "),
               QStringLiteral("D o m i c i l i o    d e    l a    O b r a "));
 }
 
-void frmDatosEmpConstructora::inicializo(QWidget* parent, Session& s)
+void FrmDatosEmpConstructora::inicializo(QWidget* parent, Session& s)
 {
-    frmDatosEmpConstructora f(parent, s);
+    FrmDatosEmpConstructora f(parent, s);
     f.muestroModal();
 }
 
-void frmDatosEmpConstructora::armoOperacion(QGridLayout* g)
+void FrmDatosEmpConstructora::armoOperacion(QGridLayout* g)
 {
     QWidget* fra = g->parentWidget();
     const QString tagReq = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
@@ -80,7 +80,7 @@ void frmDatosEmpConstructora::armoOperacion(QGridLayout* g)
     g->setColumnStretch(4, 1); // the fields stay next to their captions
 }
 
-void frmDatosEmpConstructora::limpioOperacion()
+void FrmDatosEmpConstructora::limpioOperacion()
 {
     txtInicio_->clear();
     txtFin_->clear();
@@ -89,7 +89,7 @@ void frmDatosEmpConstructora::limpioOperacion()
     chkPH_->setChecked(false);
 }
 
-bool frmDatosEmpConstructora::muestroRegistro(int codigo)
+bool FrmDatosEmpConstructora::muestroRegistro(int codigo)
 {
     const auto o = leoObra(s_.db.aplicacion, s_.current, codigo);
     if (!o)
@@ -107,7 +107,7 @@ bool frmDatosEmpConstructora::muestroRegistro(int codigo)
     return true;
 }
 
-Obra frmDatosEmpConstructora::obraTipeada() const
+Obra FrmDatosEmpConstructora::obraTipeada() const
 {
     Obra o;
     compradorTipeado(o);
@@ -123,18 +123,18 @@ Obra frmDatosEmpConstructora::obraTipeada() const
     return o;
 }
 
-bool frmDatosEmpConstructora::validoEntradas()
+bool FrmDatosEmpConstructora::validoEntradas()
 {
     return PantallaDetalle::validoEntradas() && txtInicio_->validar() && txtFin_->validar() && txtPorc_->validar() &&
            txtSupCub_->validar() && txtSupSemi_->validar();
 }
 
-Resultado frmDatosEmpConstructora::chequeo(std::optional<int> codigo)
+Resultado FrmDatosEmpConstructora::chequeo(std::optional<int> codigo)
 {
     return chequeoObra(s_.db.aplicacion, s_.current, obraTipeada(), codigo);
 }
 
-int frmDatosEmpConstructora::guardo(std::optional<int> codigo)
+int FrmDatosEmpConstructora::guardo(std::optional<int> codigo)
 {
     return guardoObra(s_.db.aplicacion, s_.current, obraTipeada(), codigo);
 }

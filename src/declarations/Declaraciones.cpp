@@ -1,4 +1,4 @@
-#include "Declarations.h"
+#include "Declaraciones.h"
 
 #include "forms/General.h"
 #include "store/Error.h"
