@@ -6,11 +6,11 @@
 #include "declarations/ui/FrmListaDDJJ.h"
 #include "details/ui/DetailScreens.h"
 #include "details/ui/FrmDomicilio.h"
-#include "details/ui/frmCPostales.h"
+#include "details/ui/FrmCPostales.h"
 #include "fines/ui/FrmLiqMulta.h"
 #include "forms/ui/Ayuda.h"
 #include "generation/ui/FrmLiqDDJJ.h"
-#include "import/ui/frmImportacionS.h"
+#include "import/ui/FrmImportacionS.h"
 #include "printing/Pedidos.h"
 
 #include "shell/Session.h"
@@ -87,9 +87,9 @@ void registroPantallasDemo()
                      }));
     registroPantalla(QStringLiteral("importacion"), conPrimeraDeclaracion([](MDI& main) {
                          Session& s = main.session();
-                         importacion::ui::frmImportacionS::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2);
+                         importacion::ui::FrmImportacionS::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2);
                      }));
-    registroPantalla(QStringLiteral("cpostales"), [](MDI& main) { detalle::ui::frmCPostales::inicializo(&main, main.session()); });
+    registroPantalla(QStringLiteral("cpostales"), [](MDI& main) { detalle::ui::FrmCPostales::inicializo(&main, main.session()); });
     registroPantalla(QStringLiteral("copia"), conPrimeraDeclaracion([](MDI& main) {
                          FrmCopiarDDJJ copia(main.session(), main.session().current, &main);
                          copia.exec();

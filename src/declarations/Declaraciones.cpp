@@ -2,7 +2,7 @@
 
 #include "forms/General.h"
 #include "store/Error.h"
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 
 #include <cstdlib>
 

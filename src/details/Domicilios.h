@@ -47,7 +47,7 @@ inline const QString digito = QStringLiteral("Vtb_Digito");
 
 // Postal codes of a province (CPostal_lnk_Provincia), ascending.
 QList<int> codigosPostales(Database& db, int provincia);
-// Every postal code, ascending (the viewer frmCPostales).
+// Every postal code, ascending (the viewer FrmCPostales).
 QList<int> todosLosCodigosPostales(Database& db);
 // Provinces offered by the editor: only the one with code 2.
 std::vector<std::pair<int, QString>> provinciasEditor(Database& db);

@@ -5,7 +5,7 @@
 #include "declarations/Declaraciones.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 
 #include <cstdlib>
 

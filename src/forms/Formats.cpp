@@ -1,6 +1,6 @@
 #include "Formats.h"
 
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 
 #include <QLocale>
 #include <QRegularExpression>

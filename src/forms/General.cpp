@@ -1,6 +1,6 @@
 #include "General.h"
 
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -7,7 +7,7 @@
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "shell/CommandRunner.h"
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 #include "store/OutputFile.h"
 
 #include <QCryptographicHash>

@@ -8,7 +8,7 @@
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 
 #include <QHash>
 

@@ -5,7 +5,7 @@
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 #include "store/OutputFile.h"
 #include "store/Schema.h"
 

@@ -1,6 +1,6 @@
 #include "Database.h"
 
-#include "JetSql.h"
+#include "FormaAlmacenada.h"
 #include "OutputFile.h"
 #include "Password.h"
 

@@ -7,7 +7,7 @@
 #include "details/ui/FrmDatosCorralones.h"
 #include "details/ui/FrmDatosEmpConstructora.h"
 #include "details/ui/FrmDomicilio.h"
-#include "details/ui/frmCPostales.h"
+#include "details/ui/FrmCPostales.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
@@ -383,7 +383,7 @@ TEST_F(PantallaTest, DomicilioCopiaDelMismoComprador)
 namespace {
 TEST_F(PantallaTest, CodigosPostalesListaTodosEnOrden)
 {
-    frmCPostales f(nullptr, session());
+    FrmCPostales f(nullptr, session());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Codigos Postales"));
     QAbstractItemModel* m = f.lista()->model();
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Codigos Postales"));
@@ -659,7 +659,7 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
     domicilio.show();
     EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&domicilio, campo::calle)), QStringLiteral("domicilio"));
 
-    frmCPostales postales(nullptr, session());
+    FrmCPostales postales(nullptr, session());
     postales.show();
     EXPECT_EQ(test::anclaConF1(postales.lista()), QStringLiteral("codigos-postales"));
 
@@ -698,7 +698,7 @@ TEST_F(PantallaTest, DigitoEnPartidoOPartidaDestildaNoInforma)
 
 TEST_F(PantallaTest, CodigosPostalesCabenEnSuVentanaConSuTitulo)
 {
-    frmCPostales f(nullptr, session());
+    FrmCPostales f(nullptr, session());
     f.show();
     QFont negrita = f.font();
     negrita.setBold(true);

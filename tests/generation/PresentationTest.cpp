@@ -9,7 +9,7 @@
 #include "common/Presentaciones.h"
 #include "common/TestHost.h"
 #include "shell/CommandRunner.h"
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 
 #include <QCryptographicHash>
 #include <QDir>

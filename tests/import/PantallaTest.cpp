@@ -2,7 +2,7 @@
 
 #include "common/Ayuda.h"
 #include "forms/ui/MsgLib.h"
-#include "import/ui/frmImportacionS.h"
+#include "import/ui/FrmImportacionS.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -20,7 +20,7 @@
 namespace velda::test {
 namespace {
 
-using importacion::ui::frmImportacionS;
+using importacion::ui::FrmImportacionS;
 
 class PantallaTest : public ImportTest {
 protected:
@@ -44,7 +44,7 @@ protected:
 TEST_F(PantallaTest, UnaImportacionDelimitadaDePuntaAPunta)
 {
     const QString ruta = archivo(QStringLiteral("v.txt"), {delimitada(ventaValida(0)), delimitada(ventaValida(1))});
-    frmImportacionS f(nullptr, *s_, 1);
+    FrmImportacionS f(nullptr, *s_, 1);
     f.eligoArchivo = [&] { return ruta; };
     f.show();
     EXPECT_TRUE(f.windowTitle().startsWith(QStringLiteral("Importación de Datos para ")));
@@ -56,7 +56,7 @@ TEST_F(PantallaTest, UnaImportacionDelimitadaDePuntaAPunta)
     EXPECT_TRUE(f.findChild<QComboBox*>(QStringLiteral("cboDelimitador"))->isVisible());
 
     QTest::mouseClick(boton(f, "cmdArchivo"), Qt::LeftButton);
-    ASSERT_EQ(f.estado(), frmImportacionS::Estado::Resultados);
+    ASSERT_EQ(f.estado(), FrmImportacionS::Estado::Resultados);
     const QString log = f.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))->toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral("Se Importarán 2 registro(s)."))) << log.toStdString();
 
@@ -67,7 +67,7 @@ TEST_F(PantallaTest, UnaImportacionDelimitadaDePuntaAPunta)
     EXPECT_TRUE(mensajes.last().startsWith(QStringLiteral("No ha Importado todavía estos Registros")));
 
     QTest::mouseClick(boton(f, "cmdAceptarResultado"), Qt::LeftButton);
-    ASSERT_EQ(f.estado(), frmImportacionS::Estado::Confirmacion);
+    ASSERT_EQ(f.estado(), FrmImportacionS::Estado::Confirmacion);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
     QTest::mouseClick(boton(f, "cmdAceptar"), Qt::LeftButton);
     EXPECT_EQ(mensajes.last(), QStringLiteral("Importación de Datos Terminada."));
@@ -80,21 +80,21 @@ TEST_F(PantallaTest, UnaImportacionDelimitadaDePuntaAPunta)
 TEST_F(PantallaTest, UnaFallaAlImportarQuedaEnElLogDeLaPantalla)
 {
     const QString ruta = archivo(QStringLiteral("v.txt"), {delimitada(ventaValida(0)), delimitada(ventaValida(1))});
-    frmImportacionS f(nullptr, *s_, 1);
+    FrmImportacionS f(nullptr, *s_, 1);
     f.eligoArchivo = [&] { return ruta; };
     f.show();
     auto* tipo = f.findChild<QComboBox*>(QStringLiteral("cboTipoArchivo"));
     tipo->setFocus();
     QTest::keyClick(tipo, Qt::Key_Down);
     QTest::mouseClick(boton(f, "cmdArchivo"), Qt::LeftButton);
-    ASSERT_EQ(f.estado(), frmImportacionS::Estado::Resultados);
+    ASSERT_EQ(f.estado(), FrmImportacionS::Estado::Resultados);
     app().execute(QStringLiteral("CREATE TEMP TRIGGER falla BEFORE INSERT ON Domicilio BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"));
     QTest::mouseClick(boton(f, "cmdAceptarResultado"), Qt::LeftButton);
-    ASSERT_EQ(f.estado(), frmImportacionS::Estado::Confirmacion);
+    ASSERT_EQ(f.estado(), FrmImportacionS::Estado::Confirmacion);
     QTest::mouseClick(boton(f, "cmdAceptar"), Qt::LeftButton);
     ASSERT_FALSE(mensajes.isEmpty());
     EXPECT_TRUE(mensajes.last().contains(QStringLiteral("falla de prueba"))) << mensajes.last().toStdString();
-    EXPECT_EQ(f.estado(), frmImportacionS::Estado::Resultados);
+    EXPECT_EQ(f.estado(), FrmImportacionS::Estado::Resultados);
     const QString log = f.findChild<QPlainTextEdit*>(QStringLiteral("txtLog"))->toPlainText();
     EXPECT_TRUE(log.contains(QStringLiteral(" ha fracasado."))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Ningún registro se importó."))) << log.toStdString();
@@ -103,11 +103,11 @@ TEST_F(PantallaTest, UnaFallaAlImportarQuedaEnElLogDeLaPantalla)
 
 TEST_F(PantallaTest, ArchivoInexistenteNoEmpiezaNada)
 {
-    frmImportacionS f(nullptr, *s_, 1);
+    FrmImportacionS f(nullptr, *s_, 1);
     f.eligoArchivo = [&] { return QDir(dir_.path()).filePath(QStringLiteral("no.txt")); };
     f.show();
     QTest::mouseClick(boton(f, "cmdArchivo"), Qt::LeftButton);
-    EXPECT_EQ(f.estado(), frmImportacionS::Estado::Inicial);
+    EXPECT_EQ(f.estado(), FrmImportacionS::Estado::Inicial);
     ASSERT_FALSE(mensajes.isEmpty());
     EXPECT_EQ(mensajes.last(), QStringLiteral("No se pudo localizar el archivo especificado."));
 }
@@ -115,7 +115,7 @@ TEST_F(PantallaTest, ArchivoInexistenteNoEmpiezaNada)
 TEST_F(PantallaTest, F1AbreLaGuiaEnLaImportacion)
 {
     for (int tipo : {1, 2}) {
-        frmImportacionS f(nullptr, *s_, tipo);
+        FrmImportacionS f(nullptr, *s_, tipo);
         f.show();
         EXPECT_EQ(anclaConF1(f.findChild<QTableWidget*>(QStringLiteral("grdDiseno"))), QStringLiteral("importacion")) << tipo;
     }
@@ -125,7 +125,7 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnLaImportacion)
 // button and close as soon as it moves over a grid or a frame.
 TEST_F(PantallaTest, LasNocionesSeCierranAlPasarSobreGrillasYMarcos)
 {
-    frmImportacionS f(nullptr, *s_, 1);
+    FrmImportacionS f(nullptr, *s_, 1);
     f.show();
     auto* ayuda = f.findChild<QToolButton*>(QStringLiteral("cmdAyuda"));
     auto* panel = f.findChild<QLabel*>(QStringLiteral("panelAyuda"));
@@ -163,7 +163,7 @@ TEST_F(PantallaTest, LaLecturaMuestraElRegistroYElResultadoQuedaALaVista)
     for (int i = 0; i < 60; ++i)
         lineas << delimitada(QStringList{QStringLiteral("PEREZ JUAN"), QStringLiteral("9")} + ventaValida(i).mid(2));
     const QString ruta = archivo(QStringLiteral("errores.txt"), lineas);
-    frmImportacionS f(nullptr, *s_, 1);
+    FrmImportacionS f(nullptr, *s_, 1);
     f.eligoArchivo = [&] { return ruta; };
     f.findChild<QComboBox*>(QStringLiteral("cboTipoArchivo"))->setCurrentIndex(1);
     f.show();
@@ -177,7 +177,7 @@ TEST_F(PantallaTest, LaLecturaMuestraElRegistroYElResultadoQuedaALaVista)
     espia.start(0);
     QTest::mouseClick(boton(f, "cmdArchivo"), Qt::LeftButton);
     espia.stop();
-    ASSERT_EQ(f.estado(), frmImportacionS::Estado::Resultados);
+    ASSERT_EQ(f.estado(), FrmImportacionS::Estado::Resultados);
     EXPECT_TRUE(vistos.contains(QStringLiteral("Leyendo Registro ... 1"))) << vistos.join(u'|').toStdString();
 
     // The results take the layout's place instead of sharing the screen with it.
@@ -197,7 +197,7 @@ TEST_F(PantallaTest, DatoLeidoMuestraElRemitoEntero)
     QStringList campos = ventaValida(0);
     campos[6] = QStringLiteral("0001-00000231");
     const QString ruta = archivo(QStringLiteral("r.txt"), {delimitada(campos)});
-    frmImportacionS f(nullptr, *s_, 1);
+    FrmImportacionS f(nullptr, *s_, 1);
     f.eligoArchivo = [&] { return ruta; };
     f.findChild<QComboBox*>(QStringLiteral("cboTipoArchivo"))->setCurrentIndex(1);
     f.show();

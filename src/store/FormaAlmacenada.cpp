@@ -1,4 +1,4 @@
-#include "JetSql.h"
+#include "FormaAlmacenada.h"
 
 namespace velda {
 

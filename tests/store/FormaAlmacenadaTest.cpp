@@ -1,4 +1,4 @@
-#include "store/JetSql.h"
+#include "store/FormaAlmacenada.h"
 #include "store/Database.h"
 
 #include <QTemporaryDir>

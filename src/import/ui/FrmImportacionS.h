@@ -25,13 +25,13 @@ namespace velda::importacion::ui {
 
 // The import wizard of the current declaration: layout, file kind, positions,
 // reading with its log, the staged records, and the commit after the user accepts.
-class frmImportacionS : public QDialog {
+class FrmImportacionS : public QDialog {
     Q_OBJECT
 public:
     enum class Estado { Inicial, Posiciones, Lectura, Resultados, Visor, Confirmacion };
 
-    frmImportacionS(QWidget* parent, Session& s, int idTipoReg);
-    ~frmImportacionS() override;
+    FrmImportacionS(QWidget* parent, Session& s, int idTipoReg);
+    ~FrmImportacionS() override;
 
     // Shows the screen modally for the record type (1 yards, 2 works).
     static void Ejecutar(QWidget* parent, Session& s, int idTipoReg);

@@ -11,10 +11,10 @@ struct Session;
 namespace velda::detalle::ui {
 
 // "Codigos Postales": a viewer of every postal code, opened from the import.
-class frmCPostales : public QDialog {
+class FrmCPostales : public QDialog {
     Q_OBJECT
 public:
-    frmCPostales(QWidget* parent, Session& s);
+    FrmCPostales(QWidget* parent, Session& s);
     // Shows it modally at the right edge of the screen, centred vertically.
     static void inicializo(QWidget* parent, Session& s);
     QTableView* lista() const { return grdCPostal_; }

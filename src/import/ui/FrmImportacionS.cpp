@@ -1,6 +1,6 @@
-#include "frmImportacionS.h"
+#include "FrmImportacionS.h"
 
-#include "details/ui/frmCPostales.h"
+#include "details/ui/FrmCPostales.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/Escritorio.h"
 #include "forms/ui/Icons.h"
@@ -57,9 +57,9 @@ QPushButton* boton(const QString& texto, QWidget* parent)
 } // namespace
 
 // Progress of the reading on the screen: the status label, the bar, and ESC between lines.
-class frmImportacionS::Progreso : public importacion::Progreso {
+class FrmImportacionS::Progreso : public importacion::Progreso {
 public:
-    explicit Progreso(frmImportacionS& f) : f_(f) {}
+    explicit Progreso(FrmImportacionS& f) : f_(f) {}
     void estado(const QString& t) override
     {
         // The text of every line would repaint more often than the eye reads and cost
@@ -87,14 +87,14 @@ public:
     void error(const QString& t) override { msg::showError(&f_, t); }
 
 private:
-    frmImportacionS& f_;
+    FrmImportacionS& f_;
     QElapsedTimer reloj_;
 };
 
-frmImportacionS::frmImportacionS(QWidget* parent, Session& s, int idTipoReg)
+FrmImportacionS::FrmImportacionS(QWidget* parent, Session& s, int idTipoReg)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), s_(s)
 {
-    setObjectName(QStringLiteral("frmImportacionS"));
+    setObjectName(QStringLiteral("FrmImportacionS"));
     imp_ = std::make_unique<Importador>(s.db.aplicacion, s.db.sistema, s.current, idTipoReg);
     eligoArchivo = [this] {
         QFileDialog d(this, QString(), QString(), QStringLiteral("Todos los archivos (*.*)"));
@@ -112,18 +112,18 @@ frmImportacionS::frmImportacionS(QWidget* parent, Session& s, int idTipoReg)
     inicial();
 }
 
-frmImportacionS::~frmImportacionS()
+FrmImportacionS::~FrmImportacionS()
 {
     qApp->removeEventFilter(this);
 }
 
-void frmImportacionS::Ejecutar(QWidget* parent, Session& s, int idTipoReg)
+void FrmImportacionS::Ejecutar(QWidget* parent, Session& s, int idTipoReg)
 {
-    frmImportacionS f(parent, s, idTipoReg);
+    FrmImportacionS f(parent, s, idTipoReg);
     f.exec();
 }
 
-void frmImportacionS::armo()
+void FrmImportacionS::armo()
 {
     auto* principal = new QHBoxLayout(this);
     auto* izquierda = new QVBoxLayout;
@@ -263,26 +263,26 @@ void frmImportacionS::armo()
 
     connect(cboTipoArchivo_, &QComboBox::currentIndexChanged, this, [this] { muestro(estado_); });
     connect(cmdAyuda_, &QToolButton::clicked, this, [this] { muestroAyuda(!panelAyuda_->isVisible()); });
-    connect(cmdConfigurar_, &QPushButton::clicked, this, &frmImportacionS::configuroPosiciones);
+    connect(cmdConfigurar_, &QPushButton::clicked, this, &FrmImportacionS::configuroPosiciones);
     connect(grdDiseno_, &QTableWidget::currentCellChanged, this, [this](int fila) {
         muestroAyuda(false);
         const QTableWidgetItem* obs = grdDiseno_->item(fila, cObs);
         const QTableWidgetItem* con = grdDiseno_->item(fila, cConcepto);
         txtObs_->setText(obs && con && !obs->text().trimmed().isEmpty() ? con->text() + QStringLiteral(" : ") + obs->text() : QString());
     });
-    connect(cmdArchivo_, &QPushButton::clicked, this, &frmImportacionS::seleccionoArchivo);
-    connect(cmdAceptar_, &QPushButton::clicked, this, &frmImportacionS::aceptoLado);
-    connect(cmdCancelar_, &QPushButton::clicked, this, &frmImportacionS::cancelarLado);
-    connect(cmdAceptarRes_, &QPushButton::clicked, this, &frmImportacionS::aceptoResultados);
-    connect(cmdVerDatos_, &QPushButton::clicked, this, &frmImportacionS::verDatos);
-    connect(cmdGuardar_, &QPushButton::clicked, this, &frmImportacionS::guardoResultados);
-    connect(cmdSalir_, &QPushButton::clicked, this, &frmImportacionS::salgo);
+    connect(cmdArchivo_, &QPushButton::clicked, this, &FrmImportacionS::seleccionoArchivo);
+    connect(cmdAceptar_, &QPushButton::clicked, this, &FrmImportacionS::aceptoLado);
+    connect(cmdCancelar_, &QPushButton::clicked, this, &FrmImportacionS::cancelarLado);
+    connect(cmdAceptarRes_, &QPushButton::clicked, this, &FrmImportacionS::aceptoResultados);
+    connect(cmdVerDatos_, &QPushButton::clicked, this, &FrmImportacionS::verDatos);
+    connect(cmdGuardar_, &QPushButton::clicked, this, &FrmImportacionS::guardoResultados);
+    connect(cmdSalir_, &QPushButton::clicked, this, &FrmImportacionS::salgo);
     connect(cmdAnterior_, &QPushButton::clicked, this, [this] { muestroRegistro(posVisor_ - 1); });
     connect(cmdSiguiente_, &QPushButton::clicked, this, [this] { muestroRegistro(posVisor_ + 1); });
     connect(cmdImpEstructura_, &QPushButton::clicked, this, [this] { imprimo(QStringLiteral("disimp"), true); });
     connect(cmdImpTablas_, &QPushButton::clicked, this, [this] { imprimo(QStringLiteral("Tablas1"), false); });
     connect(cmdCPostales_, &QPushButton::clicked, this, [this] {
-        detalle::ui::frmCPostales::inicializo(this, s_);
+        detalle::ui::FrmCPostales::inicializo(this, s_);
         inicial();
     });
     resize(900, 640);
@@ -290,7 +290,7 @@ void frmImportacionS::armo()
 
 // The panel opens under its button, over the layout's first rows; moving the
 // pointer over any frame or grid closes it again.
-void frmImportacionS::muestroAyuda(bool visible)
+void FrmImportacionS::muestroAyuda(bool visible)
 {
     if (visible == panelAyuda_->isVisible())
         return;
@@ -307,7 +307,7 @@ void frmImportacionS::muestroAyuda(bool visible)
     qApp->installEventFilter(this);
 }
 
-bool frmImportacionS::eventFilter(QObject* o, QEvent* e)
+bool FrmImportacionS::eventFilter(QObject* o, QEvent* e)
 {
     // Seen for every widget, tracked or not, while the panel is shown.
     if ((e->type() == QEvent::MouseMove || e->type() == QEvent::Enter) && o->isWidgetType() && o != cmdAyuda_) {
@@ -322,14 +322,14 @@ bool frmImportacionS::eventFilter(QObject* o, QEvent* e)
 }
 
 // The log with its last lines, the result, in view.
-void frmImportacionS::muestroLog()
+void FrmImportacionS::muestroLog()
 {
     txtLog_->setPlainText(imp_->log());
     txtLog_->moveCursor(QTextCursor::End);
     txtLog_->ensureCursorVisible();
 }
 
-void frmImportacionS::inicial()
+void FrmImportacionS::inicial()
 {
     imp_->reinicio();
     txtLog_->clear();
@@ -337,7 +337,7 @@ void frmImportacionS::inicial()
     muestro(Estado::Inicial);
 }
 
-void frmImportacionS::cargoGrilla()
+void FrmImportacionS::cargoGrilla()
 {
     const Diseno& d = imp_->diseno();
     grdDiseno_->setRowCount(int(d.size()));
@@ -375,7 +375,7 @@ void frmImportacionS::cargoGrilla()
     grdDiseno_->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void frmImportacionS::muestro(Estado e)
+void FrmImportacionS::muestro(Estado e)
 {
     estado_ = e;
     const bool delimitado = cboTipoArchivo_->currentIndex() == 1;
@@ -416,7 +416,7 @@ void frmImportacionS::muestro(Estado e)
         status_->showMessage(QStringLiteral("Presione ESC para cancelar el proceso"));
 }
 
-void frmImportacionS::configuroPosiciones()
+void FrmImportacionS::configuroPosiciones()
 {
     grdDiseno_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     for (int i = 0; i < grdDiseno_->rowCount(); ++i)
@@ -426,7 +426,7 @@ void frmImportacionS::configuroPosiciones()
     muestro(Estado::Posiciones);
 }
 
-void frmImportacionS::aceptoLado()
+void FrmImportacionS::aceptoLado()
 {
     if (estado_ == Estado::Posiciones) {
         std::vector<CeldaPosicion> filas;
@@ -469,7 +469,7 @@ void frmImportacionS::aceptoLado()
     }
 }
 
-void frmImportacionS::cancelarLado()
+void FrmImportacionS::cancelarLado()
 {
     if (estado_ == Estado::Posiciones) {
         cargoGrilla();
@@ -479,7 +479,7 @@ void frmImportacionS::cancelarLado()
     }
 }
 
-void frmImportacionS::seleccionoArchivo()
+void FrmImportacionS::seleccionoArchivo()
 {
     const QString ruta = eligoArchivo ? eligoArchivo() : QString();
     if (ruta.isEmpty())
@@ -491,7 +491,7 @@ void frmImportacionS::seleccionoArchivo()
     leo(ruta);
 }
 
-void frmImportacionS::leo(const QString& ruta)
+void FrmImportacionS::leo(const QString& ruta)
 {
     cancelar_ = false;
     muestro(Estado::Lectura);
@@ -508,7 +508,7 @@ void frmImportacionS::leo(const QString& ruta)
     muestro(Estado::Resultados);
 }
 
-void frmImportacionS::aceptoResultados()
+void FrmImportacionS::aceptoResultados()
 {
     if (imp_->pendiente())
         muestro(Estado::Confirmacion);
@@ -516,13 +516,13 @@ void frmImportacionS::aceptoResultados()
         inicial();
 }
 
-void frmImportacionS::verDatos()
+void FrmImportacionS::verDatos()
 {
     muestro(Estado::Visor);
     muestroRegistro(0);
 }
 
-void frmImportacionS::muestroRegistro(qint64 pos)
+void FrmImportacionS::muestroRegistro(qint64 pos)
 {
     const qint64 total = imp_->registrosStaging();
     if (total == 0)
@@ -552,7 +552,7 @@ void frmImportacionS::muestroRegistro(qint64 pos)
     cmdAnterior_->setEnabled(posVisor_ > 0);
 }
 
-void frmImportacionS::guardoResultados()
+void FrmImportacionS::guardoResultados()
 {
     const QString ruta = eligoDestinoLog ? eligoDestinoLog() : QString();
     if (ruta.isEmpty())
@@ -565,7 +565,7 @@ void frmImportacionS::guardoResultados()
     }
 }
 
-void frmImportacionS::salgo()
+void FrmImportacionS::salgo()
 {
     if (estado_ == Estado::Lectura)
         return;
@@ -585,12 +585,12 @@ void frmImportacionS::salgo()
     accept();
 }
 
-void frmImportacionS::reject()
+void FrmImportacionS::reject()
 {
     salgo();
 }
 
-void frmImportacionS::keyPressEvent(QKeyEvent* e)
+void FrmImportacionS::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Escape && estado_ == Estado::Lectura) {
         cancelar_ = true;
@@ -599,7 +599,7 @@ void frmImportacionS::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void frmImportacionS::imprimo(const QString& reporte, bool conGrupo)
+void FrmImportacionS::imprimo(const QString& reporte, bool conGrupo)
 {
     PedidoImpresion p;
     p.reporte = reporte;

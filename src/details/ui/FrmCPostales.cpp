@@ -1,4 +1,4 @@
-#include "frmCPostales.h"
+#include "FrmCPostales.h"
 
 #include "details/Domicilios.h"
 #include "forms/ui/Ayuda.h"
@@ -16,9 +16,9 @@
 
 namespace velda::detalle::ui {
 
-frmCPostales::frmCPostales(QWidget* parent, Session& s) : QDialog(parent), grdCPostal_(new QTableView(this))
+FrmCPostales::FrmCPostales(QWidget* parent, Session& s) : QDialog(parent), grdCPostal_(new QTableView(this))
 {
-    setObjectName(QStringLiteral("frmCPostales"));
+    setObjectName(QStringLiteral("FrmCPostales"));
     setWindowTitle(QStringLiteral("Codigos Postales"));
     ayuda::asigno(this, ayuda::Tema::CodigosPostales);
     setScreenFrame(this);
@@ -54,9 +54,9 @@ frmCPostales::frmCPostales(QWidget* parent, Session& s) : QDialog(parent), grdCP
     resize(std::max(grdCPostal_->columnWidth(0) + 60, QFontMetrics(negrita).horizontalAdvance(titulo) + 120), 420);
 }
 
-void frmCPostales::inicializo(QWidget* parent, Session& s)
+void FrmCPostales::inicializo(QWidget* parent, Session& s)
 {
-    frmCPostales f(parent, s);
+    FrmCPostales f(parent, s);
     placeWindow(&f, 1, 2);
     f.exec();
 }
