@@ -273,6 +273,28 @@ QDate parseFecha(const QString& text)
     return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
 }
 
+namespace {
+// Exactly "yyyy-MM-dd" in digits, read by hand: a declaration holds up to 100,000
+// records, each with its dates. nullopt when the text has another shape; an
+// invalid date when the digits name no real day.
+std::optional<QDate> fechaIsoExacta(QStringView s)
+{
+    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-')
+        return std::nullopt;
+    int v[3] = {0, 0, 0};
+    const int parte[10] = {0, 0, 0, 0, -1, 1, 1, -1, 2, 2};
+    for (int i = 0; i < 10; ++i) {
+        if (parte[i] < 0)
+            continue;
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        v[parte[i]] = v[parte[i]] * 10 + (c - u'0');
+    }
+    return QDate(v[0], v[1], v[2]);
+}
+} // namespace
+
 QDate fechaDeValor(const QVariant& valor)
 {
     if (valor.isNull())
@@ -285,16 +307,37 @@ QDate fechaDeValor(const QVariant& valor)
     // involved.
     const QString s = valor.toString().trimmed();
     if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
-        const QDate d = QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+        const auto exacta = fechaIsoExacta(QStringView(s).left(10));
+        const QDate d = exacta ? *exacta : QDate::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
         if (d.isValid())
             return d;
     }
     return parseFecha(s.section(u' ', 0, 0));
 }
 
+QDate fechaIso(QStringView texto)
+{
+    if (const auto d = fechaIsoExacta(texto))
+        return *d;
+    return QDate::fromString(texto.toString(), Qt::ISODate);
+}
+
 QString formatFecha(const QDate& date)
 {
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!date.isValid())
+        return {};
+    if (date.year() < 1 || date.year() > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    // By hand: lists, checks and exports write one or two dates a record.
+    char16_t t[10] = {u'0', u'0', u'/', u'0', u'0', u'/', u'0', u'0', u'0', u'0'};
+    const auto pongo = [&t](int desde, int largo, int valor) {
+        for (int i = desde + largo - 1; i >= desde; --i, valor /= 10)
+            t[i] = char16_t(u'0' + valor % 10);
+    };
+    pongo(0, 2, date.day());
+    pongo(3, 2, date.month());
+    pongo(6, 4, date.year());
+    return QString(reinterpret_cast<const QChar*>(t), 10);
 }
 
 QDateTime fechaHoraAlmacenada(const QString& texto)

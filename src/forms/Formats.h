@@ -55,6 +55,9 @@ double numeroInicial(const QString& text);
 // A date column's value as a query hands it over (QDate, QDateTime, the stored
 // "yyyy-MM-dd hh:mm:ss" or "dd/mm/aaaa"); invalid when it is none of them.
 QDate fechaDeValor(const QVariant& valor);
+// A stored "yyyy-MM-dd" as the engine hands it over, read as QVariant::toDate reads
+// a text; invalid when it is not one.
+QDate fechaIso(QStringView texto);
 // 1234.5 with 2 decimals → "1.234,50" (grouping) or "1234,50".
 QString formatNumero(double value, int decimals, bool grouping = true);
 QString formatImporte(Cents value, int decimals = 2, bool grouping = true);

@@ -51,7 +51,8 @@ QVariant numero(const Row& f, QStringView columna)
 
 QVariant fecha(const Row& f, QStringView columna)
 {
-    const QDate d = f.value(columna).toDate();
+    const QVariant v = f.value(columna);
+    const QDate d = v.typeId() == QMetaType::QString ? fechaIso(v.toString()) : v.toDate();
     return d.isValid() ? QVariant(formatFecha(d)) : QVariant();
 }
 

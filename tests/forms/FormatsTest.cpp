@@ -158,7 +158,24 @@ TEST(ParseFecha, Table)
     for (const auto& c : cases)
         EXPECT_EQ(parseFecha(QString::fromUtf8(c.text)), c.date) << c.text;
     EXPECT_EQ(formatFecha(QDate(2006, 5, 2)), QStringLiteral("02/05/2006"));
+    EXPECT_EQ(formatFecha(QDate(2006, 12, 31)), QStringLiteral("31/12/2006"));
+    EXPECT_EQ(formatFecha(QDate(5, 1, 2)), QStringLiteral("02/01/0005"));
     EXPECT_EQ(formatFecha(QDate()), QString());
+}
+
+// A stored date as the engine hands it over: only a real day in exactly that form.
+TEST(FechaIso, Table)
+{
+    const struct {
+        const char* texto;
+        QDate fecha;
+    } cases[] = {
+        {"2006-01-05", QDate(2006, 1, 5)}, {"2008-02-29", QDate(2008, 2, 29)}, {"2006-02-29", QDate()},
+        {"2006-13-01", QDate()},           {"0000-01-01", QDate()},            {"2006-1-05", QDate()},
+        {"20O6-01-05", QDate()},           {"", QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fechaIso(QString::fromUtf8(c.texto)), c.fecha) << c.texto;
 }
 
 // What a date column hands over, from the store, a query or a typed text.
