@@ -8,34 +8,21 @@ constexpr size_t kLotesEnCamino = 4; // bounds the memory: the reader waits beyo
 } // namespace
 
 Tuberia::Tuberia(int columnas, Escritor escritor)
-    : columnas_(size_t(columnas)), escritor_(std::move(escritor)), hilo_([this] { trabajo(); })
+    : columnas_(size_t(columnas)), escritura_(kLotesEnCamino, [this, escritor = std::move(escritor)](std::unique_ptr<Lote>& lote) {
+          for (size_t f = 0; f < lote->filas; ++f)
+              escritor(lote->valores.data() + f * columnas_);
+      })
 {}
 
-Tuberia::~Tuberia()
-{
-    {
-        // Unwritten rows are dropped: whoever stopped early is not waiting for them.
-        std::lock_guard l(m_);
-        cerrado_ = true;
-        llenos_.clear();
-    }
-    cambio_.notify_all();
-    if (hilo_.joinable())
-        hilo_.join();
-}
+Tuberia::~Tuberia() = default;
 
 bool Tuberia::agrego(const Cursor& c)
 {
     if (!actual_) {
-        std::unique_lock l(m_);
-        if (fallo_)
+        if (escritura_.failed())
             return false;
-        if (libres_.empty()) {
-            actual_ = std::make_unique<Lote>();
-        } else {
-            actual_ = std::move(libres_.back());
-            libres_.pop_back();
-        }
+        auto libre = escritura_.recycled();
+        actual_ = libre ? std::move(*libre) : std::make_unique<Lote>();
         actual_->valores.clear();
         actual_->textos.clear();
         actual_->desde.clear();
@@ -66,13 +53,8 @@ void Tuberia::entrego()
             const auto [desde, largo] = lote.desde[k++];
             v.texto = QByteArrayView(lote.textos.data() + desde, largo);
         }
-    std::unique_lock l(m_);
-    cambio_.wait(l, [this] { return llenos_.size() < kLotesEnCamino || fallo_; });
-    if (!fallo_)
-        llenos_.push_back(std::move(actual_));
+    escritura_.push(std::move(actual_)); // dropped when the writer has failed: termino says why
     actual_.reset();
-    l.unlock();
-    cambio_.notify_all();
 }
 
 void Tuberia::termino()
@@ -80,44 +62,7 @@ void Tuberia::termino()
     if (actual_ && actual_->filas > 0)
         entrego();
     actual_.reset();
-    {
-        std::lock_guard l(m_);
-        cerrado_ = true;
-    }
-    cambio_.notify_all();
-    if (hilo_.joinable())
-        hilo_.join();
-    if (error_)
-        std::rethrow_exception(error_);
-}
-
-void Tuberia::trabajo()
-{
-    for (;;) {
-        std::unique_ptr<Lote> lote;
-        {
-            std::unique_lock l(m_);
-            cambio_.wait(l, [this] { return !llenos_.empty() || cerrado_; });
-            if (llenos_.empty())
-                return; // closed and everything written
-            lote = std::move(llenos_.front());
-            llenos_.pop_front();
-        }
-        cambio_.notify_all();
-        try {
-            for (size_t f = 0; f < lote->filas; ++f)
-                escritor_(lote->valores.data() + f * columnas_);
-        } catch (...) {
-            std::lock_guard l(m_);
-            error_ = std::current_exception();
-            fallo_ = true;
-            llenos_.clear();
-            cambio_.notify_all();
-            return;
-        }
-        std::lock_guard l(m_);
-        libres_.push_back(std::move(lote));
-    }
+    escritura_.finish();
 }
 
 } // namespace velda

@@ -2,14 +2,10 @@
 
 #include "Registros.h"
 
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <functional>
+#include "store/BatchWorker.h"
+
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,19 +37,10 @@ private:
         size_t filas = 0;
     };
     void entrego();
-    void trabajo();
 
     const size_t columnas_;
-    Escritor escritor_;
     std::unique_ptr<Lote> actual_;
-    std::mutex m_;
-    std::condition_variable cambio_;
-    std::deque<std::unique_ptr<Lote>> llenos_;
-    std::vector<std::unique_ptr<Lote>> libres_;
-    bool cerrado_ = false;
-    bool fallo_ = false;
-    std::exception_ptr error_;
-    std::thread hilo_;
+    BatchWorker<std::unique_ptr<Lote>> escritura_; // last: its thread may start at once
 };
 
 } // namespace velda

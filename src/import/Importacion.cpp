@@ -5,6 +5,7 @@
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
+#include "store/BatchWorker.h"
 #include "store/FormaAlmacenada.h"
 #include "store/OutputFile.h"
 #include "store/Schema.h"
@@ -16,16 +17,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
 #include <iterator>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_set>
 
 namespace velda::importacion {
@@ -223,20 +219,13 @@ void claveDuplicado(std::string& clave, const QVariant& v, bool porValor)
 // order given. The connection is the writer's alone until termino() returns.
 class EscrituraStaging {
 public:
-    explicit EscrituraStaging(Statement& inserto) : inserto_(inserto), hilo_([this] { trabajo(); }) {}
-    ~EscrituraStaging()
-    {
-        {
-            std::lock_guard l(m_);
-            cerrado_ = true;
-            llenos_.clear(); // a reading that stops on a failure leaves the rest unwritten
-        }
-        cambio_.notify_all();
-        if (hilo_.joinable())
-            hilo_.join();
-    }
-    EscrituraStaging(const EscrituraStaging&) = delete;
-    EscrituraStaging& operator=(const EscrituraStaging&) = delete;
+    explicit EscrituraStaging(Statement& inserto)
+        : hilo_(kLotesEnEspera, [&inserto](std::vector<QVariantList>& lote) {
+              for (const QVariantList& fila : lote)
+                  inserto.run(fila);
+              lote.clear(); // freed here, not on the reading thread that fills it again
+          })
+    {}
 
     // False once the writer has failed: the reading stops and termino() says why.
     bool agrego(QVariantList&& fila)
@@ -244,20 +233,13 @@ public:
         actual_.push_back(std::move(fila));
         if (actual_.size() >= kFilasPorLote)
             return entrego();
-        return !fallo_.load(std::memory_order_relaxed);
+        return !hilo_.failed();
     }
     // Waits until every row is written; rethrows what the writer threw.
     void termino()
     {
         entrego();
-        std::unique_lock l(m_);
-        cerrado_ = true;
-        cambio_.notify_all();
-        cambio_.wait(l, [this] { return terminado_; });
-        l.unlock();
-        hilo_.join();
-        if (error_)
-            std::rethrow_exception(error_);
+        hilo_.finish();
     }
 
 private:
@@ -267,58 +249,15 @@ private:
     bool entrego()
     {
         if (actual_.empty())
-            return !fallo_;
-        std::unique_lock l(m_);
-        cambio_.wait(l, [this] { return llenos_.size() < kLotesEnEspera || fallo_; });
-        if (fallo_)
-            return false;
-        llenos_.push_back(std::move(actual_));
-        actual_ = {};
+            return !hilo_.failed();
+        const bool ok = hilo_.push(std::move(actual_));
+        actual_ = hilo_.recycled().value_or(std::vector<QVariantList>{});
         actual_.reserve(kFilasPorLote);
-        cambio_.notify_all();
-        return true;
-    }
-    void trabajo()
-    {
-        for (;;) {
-            std::vector<QVariantList> lote;
-            {
-                std::unique_lock l(m_);
-                cambio_.wait(l, [this] { return !llenos_.empty() || cerrado_; });
-                if (llenos_.empty()) {
-                    terminado_ = true;
-                    cambio_.notify_all();
-                    return;
-                }
-                lote = std::move(llenos_.front());
-                llenos_.pop_front();
-                cambio_.notify_all();
-            }
-            try {
-                for (const QVariantList& fila : lote)
-                    inserto_.run(fila);
-            } catch (...) {
-                std::lock_guard l(m_);
-                error_ = std::current_exception();
-                fallo_ = true;
-                llenos_.clear();
-                terminado_ = true;
-                cambio_.notify_all();
-                return;
-            }
-        }
+        return ok;
     }
 
-    Statement& inserto_;
     std::vector<QVariantList> actual_;
-    std::mutex m_;
-    std::condition_variable cambio_;
-    std::deque<std::vector<QVariantList>> llenos_;
-    bool cerrado_ = false;
-    bool terminado_ = false;
-    std::atomic<bool> fallo_{false};
-    std::exception_ptr error_;
-    std::thread hilo_;
+    BatchWorker<std::vector<QVariantList>> hilo_; // last: its thread may start at once
 };
 
 } // namespace
