@@ -172,22 +172,27 @@ std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCo
     return ventaDeFila(*r);
 }
 
-Venta ventaDeFila(const Row& x)
+ColumnasVenta::ColumnasVenta(const Columns& c)
+    : comprador(c), fechaEmision(c.require(u"Com_FechaEmision")), sucursal(c.require(u"Com_NroSucursal")),
+      nroEmision(c.require(u"Com_NroEmision")), remito(c.require(u"Com_NroRemito")), importe(c.require(u"Com_Importe"))
+{}
+
+Venta ventaDeFila(const Row& x, const ColumnasVenta& c)
 {
     Venta v;
-    leoComprador(x, v);
-    v.fechaEmision = fechaDeValor(x.value(u"Com_FechaEmision"));
-    if (!x.isNull(u"Com_NroSucursal"))
-        v.sucursal = qint64(x.number(u"Com_NroSucursal"));
-    if (!x.isNull(u"Com_NroEmision"))
-        v.nroEmision = qint64(numeroInicial(x.text(u"Com_NroEmision")));
-    const QString remito = x.text(u"Com_NroRemito");
+    leoComprador(x, c.comprador, v);
+    v.fechaEmision = fechaDeValor(x.at(c.fechaEmision));
+    if (!x.isNull(c.sucursal))
+        v.sucursal = qint64(x.number(c.sucursal));
+    if (!x.isNull(c.nroEmision))
+        v.nroEmision = qint64(numeroInicial(x.text(c.nroEmision)));
+    const QString remito = x.text(c.remito);
     if (!remito.isEmpty()) {
         v.remito1 = qint64(numeroInicial(remito.left(4)));
         v.remito2 = qint64(numeroInicial(remito.right(8)));
     }
-    if (!x.isNull(u"Com_Importe"))
-        v.importe = doubleToCents(x.number(u"Com_Importe"));
+    if (!x.isNull(c.importe))
+        v.importe = doubleToCents(x.number(c.importe));
     return v;
 }
 

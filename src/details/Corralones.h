@@ -92,7 +92,17 @@ int guardoVenta(Database& db, const DeclarationKey& key, const Venta& v, std::op
 
 // The stored record, as the screen shows it; nullopt when there is none.
 std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCodigo);
+// Where a result holds what ventaDeFila reads, found once for its rows (throws Error when a column is missing).
+struct ColumnasVenta {
+    explicit ColumnasVenta(const Columns& c);
+    ColumnasComprador comprador;
+    int fechaEmision, sucursal, nroEmision, remito, importe;
+};
 // The same from a row with the table's columns and TipoDocumento.controlCUIT.
-Venta ventaDeFila(const Row& fila);
+Venta ventaDeFila(const Row& fila, const ColumnasVenta& columnas);
+inline Venta ventaDeFila(const Row& fila)
+{
+    return ventaDeFila(fila, ColumnasVenta(fila.columns()));
+}
 
 } // namespace velda::detalle

@@ -288,6 +288,11 @@ std::optional<TipoDoc> tipoDocumento(Database& db, int id)
     return tipoDeFila(r.front());
 }
 
+ColumnasComprador::ColumnasComprador(const Columns& c)
+    : apellidoNombre(c.require(u"Com_ApellidoNombre")), tipoDocume(c.require(u"Com_TipoDocume")), controlCUIT(c.require(u"controlCUIT")),
+      documento(c.require(u"Com_CUIT"))
+{}
+
 bool esNumerico(const QString& text)
 {
     const QString t = text.trimmed();

@@ -92,14 +92,19 @@ bool existeOtro(Database& db, const DeclarationKey& key, Tipo tipo, const Condit
 // of the others, in one pass over the declaration.
 std::map<int, std::vector<int>> repetidos(Database& db, const DeclarationKey& key, Tipo tipo, const QStringList& clave);
 
+// Where a result holds the buyer's columns, found once per query (throws Error when one is missing).
+struct ColumnasComprador {
+    explicit ColumnasComprador(const Columns& c);
+    int apellidoNombre, tipoDocume, controlCUIT, documento;
+};
 // The buyer's fields both kinds of record carry, as stored.
-template <class Registro> void leoComprador(const Row& x, Registro& r)
+template <class Registro> void leoComprador(const Row& x, const ColumnasComprador& c, Registro& r)
 {
-    r.apellidoNombre = x.text(u"Com_ApellidoNombre");
-    if (!x.isNull(u"Com_TipoDocume"))
-        r.tipoDocume = int(x.integer(u"Com_TipoDocume"));
-    r.controlCUIT = !x.isNull(u"controlCUIT") && x.integer(u"controlCUIT") != 0;
-    r.documento = x.text(u"Com_CUIT");
+    r.apellidoNombre = x.text(c.apellidoNombre);
+    if (!x.isNull(c.tipoDocume))
+        r.tipoDocume = int(x.integer(c.tipoDocume));
+    r.controlCUIT = !x.isNull(c.controlCUIT) && x.integer(c.controlCUIT) != 0;
+    r.documento = x.text(c.documento);
 }
 
 // The rules the entries enforce while typing, for whoever else fills a field.

@@ -211,33 +211,43 @@ Condition condicionDomicilio(const DeclarationKey& key, int comCodigo, int tipoD
 }
 } // namespace
 
-Domicilio domicilioDeFila(const Row& x)
+ColumnasDomicilio::ColumnasDomicilio(const Columns& c)
+    : calle(c.require(u"t_Calle")), numero(c.require(u"n_Numero")), sinNumero(c.require(u"b_Sin_Numero")), ruta(c.require(u"n_Ruta")),
+      km(c.require(u"t_Km")), torre(c.require(u"t_Torre")), piso(c.require(u"t_Piso")), depto(c.require(u"t_Depto")),
+      manzana(c.require(u"t_Manzana")), provincia(c.require(u"n_Provincia")), cPostal(c.require(u"n_CPostal")),
+      localidad(c.require(u"n_Localidad")), telPref(c.require(u"n_TelPref")), telNro(c.require(u"n_TelNro")),
+      faxPref(c.require(u"n_FaxPref")), faxNro(c.require(u"n_FaxNro")), email(c.require(u"t_Email")),
+      observacion(c.require(u"t_Observacion")), nroPdo(c.require(u"n_NroPdo")), nroPda(c.require(u"n_NroPda")),
+      digitoV(c.require(u"n_DigitoV"))
+{}
+
+Domicilio domicilioDeFila(const Row& x, const ColumnasDomicilio& c)
 {
     Domicilio d;
-    d.calle = x.text(u"t_Calle");
-    d.numero = numeroTexto(x.number(u"n_Numero"));
-    d.sinNumero = x.integer(u"b_Sin_Numero") != 0;
-    d.ruta = numeroTexto(x.number(u"n_Ruta"));
-    d.km = x.text(u"t_Km");
-    d.torre = x.text(u"t_Torre");
-    d.piso = x.text(u"t_Piso");
-    d.depto = x.text(u"t_Depto");
-    d.manzana = x.text(u"t_Manzana");
-    if (!x.isNull(u"n_Provincia"))
-        d.provincia = int(x.integer(u"n_Provincia"));
-    d.cPostal = numeroTexto(x.number(u"n_CPostal"));
-    d.localidad = x.text(u"n_Localidad");
-    const QString telPref = x.text(u"n_TelPref").trimmed();
+    d.calle = x.text(c.calle);
+    d.numero = numeroTexto(x.number(c.numero));
+    d.sinNumero = x.integer(c.sinNumero) != 0;
+    d.ruta = numeroTexto(x.number(c.ruta));
+    d.km = x.text(c.km);
+    d.torre = x.text(c.torre);
+    d.piso = x.text(c.piso);
+    d.depto = x.text(c.depto);
+    d.manzana = x.text(c.manzana);
+    if (!x.isNull(c.provincia))
+        d.provincia = int(x.integer(c.provincia));
+    d.cPostal = numeroTexto(x.number(c.cPostal));
+    d.localidad = x.text(c.localidad);
+    const QString telPref = x.text(c.telPref).trimmed();
     d.telPref = numeroInicial(telPref) == 0 ? QString() : telPref;
-    d.telNro = numeroTexto(x.number(u"n_TelNro"));
-    const QString faxPref = x.text(u"n_FaxPref").trimmed();
+    d.telNro = numeroTexto(x.number(c.telNro));
+    const QString faxPref = x.text(c.faxPref).trimmed();
     d.faxPref = numeroInicial(faxPref) == 0 ? QString() : faxPref;
-    d.faxNro = numeroTexto(x.number(u"n_FaxNro"));
-    d.email = x.text(u"t_Email");
-    d.observacion = x.text(u"t_Observacion");
-    d.partido = x.text(u"n_NroPdo");
-    d.partida = x.text(u"n_NroPda");
-    d.digito = x.isNull(u"n_DigitoV") ? QString() : QString::number(x.integer(u"n_DigitoV"));
+    d.faxNro = numeroTexto(x.number(c.faxNro));
+    d.email = x.text(c.email);
+    d.observacion = x.text(c.observacion);
+    d.partido = x.text(c.nroPdo);
+    d.partida = x.text(c.nroPda);
+    d.digito = x.isNull(c.digitoV) ? QString() : QString::number(x.integer(c.digitoV));
     return d;
 }
 

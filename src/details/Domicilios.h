@@ -75,8 +75,18 @@ bool pdoPdaNoInformado(const Domicilio& d);
 
 // The stored address of a record, shown as the editor shows it; nullopt when none.
 std::optional<Domicilio> leoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio);
+// Where a result holds Domicilio's columns, found once for its rows (throws Error when one is missing).
+struct ColumnasDomicilio {
+    explicit ColumnasDomicilio(const Columns& c);
+    int calle, numero, sinNumero, ruta, km, torre, piso, depto, manzana, provincia, cPostal, localidad, telPref, telNro, faxPref, faxNro,
+        email, observacion, nroPdo, nroPda, digitoV;
+};
 // The same from a row with Domicilio's columns.
-Domicilio domicilioDeFila(const Row& fila);
+Domicilio domicilioDeFila(const Row& fila, const ColumnasDomicilio& columnas);
+inline Domicilio domicilioDeFila(const Row& fila)
+{
+    return domicilioDeFila(fila, ColumnasDomicilio(fila.columns()));
+}
 // Checks, then adds or replaces the record's address in one transaction. Throws
 // ReglaError when a check refuses it, Error when the record does not exist or the
 // engine fails; nothing is written then.

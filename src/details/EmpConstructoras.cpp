@@ -171,20 +171,26 @@ std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodi
     return obraDeFila(*r);
 }
 
-Obra obraDeFila(const Row& x)
+ColumnasObra::ColumnasObra(const Columns& c)
+    : comprador(c), fechaInicio(c.require(u"Com_FechaInicio")), fechaFin(c.require(u"Com_FechaFin")),
+      porcEjecucion(c.require(u"Com_PorcEjecucion")), supCub(c.require(u"Com_SupCub")), supSemiCub(c.require(u"Com_SupSemiCub")),
+      regimenPH(c.require(u"Com_RegimenPH")), expedienteMun(c.require(u"Com_ExpedienteMun"))
+{}
+
+Obra obraDeFila(const Row& x, const ColumnasObra& c)
 {
     Obra o;
-    leoComprador(x, o);
-    o.fechaInicio = fechaDeValor(x.value(u"Com_FechaInicio"));
-    o.fechaFin = fechaDeValor(x.value(u"Com_FechaFin"));
-    if (!x.isNull(u"Com_PorcEjecucion"))
-        o.porcEjecucion = x.integer(u"Com_PorcEjecucion");
-    if (!x.isNull(u"Com_SupCub"))
-        o.supCub = x.integer(u"Com_SupCub");
-    if (!x.isNull(u"Com_SupSemiCub"))
-        o.supSemiCub = x.integer(u"Com_SupSemiCub");
-    o.regimenPH = x.integer(u"Com_RegimenPH") != 0;
-    partesExpediente(x.value(u"Com_ExpedienteMun"), o.expediente1, o.expediente2, o.expediente3);
+    leoComprador(x, c.comprador, o);
+    o.fechaInicio = fechaDeValor(x.at(c.fechaInicio));
+    o.fechaFin = fechaDeValor(x.at(c.fechaFin));
+    if (!x.isNull(c.porcEjecucion))
+        o.porcEjecucion = x.integer(c.porcEjecucion);
+    if (!x.isNull(c.supCub))
+        o.supCub = x.integer(c.supCub);
+    if (!x.isNull(c.supSemiCub))
+        o.supSemiCub = x.integer(c.supSemiCub);
+    o.regimenPH = x.integer(c.regimenPH) != 0;
+    partesExpediente(x.at(c.expedienteMun), o.expediente1, o.expediente2, o.expediente3);
     return o;
 }
 

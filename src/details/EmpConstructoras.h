@@ -70,6 +70,16 @@ std::map<int, std::vector<int>> obrasRepetidas(Database& db, const DeclarationKe
 // As guardoVenta, for works.
 int guardoObra(Database& db, const DeclarationKey& key, const Obra& o, std::optional<int> comCodigo = std::nullopt);
 std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodigo);
-Obra obraDeFila(const Row& fila);
+// Where a result holds what obraDeFila reads, found once for its rows (throws Error when a column is missing).
+struct ColumnasObra {
+    explicit ColumnasObra(const Columns& c);
+    ColumnasComprador comprador;
+    int fechaInicio, fechaFin, porcEjecucion, supCub, supSemiCub, regimenPH, expedienteMun;
+};
+Obra obraDeFila(const Row& fila, const ColumnasObra& columnas);
+inline Obra obraDeFila(const Row& fila)
+{
+    return obraDeFila(fila, ColumnasObra(fila.columns()));
+}
 
 } // namespace velda::detalle

@@ -152,6 +152,17 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     std::string documento, registro02, registro03;
     const auto columnas = std::make_shared<const Columns>(c.columns());
     const int n = columnas->size();
+    const int iCodigo = columnas->require(u"Com_Codigo"), iNombre = columnas->require(u"Com_ApellidoNombre"),
+              iTipoDomicilio = columnas->require(u"Djd_TipoDomicilio"), iControlCuit = columnas->require(u"controlCUIT"),
+              iClaveDoc = columnas->require(u"idTipoClaveDoc");
+    std::optional<ColumnasVenta> columnasVenta;
+    std::optional<ColumnasObra> columnasObra;
+    if (yard)
+        columnasVenta.emplace(*columnas);
+    else
+        columnasObra.emplace(*columnas);
+    const ColumnasDomicilio columnasDomicilio(*columnas);
+    const importacion::ColumnasRegistro columnasRegistro(*columnas, tipoReg);
     // The engine reads on this thread while the rules run on another: on two cores the
     // check of a full declaration takes about the time of its rules alone.
     Tuberia revision(n, [&](const ValorCrudo* v) {
@@ -159,8 +170,8 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         for (int i = 0; i < n; ++i)
             valores[i] = v[i].variante();
         const Row f(columnas, std::move(valores));
-        const qint64 codigo = f.integer(u"Com_Codigo");
-        const QString nombre = f.text(u"Com_ApellidoNombre").trimmed();
+        const qint64 codigo = f.integer(iCodigo);
+        const QString nombre = f.text(iNombre).trimmed();
         const size_t antes = r.problemas.size();
         auto agrego = [&](const QString& campo, const QString& mensaje) {
             const QString m = mensaje.trimmed();
@@ -173,7 +184,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         ++r.resumen.registros;
         Resultado registro;
         if (yard) {
-            Venta v = ventaDeFila(f);
+            Venta v = ventaDeFila(f, *columnasVenta);
             // Totalled as the file carries each amount: hundredths older versions stored
             // go out rounded to tenths (and are listed below, for the agent to confirm).
             r.resumen.importe += decimosDeCentavos(v.importe.value_or(0)) * 10;
@@ -183,7 +194,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
             if (!registro)
                 registro = chequeoVentaDatos(key, v);
         } else {
-            Obra o = obraDeFila(f);
+            Obra o = obraDeFila(f, *columnasObra);
             r.resumen.superficieCubierta += o.supCub.value_or(0);
             r.resumen.superficieSemicubierta += o.supSemiCub.value_or(0);
             registro = requeridosObra(o);
@@ -197,19 +208,19 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         if (const auto it = repetidos.find(int(codigo)); it != repetidos.end())
             agrego(campoRepetido, QStringLiteral("Estos datos ya fueron ingresados") + otros(it->second));
 
-        const bool conDomicilio = !f.isNull(u"Djd_TipoDomicilio");
+        const bool conDomicilio = !f.isNull(iTipoDomicilio);
         Resultado domicilio;
         if (!conDomicilio) {
             agrego({}, mensajeFaltaDomicilio(tipo, nombre));
         } else {
-            const Domicilio d = domicilioDeFila(f);
+            const Domicilio d = domicilioDeFila(f, columnasDomicilio);
             domicilio = chequeoDomicilio(d, codigosDe(d.provincia), tipoReg);
             if (domicilio)
                 agrego(conceptoDeControl(domicilio->campo), domicilio->mensaje);
         }
 
         if (!registro && conDomicilio && !domicilio) {
-            const QVariantList valores = importacion::valoresDeRegistro(f, tipoReg);
+            const QVariantList valores = importacion::valoresDeRegistro(f, columnasRegistro);
             const auto veredicto =
                 yard ? importacion::datosCorralonCorrectos(ctx, valores) : importacion::datosEmpConstructorasCorrectos(ctx, valores);
             if (!veredicto)
@@ -224,7 +235,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
                 crudos02[i] = indices02[i] >= 0 ? v[indices02[i]] : ValorCrudo{};
             for (size_t i = 0; i < crudos03.size(); ++i)
                 crudos03[i] = indices03[i] >= 0 ? v[indices03[i]] : ValorCrudo{};
-            const bool controlCuit = f.integer(u"controlCUIT") != 0;
+            const bool controlCuit = f.integer(iControlCuit) != 0;
             documento.clear();
             documentoREG(documento, crudos02[size_t(iTipo)], crudos02[size_t(iCuit)], controlCuit);
             const QByteArrayView doc(documento.data(), qsizetype(documento.size()));
@@ -233,7 +244,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
             REG_02(registro02, crudos02.data(), doc, yard);
             if (!registroAdmitido(registro02, anchoREG_02(key.actividad)))
                 ancho = campoInvalidoREG_02(crudos02.data(), key.actividad, QString::fromStdString(documento));
-            if (!ancho && f.integer(u"idTipoClaveDoc") == 1) {
+            if (!ancho && f.integer(iClaveDoc) == 1) {
                 registro03.clear();
                 REG_03(registro03, crudos03.data(), doc);
                 if (!registroAdmitido(registro03, kAnchoREG_03))

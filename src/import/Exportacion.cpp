@@ -15,13 +15,23 @@ namespace velda::importacion {
 
 namespace {
 
-// The address's columns as the layout takes them, in its order.
-enum class Clase { Texto, Numero, Partida, Partido };
-struct ColumnaDomicilio {
+// Each value of the layout, in its order: the column it is read from and how.
+enum class Clase { Texto, Numero, Fecha, Documento, Importe, Partida, Partido };
+struct ColumnaValor {
     const char16_t* nombre;
     Clase clase;
 };
-constexpr ColumnaDomicilio kDomicilio[] = {
+constexpr ColumnaValor kVenta[] = {{u"Com_ApellidoNombre", Clase::Texto}, {u"Com_TipoDocume", Clase::Numero},
+                                   {u"Com_CUIT", Clase::Documento},       {u"Com_FechaEmision", Clase::Fecha},
+                                   {u"Com_NroSucursal", Clase::Numero},   {u"Com_NroEmision", Clase::Texto},
+                                   {u"Com_NroRemito", Clase::Texto},      {u"Com_Importe", Clase::Importe}};
+constexpr ColumnaValor kObra[] = {{u"Com_ApellidoNombre", Clase::Texto}, {u"Com_TipoDocume", Clase::Numero},
+                                  {u"Com_CUIT", Clase::Documento},       {u"Com_FechaInicio", Clase::Fecha},
+                                  {u"Com_FechaFin", Clase::Fecha},       {u"Com_PorcEjecucion", Clase::Numero},
+                                  {u"Com_SupCub", Clase::Numero},        {u"Com_SupSemiCub", Clase::Numero},
+                                  {u"Com_RegimenPH", Clase::Numero},     {u"Com_ExpedienteMun", Clase::Texto}};
+// The address's columns as the layout takes them, in its order.
+constexpr ColumnaValor kDomicilio[] = {
     {u"t_Calle", Clase::Texto},   {u"n_Numero", Clase::Numero},     {u"b_Sin_Numero", Clase::Numero}, {u"n_Ruta", Clase::Numero},
     {u"t_Km", Clase::Texto},      {u"t_Torre", Clase::Texto},       {u"t_Piso", Clase::Texto},        {u"t_Depto", Clase::Texto},
     {u"t_Manzana", Clase::Texto}, {u"n_Localidad", Clase::Texto},   {u"n_Provincia", Clase::Numero},  {u"n_CPostal", Clase::Numero},
@@ -30,9 +40,21 @@ constexpr ColumnaDomicilio kDomicilio[] = {
 // Read for the query, beside those: the partida's other two parts.
 const char16_t* const kPartesPartida[] = {u"n_NroPda", u"n_DigitoV"};
 
-QVariant texto(const Row& f, QStringView columna)
+template <class F> void porValor(int tipoReg, F f)
 {
-    return f.isNull(columna) ? QString() : f.text(columna);
+    if (tipoReg == 1)
+        for (const ColumnaValor& c : kVenta)
+            f(c);
+    else
+        for (const ColumnaValor& c : kObra)
+            f(c);
+    for (const ColumnaValor& c : kDomicilio)
+        f(c);
+}
+
+QVariant texto(const QVariant& v)
+{
+    return v.isNull() ? QString() : v.toString();
 }
 
 // A whole number stays whole, so the file shows no decimals.
@@ -44,33 +66,33 @@ QVariant numero(const QVariant& v)
     return d == std::floor(d) && std::abs(d) < 9e15 ? QVariant(qint64(d)) : QVariant(d);
 }
 
-QVariant numero(const Row& f, QStringView columna)
+QVariant fecha(const QVariant& v)
 {
-    return numero(f.value(columna));
-}
-
-QVariant fecha(const Row& f, QStringView columna)
-{
-    const QVariant v = f.value(columna);
     const QDate d = v.typeId() == QMetaType::QString ? fechaIso(v.toString()) : v.toDate();
     return d.isValid() ? QVariant(formatFecha(d)) : QVariant();
 }
 
-QVariant documento(const Row& f)
+QVariant documento(const Row& f, const ColumnasRegistro& c, int columna)
 {
-    const QString d = f.text(u"Com_CUIT");
+    const QString d = f.text(columna);
     // The layout asks a CUIT with its dashes; one stored bare is the same CUIT.
-    if (f.integer(u"controlCUIT") != 0 && d.size() == 11 && soloDigitos(d) == d)
+    if (f.integer(c.controlCUIT) != 0 && d.size() == 11 && soloDigitos(d) == d)
         return formatCuit(d);
     return d;
 }
 
-QVariant partido(const Row& f)
+QVariant importe(const QVariant& v)
 {
-    if (f.isNull(u"n_Partido"))
+    // The layout carries the amount in tenths.
+    return v.isNull() ? QVariant() : numero(std::round(v.toDouble() * 1000.0) / 100.0);
+}
+
+QVariant partido(const Row& f, int columna)
+{
+    if (f.isNull(columna))
         return {};
     // The import stores code 1 as 0, 2 as 555 and 3 as 999 (as the address editor derives them).
-    switch (f.integer(u"n_Partido")) {
+    switch (f.integer(columna)) {
     case 0:
         return 1;
     case 555:
@@ -78,15 +100,15 @@ QVariant partido(const Row& f)
     case 999:
         return 3;
     default:
-        return numero(f, u"n_Partido");
+        return numero(f.at(columna));
     }
 }
 
-QVariant partida(const Row& f)
+QVariant partida(const Row& f, const ColumnasRegistro& c, int columna)
 {
-    if (f.isNull(u"Djd_TipoDomicilio"))
+    if (f.isNull(c.tipoDomicilio))
         return QString();
-    const QString pdoPda = f.text(u"n_NroPdo") + f.text(u"n_NroPda") + (f.isNull(u"n_DigitoV") ? QString() : f.text(u"n_DigitoV"));
+    const QString pdoPda = f.text(columna) + f.text(c.nroPda) + (f.isNull(c.digitoV) ? QString() : f.text(c.digitoV));
     return numeroInicial(pdoPda) == 0 ? QString() : pdoPda;
 }
 
@@ -112,7 +134,7 @@ Cursor registrosConDomicilio(const Database& app, const DeclarationKey& key, int
                         .arg(t, QString::fromLatin1(c.name));
     columnas << QStringLiteral("TipoDocumento.controlCUIT") << QStringLiteral("TipoDocumento.idTipoClaveDoc")
              << QStringLiteral("Domicilio.Djd_TipoDomicilio");
-    for (const ColumnaDomicilio& c : kDomicilio)
+    for (const ColumnaValor& c : kDomicilio)
         columnas << QStringLiteral("Domicilio.") + QString::fromUtf16(c.nombre);
     for (const char16_t* c : kPartesPartida)
         columnas << QStringLiteral("Domicilio.") + QString::fromUtf16(c);
@@ -128,34 +150,44 @@ Cursor registrosConDomicilio(const Database& app, const DeclarationKey& key, int
                       p);
 }
 
-QVariantList valoresDeRegistro(const Row& f, int tipoReg)
+ColumnasRegistro::ColumnasRegistro(const Columns& columnas, int tipo)
+    : tipoReg(tipo), controlCUIT(columnas.require(u"controlCUIT")), tipoDomicilio(columnas.require(u"Djd_TipoDomicilio")),
+      nroPda(columnas.require(u"n_NroPda")), digitoV(columnas.require(u"n_DigitoV"))
 {
-    QVariantList v{texto(f, u"Com_ApellidoNombre"), numero(f, u"Com_TipoDocume"), documento(f)};
-    if (tipoReg == 1) {
-        const QVariant importe = f.value(u"Com_Importe");
-        // The layout carries the amount in tenths.
-        v << fecha(f, u"Com_FechaEmision") << numero(f, u"Com_NroSucursal") << texto(f, u"Com_NroEmision") << texto(f, u"Com_NroRemito")
-          << (importe.isNull() ? QVariant() : numero(std::round(importe.toDouble() * 1000.0) / 100.0));
-    } else {
-        v << fecha(f, u"Com_FechaInicio") << fecha(f, u"Com_FechaFin") << numero(f, u"Com_PorcEjecucion") << numero(f, u"Com_SupCub")
-          << numero(f, u"Com_SupSemiCub") << numero(f, u"Com_RegimenPH") << texto(f, u"Com_ExpedienteMun");
-    }
-    for (const ColumnaDomicilio& c : kDomicilio) {
-        switch (c.clase) {
+    porValor(tipoReg, [&](const ColumnaValor& c) { valores.push_back(columnas.require(c.nombre)); });
+}
+
+QVariantList valoresDeRegistro(const Row& f, const ColumnasRegistro& c)
+{
+    QVariantList v;
+    v.reserve(qsizetype(c.valores.size()));
+    size_t i = 0;
+    porValor(c.tipoReg, [&](const ColumnaValor& x) {
+        const int columna = c.valores[i++];
+        switch (x.clase) {
         case Clase::Texto:
-            v << texto(f, c.nombre);
+            v << texto(f.at(columna));
             break;
         case Clase::Numero:
-            v << numero(f, c.nombre);
+            v << numero(f.at(columna));
+            break;
+        case Clase::Fecha:
+            v << fecha(f.at(columna));
+            break;
+        case Clase::Documento:
+            v << documento(f, c, columna);
+            break;
+        case Clase::Importe:
+            v << importe(f.at(columna));
             break;
         case Clase::Partida:
-            v << partida(f);
+            v << partida(f, c, columna);
             break;
         case Clase::Partido:
-            v << partido(f);
+            v << partido(f, columna);
             break;
         }
-    }
+    });
     return v;
 }
 
@@ -200,9 +232,10 @@ qint64 exportoDeclaracion(Database& app, Database& sistema, const DeclarationKey
     QString linea;
     qint64 n = 0;
     Cursor c = registrosConDomicilio(app, key, tipoReg);
+    const ColumnasRegistro columnas(c.columns(), tipoReg);
     while (c.next()) {
         const Row fila = c.row();
-        const QVariantList v = valoresDeRegistro(fila, tipoReg);
+        const QVariantList v = valoresDeRegistro(fila, columnas);
         ++n;
         linea = tipo == TipoArchivo::AnchoFijo ? QString(ancho, u' ') : QString();
         for (int p = 0; p < valores; ++p) {

@@ -7,6 +7,8 @@
 
 #include <QVariantList>
 
+#include <vector>
+
 namespace velda::importacion {
 
 // Where the address starts among a record's values in the layout: 8 for yard
@@ -26,7 +28,14 @@ Cursor registrosConDomicilio(const Database& app, const DeclarationKey& key, int
 // characters (empty when not informed) and the partido as its code 1 to 3.
 // A value the record lacks is Null, which the check reads as the reading reads a
 // blank number: 0.
-QVariantList valoresDeRegistro(const Row& fila, int tipoReg);
+// `columnas`: where the query's rows hold what is read, found once for them all.
+struct ColumnasRegistro {
+    ColumnasRegistro(const Columns& columnas, int tipoReg); // throws Error when a column is missing
+    int tipoReg;
+    std::vector<int> valores; // per value, the column it comes from
+    int controlCUIT, tipoDomicilio, nroPda, digitoV;
+};
+QVariantList valoresDeRegistro(const Row& fila, const ColumnasRegistro& columnas);
 
 // The text a value takes in an import file: numbers without grouping, a comma
 // before decimals; Null is empty.

@@ -208,12 +208,33 @@ int Columns::indexOf(QStringView name) const
     return -1;
 }
 
+namespace {
+Error columnaAusente(QStringView column)
+{
+    return Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+}
+} // namespace
+
+int Columns::require(QStringView name) const
+{
+    const int i = indexOf(name);
+    if (i < 0)
+        throw columnaAusente(name);
+    return i;
+}
+
 QVariant Row::value(QStringView column) const
 {
     const int i = columns_ ? columns_->indexOf(column) : -1;
     if (i < 0)
-        throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+        throw columnaAusente(column);
     return values_.value(i);
+}
+
+const QVariant& Row::at(int index) const
+{
+    static const QVariant kNull;
+    return index >= 0 && index < values_.size() ? values_.at(index) : kNull;
 }
 
 // ---- Cursor ----------------------------------------------------------------
@@ -260,7 +281,7 @@ QVariant Cursor::value(QStringView column) const
 {
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+        throw columnaAusente(column);
     return columnValue(stmt_, i);
 }
 
@@ -819,7 +840,7 @@ bool Recordset::findFirst(const QStringList& columns, const QVariantList& values
     for (const QString& c : columns) {
         const int i = columns_->indexOf(c);
         if (i < 0)
-            throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(c));
+            throw columnaAusente(c);
         idx << i;
     }
     for (size_t r = 0; r < rows_.size(); ++r) {
@@ -860,7 +881,7 @@ QVariant Recordset::value(QStringView column) const
 {
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+        throw columnaAusente(column);
     if (mode_ != EditMode::None)
         return buffer_.value(i);
     return current().value(i);
@@ -895,7 +916,7 @@ void Recordset::setValue(QStringView column, const QVariant& value)
         throw Error(3020, QStringLiteral("Update o CancelUpdate sin AddNew o Edit."));
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+        throw columnaAusente(column);
     buffer_[i] = value;
     dirty_[i] = true;
 }

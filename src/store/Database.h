@@ -32,6 +32,8 @@ public:
     explicit Columns(QStringList names);
     const QStringList& names() const { return names_; }
     int indexOf(QStringView name) const; // case-insensitive; -1 when absent
+    // The same, found once for a loop over many rows; throws Error 3265 when absent, as Row::value does.
+    int require(QStringView name) const;
     int size() const { return int(names_.size()); }
 
 private:
@@ -47,11 +49,17 @@ public:
     Row() = default;
     Row(std::shared_ptr<const Columns> columns, QVariantList values) : columns_(std::move(columns)), values_(std::move(values)) {}
     QVariant value(QStringView column) const; // throws when the column is unknown
-    QVariant value(int index) const { return values_.value(index); }
+    QVariant value(int index) const { return at(index); }
     bool isNull(QStringView column) const { return value(column).isNull(); }
     QString text(QStringView column) const { return value(column).toString(); }
     qlonglong integer(QStringView column) const { return value(column).toLongLong(); }
     double number(QStringView column) const { return value(column).toDouble(); }
+    // By position (Columns::require), without a copy of the value: Null beyond the last column.
+    const QVariant& at(int index) const;
+    bool isNull(int index) const { return at(index).isNull(); }
+    QString text(int index) const { return at(index).toString(); }
+    qlonglong integer(int index) const { return at(index).toLongLong(); }
+    double number(int index) const { return at(index).toDouble(); }
     bool has(QStringView column) const { return columns_ && columns_->indexOf(column) >= 0; }
     const QVariantList& values() const { return values_; }
     const Columns& columns() const { return *columns_; }
