@@ -57,16 +57,52 @@ bool esNumerico(const QVariant& valor)
 
 std::optional<Decimal> Decimal::deTexto(const QString& texto)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(-)?(\d{1,3}(?:\.\d{3})+|\d+)?(?:,(\d+))?\s*$)"));
-    const auto m = re.match(texto);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return std::nullopt;
+    // Read by hand, not by a pattern: the rules of every address and record ask it, and a
+    // pattern's match costs more than the rest of those rules. The form, blanks being
+    // \t \n \v \f \r and space: blanks, an optional '-', the whole part (digits, or 1 to 3
+    // digits then groups of a point and three digits), an optional ',' and digits, blanks;
+    // a whole part or a fraction at least.
+    auto blanco = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    while (i < n && blanco(texto[i]))
+        ++i;
     Decimal d;
-    d.negativo = !m.captured(1).isEmpty();
-    QString ent = m.captured(2);
-    ent.remove(u'.');
-    d.entero = sinCerosIzquierda(ent);
-    d.fraccion = m.captured(3);
+    if (i < n && texto[i] == u'-') {
+        d.negativo = true;
+        ++i;
+    }
+    // The whole part runs up to the first character that is neither a digit nor a point.
+    const qsizetype desde = i;
+    qsizetype puntos = 0;
+    while (i < n && (digito(texto[i]) || texto[i] == u'.'))
+        puntos += texto[i++] == u'.';
+    const QStringView entero = QStringView(texto).mid(desde, i - desde);
+    if (puntos > 0) {
+        // Grouped: 1 to 3 digits, then each point followed by exactly three digits.
+        const qsizetype primero = entero.indexOf(u'.');
+        if (primero < 1 || primero > 3 || entero.size() != primero + 4 * puntos)
+            return std::nullopt;
+        for (qsizetype k = primero; k < entero.size(); k += 4)
+            if (entero[k] != u'.')
+                return std::nullopt;
+    }
+    QStringView fraccion;
+    if (i < n && texto[i] == u',') {
+        const qsizetype f = ++i;
+        while (i < n && digito(texto[i]))
+            ++i;
+        if (i == f)
+            return std::nullopt;
+        fraccion = QStringView(texto).mid(f, i - f);
+    }
+    while (i < n && blanco(texto[i]))
+        ++i;
+    if (i < n || (entero.isEmpty() && fraccion.isEmpty()))
+        return std::nullopt;
+    d.entero = sinCerosIzquierda(puntos > 0 ? entero.toString().remove(u'.') : entero.toString());
+    d.fraccion = fraccion.toString();
     return d;
 }
 

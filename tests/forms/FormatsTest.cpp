@@ -1,6 +1,7 @@
 #include "forms/Formats.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,14 @@ TEST(ParseNumero, Table)
         {"1 234", std::nullopt},
         {"\uFF11\uFF12", std::nullopt},
         {"\u0661\u0662", std::nullopt},
+        {"\t-007,50\r\n", -7.5},
+        {"12.345,", std::nullopt},
+        {".123", std::nullopt},
+        {"1234.567", std::nullopt},
+        {"1..234", std::nullopt},
+        {"- 5", std::nullopt},
+        {"+5", std::nullopt},
+        {"5\u00A0", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto v = parseNumero(QString::fromUtf8(c.text));
@@ -40,6 +49,36 @@ TEST(ParseNumero, Table)
         if (v) {
             EXPECT_DOUBLE_EQ(*v, *c.value) << c.text;
         }
+    }
+}
+
+// The reader of the regional form against the pattern it was first written as, on texts
+// made of the characters that pattern weighs.
+TEST(Decimal, DeTextoComoElPatron)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(-)?(\d{1,3}(?:\.\d{3})+|\d+)?(?:,(\d+))?\s*$)"));
+    const QString letras = QStringLiteral("0179.,.- \t\n\u000b\u00a0+a\u0661");
+    quint32 semilla = 12345;
+    auto azar = [&] {
+        semilla = semilla * 1103515245u + 12345u;
+        return int((semilla >> 16) % 32768u);
+    };
+    for (int n = 0; n < 200000; ++n) {
+        QString t;
+        for (int k = azar() % 12; k > 0; --k)
+            t += letras[azar() % letras.size()];
+        const auto m = re.match(t);
+        const auto d = Decimal::deTexto(t);
+        const bool toma = m.hasMatch() && !(m.captured(2).isEmpty() && m.captured(3).isEmpty());
+        ASSERT_EQ(d.has_value(), toma) << t.toStdString();
+        if (!d)
+            continue;
+        EXPECT_EQ(d->negativo, !m.captured(1).isEmpty()) << t.toStdString();
+        QString entero = m.captured(2).remove(u'.');
+        while (entero.size() > 1 && entero.startsWith(u'0'))
+            entero.remove(0, 1);
+        EXPECT_EQ(d->entero, entero.isEmpty() ? QStringLiteral("0") : entero) << t.toStdString();
+        EXPECT_EQ(d->fraccion, m.captured(3)) << t.toStdString();
     }
 }
 
@@ -170,8 +209,9 @@ TEST(FechaIso, Table)
         const char* texto;
         QDate fecha;
     } cases[] = {
-        {"2006-01-05", QDate(2006, 1, 5)}, {"2008-02-29", QDate(2008, 2, 29)}, {"2006-02-29", QDate()},
-        {"2006-13-01", QDate()},           {"0000-01-01", QDate()},            {"2006-1-05", QDate()},
+        {"2006-01-05", QDate(2006, 1, 5)}, {"2008-02-29", QDate(2008, 2, 29)},
+        {"2006-02-29", QDate()},           {"2006-13-01", QDate()},
+        {"0000-01-01", QDate()},           {"2006-1-05", QDate()},
         {"20O6-01-05", QDate()},           {"", QDate()},
     };
     for (const auto& c : cases)
