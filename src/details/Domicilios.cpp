@@ -4,7 +4,8 @@
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
-#include <functional>
+#include <algorithm>
+#include <vector>
 
 namespace velda::detalle {
 
@@ -16,10 +17,10 @@ bool vacio(const QString& s)
 // A number field the entry fills with digits only, up to maximo.
 Resultado numeroDigitos(const QString& texto, qint64 maximo, const QString& etiqueta, const QString& campo)
 {
-    const QString t = texto.trimmed();
+    const QStringView t = QStringView(texto).trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    if (soloDigitos(t) != t)
+    if (!std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
         return Falla{mensajeDigitos(etiqueta), campo, Caja::Info};
     bool ok = false;
     const qint64 v = t.size() <= 18 ? t.toLongLong(&ok) : 0;
@@ -87,31 +88,65 @@ bool pdoPdaNoInformado(const Domicilio& d)
     return numeroInicial(d.partido.trimmed() + d.partida.trimmed() + d.digito.trimmed()) == 0;
 }
 
-Resultado chequeoCamposDomicilio(const Domicilio& d)
+namespace {
+// One field's limit: a text of at most `limite` characters, or digits up to `limite`.
+struct LimiteCampo {
+    QString Domicilio::*valor;
+    bool digitos;
+    qint64 limite;
+    QString etiqueta;
+    QString control;
+};
+
+const std::vector<LimiteCampo>& limitesCampos()
 {
-    const std::initializer_list<std::function<Resultado()>> reglas = {
-        [&] { return texto(d.calle, 40, QStringLiteral("Calle"), campo::calle); },
-        [&] { return numeroDigitos(d.numero, 99999, QStringLiteral("Número"), campo::nroCasa); },
-        [&] { return numeroDigitos(d.ruta, 999999, QStringLiteral("Ruta"), campo::ruta); },
-        [&] { return texto(d.km, 6, QStringLiteral("Km"), campo::km); },
-        [&] { return texto(d.torre, 3, QStringLiteral("Torre"), QStringLiteral("VTB_Torre")); },
-        [&] { return texto(d.piso, 3, QStringLiteral("Piso"), QStringLiteral("VTB_Piso")); },
-        [&] { return texto(d.depto, 4, QStringLiteral("Dpto."), QStringLiteral("VTB_Depto")); },
-        [&] { return texto(d.manzana, 3, QStringLiteral("Manzana"), QStringLiteral("VTB_Manzana")); },
-        [&] { return texto(d.localidad, 40, QStringLiteral("Localidad"), campo::localidad); },
-        [&] { return numeroDigitos(d.telPref, 99999, QStringLiteral("Teléfono"), QStringLiteral("VTB_TelPref")); },
-        [&] { return numeroDigitos(d.telNro, 9999999999, QStringLiteral("Teléfono"), QStringLiteral("VTB_TelNro")); },
-        [&] { return numeroDigitos(d.faxPref, 99999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxPref")); },
-        [&] { return numeroDigitos(d.faxNro, 9999999999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxNro")); },
-        [&] { return texto(d.email, 40, QStringLiteral("E-Mail"), campo::mail); },
-        [&] { return texto(d.observacion, 25, QStringLiteral("Observaciones"), campo::observacion); },
-        [&] { return numeroDigitos(d.partido, 999, QStringLiteral("Partido"), campo::partido); },
-        [&] { return numeroDigitos(d.partida, 999999, QStringLiteral("Partida"), campo::partida); },
-        [&] { return numeroDigitos(d.digito, 9, QStringLiteral("Dígito"), campo::digito); },
+    static const std::vector<LimiteCampo> l = {
+        {&Domicilio::calle, false, 40, QStringLiteral("Calle"), campo::calle},
+        {&Domicilio::numero, true, 99999, QStringLiteral("Número"), campo::nroCasa},
+        {&Domicilio::ruta, true, 999999, QStringLiteral("Ruta"), campo::ruta},
+        {&Domicilio::km, false, 6, QStringLiteral("Km"), campo::km},
+        {&Domicilio::torre, false, 3, QStringLiteral("Torre"), QStringLiteral("VTB_Torre")},
+        {&Domicilio::piso, false, 3, QStringLiteral("Piso"), QStringLiteral("VTB_Piso")},
+        {&Domicilio::depto, false, 4, QStringLiteral("Dpto."), QStringLiteral("VTB_Depto")},
+        {&Domicilio::manzana, false, 3, QStringLiteral("Manzana"), QStringLiteral("VTB_Manzana")},
+        {&Domicilio::localidad, false, 40, QStringLiteral("Localidad"), campo::localidad},
+        {&Domicilio::telPref, true, 99999, QStringLiteral("Teléfono"), QStringLiteral("VTB_TelPref")},
+        {&Domicilio::telNro, true, 9999999999, QStringLiteral("Teléfono"), QStringLiteral("VTB_TelNro")},
+        {&Domicilio::faxPref, true, 99999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxPref")},
+        {&Domicilio::faxNro, true, 9999999999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxNro")},
+        {&Domicilio::email, false, 40, QStringLiteral("E-Mail"), campo::mail},
+        {&Domicilio::observacion, false, 25, QStringLiteral("Observaciones"), campo::observacion},
+        {&Domicilio::partido, true, 999, QStringLiteral("Partido"), campo::partido},
+        {&Domicilio::partida, true, 999999, QStringLiteral("Partida"), campo::partida},
+        {&Domicilio::digito, true, 9, QStringLiteral("Dígito"), campo::digito},
     };
-    for (const auto& regla : reglas)
-        if (auto f = regla())
+    return l;
+}
+
+// All that the twelve checks read of an address: two addresses alike in it get the same verdict.
+struct LecturaReglas {
+    QString calle, numero, ruta, km, observacion, cPostal, localidad, email, partido, partida, digito;
+    bool sinNumero = false;
+    explicit LecturaReglas(const Domicilio& d)
+        : calle(d.calle), numero(d.numero), ruta(d.ruta), km(d.km), observacion(d.observacion), cPostal(d.cPostal), localidad(d.localidad),
+          email(d.email), partido(d.partido), partida(d.partida), digito(d.digito), sinNumero(d.sinNumero)
+    {}
+    bool operator==(const LecturaReglas&) const = default;
+};
+
+// The twelve checks, on nothing but what LecturaReglas holds.
+Resultado reglasDomicilio(const LecturaReglas& d, const QList<int>& codigosProvincia, int tipoDomicilio);
+} // namespace
+
+Resultado chequeoCamposDomicilio(const Domicilio& d, const DomicilioAdmitido& admitido)
+{
+    for (const LimiteCampo& l : limitesCampos()) {
+        const QString& v = d.*l.valor;
+        if (admitido.domicilio && v == admitido.domicilio->*l.valor)
+            continue;
+        if (auto f = l.digitos ? numeroDigitos(v, l.limite, l.etiqueta, l.control) : texto(v, int(l.limite), l.etiqueta, l.control))
             return f;
+    }
     return std::nullopt;
 }
 
@@ -122,7 +157,18 @@ Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvinci
     return chequeoReglasDomicilio(d, codigosProvincia, tipoDomicilio);
 }
 
-Resultado chequeoReglasDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio)
+Resultado chequeoReglasDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio,
+                                 const DomicilioAdmitido& admitido)
+{
+    const LecturaReglas l(d);
+    if (admitido.domicilio && admitido.tipoDomicilio == tipoDomicilio && admitido.codigosProvincia == codigosProvincia &&
+        LecturaReglas(*admitido.domicilio) == l)
+        return std::nullopt;
+    return reglasDomicilio(l, codigosProvincia, tipoDomicilio);
+}
+
+namespace {
+Resultado reglasDomicilio(const LecturaReglas& d, const QList<int>& codigosProvincia, int tipoDomicilio)
 {
     const double km = vacio(d.km) ? 0 : numeroInicial(d.km);
     const QString ruta = d.ruta.trimmed();
@@ -179,6 +225,7 @@ Resultado chequeoReglasDomicilio(const Domicilio& d, const QList<int>& codigosPr
     }
     return Falla::info(QStringLiteral("Debe Ingresar el número de Partido-Partida.!"), campo::partido);
 }
+} // namespace
 
 Resultado chequeoDomicilio(Database& db, const Domicilio& d, int tipoDomicilio)
 {

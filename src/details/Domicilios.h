@@ -55,14 +55,25 @@ std::vector<std::pair<int, QString>> provinciasEditor(Database& db);
 // with the typed text (without regard to case); -1 when the text is empty or none does.
 int completoCodigo(const QStringList& items, const QString& typed);
 
+// An address that chequeoDomicilio passed, with the postal codes and kind it was given. Judging
+// another address beside it, a field holding the same text, or the twelve checks reading the same
+// values, pass without a second look: the check of a stored declaration hands the import's rules
+// the address the screens' rules have just passed.
+struct DomicilioAdmitido {
+    const Domicilio* domicilio = nullptr; // none: every rule runs
+    QList<int> codigosProvincia;
+    int tipoDomicilio = 0;
+};
+
 // Each field's own limits as the editor's entries enforce them: lengths, the
 // characters the documents can carry, digits and ranges of the number fields.
-Resultado chequeoCamposDomicilio(const Domicilio& d);
+Resultado chequeoCamposDomicilio(const Domicilio& d, const DomicilioAdmitido& admitido = {});
 // The field limits, then the twelve checks of an address in order. codigosProvincia: the postal codes
 // of the chosen province; tipoDomicilio 1 (yard) or 2 (work).
 Resultado chequeoDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio);
 // The twelve checks alone, for an address whose field limits were checked on the texts it came from.
-Resultado chequeoReglasDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio);
+Resultado chequeoReglasDomicilio(const Domicilio& d, const QList<int>& codigosProvincia, int tipoDomicilio,
+                                 const DomicilioAdmitido& admitido = {});
 // The same, reading the province's codes.
 Resultado chequeoDomicilio(Database& db, const Domicilio& d, int tipoDomicilio);
 

@@ -125,6 +125,8 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     ctx.key = key;
     ctx.ref = importacion::Referencias(sistema);
     ctx.tipoDocumento = [&](qint64 id) { return tipoDoc(id); };
+    // The same list the import's rules are given, so that an address passed with it is known as such at once.
+    codigos.insert(2, ctx.ref.codigosPostales);
     // ctx holds no stored keys: every stored record would find itself, so repeats are
     // told below, over the whole declaration.
     const auto repetidos = yard ? ventasRepetidas(app, key) : obrasRepetidas(app, key);
@@ -210,13 +212,18 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
 
         const bool conDomicilio = !f.isNull(iTipoDomicilio);
         Resultado domicilio;
+        Domicilio d;
+        ctx.domicilioAdmitido = {};
         if (!conDomicilio) {
             agrego({}, mensajeFaltaDomicilio(tipo, nombre));
         } else {
-            const Domicilio d = domicilioDeFila(f, columnasDomicilio);
-            domicilio = chequeoDomicilio(d, codigosDe(d.provincia), tipoReg);
+            d = domicilioDeFila(f, columnasDomicilio);
+            QList<int> codigosProvincia = codigosDe(d.provincia);
+            domicilio = chequeoDomicilio(d, codigosProvincia, tipoReg);
             if (domicilio)
                 agrego(conceptoDeControl(domicilio->campo), domicilio->mensaje);
+            else
+                ctx.domicilioAdmitido = {&d, std::move(codigosProvincia), tipoReg};
         }
 
         if (!registro && conDomicilio && !domicilio) {

@@ -249,10 +249,10 @@ Veredicto limitesDePantalla(const Contexto& c, const Entradas& e, int b, bool ya
     detalle::Resultado f = registro;
     if (!f) {
         detalle::Domicilio d = domicilioEditor(e, b);
-        f = detalle::chequeoCamposDomicilio(d);
+        f = detalle::chequeoCamposDomicilio(d, c.domicilioAdmitido);
         if (!f) {
             comoSeGuarda(d, e, b);
-            f = detalle::chequeoReglasDomicilio(d, c.ref.codigosPostales, yard ? 1 : 2);
+            f = detalle::chequeoReglasDomicilio(d, c.ref.codigosPostales, yard ? 1 : 2, c.domicilioAdmitido);
         }
     }
     if (!f)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "details/Corralones.h"
+#include "details/Domicilios.h"
 #include "details/EmpConstructoras.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
@@ -36,6 +37,9 @@ struct Contexto {
     // What the declaration already holds, which a record may not repeat.
     detalle::VentasDeclaradas ventas;
     detalle::ExpedientesDeclarados expedientes;
+    // The record's address as the screens' rules already passed it, when it is a stored one
+    // (the check of a declaration): what reads the same is not judged again.
+    detalle::DomicilioAdmitido domicilioAdmitido;
 };
 // The message of the first failing rule, word for word, and the layout position
 // (from 0) of the field it is about; an empty message when the record passes.

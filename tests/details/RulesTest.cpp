@@ -357,6 +357,22 @@ TEST_P(ChequeoDomicilio, PrimeraFallaGana)
     compara(chequeoDomicilio(d, codigos, GetParam().tipo), GetParam().esperado);
 }
 
+// Beside an address already passed, what reads as it did passes unjudged, and what differs gets
+// the verdict it gets alone.
+TEST_P(ChequeoDomicilio, JuntoAUnoAdmitidoElMismoVeredicto)
+{
+    const Domicilio admitido = velda::test::domicilioDePrueba();
+    const QList<int> codigos = {1900, 1902, 1910};
+    ASSERT_FALSE(chequeoDomicilio(admitido, codigos, 1));
+    const DomicilioAdmitido a{&admitido, codigos, 1};
+    Domicilio d = admitido;
+    GetParam().cambio(d);
+    Resultado f = chequeoCamposDomicilio(d, a);
+    if (!f)
+        f = chequeoReglasDomicilio(d, codigos, GetParam().tipo, a);
+    compara(f, GetParam().esperado);
+}
+
 const QString kCalleORuta = QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro del domicilio!");
 const QString kNroCasa = QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N' en el domicilio!");
 const QString kCalleYRuta = QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!");

@@ -115,6 +115,10 @@ const Falla kFallas[] = {
     // What only the import refuses: a character no name may carry, though the screens' limits take it.
     {"CaracterQueLaImportacionRehusa", "C", "UPDATE DatosCorralones SET Com_ApellidoNombre = 'PEREZ * JUAN' WHERE Com_Codigo = 1",
      "Registro 1 (PEREZ * JUAN): Apellido y Nombre / Razón Social: Existen caracteres no permitidos en Apellido y nombre / Razón Social"},
+    // The screens show a prefix without digits as none; the import reads the text, and the stored address
+    // passed by the screens' rules must not spare it that.
+    {"PrefijoQueSoloLaImportacionLee", "C", "UPDATE Domicilio SET n_TelPref = 'abc' WHERE Com_Codigo = 1",
+     "Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Prefijo Telefónico: El campo Teléfono admite sólo dígitos."},
     {"SucursalCeroQueLaImportacionRehusa", "C", "UPDATE DatosCorralones SET Com_NroSucursal = 0 WHERE Com_Codigo = 1",
      "Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Número de Sucursal: El número de sucursal debe estar entre 1 y 9999."},
     {"FechasInvertidas", "E", "UPDATE DatosEmpConstructoras SET Com_FechaFin = '2005-01-01 00:00:00' WHERE Com_Codigo = 1",
