@@ -6,14 +6,17 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace velda {
 
 bool validarCuit(const QString& text)
 {
-    const QString t = text.trimmed();
+    // Looked at in place: the check of a declaration asks it a few times a record.
+    const QStringView t = QStringView(text).trimmed();
     static const QStringList prefixes = {QStringLiteral("20"), QStringLiteral("23"), QStringLiteral("24"), QStringLiteral("27"),
                                          QStringLiteral("30"), QStringLiteral("33"), QStringLiteral("34")};
-    if (!prefixes.contains(t.left(2)) || t.mid(2, 8) == QStringLiteral("0"))
+    if (!prefixes.contains(t.left(2)) || t.mid(2, 8) == u"0")
         return false;
     static const int weights[11] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2, 1};
     int sum = 0;
@@ -92,10 +95,22 @@ bool emailValido(const QString& address)
 
 QString formatCuit(const QString& text)
 {
-    const QString d = soloDigitos(text);
-    if (d.size() != 11)
+    auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    if (std::count_if(text.begin(), text.end(), digito) != 11)
         return text.trimmed();
-    return d.left(2) + u'-' + d.mid(2, 8) + u'-' + d.right(1);
+    // 99-99999999-9, written in one piece: the check and the export ask it once a record.
+    QString out(13, Qt::Uninitialized);
+    QChar* o = out.data();
+    int k = 0;
+    for (QChar c : text) {
+        if (!digito(c))
+            continue;
+        if (k == 2 || k == 10)
+            *o++ = u'-';
+        *o++ = c;
+        ++k;
+    }
+    return out;
 }
 
 std::optional<TeclaResult> teclaNumerica(const QString& text, int selStart, int selLength, int key, int maxInt, int maxDec)

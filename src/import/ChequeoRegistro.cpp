@@ -271,7 +271,7 @@ std::optional<Veredicto> documento(const Contexto& c, const Entradas& e, bool ya
         return Veredicto{QStringLiteral("No existe el tipo de documento."), 1};
     const QString nro = e.texto(2);
     if (t->controlCUIT) {
-        if (nro.mid(2, 1) != u"-" || nro.mid(11, 1) != u"-")
+        if (QStringView(nro).mid(2, 1) != u"-" || QStringView(nro).mid(11, 1) != u"-")
             return Veredicto{QStringLiteral("- Nro. de CUIT deben ser de la forma ('99-99999999-9')."), 2};
         const QString d = soloDigitos(nro);
         if (!d.isEmpty() && (d.size() != 11 || !validarCuit(d)))

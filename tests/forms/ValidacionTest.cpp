@@ -58,6 +58,8 @@ TEST(FormatCuit, Forms)
     EXPECT_EQ(formatCuit(QStringLiteral("30-71234567-1")), QStringLiteral("30-71234567-1"));
     EXPECT_EQ(formatCuit(QStringLiteral(" 3071234567 ")), QStringLiteral("3071234567"));
     EXPECT_EQ(formatCuit(QString()), QString());
+    // Whatever lies between the eleven digits goes; digits of other scripts are not digits.
+    EXPECT_EQ(formatCuit(QStringLiteral("x20.123/45678 6\u0661")), QStringLiteral("20-12345678-6"));
 }
 
 struct TeclaCase {
