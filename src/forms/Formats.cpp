@@ -224,16 +224,22 @@ double numeroInicial(const QString& text)
     // Gathered as bytes: the import and the check read several such numbers a record.
     QVarLengthArray<char, 64> num;
     bool punto = false;
+    qint64 entero = 0;
     for (; i < n; ++i) {
         const char16_t ch = text[i].unicode();
-        if (ch >= u'0' && ch <= u'9')
+        if (ch >= u'0' && ch <= u'9') {
             num.append(char(ch));
-        else if (ch == u'.' && !punto) {
+            entero = entero * 10 + (ch - u'0');
+        } else if (ch == u'.' && !punto) {
             punto = true;
             num.append('.');
         } else if (ch != u' ') // blanks inside the number are skipped
             break;
     }
+    // Up to 15 digits and no point, the whole number is the double itself: the common case
+    // skips the general reading.
+    if (!punto && !num.isEmpty() && num.size() <= 15)
+        return negativo ? -double(entero) : double(entero);
     double v = 0;
     const auto [fin, ec] = std::from_chars(num.data(), num.data() + num.size(), v);
     if (ec != std::errc() || fin != num.data() + num.size())

@@ -4,6 +4,7 @@
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velda::importacion {
@@ -322,6 +323,7 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
 {
     Resultado r;
     const int filas = int(diseno_.size());
+    r.valores.reserve(std::min(filas, kMaxCampos));
     const int ultima = filas - 1;
     qsizetype inicio = 0;
     auto falla = [&](const FilaDiseno& f, const QString& texto) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace velda {
@@ -294,9 +295,15 @@ TEST(NumeroInicial, Table)
                  {".5", 0.5},
                  {"5.", 5},
                  {".", 0},
-                 {"12345678901234567890", 12345678901234567890.0}};
+                 {"12345678901234567890", 12345678901234567890.0},
+                 {"999999999999999", 999999999999999.0},
+                 {"9007199254740993", 9007199254740993.0},
+                 {"0000000000000000001", 1}};
     for (const auto& c : cases)
         EXPECT_EQ(numeroInicial(QString::fromUtf8(c.t)), c.v) << c.t;
+    // A sign before zero stays, as the general reading keeps it; a lone sign reads as plain 0.
+    EXPECT_TRUE(std::signbit(numeroInicial(QStringLiteral("-0"))));
+    EXPECT_FALSE(std::signbit(numeroInicial(QStringLiteral("-"))));
 }
 
 } // namespace
