@@ -152,26 +152,22 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     const int iCuit = int(columnas02.indexOf(QStringLiteral("Com_CUIT")));
     std::vector<ValorCrudo> crudos02(indices02.size()), crudos03(indices03.size());
     std::string documento, registro02, registro03;
-    const auto columnas = std::make_shared<const Columns>(c.columns());
-    const int n = columnas->size();
-    const int iCodigo = columnas->require(u"Com_Codigo"), iNombre = columnas->require(u"Com_ApellidoNombre"),
-              iTipoDomicilio = columnas->require(u"Djd_TipoDomicilio"), iControlCuit = columnas->require(u"controlCUIT"),
-              iClaveDoc = columnas->require(u"idTipoClaveDoc");
+    const Columns& columnas = c.columns();
+    const int n = columnas.size();
+    const int iCodigo = columnas.require(u"Com_Codigo"), iNombre = columnas.require(u"Com_ApellidoNombre"),
+              iTipoDomicilio = columnas.require(u"Djd_TipoDomicilio"), iControlCuit = columnas.require(u"controlCUIT"),
+              iClaveDoc = columnas.require(u"idTipoClaveDoc");
     std::optional<ColumnasVenta> columnasVenta;
     std::optional<ColumnasObra> columnasObra;
     if (yard)
-        columnasVenta.emplace(*columnas);
+        columnasVenta.emplace(columnas);
     else
-        columnasObra.emplace(*columnas);
-    const ColumnasDomicilio columnasDomicilio(*columnas);
-    const importacion::ColumnasRegistro columnasRegistro(*columnas, tipoReg);
+        columnasObra.emplace(columnas);
+    const ColumnasDomicilio columnasDomicilio(columnas);
+    const importacion::ColumnasRegistro columnasRegistro(columnas, tipoReg);
     // The engine reads on this thread while the rules run on another: on two cores the
     // check of a full declaration takes about the time of its rules alone.
-    Tuberia revision(n, [&](const ValorCrudo* v) {
-        QVariantList valores(n);
-        for (int i = 0; i < n; ++i)
-            valores[i] = v[i].variante();
-        const Row f(columnas, std::move(valores));
+    Tuberia revision(n, [&](const ValorCrudo* v, const Row& f) {
         const qint64 codigo = f.integer(iCodigo);
         const QString nombre = f.text(iNombre).trimmed();
         const size_t antes = r.problemas.size();

@@ -8,9 +8,18 @@ constexpr size_t kLotesEnCamino = 4; // bounds the memory: the reader waits beyo
 } // namespace
 
 Tuberia::Tuberia(int columnas, Escritor escritor)
-    : columnas_(size_t(columnas)), escritura_(kLotesEnCamino, [this, escritor = std::move(escritor)](std::unique_ptr<Lote>& lote) {
+    : columnas_(size_t(columnas)), conFila_(false),
+      escritura_(kLotesEnCamino, [this, escritor = std::move(escritor)](std::unique_ptr<Lote>& lote) {
           for (size_t f = 0; f < lote->filas; ++f)
               escritor(lote->valores.data() + f * columnas_);
+      })
+{}
+
+Tuberia::Tuberia(int columnas, EscritorConFila escritor)
+    : columnas_(size_t(columnas)), conFila_(true),
+      escritura_(kLotesEnCamino, [this, escritor = std::move(escritor)](std::unique_ptr<Lote>& lote) {
+          for (size_t f = 0; f < lote->filas; ++f)
+              escritor(lote->valores.data() + f * columnas_, lote->conValores[f]);
       })
 {}
 
@@ -26,11 +35,20 @@ bool Tuberia::agrego(const Cursor& c)
         actual_->valores.clear();
         actual_->textos.clear();
         actual_->desde.clear();
+        actual_->conValores.clear();
         actual_->filas = 0;
     }
     Lote& lote = *actual_;
+    QVariantList fila;
+    if (conFila_) {
+        if (!columnasFila_)
+            columnasFila_ = std::make_shared<const Columns>(c.columns());
+        fila.reserve(qsizetype(columnas_));
+    }
     for (size_t i = 0; i < columnas_; ++i) {
         ValorCrudo v = ValorCrudo::de(c, int(i));
+        if (conFila_)
+            fila << v.variante();
         if (v.tipo == Cursor::Kind::Text || v.tipo == Cursor::Kind::Blob) {
             // Pointed at once the lote is full: its bytes may still move until then.
             lote.desde.push_back({lote.textos.size(), v.texto.size()});
@@ -39,6 +57,8 @@ bool Tuberia::agrego(const Cursor& c)
         }
         lote.valores.push_back(v);
     }
+    if (conFila_)
+        lote.conValores.emplace_back(columnasFila_, std::move(fila));
     if (++lote.filas >= kFilasPorLote)
         entrego();
     return true;

@@ -19,6 +19,11 @@ class Tuberia {
 public:
     using Escritor = std::function<void(const ValorCrudo* fila)>;
     Tuberia(int columnas, Escritor escritor);
+    // A writer that also takes each row as Cursor::value gives its values, made on the reading
+    // thread: the engine's reading leaves that thread time to spare while the writer's
+    // work sets the pace.
+    using EscritorConFila = std::function<void(const ValorCrudo* fila, const Row& valores)>;
+    Tuberia(int columnas, EscritorConFila escritor);
     ~Tuberia(); // stops the writer, whatever it was doing
     Tuberia(const Tuberia&) = delete;
     Tuberia& operator=(const Tuberia&) = delete;
@@ -34,11 +39,14 @@ private:
         std::vector<ValorCrudo> valores;                 // filas * columnas
         std::string textos;                              // the bytes the text values point into
         std::vector<std::pair<size_t, qsizetype>> desde; // per text value, in order: where its bytes start, how many
+        std::vector<Row> conValores;                     // per row, for an EscritorConFila
         size_t filas = 0;
     };
     void entrego();
 
     const size_t columnas_;
+    const bool conFila_;
+    std::shared_ptr<const Columns> columnasFila_; // the cursor's, taken at its first row
     std::unique_ptr<Lote> actual_;
     BatchWorker<std::unique_ptr<Lote>> escritura_; // last: its thread may start at once
 };

@@ -47,6 +47,24 @@ TEST_F(TuberiaTest, EveryRowReachesTheWriterInOrderWithItsValues)
             << i;
 }
 
+TEST_F(TuberiaTest, AWriterOfRowsGetsEachRowAsTheCursorGivesIt)
+{
+    int vistas = 0;
+    {
+        Cursor c = db.cursor("SELECT n, texto, r, nada FROM t ORDER BY n");
+        Tuberia t(4, [&](const ValorCrudo* v, const Row& f) {
+            ASSERT_EQ(f.columns().names(), (QStringList{"n", "texto", "r", "nada"}));
+            for (int i = 0; i < 4; ++i)
+                ASSERT_EQ(f.value(i), v[i].variante()) << v[0].entero << " " << i;
+            ASSERT_EQ(v[0].entero, vistas++);
+        });
+        while (c.next())
+            ASSERT_TRUE(t.agrego(c));
+        t.termino();
+    }
+    EXPECT_EQ(vistas, 3000);
+}
+
 TEST_F(TuberiaTest, AWriterFailureStopsTheReadingAndIsRethrown)
 {
     // Far more rows than the lotes in flight hold, so the reader must notice the
