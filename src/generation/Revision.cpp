@@ -209,7 +209,6 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         const bool conDomicilio = !f.isNull(iTipoDomicilio);
         Resultado domicilio;
         Domicilio d;
-        ctx.domicilioAdmitido = {};
         if (!conDomicilio) {
             agrego({}, mensajeFaltaDomicilio(tipo, nombre));
         } else {
@@ -231,6 +230,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
             else if (!veredicto->mensaje.isEmpty())
                 agrego(concepto(veredicto->campo), veredicto->mensaje);
         }
+        ctx.domicilioAdmitido = {}; // it points at this record's address
 
         if (r.problemas.size() == antes) {
             // Built as the generation builds them; only a record it would refuse is taken apart.

@@ -46,7 +46,7 @@ public:
     {
         const QVariant& x = en(i);
         if (x.typeId() != QMetaType::QString)
-            return numeroDe(x);
+            return numberOf(x);
         const auto n = numeroRegional(x.toString());
         if (!n)
             throw SinConversion{};

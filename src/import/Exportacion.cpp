@@ -62,7 +62,7 @@ QVariant numero(const QVariant& v)
 {
     if (v.isNull())
         return {};
-    const double d = numeroDe(v);
+    const double d = numberOf(v);
     return d == std::floor(d) && std::abs(d) < 9e15 ? QVariant(qint64(d)) : QVariant(d);
 }
 
@@ -84,7 +84,7 @@ QVariant documento(const Row& f, const ColumnasRegistro& c, int columna)
 QVariant importe(const QVariant& v)
 {
     // The layout carries the amount in tenths.
-    return v.isNull() ? QVariant() : numero(std::round(numeroDe(v) * 1000.0) / 100.0);
+    return v.isNull() ? QVariant() : numero(std::round(numberOf(v) * 1000.0) / 100.0);
 }
 
 QVariant partido(const Row& f, int columna)

@@ -209,7 +209,7 @@ int Columns::indexOf(QStringView name) const
 }
 
 namespace {
-Error columnaAusente(QStringView column)
+Error unknownColumn(QStringView column)
 {
     return Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
 }
@@ -219,7 +219,7 @@ int Columns::require(QStringView name) const
 {
     const int i = indexOf(name);
     if (i < 0)
-        throw columnaAusente(name);
+        throw unknownColumn(name);
     return i;
 }
 
@@ -227,7 +227,7 @@ QVariant Row::value(QStringView column) const
 {
     const int i = columns_ ? columns_->indexOf(column) : -1;
     if (i < 0)
-        throw columnaAusente(column);
+        throw unknownColumn(column);
     return values_.value(i);
 }
 
@@ -281,7 +281,7 @@ QVariant Cursor::value(QStringView column) const
 {
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw columnaAusente(column);
+        throw unknownColumn(column);
     return columnValue(stmt_, i);
 }
 
@@ -840,7 +840,7 @@ bool Recordset::findFirst(const QStringList& columns, const QVariantList& values
     for (const QString& c : columns) {
         const int i = columns_->indexOf(c);
         if (i < 0)
-            throw columnaAusente(c);
+            throw unknownColumn(c);
         idx << i;
     }
     for (size_t r = 0; r < rows_.size(); ++r) {
@@ -881,7 +881,7 @@ QVariant Recordset::value(QStringView column) const
 {
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw columnaAusente(column);
+        throw unknownColumn(column);
     if (mode_ != EditMode::None)
         return buffer_.value(i);
     return current().value(i);
@@ -916,7 +916,7 @@ void Recordset::setValue(QStringView column, const QVariant& value)
         throw Error(3020, QStringLiteral("Update o CancelUpdate sin AddNew o Edit."));
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw columnaAusente(column);
+        throw unknownColumn(column);
     buffer_[i] = value;
     dirty_[i] = true;
 }

@@ -45,7 +45,7 @@ private:
 
 // QVariant::toDouble, with the engine's whole numbers read directly: the general
 // conversion costs loops over many rows more than the rest of their reading.
-inline double numeroDe(const QVariant& v)
+inline double numberOf(const QVariant& v)
 {
     return v.typeId() == QMetaType::LongLong ? double(v.toLongLong()) : v.toDouble();
 }
@@ -66,7 +66,7 @@ public:
     bool isNull(int index) const { return at(index).isNull(); }
     QString text(int index) const { return at(index).toString(); }
     qlonglong integer(int index) const { return at(index).toLongLong(); }
-    double number(int index) const { return numeroDe(at(index)); }
+    double number(int index) const { return numberOf(at(index)); }
     bool has(QStringView column) const { return columns_ && columns_->indexOf(column) >= 0; }
     const QVariantList& values() const { return values_; }
     const Columns& columns() const { return *columns_; }
