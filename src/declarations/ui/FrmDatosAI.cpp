@@ -5,6 +5,7 @@
 #include "forms/General.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
@@ -32,13 +33,6 @@ namespace {
 const QString kTagModificar = QStringLiteral(";ACC=M;VISIBLE=%10%4%;ENABLED=%10%4%;");
 const QString kTagImp = QStringLiteral(";ACC=I;VISIBLE=999;ENABLED=10;");
 const QString kImportante = QStringLiteral("Debe completar los datos del firmante para poder realizar la liquidación");
-
-QLabel* etiqueta(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 QLabel* valorFijo(QWidget* parent)
 {
@@ -161,13 +155,7 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     cmdMant_->addButton(QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=10;VISIBLE=10;"));
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(tabs_, 1);
-    left->addWidget(fraDatos_);
-    left->addWidget(fraImportante_);
-    auto* root = new QHBoxLayout(this);
-    root->addLayout(left, 1);
-    root->addWidget(cmdMant_);
+    hbox({{vbox({{tabs_, 1}, fraDatos_, fraImportante_}), 1}, cmdMant_}, this);
 
     setTabOrder(tabs_, optCorralones_);
     setTabOrder(optCorralones_, optEmpresas_);

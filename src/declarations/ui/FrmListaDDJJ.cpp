@@ -4,6 +4,7 @@
 #include "declarations/Copia.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
@@ -40,13 +41,6 @@ QIcon iconoArbol(const QString& name)
     if (name == u"abierta")
         return QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
     return iconoSvg(name == u"lleno" ? QStringLiteral("hoja-llena") : QStringLiteral("hoja-vacia"), {16});
-}
-
-QLabel* etiqueta(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
 }
 
 } // namespace
@@ -215,18 +209,8 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     staEstado_->setSizeGripEnabled(false);
     staEstado_->hide();
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(grdDatos_, 3);
-    top->addWidget(tvwDatos_, 2);
-    auto* left = new QVBoxLayout;
-    left->addLayout(top, 1);
-    left->addWidget(fraSeleccion_);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
-    body->addWidget(cmdMant_);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(body, 1);
-    root->addWidget(staEstado_);
+    const auto left = vbox({{hbox({{grdDatos_, 3}, {tvwDatos_, 2}}), 1}, fraSeleccion_});
+    vbox({{hbox({{left, 1}, cmdMant_}), 1}, staEstado_}, this);
 
     setTabOrder(grdDatos_, tvwDatos_);
     setTabOrder(tvwDatos_, txtAnio_);
