@@ -173,6 +173,15 @@ void sinArgumentosDesde(const Options& opt, int permitidas)
         throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[permitidas]));
 }
 
+int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, SubOrden>> subordenes)
+{
+    sinArgumentosDesde(opt, 1);
+    for (const auto& [nombre, corro] : subordenes)
+        if (opt.positional().front() == QStringView(nombre))
+            return corro(ctx, opt);
+    throw ErrorDeUso(QStringLiteral("Orden desconocida: %1").arg(opt.positional().front()));
+}
+
 QChar delimitadorDeOpcion(const QString& texto)
 {
     const QString t = texto == u"''" ? QStringLiteral("'") : texto;

@@ -123,6 +123,10 @@ void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& deta
 QChar delimitadorDeOpcion(const QString& texto);
 // Refuses any positional word after the first `permitidas` ("Argumento inesperado").
 void sinArgumentosDesde(const Options& opt, int permitidas);
+// Runs the subcommand the first word names, with no word after it; leoOrden has
+// already refused a word the usage does not declare.
+using SubOrden = int (*)(Context&, const Options&);
+int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, SubOrden>> subordenes);
 
 // One registration function per subsystem, each in its own file.
 void registerStoreCommands(Commands& commands);

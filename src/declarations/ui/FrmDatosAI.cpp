@@ -88,26 +88,26 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     auto* firmante = new QWidget(tabs_);
     firmante->setObjectName(QStringLiteral("fraFirmante"));
     txtNombre_ = new ValidTextBox(firmante);
-    txtNombre_->setObjectName(QStringLiteral("txtNombre"));
+    txtNombre_->setObjectName(campo::kNombre);
     txtNombre_->setMaxLength(30);
     txtNombre_->setKeyFilter(filtroNombre);
     setTag(txtNombre_, QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
     cboCaracter_ = new QComboBox(firmante);
-    cboCaracter_->setObjectName(QStringLiteral("cboCaracter"));
+    cboCaracter_->setObjectName(campo::kCaracter);
     setTag(cboCaracter_, QStringLiteral(";ENABLED=1;DEF=-1;DTA=datosEmp;"));
     cboTipoDoc_ = new QComboBox(firmante);
-    cboTipoDoc_->setObjectName(QStringLiteral("cboTipoDoc"));
+    cboTipoDoc_->setObjectName(campo::kTipoDoc);
     setTag(cboTipoDoc_, QStringLiteral(";ENABLED=1;DEF=-1;DTA=datosEmp;"));
     txtDocCUIT_ = new CuitEdit(firmante);
-    txtDocCUIT_->setObjectName(QStringLiteral("txtDocCUIT"));
+    txtDocCUIT_->setObjectName(campo::kDocCuit);
     txtDocCUIT_->setErrorText(kDocumentoIncorrecto);
     setTag(txtDocCUIT_, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
     txtNroDoc_ = new ValidTextBox(firmante);
-    txtNroDoc_->setObjectName(QStringLiteral("txtNroDoc"));
+    txtNroDoc_->setObjectName(campo::kNroDoc);
     txtNroDoc_->setMaxLength(8);
     setTag(txtNroDoc_, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
     txtmail_ = new EmailEdit(firmante);
-    txtmail_->setObjectName(QStringLiteral("txtmail"));
+    txtmail_->setObjectName(campo::kEmail);
     txtmail_->setMaxLength(50); // what the header record carries
     setTag(txtmail_, QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
     lblNroDoc_ = etiqueta(QStringLiteral("&Número documento:"), txtNroDoc_, firmante);
@@ -261,21 +261,6 @@ bool FrmDatosAI::completo()
     return ok;
 }
 
-QWidget* FrmDatosAI::campo(const QString& field) const
-{
-    if (field == campo::kNombre)
-        return txtNombre_;
-    if (field == campo::kCaracter)
-        return cboCaracter_;
-    if (field == campo::kTipoDoc)
-        return cboTipoDoc_;
-    if (field == campo::kDocCuit)
-        return txtDocCUIT_;
-    if (field == campo::kNroDoc)
-        return txtNroDoc_;
-    return nullptr;
-}
-
 bool FrmDatosAI::guardo()
 {
     Firmante f;
@@ -296,7 +281,7 @@ bool FrmDatosAI::guardo()
         emit agenteGuardado();
         return true;
     } catch (const Error& e) {
-        QWidget* w = campo(e.field());
+        QWidget* w = e.field().isEmpty() ? nullptr : findChild<QWidget*>(e.field());
         // The field may sit on the other tab; showing it does not end the change.
         if (w && tabs_->widget(1)->isAncestorOf(w))
             tabs_->setCurrentIndex(1);

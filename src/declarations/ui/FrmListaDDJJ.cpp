@@ -146,7 +146,7 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     fmeAux_->setObjectName(QStringLiteral("fmeAux"));
     setTag(fmeAux_, QStringLiteral(";ENABLED=8;"));
     txtAnio_ = new ValidTextBox(fmeAux_);
-    txtAnio_->setObjectName(QStringLiteral("txtAño"));
+    txtAnio_->setObjectName(campoDJ::kAnio);
     txtAnio_->setDataType(ValidTextBox::Digitos);
     txtAnio_->setMaxLength(4);
     txtAnio_->setMinValue(kAnioMinimo);
@@ -155,15 +155,15 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     txtAnio_->setMaximumWidth(70);
     setTag(txtAnio_, QStringLiteral(";ENABLED=8;DEF=;DTA=datosDJ;"));
     cboperiodo_ = new QComboBox(fmeAux_);
-    cboperiodo_->setObjectName(QStringLiteral("cboperiodo"));
+    cboperiodo_->setObjectName(campoDJ::kPeriodo);
     cboperiodo_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     setTag(cboperiodo_, QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
     cboSecuencia_ = new QComboBox(fmeAux_);
-    cboSecuencia_->setObjectName(QStringLiteral("cboSecuencia"));
+    cboSecuencia_->setObjectName(campoDJ::kTipo);
     cboSecuencia_->setMinimumWidth(150);
     setTag(cboSecuencia_, QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
     txtNroRec_ = new ValidTextBox(fmeAux_);
-    txtNroRec_->setObjectName(QStringLiteral("txtNroRec"));
+    txtNroRec_->setObjectName(campoDJ::kRectif);
     txtNroRec_->setDataType(ValidTextBox::Digitos);
     txtNroRec_->setMaxLength(4);
     txtNroRec_->setMaximumWidth(50);
@@ -383,19 +383,6 @@ void FrmListaDDJJ::tipoElegido()
     txtNroRec_->setVisible(rectificativa);
 }
 
-QWidget* FrmListaDDJJ::campo(const QString& field) const
-{
-    if (field == campoDJ::kAnio)
-        return txtAnio_;
-    if (field == campoDJ::kPeriodo)
-        return cboperiodo_;
-    if (field == campoDJ::kTipo)
-        return cboSecuencia_;
-    if (field == campoDJ::kRectif)
-        return txtNroRec_;
-    return nullptr;
-}
-
 bool FrmListaDDJJ::guardo()
 {
     EntradaDDJJ e;
@@ -411,7 +398,8 @@ bool FrmListaDDJJ::guardo()
         return true;
     } catch (const Error& ex) {
         if (ex.code() == err::Rule)
-            msg::showWarning(this, ex.message(), campo(ex.field()), QStringLiteral("Atención"));
+            msg::showWarning(this, ex.message(), ex.field().isEmpty() ? nullptr : findChild<QWidget*>(ex.field()),
+                             QStringLiteral("Atención"));
         else if (ex.code() == err::DuplicateKey)
             msg::showWarning(this, ex.message(), txtAnio_);
         else

@@ -17,21 +17,17 @@ void abrirDetalle(QWidget* parent, Session& s)
 }
 
 namespace {
-AbrirImportacion& instalada()
-{
-    static AbrirImportacion a;
-    return a;
-}
+AbrirImportacion instalada;
 } // namespace
 
 void instaloImportacion(AbrirImportacion abrir)
 {
-    instalada() = std::move(abrir);
+    instalada = std::move(abrir);
 }
 
 const AbrirImportacion& abrirImportacion()
 {
-    return instalada();
+    return instalada;
 }
 
 } // namespace velda
