@@ -117,6 +117,10 @@ DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QS
 // Refuses a declaration that does not exist: "No existe la declaración jurada
 // A-P (tipo T, rectificativa N)", then `detalle`, then ".".
 void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& detalle = {});
+// Starts the system and gives the agent's activity; refuses an agent without one.
+QString actividadDelAgente(Context& ctx);
+// The existing declaration of the agent's activity that the options name.
+DeclarationKey declaracionDeOpciones(Context& ctx, const Options& opt, std::optional<int> tipoPorOmision);
 
 // The delimiter of an import file as --delimiter names it: ; , '' (the
 // apostrophe) or !. Throws Error otherwise.

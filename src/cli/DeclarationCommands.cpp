@@ -118,7 +118,7 @@ int runDelete(Context& ctx, const Options& opt)
     Connections& db = ctx.start();
     const DeclarationKey k = declaracionElegida(ctx, opt);
     if (!existeDeclaracion(db.aplicacion, k))
-        throw Error::rule(QStringLiteral("La declaración jurada no existe."));
+        throw Error::rule(kDeclaracionInexistente);
     eliminoDeclaracion(db.aplicacion, k);
     ctx.out << msgDJ::kEliminada.trimmed() << "\n";
     return 0;

@@ -19,16 +19,10 @@ using namespace velda::detalle;
 // The declaration named by --year, --period, --type (1) and --rectif (0) of the agent's activity; it must exist.
 DeclarationKey declaracion(Context& ctx, const Options& opt, Tipo tipo)
 {
-    Connections& db = ctx.start();
-    const AgentContext& agent = ctx.agent();
-    if (agent.actividad.isEmpty())
-        throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
-    if (tipoPorActividad(agent.actividad) != tipo)
+    if (tipoPorActividad(actividadDelAgente(ctx)) != tipo)
         throw Error::rule(tipo == Tipo::Corralones ? QStringLiteral("La actividad del agente no es C (Corralones).")
                                                    : QStringLiteral("La actividad del agente no es E (Empresas Constructoras)."));
-    const DeclarationKey k = claveDeOpciones(opt, agent.cuit, agent.actividad, 1);
-    exijoDeclaracion(db.aplicacion, k);
-    return k;
+    return declaracionDeOpciones(ctx, opt, 1);
 }
 
 std::optional<qint64> entero(const Options& opt, const QString& name)

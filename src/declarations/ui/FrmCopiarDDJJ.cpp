@@ -108,14 +108,7 @@ FrmCopiarDDJJ::FrmCopiarDDJJ(Session& session, const DeclarationKey& origen, QWi
 
     vbox({{hbox({{hbox({fraOrigen, fraDestino}), 1}, cmdMant_}), 1}, staEstado_}, this);
 
-    QWidget* prev = txtNro_;
-    setTabOrder(txtPeriodo_, txtAnio_);
-    setTabOrder(txtAnio_, txtTipo_);
-    setTabOrder(txtTipo_, txtNro_);
-    for (QWidget* b : cmdMant_->buttons()) {
-        setTabOrder(prev, b);
-        prev = b;
-    }
+    cmdMant_->setTabChain({txtPeriodo_, txtAnio_, txtTipo_, txtNro_});
     connect(cmdMant_, &ButtonColumn::action, this, &FrmCopiarDDJJ::cmdMantClick);
 
     try {

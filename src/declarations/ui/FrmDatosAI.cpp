@@ -157,20 +157,8 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
 
     hbox({{vbox({{tabs_, 1}, fraDatos_, fraImportante_}), 1}, cmdMant_}, this);
 
-    setTabOrder(tabs_, optCorralones_);
-    setTabOrder(optCorralones_, optEmpresas_);
-    setTabOrder(optEmpresas_, txtNombre_);
-    setTabOrder(txtNombre_, cboCaracter_);
-    setTabOrder(cboCaracter_, cboTipoDoc_);
-    setTabOrder(cboTipoDoc_, txtDocCUIT_);
-    setTabOrder(txtDocCUIT_, txtNroDoc_);
-    setTabOrder(txtNroDoc_, txtmail_);
-    setTabOrder(txtmail_, cmdDeclaraciones_);
-    QWidget* prev = cmdDeclaraciones_;
-    for (QWidget* b : cmdMant_->buttons()) {
-        setTabOrder(prev, b);
-        prev = b;
-    }
+    cmdMant_->setTabChain(
+        {tabs_, optCorralones_, optEmpresas_, txtNombre_, cboCaracter_, cboTipoDoc_, txtDocCUIT_, txtNroDoc_, txtmail_, cmdDeclaraciones_});
 
     connect(cmdMant_, &ButtonColumn::action, this, &FrmDatosAI::cmdMantClick);
     connect(cmdDeclaraciones_, &QPushButton::clicked, this, &FrmDatosAI::abroDeclaraciones);

@@ -212,16 +212,7 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     const auto left = vbox({{hbox({{grdDatos_, 3}, {tvwDatos_, 2}}), 1}, fraSeleccion_});
     vbox({{hbox({{left, 1}, cmdMant_}), 1}, staEstado_}, this);
 
-    setTabOrder(grdDatos_, tvwDatos_);
-    setTabOrder(tvwDatos_, txtAnio_);
-    setTabOrder(txtAnio_, cboperiodo_);
-    setTabOrder(cboperiodo_, cboSecuencia_);
-    setTabOrder(cboSecuencia_, txtNroRec_);
-    QWidget* prev = txtNroRec_;
-    for (QWidget* b : cmdMant_->buttons()) {
-        setTabOrder(prev, b);
-        prev = b;
-    }
+    cmdMant_->setTabChain({grdDatos_, tvwDatos_, txtAnio_, cboperiodo_, cboSecuencia_, txtNroRec_});
 
     connect(cmdMant_, &ButtonColumn::action, this, &FrmListaDDJJ::cmdMantClick);
     connect(grdDatos_->horizontalHeader(), &QHeaderView::sectionClicked, this, &FrmListaDDJJ::ordeno);

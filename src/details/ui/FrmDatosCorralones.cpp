@@ -16,12 +16,6 @@ FrmDatosCorralones::FrmDatosCorralones(QWidget* parent, Session& s) : PantallaDe
               QStringLiteral("Datos de la operación "), QStringLiteral("D o m i c i l i o    d e    S um i n i s t r o"));
 }
 
-void FrmDatosCorralones::inicializo(QWidget* parent, Session& s)
-{
-    FrmDatosCorralones f(parent, s);
-    f.muestroModal();
-}
-
 void FrmDatosCorralones::armoOperacion(QGridLayout* g)
 {
     QWidget* fra = g->parentWidget();

@@ -18,12 +18,6 @@ FrmDatosEmpConstructora::FrmDatosEmpConstructora(QWidget* parent, Session& s) : 
               QStringLiteral("D o m i c i l i o    d e    l a    O b r a "));
 }
 
-void FrmDatosEmpConstructora::inicializo(QWidget* parent, Session& s)
-{
-    FrmDatosEmpConstructora f(parent, s);
-    f.muestroModal();
-}
-
 void FrmDatosEmpConstructora::armoOperacion(QGridLayout* g)
 {
     QWidget* fra = g->parentWidget();

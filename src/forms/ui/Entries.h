@@ -196,7 +196,7 @@ protected:
 private:
     bool extPF_ = false, extPJ_ = false, nacPF_ = false, nacPJ_ = false;
     QPointer<QWidget> companion_;
-    QString errorText_ = QStringLiteral("El número de documento ingresado es incorrecto.");
+    QString errorText_ = kDocumentoIncorrecto;
 };
 
 // Date entry dd/mm/aaaa: typed digits fill
