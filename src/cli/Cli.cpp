@@ -167,10 +167,35 @@ DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QS
     return DeclarationKey{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
 }
 
+QString actividadDelAgente(Context& ctx)
+{
+    ctx.start();
+    if (ctx.agent().actividad.isEmpty())
+        throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
+    return ctx.agent().actividad;
+}
+
+DeclarationKey declaracionDeOpciones(Context& ctx, const Options& opt, std::optional<int> tipoPorOmision)
+{
+    const QString actividad = actividadDelAgente(ctx);
+    const DeclarationKey k = claveDeOpciones(opt, ctx.agent().cuit, actividad, tipoPorOmision);
+    exijoDeclaracion(ctx.start().aplicacion, k);
+    return k;
+}
+
 void sinArgumentosDesde(const Options& opt, int permitidas)
 {
     if (opt.positional().size() > permitidas)
         throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[permitidas]));
+}
+
+int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, SubOrden>> subordenes)
+{
+    sinArgumentosDesde(opt, 1);
+    for (const auto& [nombre, corro] : subordenes)
+        if (opt.positional().front() == QStringView(nombre))
+            return corro(ctx, opt);
+    throw ErrorDeUso(QStringLiteral("Orden desconocida: %1").arg(opt.positional().front()));
 }
 
 QChar delimitadorDeOpcion(const QString& texto)

@@ -117,12 +117,20 @@ DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QS
 // Refuses a declaration that does not exist: "No existe la declaración jurada
 // A-P (tipo T, rectificativa N)", then `detalle`, then ".".
 void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& detalle = {});
+// Starts the system and gives the agent's activity; refuses an agent without one.
+QString actividadDelAgente(Context& ctx);
+// The existing declaration of the agent's activity that the options name.
+DeclarationKey declaracionDeOpciones(Context& ctx, const Options& opt, std::optional<int> tipoPorOmision);
 
 // The delimiter of an import file as --delimiter names it: ; , '' (the
 // apostrophe) or !. Throws Error otherwise.
 QChar delimitadorDeOpcion(const QString& texto);
 // Refuses any positional word after the first `permitidas` ("Argumento inesperado").
 void sinArgumentosDesde(const Options& opt, int permitidas);
+// Runs the subcommand the first word names, with no word after it; leoOrden has
+// already refused a word the usage does not declare.
+using SubOrden = int (*)(Context&, const Options&);
+int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, SubOrden>> subordenes);
 
 // One registration function per subsystem, each in its own file.
 void registerStoreCommands(Commands& commands);

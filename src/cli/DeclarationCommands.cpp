@@ -118,7 +118,7 @@ int runDelete(Context& ctx, const Options& opt)
     Connections& db = ctx.start();
     const DeclarationKey k = declaracionElegida(ctx, opt);
     if (!existeDeclaracion(db.aplicacion, k))
-        throw Error::rule(QStringLiteral("La declaración jurada no existe."));
+        throw Error::rule(kDeclaracionInexistente);
     eliminoDeclaracion(db.aplicacion, k);
     ctx.out << msgDJ::kEliminada.trimmed() << "\n";
     return 0;
@@ -141,15 +141,7 @@ int runCopy(Context& ctx, const Options& opt)
 
 int runDdjj(Context& ctx, const Options& opt)
 {
-    sinArgumentosDesde(opt, 1);
-    const QString sub = opt.positional().front();
-    if (sub == u"list")
-        return runList(ctx, opt);
-    if (sub == u"add")
-        return runAdd(ctx, opt);
-    if (sub == u"delete")
-        return runDelete(ctx, opt);
-    return runCopy(ctx, opt);
+    return corroSubOrden(ctx, opt, {{u"list", runList}, {u"add", runAdd}, {u"delete", runDelete}, {u"copy", runCopy}});
 }
 
 } // namespace

@@ -19,16 +19,10 @@ using namespace velda::detalle;
 // The declaration named by --year, --period, --type (1) and --rectif (0) of the agent's activity; it must exist.
 DeclarationKey declaracion(Context& ctx, const Options& opt, Tipo tipo)
 {
-    Connections& db = ctx.start();
-    const AgentContext& agent = ctx.agent();
-    if (agent.actividad.isEmpty())
-        throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
-    if (tipoPorActividad(agent.actividad) != tipo)
+    if (tipoPorActividad(actividadDelAgente(ctx)) != tipo)
         throw Error::rule(tipo == Tipo::Corralones ? QStringLiteral("La actividad del agente no es C (Corralones).")
                                                    : QStringLiteral("La actividad del agente no es E (Empresas Constructoras)."));
-    const DeclarationKey k = claveDeOpciones(opt, agent.cuit, agent.actividad, 1);
-    exijoDeclaracion(db.aplicacion, k);
-    return k;
+    return declaracionDeOpciones(ctx, opt, 1);
 }
 
 std::optional<qint64> entero(const Options& opt, const QString& name)
@@ -99,16 +93,11 @@ bool listoOElimino(Context& ctx, const Options& opt, Database& db, const Declara
     return false;
 }
 
-int runSale(Context& ctx, const Options& opt)
+Venta ventaDeOpciones(Database& db, const Options& opt)
 {
-    const QString sub = opt.positional().value(0);
-    const DeclarationKey k = declaracion(ctx, opt, Tipo::Corralones);
-    Database& db = ctx.start().aplicacion;
-    if (listoOElimino(ctx, opt, db, k, Tipo::Corralones))
-        return 0;
     Venta v;
     v.apellidoNombre = opt.value(QStringLiteral("name"), {});
-    documento(ctx.start().aplicacion, opt, v.tipoDocume, v.controlCUIT, v.documento);
+    documento(db, opt, v.tipoDocume, v.controlCUIT, v.documento);
     v.fechaEmision = fecha(opt, QStringLiteral("date"));
     v.sucursal = entero(opt, QStringLiteral("branch"));
     v.nroEmision = entero(opt, QStringLiteral("invoice"));
@@ -137,18 +126,11 @@ int runSale(Context& ctx, const Options& opt)
         v.remito1 = parte(partes[0]);
         v.remito2 = parte(partes[1]);
     }
-    const std::optional<int> codigo = sub == u"set" ? std::optional<int>(opt.integer(QStringLiteral("code"))) : std::nullopt;
-    ctx.out << guardoVenta(db, k, v, codigo) << "\n";
-    return 0;
+    return v;
 }
 
-int runWork(Context& ctx, const Options& opt)
+Obra obraDeOpciones(Database& db, const Options& opt)
 {
-    const QString sub = opt.positional().value(0);
-    const DeclarationKey k = declaracion(ctx, opt, Tipo::Obras);
-    Database& db = ctx.start().aplicacion;
-    if (listoOElimino(ctx, opt, db, k, Tipo::Obras))
-        return 0;
     Obra o;
     o.apellidoNombre = opt.value(QStringLiteral("name"), {});
     documento(db, opt, o.tipoDocume, o.controlCUIT, o.documento);
@@ -167,9 +149,33 @@ int runWork(Context& ctx, const Options& opt)
         o.expediente2 = partes[1].trimmed();
         o.expediente3 = partes[2].trimmed();
     }
-    const std::optional<int> codigo = sub == u"set" ? std::optional<int>(opt.integer(QStringLiteral("code"))) : std::nullopt;
-    ctx.out << guardoObra(db, k, o, codigo) << "\n";
+    return o;
+}
+
+// sale and work: list and delete are shared; add and set store the record the
+// options describe and print its code.
+template <class Registro>
+int corroDetalle(Context& ctx, const Options& opt, Tipo tipo, Registro (*deOpciones)(Database&, const Options&),
+                 int (*guardo)(Database&, const DeclarationKey&, const Registro&, std::optional<int>))
+{
+    const DeclarationKey k = declaracion(ctx, opt, tipo);
+    Database& db = ctx.start().aplicacion;
+    if (listoOElimino(ctx, opt, db, k, tipo))
+        return 0;
+    const Registro r = deOpciones(db, opt);
+    const bool set = opt.positional().value(0) == u"set";
+    ctx.out << guardo(db, k, r, set ? std::optional<int>(opt.integer(QStringLiteral("code"))) : std::nullopt) << "\n";
     return 0;
+}
+
+int runSale(Context& ctx, const Options& opt)
+{
+    return corroDetalle(ctx, opt, Tipo::Corralones, ventaDeOpciones, guardoVenta);
+}
+
+int runWork(Context& ctx, const Options& opt)
+{
+    return corroDetalle(ctx, opt, Tipo::Obras, obraDeOpciones, guardoObra);
 }
 
 int runAddress(Context& ctx, const Options& opt)

@@ -205,15 +205,7 @@ int generar(Context& ctx, const Options& o)
 
 int fine(Context& ctx, const Options& o)
 {
-    sinArgumentosDesde(o, 1);
-    const QString sub = o.positional().front();
-    if (sub == u"add")
-        return agregar(ctx, o);
-    if (sub == u"list")
-        return listar(ctx, o);
-    if (sub == u"delete")
-        return eliminar(ctx, o);
-    return generar(ctx, o);
+    return corroSubOrden(ctx, o, {{u"add", agregar}, {u"list", listar}, {u"delete", eliminar}, {u"generate", generar}});
 }
 
 int barcode(Context& ctx, const Options& o)

@@ -61,14 +61,9 @@ int runImport(Context& ctx, const Options& opt)
         if (const auto m = problemaArchivo(archivo))
             throw Error(err::FileNotFound, *m);
 
-        Connections& db = ctx.start();
-        const AgentContext& agent = ctx.agent();
-        if (agent.actividad.isEmpty())
-            throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
-        k = claveDeOpciones(opt, agent.cuit, agent.actividad, std::nullopt);
-        exijoDeclaracion(db.aplicacion, k);
+        k = declaracionDeOpciones(ctx, opt, std::nullopt);
         // The activity fixes the record type, as the screen that opens the import does.
-        tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(agent.actividad));
+        tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(k.actividad));
     } catch (const Error& e) {
         ctx.err << e.message() << "\n";
         return kUsoOEntradaSalida;

@@ -14,25 +14,13 @@ constexpr int kLimpia = 0;
 constexpr int kConProblemas = 1;
 constexpr int kUsoOEntradaSalida = 2;
 
-// The declaration the options name, of the agent's activity; throws Error.
-DeclarationKey declaracion(Context& ctx, const Options& opt)
-{
-    Connections& db = ctx.start();
-    const AgentContext& agent = ctx.agent();
-    if (agent.actividad.isEmpty())
-        throw Error::rule(QStringLiteral("El agente no tiene actividad registrada."));
-    const DeclarationKey k = claveDeOpciones(opt, agent.cuit, agent.actividad, std::nullopt);
-    exijoDeclaracion(db.aplicacion, k);
-    return k;
-}
-
 int runCheck(Context& ctx, const Options& opt)
 {
     QString salida;
     DeclarationKey k;
     try {
         salida = opt.value(QStringLiteral("log"), {});
-        k = declaracion(ctx, opt);
+        k = declaracionDeOpciones(ctx, opt, std::nullopt);
     } catch (const Error& e) {
         ctx.err << e.message() << "\n";
         return kUsoOEntradaSalida;
@@ -66,7 +54,7 @@ int runExport(Context& ctx, const Options& opt)
             tipo = importacion::TipoArchivo::Delimitado;
             delim = delimitadorDeOpcion(opt.value(QStringLiteral("delimiter")));
         }
-        k = declaracion(ctx, opt);
+        k = declaracionDeOpciones(ctx, opt, std::nullopt);
     } catch (const Error& e) {
         ctx.err << e.message() << "\n";
         return kUsoOEntradaSalida;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Validacion.h"
 #include "store/Lifecycle.h"
 #include "store/SharedTypes.h"
 
@@ -40,8 +41,6 @@ inline const QString kNroDoc = QStringLiteral("txtNroDoc");
 inline const QString kActividad = QStringLiteral("optActividad");
 inline const QString kEmail = QStringLiteral("txtmail");
 } // namespace campo
-
-inline const QString kDocumentoIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
 
 // Reads the agent's DatosFormales and DatosFirmante rows (aplicacion connection).
 DatosAgente leoAgente(Database& aplicacion, const QString& cuit);

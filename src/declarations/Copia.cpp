@@ -136,7 +136,7 @@ DeclarationKey copioDeclaracion(Database& db, const DeclarationKey& origen, int 
 
     Transaction tx(db);
     if (!existeDeclaracion(db, origen))
-        throw Error::rule(msgCopia::kOrigenNoExiste);
+        throw Error::rule(kDeclaracionInexistente);
     if (existeDestino(db, destino))
         throw Error::rule(msgCopia::kDestinoExiste);
     // The copy keeps the record numbers: one beyond the limit would make a rectification that cannot be presented.

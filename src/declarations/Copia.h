@@ -17,7 +17,6 @@ inline const QString kDestinoExiste = QStringLiteral("La declaración jurada des
 inline const QString kExito = QStringLiteral("La copia se realizó con éxito.");
 inline const QString kRealizada = QStringLiteral("Se realizó correctamente la copia de la declaración jurada");
 inline const QString kCopiando = QStringLiteral("Copiando DDJJ...");
-inline const QString kOrigenNoExiste = QStringLiteral("La declaración jurada no existe.");
 inline const QString kSinNumero = QStringLiteral("No quedan números de rectificativa libres para el período %1-%2.");
 inline const QString kCancelada = QStringLiteral("La copia fue cancelada; no se copió ningún dato.");
 inline const QString kExcedida = QStringLiteral("No se puede copiar la declaración jurada. ");
@@ -61,7 +60,7 @@ using PasoCopia = std::function<bool(const QString& tabla, int hechas, int total
 // Copies the origin with all its rows into the destination numbered nroDestino,
 // in one transaction: on any failure or cancel the file stays as it was. Throws
 // Error::rule with "No puede copiar MULTAS." for a fine declaration, with
-// kOrigenNoExiste when the origin is missing, with kDestinoExiste when the
+// kDeclaracionInexistente when the origin is missing, with kDestinoExiste when the
 // destination is there and with kExcedida and the records' limit when the
 // origin has a record numbered beyond it; Error when the engine fails. Returns
 // the destination.

@@ -189,7 +189,6 @@ Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, q
 
 Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoMaximo, const QString& documento)
 {
-    static const QString kIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
     const QString d = documento.trimmed();
     if (d.isEmpty())
         return std::nullopt;
@@ -197,12 +196,12 @@ Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoM
         const QString digitos = soloDigitos(d);
         const bool forma = d == digitos || d == formatCuit(digitos);
         if (!forma || digitos.size() != 11 || !validarCuit(digitos))
-            return Falla{kIncorrecto, QStringLiteral("txtDocCUIT"), Caja::Error};
+            return Falla{kDocumentoIncorrecto, QStringLiteral("txtDocCUIT"), Caja::Error};
         return std::nullopt;
     }
     const int largo = largoMaximo > 0 ? std::min(largoMaximo, kLargoNumeroDocumento) : kLargoNumeroDocumento;
     if (d.size() > largo || (soloNumeros && soloDigitos(d) != d) || primerCaracterNoAdmitido(d) >= 0)
-        return Falla{kIncorrecto, QStringLiteral("txtNroDoc"), Caja::Error};
+        return Falla{kDocumentoIncorrecto, QStringLiteral("txtNroDoc"), Caja::Error};
     return std::nullopt;
 }
 

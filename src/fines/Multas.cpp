@@ -272,7 +272,7 @@ std::optional<Multa> leoMulta(const Database& db, const DeclarationKey& key, int
 void verificoDeclaracionMultas(Database& db, const DeclarationKey& key)
 {
     if (!existeDeclaracion(db, key))
-        throw Error::rule(QStringLiteral("La declaración jurada no existe."));
+        throw Error::rule(kDeclaracionInexistente);
     if (key.tipo != kTipoMultas)
         throw Error::rule(msgMulta::kNoEsDeMultas);
 }

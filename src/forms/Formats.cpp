@@ -306,13 +306,34 @@ qint64 decimosDeCentavos(Cents value)
     return (value < 0 ? value - 5 : value + 5) / 10;
 }
 
-QDate parseFecha(const QString& text)
+QDate parseFecha(QStringView text, FormaFecha forma)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{4})\s*$)"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    // Read in one pass: every date of every imported line comes through here.
+    const bool importacion = forma == FormaFecha::Importacion;
+    int partes[3] = {0, 0, 0}, largos[3] = {0, 0, 0};
+    int k = 0;
+    QChar sep;
+    for (const QChar c : text.trimmed()) {
+        if (c == u'/' || (importacion && c == u'-')) {
+            if ((!sep.isNull() && c != sep) || ++k > 2)
+                return {};
+            sep = c;
+        } else if (c >= u'0' && c <= u'9') {
+            if (++largos[k] > 4)
+                return {};
+            partes[k] = partes[k] * 10 + (c.unicode() - u'0');
+        } else {
+            return {};
+        }
+    }
+    if (k != 2 || largos[0] == 0 || largos[1] == 0 || largos[0] > 2 || largos[1] > 2)
         return {};
-    return QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (largos[2] != 4 && !(importacion && (largos[2] == 1 || largos[2] == 2)))
+        return {};
+    int anio = partes[2];
+    if (largos[2] <= 2)
+        anio += anio < 30 ? 2000 : 1900;
+    return QDate(anio, partes[1], partes[0]);
 }
 
 namespace {

@@ -66,8 +66,13 @@ Cents doubleToCents(double value); // half away from zero
 // Cents to the tenths an amount carries in the presentation, half away from zero.
 qint64 decimosDeCentavos(Cents value);
 
-// "dd/mm/aaaa" (also d/m/aaaa) → date; invalid when not a real date.
-QDate parseFecha(const QString& text);
+// How a day-month-year text may be written.
+enum class FormaFecha {
+    Pantalla,    // "dd/mm/aaaa", also "d/m/aaaa": what the entries and the options take
+    Importacion, // also "-" between the parts, and a year of one or two digits (below 30: 20xx)
+};
+// The date the text names, blanks around aside; invalid when it is not a real date.
+QDate parseFecha(QStringView text, FormaFecha forma = FormaFecha::Pantalla);
 QString formatFecha(const QDate& date); // "dd/MM/yyyy"
 // The stored form of a date column as the engine hands it back as text
 // ("yyyy-MM-dd", optionally " hh:mm:ss"); invalid for any other text.

@@ -13,6 +13,9 @@ class Database;
 // (20, 23, 24, 27, 30, 33, 34), a body other than "0" and a right check digit.
 bool validarCuit(const QString& text);
 
+// What every check of a document number says of a wrong one.
+inline const QString kDocumentoIncorrecto = QStringLiteral("El número de documento ingresado es incorrecto.");
+
 // "30712345671" (dashes or not) → "30-71234567-1"; other texts come back trimmed.
 QString formatCuit(const QString& text);
 

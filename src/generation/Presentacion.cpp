@@ -331,7 +331,7 @@ DatosPresentacion cargoPresentacion(const Database& db, const DeclarationKey& ke
     const Condition cond = condicionDeclaracion(key);
     const Rows r = db.query(QStringLiteral("select * from DDJJ where ") + cond.sql, cond.params);
     if (r.empty())
-        throw Error(err::Rule, mensajes::kSinDeclaracion);
+        throw Error(err::Rule, kDeclaracionInexistente);
     const Row& row = r.front();
     DatosPresentacion d;
     d.anio = int(row.integer(u"Dj_Anio"));
@@ -596,7 +596,7 @@ QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracio
         }
         params += cond.params;
         if (db.execute(sql + QStringLiteral(" WHERE ") + cond.sql, params) != 1)
-            throw Error(err::Rule, mensajes::kSinDeclaracion);
+            throw Error(err::Rule, kDeclaracionInexistente);
         tx.commit();
     } catch (...) {
         if (!reemplaza)

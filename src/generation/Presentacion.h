@@ -25,7 +25,6 @@ inline const QString kYaExisteHoy = QStringLiteral("Ya existe un archivo del con
 inline const QString kYaGenerado = QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.");
 inline const QString kSobreescribir = kYaGenerado + QStringLiteral("\r") + QStringLiteral("¿Desea sobreescribirlo?");
 inline const QString kTituloAtencion = QStringLiteral("ATENCION !!!");
-inline const QString kSinDeclaracion = QStringLiteral("La declaración jurada no existe.");
 inline const QString kSinFirmante = QStringLiteral("Faltan los datos del firmante del agente.");
 } // namespace mensajes
 

@@ -65,7 +65,7 @@ public:
         const QVariant& x = en(i);
         if (x.typeId() != QMetaType::QString)
             return x.toLongLong() == 0 ? dayZero() : throw SinConversion{};
-        const QDate d = fechaTexto(x.toString());
+        const QDate d = parseFecha(x.toString(), FormaFecha::Importacion);
         if (!d.isValid())
             throw SinConversion{};
         return d;

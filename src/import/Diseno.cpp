@@ -152,33 +152,6 @@ QString primerPunto(const QString& s)
     return r;
 }
 
-QDate fechaTexto(const QString& s)
-{
-    // Read in one pass: every date of every line comes through here.
-    int partes[3] = {0, 0, 0}, largos[3] = {0, 0, 0};
-    int k = 0;
-    QChar sep;
-    for (const QChar c : QStringView(s).trimmed()) {
-        if (c == u'/' || c == u'-') {
-            if ((!sep.isNull() && c != sep) || ++k > 2)
-                return {};
-            sep = c;
-        } else if (c >= u'0' && c <= u'9') {
-            if (++largos[k] > 4)
-                return {};
-            partes[k] = partes[k] * 10 + (c.unicode() - u'0');
-        } else {
-            return {};
-        }
-    }
-    if (k != 2 || largos[0] == 0 || largos[1] == 0 || largos[2] == 0 || largos[0] > 2 || largos[1] > 2 || largos[2] == 3)
-        return {};
-    int anio = partes[2];
-    if (largos[2] <= 2)
-        anio += anio < 30 ? 2000 : 1900;
-    return QDate(anio, partes[1], partes[0]);
-}
-
 bool cuitValido(const QString& s)
 {
     // The written form's dashes drop out; the rest is the screens' rule.
@@ -439,7 +412,7 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
             break;
         }
         case Tipo::Date:
-            if (!fechaTexto(v).isValid())
+            if (!parseFecha(v, FormaFecha::Importacion).isValid())
                 motivo = QStringLiteral(" deben ser una Fecha Válida con Formatos 'dd/mm/aaaa' o 'dd-mm-aaaa'") + kCrLf;
             break;
         case Tipo::Boolean:

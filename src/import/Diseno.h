@@ -83,8 +83,6 @@ bool esBlanco(const QString& s);
 std::optional<double> numeroRegional(const QString& s);
 // With no comma, the first point becomes a comma.
 QString primerPunto(const QString& s);
-// Day, month and year with "/" or "-" between them.
-QDate fechaTexto(const QString& s);
 // Fixed-width padding aside.
 QString sinBlancosAlFinal(const QString& s);
 

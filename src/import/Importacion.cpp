@@ -166,7 +166,7 @@ QVariant enColumna(const ColumnDef& c, bool esCuit, const QVariant& slot)
         return t.size() <= c.size ? t : sinBlancosAlFinal(t).left(c.size);
     }
     case ColumnType::DateTime: {
-        const QDate d = fechaTexto(s);
+        const QDate d = parseFecha(s, FormaFecha::Importacion);
         return d.isValid() ? QVariant(dbDate(d)) : (s.isEmpty() ? QVariant() : QVariant(s));
     }
     default: {

@@ -29,6 +29,17 @@ namespace {
 const char* kVerifierTable = "velda_clave";
 constexpr int kIterations = 20000;
 
+// The errors of the engine's objects, with their numbers and words.
+Error sinColumna(QStringView column)
+{
+    return Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
+}
+
+Error soloLectura()
+{
+    return Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+}
+
 QString fileName(const QString& path)
 {
     return QFileInfo(path).fileName();
@@ -173,7 +184,7 @@ Error mapEngineError(int rc, const QString& engineText, sqlite3* db)
     case SQLITE_IOERR:
         return Error(err::Io, QStringLiteral("Error de disco o de red al leer o escribir %1.").arg(base));
     case SQLITE_READONLY:
-        return Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+        return soloLectura();
     default:
         return Error(err::Generic, engineText);
     }
@@ -208,18 +219,11 @@ int Columns::indexOf(QStringView name) const
     return -1;
 }
 
-namespace {
-Error unknownColumn(QStringView column)
-{
-    return Error(3265, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(column));
-}
-} // namespace
-
 int Columns::require(QStringView name) const
 {
     const int i = indexOf(name);
     if (i < 0)
-        throw unknownColumn(name);
+        throw sinColumna(name);
     return i;
 }
 
@@ -227,7 +231,7 @@ QVariant Row::value(QStringView column) const
 {
     const int i = columns_ ? columns_->indexOf(column) : -1;
     if (i < 0)
-        throw unknownColumn(column);
+        throw sinColumna(column);
     return values_.value(i);
 }
 
@@ -281,7 +285,7 @@ QVariant Cursor::value(QStringView column) const
 {
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw unknownColumn(column);
+        throw sinColumna(column);
     return columnValue(stmt_, i);
 }
 
@@ -840,7 +844,7 @@ bool Recordset::findFirst(const QStringList& columns, const QVariantList& values
     for (const QString& c : columns) {
         const int i = columns_->indexOf(c);
         if (i < 0)
-            throw unknownColumn(c);
+            throw sinColumna(c);
         idx << i;
     }
     for (size_t r = 0; r < rows_.size(); ++r) {
@@ -881,7 +885,7 @@ QVariant Recordset::value(QStringView column) const
 {
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw unknownColumn(column);
+        throw sinColumna(column);
     if (mode_ != EditMode::None)
         return buffer_.value(i);
     return current().value(i);
@@ -895,7 +899,7 @@ Row Recordset::row() const
 void Recordset::addNew()
 {
     if (table_.isEmpty())
-        throw Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+        throw soloLectura();
     buffer_ = QVariantList(columns_->size());
     dirty_.assign(columns_->size(), false);
     mode_ = EditMode::Add;
@@ -904,7 +908,7 @@ void Recordset::addNew()
 void Recordset::edit()
 {
     if (table_.isEmpty())
-        throw Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+        throw soloLectura();
     buffer_ = current();
     dirty_.assign(columns_->size(), false);
     mode_ = EditMode::Edit;
@@ -916,7 +920,7 @@ void Recordset::setValue(QStringView column, const QVariant& value)
         throw Error(3020, QStringLiteral("Update o CancelUpdate sin AddNew o Edit."));
     const int i = columns_->indexOf(column);
     if (i < 0)
-        throw unknownColumn(column);
+        throw sinColumna(column);
     buffer_[i] = value;
     dirty_[i] = true;
 }
@@ -971,7 +975,7 @@ void Recordset::cancelUpdate()
 void Recordset::deleteCurrent()
 {
     if (table_.isEmpty())
-        throw Error(3027, QStringLiteral("No se puede actualizar. La base de datos o el objeto es de sólo lectura."));
+        throw soloLectura();
     current();
     db_->execute(QStringLiteral("DELETE FROM \"%1\" WHERE rowid=?").arg(table_), {rowIds_[pos_]});
     rows_.erase(rows_.begin() + pos_);

@@ -18,6 +18,9 @@ struct AgentContext {
 constexpr int kTipoRectificativa = 2;
 constexpr int kTipoMultas = 3;
 
+// What every work on a declaration says when it is not there.
+inline const QString kDeclaracionInexistente = QStringLiteral("La declaración jurada no existe.");
+
 // The declaration every detail, presentation and fine screen works on.
 struct DeclarationKey {
     QString cuit;

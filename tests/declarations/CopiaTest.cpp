@@ -220,7 +220,7 @@ TEST_F(Copia, RefusalsLeaveEverythingAsItWas)
              return k;
          },
          std::nullopt, msgDJ::kNoCopiaMultas},
-        {"origenInexistente", [this] { return key(1, 0, 2007, 1); }, std::nullopt, msgCopia::kOrigenNoExiste},
+        {"origenInexistente", [this] { return key(1, 0, 2007, 1); }, std::nullopt, kDeclaracionInexistente},
         {"destinoExiste",
          [this] {
              add(2006, 3, kTipoRectificativa, 1);

@@ -110,7 +110,7 @@ TEST_F(Screens, ListAddsOpensLeafAndDeletes)
 
     click(f.buttons(), "A");
     EXPECT_EQ(8, f.mode());
-    auto* anio = find<ValidTextBox>(&f, "txtAño");
+    auto* anio = find<ValidTextBox>(&f, "txtAnio");
     anio->setFocus();
     QTest::keyClicks(anio, QStringLiteral("2006x7"));
     EXPECT_EQ(QStringLiteral("2006"), anio->text());
@@ -154,7 +154,7 @@ TEST_F(Screens, ListRefusesBefore2005_3)
     FrmListaDDJJ f(s(), {});
     f.show();
     click(f.buttons(), "A");
-    find<ValidTextBox>(&f, "txtAño")->setText(QStringLiteral("2005"));
+    find<ValidTextBox>(&f, "txtAnio")->setText(QStringLiteral("2005"));
     auto* periodo = find<QComboBox>(&f, "cboperiodo");
     periodo->setCurrentIndex(1);
     find<QComboBox>(&f, "cboSecuencia")->setCurrentIndex(0);

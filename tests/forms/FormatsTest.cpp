@@ -194,6 +194,10 @@ TEST(ParseFecha, Table)
         {"00/01/2006", QDate()},
         {"01/13/2006", QDate()},
         {"01/01/1900", QDate(1900, 1, 1)},
+        {" 1/5/2006\t", QDate(2006, 5, 1)},
+        {"15-02-2006", QDate()},
+        {"1/5/２００６", QDate()},
+        {"1/5/2006 10:00", QDate()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(parseFecha(QString::fromUtf8(c.text)), c.date) << c.text;
@@ -201,6 +205,37 @@ TEST(ParseFecha, Table)
     EXPECT_EQ(formatFecha(QDate(2006, 12, 31)), QStringLiteral("31/12/2006"));
     EXPECT_EQ(formatFecha(QDate(5, 1, 2)), QStringLiteral("02/01/0005"));
     EXPECT_EQ(formatFecha(QDate()), QString());
+}
+
+TEST(ParseFecha, FormaDeImportacion)
+{
+    const struct {
+        const char* texto;
+        QDate fecha; // invalid: no date
+    } casos[] = {
+        {"15/02/2006", QDate(2006, 2, 15)},
+        {" 1-2-06 ", QDate(2006, 2, 1)},
+        {"15/02/29", QDate(2029, 2, 15)},
+        {"15/02/30", QDate(1930, 2, 15)},
+        {"5/2/7", QDate(2007, 2, 5)},
+        {"01/12/0012", QDate(12, 12, 1)},
+        {"15/02-2006", {}},
+        {"15/02/206", {}},
+        {"15/02/2006/1", {}},
+        {"15022006", {}},
+        {"31/02/2006", {}},
+        {"/02/2006", {}},
+        {"15//2006", {}},
+        {"15/02/", {}},
+        {"115/02/2006", {}},
+        {"15/002/2006", {}},
+        {"15/02/20060", {}},
+        {"1a/02/2006", {}},
+        {"", {}},
+        {"15.02.2006", {}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(parseFecha(QString::fromLatin1(c.texto), FormaFecha::Importacion), c.fecha) << c.texto;
 }
 
 // A stored date as the engine hands it over: only a real day in exactly that form.

@@ -264,37 +264,6 @@ struct CasoAcepto {
     bool aborta;
 };
 
-TEST(Lectura, FechasDelArchivo)
-{
-    const struct {
-        const char* texto;
-        QDate fecha; // invalid: no date
-    } casos[] = {
-        {"15/02/2006", QDate(2006, 2, 15)},
-        {" 1-2-06 ", QDate(2006, 2, 1)},
-        {"15/02/29", QDate(2029, 2, 15)},
-        {"15/02/30", QDate(1930, 2, 15)},
-        {"5/2/7", QDate(2007, 2, 5)},
-        {"01/12/0012", QDate(12, 12, 1)},
-        {"15/02-2006", {}},
-        {"15/02/206", {}},
-        {"15/02/2006/1", {}},
-        {"15022006", {}},
-        {"31/02/2006", {}},
-        {"/02/2006", {}},
-        {"15//2006", {}},
-        {"15/02/", {}},
-        {"115/02/2006", {}},
-        {"15/002/2006", {}},
-        {"15/02/20060", {}},
-        {"1a/02/2006", {}},
-        {"", {}},
-        {"15.02.2006", {}},
-    };
-    for (const auto& c : casos)
-        EXPECT_EQ(fechaTexto(QString::fromLatin1(c.texto)), c.fecha) << c.texto;
-}
-
 TEST(Lectura, AceptoLinea)
 {
     const CasoAcepto casos[] = {

@@ -4,6 +4,7 @@
 #include "declarations/Declaraciones.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
@@ -46,13 +47,6 @@ QLineEdit* campoFijo(const char* name, QWidget* parent)
     return e;
 }
 
-QLabel* etiqueta(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
 // Restores the pointer however the copy ends.
 struct Reloj {
     Reloj() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -77,16 +71,11 @@ FrmCopiarDDJJ::FrmCopiarDDJJ(Session& session, const DeclarationKey& origen, QWi
     lblAnioOrigen_ = valor("lblAnioOrigen", fraOrigen);
     lblTipoOrigen_ = valor("lblTipoOrigen", fraOrigen);
     lblNroOrigen_ = valor("lblNroOrigen", fraOrigen);
-    lblNroOrigenCaption_ = new QLabel(QStringLiteral("Nº"), fraOrigen);
     auto* go = new QGridLayout(fraOrigen);
-    go->addWidget(new QLabel(QStringLiteral("Período"), fraOrigen), 0, 0);
-    go->addWidget(lblPeriodoOrigen_, 0, 1);
-    go->addWidget(new QLabel(QStringLiteral("Año"), fraOrigen), 1, 0);
-    go->addWidget(lblAnioOrigen_, 1, 1);
-    go->addWidget(new QLabel(QStringLiteral("Tipo"), fraOrigen), 2, 0);
-    go->addWidget(lblTipoOrigen_, 2, 1);
-    go->addWidget(lblNroOrigenCaption_, 3, 0);
-    go->addWidget(lblNroOrigen_, 3, 1);
+    agregoCampo(go, 0, 0, QStringLiteral("Período"), lblPeriodoOrigen_);
+    agregoCampo(go, 1, 0, QStringLiteral("Año"), lblAnioOrigen_);
+    agregoCampo(go, 2, 0, QStringLiteral("Tipo"), lblTipoOrigen_);
+    lblNroOrigenCaption_ = agregoCampo(go, 3, 0, QStringLiteral("Nº"), lblNroOrigen_);
     go->setRowStretch(4, 1);
 
     auto* fraDestino = new QGroupBox(QStringLiteral("Destino"), this);
@@ -96,14 +85,10 @@ FrmCopiarDDJJ::FrmCopiarDDJJ(Session& session, const DeclarationKey& origen, QWi
     txtTipo_ = campoFijo("txtTipo", fraDestino);
     txtNro_ = campoFijo("txtNro", fraDestino);
     auto* gd = new QGridLayout(fraDestino);
-    gd->addWidget(etiqueta(QStringLiteral("&Período"), txtPeriodo_, fraDestino), 0, 0);
-    gd->addWidget(txtPeriodo_, 0, 1);
-    gd->addWidget(etiqueta(QStringLiteral("&Año"), txtAnio_, fraDestino), 1, 0);
-    gd->addWidget(txtAnio_, 1, 1);
-    gd->addWidget(etiqueta(QStringLiteral("&Tipo"), txtTipo_, fraDestino), 2, 0);
-    gd->addWidget(txtTipo_, 2, 1);
-    gd->addWidget(etiqueta(QStringLiteral("Nº"), txtNro_, fraDestino), 3, 0);
-    gd->addWidget(txtNro_, 3, 1);
+    agregoCampo(gd, 0, 0, QStringLiteral("&Período"), txtPeriodo_);
+    agregoCampo(gd, 1, 0, QStringLiteral("&Año"), txtAnio_);
+    agregoCampo(gd, 2, 0, QStringLiteral("&Tipo"), txtTipo_);
+    agregoCampo(gd, 3, 0, QStringLiteral("Nº"), txtNro_);
     gd->setRowStretch(4, 1);
 
     cmdMant_ = new ButtonColumn(this);
@@ -121,24 +106,9 @@ FrmCopiarDDJJ::FrmCopiarDDJJ(Session& session, const DeclarationKey& origen, QWi
     barra_->hide();
     staEstado_->addPermanentWidget(barra_);
 
-    auto* frames = new QHBoxLayout;
-    frames->addWidget(fraOrigen);
-    frames->addWidget(fraDestino);
-    auto* body = new QHBoxLayout;
-    body->addLayout(frames, 1);
-    body->addWidget(cmdMant_);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(body, 1);
-    root->addWidget(staEstado_);
+    vbox({{hbox({{hbox({fraOrigen, fraDestino}), 1}, cmdMant_}), 1}, staEstado_}, this);
 
-    QWidget* prev = txtNro_;
-    setTabOrder(txtPeriodo_, txtAnio_);
-    setTabOrder(txtAnio_, txtTipo_);
-    setTabOrder(txtTipo_, txtNro_);
-    for (QWidget* b : cmdMant_->buttons()) {
-        setTabOrder(prev, b);
-        prev = b;
-    }
+    cmdMant_->setTabChain({txtPeriodo_, txtAnio_, txtTipo_, txtNro_});
     connect(cmdMant_, &ButtonColumn::action, this, &FrmCopiarDDJJ::cmdMantClick);
 
     try {

@@ -5,6 +5,7 @@
 #include "forms/General.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
@@ -32,13 +33,6 @@ namespace {
 const QString kTagModificar = QStringLiteral(";ACC=M;VISIBLE=%10%4%;ENABLED=%10%4%;");
 const QString kTagImp = QStringLiteral(";ACC=I;VISIBLE=999;ENABLED=10;");
 const QString kImportante = QStringLiteral("Debe completar los datos del firmante para poder realizar la liquidación");
-
-QLabel* etiqueta(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
 
 QLabel* valorFijo(QWidget* parent)
 {
@@ -94,26 +88,26 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     auto* firmante = new QWidget(tabs_);
     firmante->setObjectName(QStringLiteral("fraFirmante"));
     txtNombre_ = new ValidTextBox(firmante);
-    txtNombre_->setObjectName(QStringLiteral("txtNombre"));
+    txtNombre_->setObjectName(campo::kNombre);
     txtNombre_->setMaxLength(30);
     txtNombre_->setKeyFilter(filtroNombre);
     setTag(txtNombre_, QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
     cboCaracter_ = new QComboBox(firmante);
-    cboCaracter_->setObjectName(QStringLiteral("cboCaracter"));
+    cboCaracter_->setObjectName(campo::kCaracter);
     setTag(cboCaracter_, QStringLiteral(";ENABLED=1;DEF=-1;DTA=datosEmp;"));
     cboTipoDoc_ = new QComboBox(firmante);
-    cboTipoDoc_->setObjectName(QStringLiteral("cboTipoDoc"));
+    cboTipoDoc_->setObjectName(campo::kTipoDoc);
     setTag(cboTipoDoc_, QStringLiteral(";ENABLED=1;DEF=-1;DTA=datosEmp;"));
     txtDocCUIT_ = new CuitEdit(firmante);
-    txtDocCUIT_->setObjectName(QStringLiteral("txtDocCUIT"));
+    txtDocCUIT_->setObjectName(campo::kDocCuit);
     txtDocCUIT_->setErrorText(kDocumentoIncorrecto);
     setTag(txtDocCUIT_, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
     txtNroDoc_ = new ValidTextBox(firmante);
-    txtNroDoc_->setObjectName(QStringLiteral("txtNroDoc"));
+    txtNroDoc_->setObjectName(campo::kNroDoc);
     txtNroDoc_->setMaxLength(8);
     setTag(txtNroDoc_, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
     txtmail_ = new EmailEdit(firmante);
-    txtmail_->setObjectName(QStringLiteral("txtmail"));
+    txtmail_->setObjectName(campo::kEmail);
     txtmail_->setMaxLength(50); // what the header record carries
     setTag(txtmail_, QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
     lblNroDoc_ = etiqueta(QStringLiteral("&Número documento:"), txtNroDoc_, firmante);
@@ -161,28 +155,10 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     cmdMant_->addButton(QStringLiteral("Cancelar"), QStringLiteral(";ACC=C;VISIBLE=%1%3%;ENABLED=%1%3%;"));
     cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=I;ENABLED=10;VISIBLE=10;"));
 
-    auto* left = new QVBoxLayout;
-    left->addWidget(tabs_, 1);
-    left->addWidget(fraDatos_);
-    left->addWidget(fraImportante_);
-    auto* root = new QHBoxLayout(this);
-    root->addLayout(left, 1);
-    root->addWidget(cmdMant_);
+    hbox({{vbox({{tabs_, 1}, fraDatos_, fraImportante_}), 1}, cmdMant_}, this);
 
-    setTabOrder(tabs_, optCorralones_);
-    setTabOrder(optCorralones_, optEmpresas_);
-    setTabOrder(optEmpresas_, txtNombre_);
-    setTabOrder(txtNombre_, cboCaracter_);
-    setTabOrder(cboCaracter_, cboTipoDoc_);
-    setTabOrder(cboTipoDoc_, txtDocCUIT_);
-    setTabOrder(txtDocCUIT_, txtNroDoc_);
-    setTabOrder(txtNroDoc_, txtmail_);
-    setTabOrder(txtmail_, cmdDeclaraciones_);
-    QWidget* prev = cmdDeclaraciones_;
-    for (QWidget* b : cmdMant_->buttons()) {
-        setTabOrder(prev, b);
-        prev = b;
-    }
+    cmdMant_->setTabChain(
+        {tabs_, optCorralones_, optEmpresas_, txtNombre_, cboCaracter_, cboTipoDoc_, txtDocCUIT_, txtNroDoc_, txtmail_, cmdDeclaraciones_});
 
     connect(cmdMant_, &ButtonColumn::action, this, &FrmDatosAI::cmdMantClick);
     connect(cmdDeclaraciones_, &QPushButton::clicked, this, &FrmDatosAI::abroDeclaraciones);
@@ -273,21 +249,6 @@ bool FrmDatosAI::completo()
     return ok;
 }
 
-QWidget* FrmDatosAI::campo(const QString& field) const
-{
-    if (field == campo::kNombre)
-        return txtNombre_;
-    if (field == campo::kCaracter)
-        return cboCaracter_;
-    if (field == campo::kTipoDoc)
-        return cboTipoDoc_;
-    if (field == campo::kDocCuit)
-        return txtDocCUIT_;
-    if (field == campo::kNroDoc)
-        return txtNroDoc_;
-    return nullptr;
-}
-
 bool FrmDatosAI::guardo()
 {
     Firmante f;
@@ -308,7 +269,7 @@ bool FrmDatosAI::guardo()
         emit agenteGuardado();
         return true;
     } catch (const Error& e) {
-        QWidget* w = campo(e.field());
+        QWidget* w = e.field().isEmpty() ? nullptr : findChild<QWidget*>(e.field());
         // The field may sit on the other tab; showing it does not end the change.
         if (w && tabs_->widget(1)->isAncestorOf(w))
             tabs_->setCurrentIndex(1);

@@ -49,7 +49,6 @@ private:
     void aplico(int mode);
     void abroDeclaraciones();
     void tipoDocElegido();
-    QWidget* campo(const QString& field) const;
 
     Session& session_;
     WorkScreens screens_;

@@ -4,6 +4,7 @@
 #include "declarations/Copia.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
@@ -40,13 +41,6 @@ QIcon iconoArbol(const QString& name)
     if (name == u"abierta")
         return QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon);
     return iconoSvg(name == u"lleno" ? QStringLiteral("hoja-llena") : QStringLiteral("hoja-vacia"), {16});
-}
-
-QLabel* etiqueta(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
 }
 
 } // namespace
@@ -152,7 +146,7 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     fmeAux_->setObjectName(QStringLiteral("fmeAux"));
     setTag(fmeAux_, QStringLiteral(";ENABLED=8;"));
     txtAnio_ = new ValidTextBox(fmeAux_);
-    txtAnio_->setObjectName(QStringLiteral("txtAño"));
+    txtAnio_->setObjectName(campoDJ::kAnio);
     txtAnio_->setDataType(ValidTextBox::Digitos);
     txtAnio_->setMaxLength(4);
     txtAnio_->setMinValue(kAnioMinimo);
@@ -161,15 +155,15 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     txtAnio_->setMaximumWidth(70);
     setTag(txtAnio_, QStringLiteral(";ENABLED=8;DEF=;DTA=datosDJ;"));
     cboperiodo_ = new QComboBox(fmeAux_);
-    cboperiodo_->setObjectName(QStringLiteral("cboperiodo"));
+    cboperiodo_->setObjectName(campoDJ::kPeriodo);
     cboperiodo_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     setTag(cboperiodo_, QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
     cboSecuencia_ = new QComboBox(fmeAux_);
-    cboSecuencia_->setObjectName(QStringLiteral("cboSecuencia"));
+    cboSecuencia_->setObjectName(campoDJ::kTipo);
     cboSecuencia_->setMinimumWidth(150);
     setTag(cboSecuencia_, QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
     txtNroRec_ = new ValidTextBox(fmeAux_);
-    txtNroRec_->setObjectName(QStringLiteral("txtNroRec"));
+    txtNroRec_->setObjectName(campoDJ::kRectif);
     txtNroRec_->setDataType(ValidTextBox::Digitos);
     txtNroRec_->setMaxLength(4);
     txtNroRec_->setMaximumWidth(50);
@@ -215,29 +209,10 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     staEstado_->setSizeGripEnabled(false);
     staEstado_->hide();
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(grdDatos_, 3);
-    top->addWidget(tvwDatos_, 2);
-    auto* left = new QVBoxLayout;
-    left->addLayout(top, 1);
-    left->addWidget(fraSeleccion_);
-    auto* body = new QHBoxLayout;
-    body->addLayout(left, 1);
-    body->addWidget(cmdMant_);
-    auto* root = new QVBoxLayout(this);
-    root->addLayout(body, 1);
-    root->addWidget(staEstado_);
+    const auto left = vbox({{hbox({{grdDatos_, 3}, {tvwDatos_, 2}}), 1}, fraSeleccion_});
+    vbox({{hbox({{left, 1}, cmdMant_}), 1}, staEstado_}, this);
 
-    setTabOrder(grdDatos_, tvwDatos_);
-    setTabOrder(tvwDatos_, txtAnio_);
-    setTabOrder(txtAnio_, cboperiodo_);
-    setTabOrder(cboperiodo_, cboSecuencia_);
-    setTabOrder(cboSecuencia_, txtNroRec_);
-    QWidget* prev = txtNroRec_;
-    for (QWidget* b : cmdMant_->buttons()) {
-        setTabOrder(prev, b);
-        prev = b;
-    }
+    cmdMant_->setTabChain({grdDatos_, tvwDatos_, txtAnio_, cboperiodo_, cboSecuencia_, txtNroRec_});
 
     connect(cmdMant_, &ButtonColumn::action, this, &FrmListaDDJJ::cmdMantClick);
     connect(grdDatos_->horizontalHeader(), &QHeaderView::sectionClicked, this, &FrmListaDDJJ::ordeno);
@@ -399,19 +374,6 @@ void FrmListaDDJJ::tipoElegido()
     txtNroRec_->setVisible(rectificativa);
 }
 
-QWidget* FrmListaDDJJ::campo(const QString& field) const
-{
-    if (field == campoDJ::kAnio)
-        return txtAnio_;
-    if (field == campoDJ::kPeriodo)
-        return cboperiodo_;
-    if (field == campoDJ::kTipo)
-        return cboSecuencia_;
-    if (field == campoDJ::kRectif)
-        return txtNroRec_;
-    return nullptr;
-}
-
 bool FrmListaDDJJ::guardo()
 {
     EntradaDDJJ e;
@@ -427,7 +389,8 @@ bool FrmListaDDJJ::guardo()
         return true;
     } catch (const Error& ex) {
         if (ex.code() == err::Rule)
-            msg::showWarning(this, ex.message(), campo(ex.field()), QStringLiteral("Atención"));
+            msg::showWarning(this, ex.message(), ex.field().isEmpty() ? nullptr : findChild<QWidget*>(ex.field()),
+                             QStringLiteral("Atención"));
         else if (ex.code() == err::DuplicateKey)
             msg::showWarning(this, ex.message(), txtAnio_);
         else

@@ -67,7 +67,6 @@ private:
     void ordeno(int section);
     void aplico(int mode);
     std::optional<DeclarationKey> claveActual() const;
-    QWidget* campo(const QString& field) const;
     void tipoElegido();
 
     Session& session_;

@@ -7,31 +7,35 @@
 
 namespace velda {
 
+namespace {
+template <class Pantalla> void muestro(QWidget* parent, Session& s)
+{
+    Pantalla f(parent, s);
+    f.muestroModal();
+}
+} // namespace
+
 void abrirDetalle(QWidget* parent, Session& s)
 {
     const QString actividad = s.current.actividad.isEmpty() ? s.agent.actividad : s.current.actividad;
     if (detalle::tipoPorActividad(actividad) == detalle::Tipo::Corralones)
-        detalle::ui::FrmDatosCorralones::inicializo(parent, s);
+        muestro<detalle::ui::FrmDatosCorralones>(parent, s);
     else
-        detalle::ui::FrmDatosEmpConstructora::inicializo(parent, s);
+        muestro<detalle::ui::FrmDatosEmpConstructora>(parent, s);
 }
 
 namespace {
-AbrirImportacion& instalada()
-{
-    static AbrirImportacion a;
-    return a;
-}
+AbrirImportacion instalada;
 } // namespace
 
 void instaloImportacion(AbrirImportacion abrir)
 {
-    instalada() = std::move(abrir);
+    instalada = std::move(abrir);
 }
 
 const AbrirImportacion& abrirImportacion()
 {
-    return instalada();
+    return instalada;
 }
 
 } // namespace velda

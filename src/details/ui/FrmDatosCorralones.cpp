@@ -1,8 +1,7 @@
 #include "FrmDatosCorralones.h"
 
-#include "Campos.h"
-
 #include "details/Corralones.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/FormLib.h"
 #include "shell/Session.h"
 
@@ -15,12 +14,6 @@ FrmDatosCorralones::FrmDatosCorralones(QWidget* parent, Session& s) : PantallaDe
 {
     construyo(QStringLiteral("FrmDatosCorralones"), QStringLiteral("Datos Corralones"), QStringLiteral("Datos del comprador "),
               QStringLiteral("Datos de la operación "), QStringLiteral("D o m i c i l i o    d e    S um i n i s t r o"));
-}
-
-void FrmDatosCorralones::inicializo(QWidget* parent, Session& s)
-{
-    FrmDatosCorralones f(parent, s);
-    f.muestroModal();
 }
 
 void FrmDatosCorralones::armoOperacion(QGridLayout* g)
@@ -36,11 +29,7 @@ void FrmDatosCorralones::armoOperacion(QGridLayout* g)
     txtEmision_->setMaxValue(99999999);
     setTag(txtEmision_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;;ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;"));
     // One decimal, as the presentation's record carries the amount.
-    txtImporte_ = new ValidTextBox(fra);
-    txtImporte_->setObjectName(campo::importe);
-    txtImporte_->setDataType(ValidTextBox::Decimal);
-    txtImporte_->setDecimals(1);
-    txtImporte_->setMask(QStringLiteral("###,###,###,##0.0"));
+    txtImporte_ = campoImporte(fra, campo::importe);
     txtImporte_->setMaxValue(centsToDouble(kImporteMaximo)); // 8 integer digits in the records
     setTag(txtImporte_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
     txtRemito1_ = campoNumero(fra, campo::remito1, 4, QStringLiteral("0000"));
@@ -50,16 +39,11 @@ void FrmDatosCorralones::armoOperacion(QGridLayout* g)
     txtRemito2_->setMaxValue(99999999);
     setTag(txtRemito2_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
 
-    g->addWidget(etiqueta(QStringLiteral("Fecha de Emisión:"), txtFecha_, fra), 0, 0);
-    g->addWidget(txtFecha_, 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Sucursal Nº :"), txtSucursal_, fra), 0, 2, Qt::AlignRight);
-    g->addWidget(txtSucursal_, 0, 3);
-    g->addWidget(etiqueta(QStringLiteral("Emisión Nº :"), txtEmision_, fra), 0, 4, Qt::AlignRight);
-    g->addWidget(txtEmision_, 0, 5, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Importe total de la factura:"), txtImporte_, fra), 1, 0);
-    g->addWidget(txtImporte_, 1, 1);
-    g->addWidget(etiqueta(QStringLiteral("Remito Nº :"), txtRemito1_, fra), 1, 4, Qt::AlignRight);
-    g->addWidget(txtRemito1_, 1, 5);
+    agregoCampo(g, 0, 0, QStringLiteral("Fecha de Emisión:"), txtFecha_);
+    agregoCampo(g, 0, 2, QStringLiteral("Sucursal Nº :"), txtSucursal_);
+    agregoCampo(g, 0, 4, QStringLiteral("Emisión Nº :"), txtEmision_, 3);
+    agregoCampo(g, 1, 0, QStringLiteral("Importe total de la factura:"), txtImporte_);
+    agregoCampo(g, 1, 4, QStringLiteral("Remito Nº :"), txtRemito1_);
     g->addWidget(new QLabel(QStringLiteral("-"), fra), 1, 6);
     g->addWidget(txtRemito2_, 1, 7);
     txtSucursal_->setMaximumWidth(60);

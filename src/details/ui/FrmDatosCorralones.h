@@ -16,8 +16,6 @@ class FrmDatosCorralones : public PantallaDetalle {
     Q_OBJECT
 public:
     FrmDatosCorralones(QWidget* parent, Session& s);
-    // Shows the screen modally for the session's current declaration.
-    static void inicializo(QWidget* parent, Session& s);
     // The sale as the fields hold it.
     Venta ventaTipeada() const;
 

@@ -1,8 +1,7 @@
 #include "FrmDatosEmpConstructora.h"
 
-#include "Campos.h"
-
 #include "details/Corralones.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/FormLib.h"
 #include "shell/Session.h"
 
@@ -17,12 +16,6 @@ FrmDatosEmpConstructora::FrmDatosEmpConstructora(QWidget* parent, Session& s) : 
     construyo(QStringLiteral("FrmDatosEmpConstructora"), QStringLiteral("Datos Empresas Constructoras"),
               QStringLiteral("Datos del contratante "), QStringLiteral("Datos de la Obra "),
               QStringLiteral("D o m i c i l i o    d e    l a    O b r a "));
-}
-
-void FrmDatosEmpConstructora::inicializo(QWidget* parent, Session& s)
-{
-    FrmDatosEmpConstructora f(parent, s);
-    f.muestroModal();
 }
 
 void FrmDatosEmpConstructora::armoOperacion(QGridLayout* g)
@@ -52,17 +45,12 @@ void FrmDatosEmpConstructora::armoOperacion(QGridLayout* g)
     for (QWidget* w : {static_cast<QWidget*>(txtExp1_), static_cast<QWidget*>(txtExp2_), static_cast<QWidget*>(txtExp3_)})
         setTag(w, tagExp);
 
-    g->addWidget(etiqueta(QStringLiteral("Fecha tentativa inicio : "), txtInicio_, fra), 0, 0);
-    g->addWidget(txtInicio_, 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Fecha tentativa de terminación : "), txtFin_, fra), 0, 2, Qt::AlignRight);
-    g->addWidget(txtFin_, 0, 3);
-    g->addWidget(etiqueta(QStringLiteral("% Ejecución : "), txtPorc_, fra), 1, 0);
-    g->addWidget(txtPorc_, 1, 1);
+    agregoCampo(g, 0, 0, QStringLiteral("Fecha tentativa inicio : "), txtInicio_);
+    agregoCampo(g, 0, 2, QStringLiteral("Fecha tentativa de terminación : "), txtFin_);
+    agregoCampo(g, 1, 0, QStringLiteral("% Ejecución : "), txtPorc_);
     g->addWidget(chkPH_, 1, 2, 1, 2);
-    g->addWidget(etiqueta(QStringLiteral("Sup. Cub. Proyectada : "), txtSupCub_, fra), 2, 0);
-    g->addWidget(txtSupCub_, 2, 1);
-    g->addWidget(etiqueta(QStringLiteral("Sup. Semicub. Proyectada : "), txtSupSemi_, fra), 2, 2, Qt::AlignRight);
-    g->addWidget(txtSupSemi_, 2, 3);
+    agregoCampo(g, 2, 0, QStringLiteral("Sup. Cub. Proyectada : "), txtSupCub_);
+    agregoCampo(g, 2, 2, QStringLiteral("Sup. Semicub. Proyectada : "), txtSupSemi_);
     g->addWidget(etiqueta(QStringLiteral("Expediente municipal :"), txtExp1_, fra), 3, 0);
     auto* exp = new QHBoxLayout;
     exp->addWidget(txtExp1_);

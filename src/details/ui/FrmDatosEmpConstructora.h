@@ -18,7 +18,6 @@ class FrmDatosEmpConstructora : public PantallaDetalle {
     Q_OBJECT
 public:
     FrmDatosEmpConstructora(QWidget* parent, Session& s);
-    static void inicializo(QWidget* parent, Session& s);
     Obra obraTipeada() const;
 
 protected:

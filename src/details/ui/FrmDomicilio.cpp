@@ -1,11 +1,10 @@
 #include "FrmDomicilio.h"
 
-#include "Campos.h"
-
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
@@ -72,11 +71,6 @@ void FrmDomicilio::construyo()
     auto* g = new QGridLayout(fme_);
     izquierda->addWidget(fme_);
 
-    auto etiqueta = [this](const QString& texto, QWidget* buddy) {
-        auto* l = new QLabel(texto, fme_);
-        l->setBuddy(buddy);
-        return l;
-    };
     auto texto = [this](const QString& nombre, int largo) {
         ValidTextBox* e = campoTexto(fme_, nombre, largo);
         setTag(e, kTagCampo);
@@ -142,29 +136,18 @@ void FrmDomicilio::construyo()
     chkNoInforma_->setObjectName(QStringLiteral("chkInformaPdoPda"));
     setTag(chkNoInforma_, QStringLiteral("ENABLED=3;DEF=0;"));
 
-    g->addWidget(etiqueta(QStringLiteral("&Calle:"), calle_), 0, 0);
-    g->addWidget(calle_, 0, 1, 1, 5);
-    g->addWidget(etiqueta(QStringLiteral("&Número:"), nroCasa_), 0, 6, Qt::AlignRight);
-    g->addWidget(nroCasa_, 0, 7);
+    agregoCampo(g, 0, 0, QStringLiteral("&Calle:"), calle_, 5);
+    agregoCampo(g, 0, 6, QStringLiteral("&Número:"), nroCasa_);
     g->addWidget(chkSNro_, 0, 8);
-    g->addWidget(etiqueta(QStringLiteral("&Ruta:"), ruta_), 1, 0);
-    g->addWidget(ruta_, 1, 1);
-    g->addWidget(etiqueta(QStringLiteral("&Km:"), km_), 1, 2, Qt::AlignRight);
-    g->addWidget(km_, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("&Torre:"), torre_), 2, 0);
-    g->addWidget(torre_, 2, 1);
-    g->addWidget(etiqueta(QStringLiteral("P&iso:"), piso_), 2, 2, Qt::AlignRight);
-    g->addWidget(piso_, 2, 3);
-    g->addWidget(etiqueta(QStringLiteral("&Dpto.:"), depto_), 2, 4, Qt::AlignRight);
-    g->addWidget(depto_, 2, 5);
-    g->addWidget(etiqueta(QStringLiteral("&Manzana:"), manzana_), 2, 6, Qt::AlignRight);
-    g->addWidget(manzana_, 2, 7);
-    g->addWidget(etiqueta(QStringLiteral("Provincia:"), provincia_), 3, 0);
-    g->addWidget(provincia_, 3, 1, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("C.P&ostal:"), cPostal_), 3, 4, Qt::AlignRight);
-    g->addWidget(cPostal_, 3, 5);
-    g->addWidget(etiqueta(QStringLiteral("&Localidad:"), localidad_), 4, 0);
-    g->addWidget(localidad_, 4, 1, 1, 7);
+    agregoCampo(g, 1, 0, QStringLiteral("&Ruta:"), ruta_);
+    agregoCampo(g, 1, 2, QStringLiteral("&Km:"), km_);
+    agregoCampo(g, 2, 0, QStringLiteral("&Torre:"), torre_);
+    agregoCampo(g, 2, 2, QStringLiteral("P&iso:"), piso_);
+    agregoCampo(g, 2, 4, QStringLiteral("&Dpto.:"), depto_);
+    agregoCampo(g, 2, 6, QStringLiteral("&Manzana:"), manzana_);
+    agregoCampo(g, 3, 0, QStringLiteral("Provincia:"), provincia_, 3);
+    agregoCampo(g, 3, 4, QStringLiteral("C.P&ostal:"), cPostal_);
+    agregoCampo(g, 4, 0, QStringLiteral("&Localidad:"), localidad_, 7);
     // A phone number: its prefix, a dash, the number.
     const auto telefono = [this](QWidget* prefijo, QWidget* numero) {
         auto* l = new QHBoxLayout;
@@ -173,23 +156,16 @@ void FrmDomicilio::construyo()
         l->addWidget(numero, 2);
         return l;
     };
-    g->addWidget(etiqueta(QStringLiteral("Telé&fono:"), telPref_), 5, 0);
+    g->addWidget(etiqueta(QStringLiteral("Telé&fono:"), telPref_, fme_), 5, 0);
     g->addLayout(telefono(telPref_, telNro_), 5, 1, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Fa&x:"), faxPref_), 5, 4, Qt::AlignRight);
+    g->addWidget(etiqueta(QStringLiteral("Fa&x:"), faxPref_, fme_), 5, 4, Qt::AlignRight);
     g->addLayout(telefono(faxPref_, faxNro_), 5, 5, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("&E-Mail:"), mail_), 6, 0);
-    g->addWidget(mail_, 6, 1, 1, 7);
-    g->addWidget(etiqueta(QStringLiteral("O&bservaciones:"), observacion_), 7, 0, Qt::AlignTop);
+    agregoCampo(g, 6, 0, QStringLiteral("&E-Mail:"), mail_, 7);
+    g->addWidget(etiqueta(QStringLiteral("O&bservaciones:"), observacion_, fme_), 7, 0, Qt::AlignTop);
     g->addWidget(observacion_, 7, 1, 1, 7);
-    QLabel* lPdo = etiqueta(QStringLiteral("Parti&do:"), partido_);
-    QLabel* lPda = etiqueta(QStringLiteral("Partid&a:"), partida_);
-    QLabel* lDig = etiqueta(QStringLiteral("&Dígito:"), digito_);
-    g->addWidget(lPdo, 8, 0);
-    g->addWidget(partido_, 8, 1);
-    g->addWidget(lPda, 8, 2, Qt::AlignRight);
-    g->addWidget(partida_, 8, 3);
-    g->addWidget(lDig, 8, 4, Qt::AlignRight);
-    g->addWidget(digito_, 8, 5);
+    QLabel* lPdo = agregoCampo(g, 8, 0, QStringLiteral("Parti&do:"), partido_);
+    QLabel* lPda = agregoCampo(g, 8, 2, QStringLiteral("Partid&a:"), partida_);
+    QLabel* lDig = agregoCampo(g, 8, 4, QStringLiteral("&Dígito:"), digito_);
     g->addWidget(chkNoInforma_, 8, 6, 1, 3);
     pdoPda_ = {lPdo, partido_, lPda, partida_, lDig, digito_};
     for (QWidget* w :

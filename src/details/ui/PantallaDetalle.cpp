@@ -1,12 +1,11 @@
 #include "PantallaDetalle.h"
 
 #include "DetailScreens.h"
-
-#include "Campos.h"
 #include "FrmDomicilio.h"
 
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"

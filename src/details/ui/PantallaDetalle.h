@@ -32,6 +32,8 @@ namespace velda::detalle::ui {
 class PantallaDetalle : public QDialog {
     Q_OBJECT
 public:
+    // Placed on the screen as the system's lists are, and shown modally.
+    void muestroModal();
     int modo() const { return modo_; }
     ButtonColumn* botones() const { return cmdMant_; }
     QTableView* lista() const { return grdDatos_; }
@@ -82,9 +84,6 @@ protected:
         r.controlCUIT = controlCUIT();
         r.documento = documentoTipeado();
     }
-    // Placed on the screen as the system's lists are, and shown modally.
-    void muestroModal();
-
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void reject() override;

@@ -9,6 +9,7 @@
 #include "forms/Formats.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
@@ -98,11 +99,7 @@ FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titul
     txtFechaPago_ = new DateEdit(fmeDatos_);
     txtFechaPago_->setObjectName(campoMulta::kFechaPago);
     setTag(txtFechaPago_, QStringLiteral(";ENABLED=%2%3%;DEF=;REQ=SI;"));
-    txtTotalImp_ = new ValidTextBox(fmeDatos_);
-    txtTotalImp_->setObjectName(campoMulta::kImporte);
-    txtTotalImp_->setDataType(ValidTextBox::Decimal);
-    txtTotalImp_->setDecimals(1);
-    txtTotalImp_->setMask(QStringLiteral("###,###,###,##0.0"));
+    txtTotalImp_ = campoImporte(fmeDatos_, campoMulta::kImporte);
     setTag(txtTotalImp_, QStringLiteral(";ENABLED=%2%3%;DEF=;REQ=SI;"));
 
     imgAyuda_ = new QLabel(fmeDatos_);
@@ -112,18 +109,11 @@ FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titul
     setTag(imgAyuda_, QStringLiteral(";VISIBLE=%2%3%;"));
     imgAyuda_->installEventFilter(this);
 
-    auto etiqueta = [this](const QString& t, QWidget* buddy) {
-        auto* l = new QLabel(t, fmeDatos_);
-        l->setBuddy(buddy);
-        return l;
-    };
     auto* g = new QGridLayout(fmeDatos_);
-    g->addWidget(etiqueta(QStringLiteral("Tipo de multa"), cboTipoMulta_), 0, 0);
-    g->addWidget(cboTipoMulta_, 0, 1, 1, 5);
-    g->addWidget(etiqueta(QStringLiteral("Nro de &resolución"), txtNroRes_), 1, 0);
-    g->addWidget(txtNroRes_, 1, 1, 1, 2);
+    agregoCampo(g, 0, 0, QStringLiteral("Tipo de multa"), cboTipoMulta_, 5);
+    agregoCampo(g, 1, 0, QStringLiteral("Nro de &resolución"), txtNroRes_, 2);
     g->addWidget(imgAyuda_, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Nro de &expediente"), txtNroExp_[0]), 3, 0);
+    g->addWidget(etiqueta(QStringLiteral("Nro de &expediente"), txtNroExp_[0], fmeDatos_), 3, 0);
     // Each part's caption stands over its own box.
     const char* partes[] = {"Caract", "Tipo", "Número", "Año", "Alc"};
     for (int i = 0; i < 5; ++i) {
@@ -132,10 +122,8 @@ FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titul
         g->addWidget(parte, 2, 1 + i, Qt::AlignHCenter | Qt::AlignBottom);
         g->addWidget(txtNroExp_[size_t(i)], 3, 1 + i);
     }
-    g->addWidget(etiqueta(QStringLiteral("Fecha de pago"), txtFechaPago_), 4, 0);
-    g->addWidget(txtFechaPago_, 4, 1, 1, 2);
-    g->addWidget(etiqueta(QStringLiteral("Importe de Multa"), txtTotalImp_), 5, 0);
-    g->addWidget(txtTotalImp_, 5, 1, 1, 2);
+    agregoCampo(g, 4, 0, QStringLiteral("Fecha de pago"), txtFechaPago_, 2);
+    agregoCampo(g, 5, 0, QStringLiteral("Importe de Multa"), txtTotalImp_, 2);
 
     fraAyuda_ = new QGroupBox(QStringLiteral("Ayuda Rápida"), this);
     fraAyuda_->setObjectName(QStringLiteral("fraAyuda"));
@@ -160,13 +148,7 @@ FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titul
             setTag(cmdMant_->buttonFor(QString::fromLatin1(acc)), QStringLiteral(";ACC=%1;ENABLED=;VISIBLE=;").arg(QLatin1StringView(acc)));
     }
 
-    auto* izquierda = new QVBoxLayout;
-    izquierda->addWidget(grdDatos_, 1);
-    izquierda->addWidget(fmeDatos_);
-    izquierda->addWidget(fraAyuda_);
-    auto* l = new QHBoxLayout(this);
-    l->addLayout(izquierda, 1);
-    l->addWidget(cmdMant_);
+    hbox({{vbox({{grdDatos_, 1}, fmeDatos_, fraAyuda_}), 1}, cmdMant_}, this);
 
     for (QWidget* w : {static_cast<QWidget*>(grdDatos_->viewport()), static_cast<QWidget*>(fmeDatos_)})
         w->installEventFilter(this);

@@ -44,16 +44,7 @@ FrmOpPresIntMul::FrmOpPresIntMul(QWidget* parent, Session& session, int tipoMult
     barra_->setObjectName(QStringLiteral("prgBarra"));
     barra_->hide();
 
-    auto* centro = new QVBoxLayout;
-    centro->addWidget(titulo);
-    centro->addWidget(fra);
-    auto* fila = new QHBoxLayout;
-    fila->addLayout(centro, 1);
-    fila->addWidget(cmdMant_);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(lblComentario_);
-    l->addLayout(fila);
-    l->addWidget(barra_);
+    vbox({lblComentario_, hbox({{vbox({titulo, fra}), 1}, cmdMant_}), barra_}, this);
     connect(cmdMant_, &ButtonColumn::action, this, &FrmOpPresIntMul::accion);
     applyMode(this, 1);
 }

@@ -91,6 +91,20 @@ void ButtonColumn::paintEvent(QPaintEvent*)
     p.drawLine(rect().topLeft(), rect().bottomLeft());
 }
 
+void ButtonColumn::setTabChain(std::initializer_list<QWidget*> fields)
+{
+    QWidget* prev = nullptr;
+    auto sigue = [&](QWidget* w) {
+        if (prev)
+            setTabOrder(prev, w);
+        prev = w;
+    };
+    for (QWidget* w : fields)
+        sigue(w);
+    for (QWidget* b : buttons_)
+        sigue(b);
+}
+
 bool ButtonColumn::trigger(const QString& acc)
 {
     for (QToolButton* b : buttons_)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 class QToolButton;
 class QVBoxLayout;
 
@@ -25,6 +27,9 @@ public:
     QToolButton* buttonFor(const QString& acc) const;
     const QList<QToolButton*>& buttons() const { return buttons_; }
     int count() const { return int(buttons_.size()); }
+
+    // Tab runs through the fields in this order, then down the buttons.
+    void setTabChain(std::initializer_list<QWidget*> fields);
 
     // Clicks the button with that ACC when it is shown and enabled; true if it did.
     bool trigger(const QString& acc);

@@ -194,6 +194,18 @@ bool ClicDeEntrada::ignoro(const QMouseEvent* e) const
 
 // ------------------------------------------------------------------- LineEntry
 
+bool LineEntry::rehuso(const QString& mensaje, bool error)
+{
+    if (error)
+        msg::showError(window(), mensaje, this);
+    else
+        msg::showWarning(window(), mensaje, this);
+    focusControl(this);
+    if (error)
+        selectAll();
+    return false;
+}
+
 void LineEntry::focusInEvent(QFocusEvent* e)
 {
     QLineEdit::focusInEvent(e);
@@ -449,9 +461,7 @@ bool ValidTextBox::validar()
         text = QStringLiteral("El valor no puede ser menor que %1.").arg(formatNumero(*min_, dec, false));
     else
         text = QStringLiteral("El valor no puede ser mayor que %1.").arg(formatNumero(*max_, dec, false));
-    msg::showWarning(window(), text, this);
-    focusControl(this);
-    return false;
+    return rehuso(text, false);
 }
 
 QVariant ValidTextBox::fieldValue() const
@@ -644,10 +654,7 @@ bool CuitEdit::validar()
     const QString d = digits();
     if (d.isEmpty() || aceptado(d))
         return true;
-    msg::showError(window(), errorText_, this);
-    focusControl(this);
-    selectAll();
-    return false;
+    return rehuso(errorText_, true);
 }
 
 QVariant CuitEdit::fieldValue() const
@@ -731,10 +738,7 @@ bool DateEdit::validar()
         problem = minMessage_;
     if (problem.isEmpty())
         return true;
-    msg::showError(window(), problem, this);
-    focusControl(this);
-    selectAll();
-    return false;
+    return rehuso(problem, true);
 }
 
 QVariant DateEdit::fieldValue() const

@@ -47,6 +47,11 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
+    // Says why the typed value is refused and takes the focus back; a wrong
+    // document or date (an error) is selected, to be typed again whole.
+    // False, for validar().
+    bool rehuso(const QString& mensaje, bool error);
+
     void focusInEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -191,7 +196,7 @@ protected:
 private:
     bool extPF_ = false, extPJ_ = false, nacPF_ = false, nacPJ_ = false;
     QPointer<QWidget> companion_;
-    QString errorText_ = QStringLiteral("El número de documento ingresado es incorrecto.");
+    QString errorText_ = kDocumentoIncorrecto;
 };
 
 // Date entry dd/mm/aaaa: typed digits fill

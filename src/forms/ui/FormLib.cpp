@@ -13,15 +13,18 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
 #include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace velda {
@@ -415,6 +418,47 @@ void placeWindow(QWidget* window, int horizontal, int vertical)
         return;
     const QSize size = window->isVisible() ? window->frameGeometry().size() : window->size().expandedTo(window->sizeHint());
     window->move(centroVentana(screen->availableGeometry(), size, horizontal, vertical));
+}
+
+namespace {
+template <class Box> Box* box(std::initializer_list<BoxItem> items, QWidget* owner)
+{
+    auto* b = new Box(owner);
+    for (const BoxItem& i : items) {
+        if (i.layout)
+            b->addLayout(i.layout, i.stretch);
+        else
+            b->addWidget(i.widget, i.stretch);
+    }
+    return b;
+}
+} // namespace
+
+QVBoxLayout* vbox(std::initializer_list<BoxItem> items, QWidget* owner)
+{
+    return box<QVBoxLayout>(items, owner);
+}
+
+QHBoxLayout* hbox(std::initializer_list<BoxItem> items, QWidget* owner)
+{
+    return box<QHBoxLayout>(items, owner);
+}
+
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons)
+{
+    auto* b = new QHBoxLayout;
+    b->addStretch();
+    for (QWidget* w : buttons)
+        b->addWidget(w);
+    return b;
+}
+
+QToolButton* toolButton(QWidget* parent, const QString& text, const QString& tip)
+{
+    auto* b = new QToolButton(parent);
+    b->setText(text);
+    b->setToolTip(tip);
+    return b;
 }
 
 } // namespace velda

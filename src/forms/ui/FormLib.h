@@ -5,7 +5,13 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <initializer_list>
+
 class QComboBox;
+class QHBoxLayout;
+class QLayout;
+class QToolButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace velda {
@@ -80,10 +86,26 @@ void fillCombo(QComboBox* combo, Database& db, const QString& sql, const QString
 // Index of the item whose data equals the value (numbers by value), -1 when none.
 int findComboItem(const QComboBox* combo, const QVariant& data);
 
-// Places the window on its screen's free area: (area − window) / divisors.
 // Gives a screen the fixed dialog frame of the system's screens: a caption,
 // no minimise, maximise or window menu.
 void setScreenFrame(QWidget* window);
+// Places the window on its screen's free area: (area − window) / divisors.
 void placeWindow(QWidget* window, int horizontal, int vertical);
+
+// One item of a box built by vbox()/hbox(): a widget or a layout, with its stretch.
+struct BoxItem {
+    BoxItem(QWidget* w, int stretch = 0) : widget(w), stretch(stretch) {}
+    BoxItem(QLayout* l, int stretch = 0) : layout(l), stretch(stretch) {}
+    QWidget* widget = nullptr;
+    QLayout* layout = nullptr;
+    int stretch = 0;
+};
+// The items in a column / a row, installed on owner when one is given.
+QVBoxLayout* vbox(std::initializer_list<BoxItem> items, QWidget* owner = nullptr);
+QHBoxLayout* hbox(std::initializer_list<BoxItem> items, QWidget* owner = nullptr);
+// A dialog's buttons at the right of their row.
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons);
+// A small button with a short caption and its full name as the tip.
+QToolButton* toolButton(QWidget* parent, const QString& text, const QString& tip);
 
 } // namespace velda

@@ -6,6 +6,7 @@
 #include "forms/Formats.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Campos.h"
 #include "forms/ui/Entries.h"
 #include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
@@ -68,31 +69,19 @@ FrmLiqDDJJ::FrmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     lblVenceSist_ = new QLabel(fra);
     lblVenceSist_->setObjectName(QStringLiteral("lblVenceSist"));
     lblVenceSist_->setToolTip(QStringLiteral("Valor mínimo por defecto"));
-    cmdRest_ = new QToolButton(fra);
+    cmdRest_ = toolButton(fra, QStringLiteral("<"), QStringLiteral("Reestablecer el valor por defecto"));
     cmdRest_->setObjectName(QStringLiteral("cmdRest"));
-    cmdRest_->setText(QStringLiteral("<"));
-    cmdRest_->setToolTip(QStringLiteral("Reestablecer el valor por defecto"));
     setTag(cmdRest_, QStringLiteral(";ENABLED=1;"));
 
-    auto etiqueta = [fra](const QString& t, QWidget* buddy) {
-        auto* l = new QLabel(t, fra);
-        l->setBuddy(buddy);
-        return l;
-    };
-    lblRectif_ = etiqueta(QStringLiteral("Nro:"), txtRectif_);
+    lblRectif_ = etiqueta(QStringLiteral("Nro:"), txtRectif_, fra);
     auto* g = new QGridLayout(fra);
-    g->addWidget(etiqueta(QStringLiteral("Año:"), txtAnio_), 0, 0);
-    g->addWidget(txtAnio_, 0, 1);
-    g->addWidget(etiqueta(QStringLiteral("Período:"), txtPeriodo_), 0, 2);
-    g->addWidget(txtPeriodo_, 0, 3);
-    g->addWidget(etiqueta(QStringLiteral("Tipo de DDJJ:"), txtTipoDDJJ_), 1, 0);
-    g->addWidget(txtTipoDDJJ_, 1, 1);
+    agregoCampo(g, 0, 0, QStringLiteral("Año:"), txtAnio_);
+    agregoCampo(g, 0, 2, QStringLiteral("Período:"), txtPeriodo_);
+    agregoCampo(g, 1, 0, QStringLiteral("Tipo de DDJJ:"), txtTipoDDJJ_);
     g->addWidget(lblRectif_, 1, 2);
     g->addWidget(txtRectif_, 1, 3);
-    g->addWidget(etiqueta(QStringLiteral("Fecha de Generación:"), txtFechaGene_), 2, 0);
-    g->addWidget(txtFechaGene_, 2, 1);
-    g->addWidget(etiqueta(QStringLiteral("Fecha de Vencimiento:"), txtFechaVence_), 3, 0);
-    g->addWidget(txtFechaVence_, 3, 1);
+    agregoCampo(g, 2, 0, QStringLiteral("Fecha de Generación:"), txtFechaGene_);
+    agregoCampo(g, 3, 0, QStringLiteral("Fecha de Vencimiento:"), txtFechaVence_);
     g->addWidget(lblVenceSist_, 3, 2);
     g->addWidget(cmdRest_, 3, 3);
     lblResumen_ = new QLabel(fra);
@@ -116,13 +105,7 @@ FrmLiqDDJJ::FrmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     barra_->setSizePolicy(sp);
     barra_->hide();
 
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(fra, 1);
-    arriba->addWidget(cmdMant_);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(arriba);
-    l->addWidget(barra_);
-    l->setSizeConstraint(QLayout::SetFixedSize);
+    vbox({hbox({{fra, 1}, cmdMant_}), barra_}, this)->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdMant_, &ButtonColumn::action, this, &FrmLiqDDJJ::accion);
     connect(cmdRest_, &QToolButton::clicked, this, [this] {

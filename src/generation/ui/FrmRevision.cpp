@@ -44,14 +44,7 @@ FrmRevision::FrmRevision(const revision::Revision& r, QWidget* parent) : QDialog
     cmdCerrar_->setObjectName(QStringLiteral("cmdCerrar"));
     cmdCerrar_->setDefault(true);
 
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdGuardar_);
-    botones->addWidget(cmdCerrar_);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(aviso);
-    l->addWidget(txtProblemas_, 1);
-    l->addLayout(botones);
+    vbox({aviso, {txtProblemas_, 1}, buttonRow({cmdGuardar_, cmdCerrar_})}, this);
     resize(820, 380);
 
     connect(cmdGuardar_, &QPushButton::clicked, this, &FrmRevision::guardo);

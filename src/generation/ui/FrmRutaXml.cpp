@@ -44,23 +44,9 @@ FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* pare
     auto* lblCarpeta = new QLabel(QStringLiteral("Seleccione el destino del documento:"), this);
     lblCarpeta->setBuddy(arbol_);
 
-    acep_ = new QToolButton(this);
-    acep_->setText(QStringLiteral("Acep"));
-    acep_->setToolTip(QStringLiteral("Aceptar"));
-    canc_ = new QToolButton(this);
-    canc_->setText(QStringLiteral("Canc"));
-    canc_->setToolTip(QStringLiteral("Cancelar"));
-
-    auto* botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(acep_);
-    botones->addWidget(canc_);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(lblUnidad);
-    l->addWidget(unidades_);
-    l->addWidget(lblCarpeta);
-    l->addWidget(arbol_, 1);
-    l->addLayout(botones);
+    acep_ = toolButton(this, QStringLiteral("Acep"), QStringLiteral("Aceptar"));
+    canc_ = toolButton(this, QStringLiteral("Canc"), QStringLiteral("Cancelar"));
+    vbox({lblUnidad, unidades_, lblCarpeta, {arbol_, 1}, buttonRow({acep_, canc_})}, this);
     resize(360, 380);
 
     connect(unidades_, &QComboBox::activated, this, &FrmRutaXml::eligoUnidad);

@@ -2,6 +2,7 @@
 
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/Escritorio.h"
+#include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "printing/Errores.h"
 #include "shell/Session.h"
@@ -70,12 +71,8 @@ FrmImpresion::FrmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialo
     auto* v = new QVBoxLayout(vista_);
     v->setContentsMargins(0, 0, 0, 0);
     auto* barra = new QHBoxLayout;
-    anterior_ = new QToolButton(vista_);
-    anterior_->setText(QStringLiteral("◀ Anterior"));
-    anterior_->setToolTip(QStringLiteral("Hoja anterior (RePág)"));
-    siguiente_ = new QToolButton(vista_);
-    siguiente_->setText(QStringLiteral("Siguiente ▶"));
-    siguiente_->setToolTip(QStringLiteral("Hoja siguiente (AvPág)"));
+    anterior_ = toolButton(vista_, QStringLiteral("◀ Anterior"), QStringLiteral("Hoja anterior (RePág)"));
+    siguiente_ = toolButton(vista_, QStringLiteral("Siguiente ▶"), QStringLiteral("Hoja siguiente (AvPág)"));
     lblPagina_ = new QLabel(vista_);
     lblPagina_->setObjectName(QStringLiteral("lblPagina"));
     barra->addWidget(anterior_);

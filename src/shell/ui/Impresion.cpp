@@ -5,25 +5,21 @@
 namespace velda {
 
 namespace {
-ServicioImpresion& servicio()
-{
-    static ServicioImpresion s;
-    return s;
-}
+ServicioImpresion servicio;
 } // namespace
 
 void instaloServicioImpresion(ServicioImpresion s)
 {
-    servicio() = std::move(s);
+    servicio = std::move(s);
 }
 
 int imprimirReporte(QWidget* parent, Session& session, const PedidoImpresion& pedido)
 {
-    if (!servicio()) {
+    if (!servicio) {
         msg::showInfo(parent, QStringLiteral("La impresión todavía no está disponible en esta versión."));
         return -1;
     }
-    return servicio()(parent, session, pedido);
+    return servicio(parent, session, pedido);
 }
 
 } // namespace velda

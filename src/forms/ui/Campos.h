@@ -3,11 +3,12 @@
 #include "forms/General.h"
 #include "forms/ui/Entries.h"
 
+#include <QGridLayout>
 #include <QLabel>
 
-namespace velda::detalle::ui {
+namespace velda {
 
-// The entries of the detail screens, configured as their fields need.
+// Entries configured as the fields of the screens need.
 
 // Text of at most `largo` characters; with the name key filter of the system.
 inline ValidTextBox* campoTexto(QWidget* parent, const QString& nombre, int largo, bool filtro = true)
@@ -40,11 +41,32 @@ inline DateEdit* campoFecha(QWidget* parent, const QString& nombre)
     return e;
 }
 
+// An amount in pesos with one decimal, as the records carry amounts.
+inline ValidTextBox* campoImporte(QWidget* parent, const QString& nombre)
+{
+    auto* e = new ValidTextBox(parent);
+    e->setObjectName(nombre);
+    e->setDataType(ValidTextBox::Decimal);
+    e->setDecimals(1);
+    e->setMask(QStringLiteral("###,###,###,##0.0"));
+    return e;
+}
+
 // A caption whose mnemonic moves the focus to its field.
 inline QLabel* etiqueta(const QString& texto, QWidget* buddy, QWidget* parent)
 {
     auto* l = new QLabel(texto, parent);
     l->setBuddy(buddy);
+    return l;
+}
+
+// A caption and its field side by side in a grid row, the field spanning
+// `ancho` columns; a caption after the first column stands next to its field.
+inline QLabel* agregoCampo(QGridLayout* g, int fila, int columna, const QString& texto, QWidget* campo, int ancho = 1)
+{
+    QLabel* l = etiqueta(texto, campo, g->parentWidget());
+    g->addWidget(l, fila, columna, columna > 0 ? Qt::AlignRight : Qt::Alignment());
+    g->addWidget(campo, fila, columna + 1, 1, ancho);
     return l;
 }
 
@@ -59,4 +81,4 @@ inline void muestroEntero(ValidTextBox* e, std::optional<qint64> v)
     e->setValue(v ? std::optional<double>(double(*v)) : std::nullopt);
 }
 
-} // namespace velda::detalle::ui
+} // namespace velda
