@@ -229,7 +229,8 @@ double numeroInicial(const QString& text)
         const char16_t ch = text[i].unicode();
         if (ch >= u'0' && ch <= u'9') {
             num.append(char(ch));
-            entero = entero * 10 + (ch - u'0');
+            if (num.size() <= 15) // beyond, the general reading takes the number
+                entero = entero * 10 + (ch - u'0');
         } else if (ch == u'.' && !punto) {
             punto = true;
             num.append('.');
