@@ -4,7 +4,6 @@
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace velda::detalle {
@@ -20,7 +19,7 @@ Resultado numeroDigitos(const QString& texto, qint64 maximo, const QString& etiq
     const QStringView t = QStringView(texto).trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    if (!std::all_of(t.begin(), t.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (!todoDigitos(t))
         return Falla{mensajeDigitos(etiqueta), campo, Caja::Info};
     bool ok = false;
     const qint64 v = t.size() <= 18 ? t.toLongLong(&ok) : 0;

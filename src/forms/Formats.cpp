@@ -1,5 +1,6 @@
 #include "Formats.h"
 
+#include "General.h"
 #include "store/FormaAlmacenada.h"
 
 #include <QLocale>
@@ -63,7 +64,6 @@ std::optional<Decimal> Decimal::deTexto(const QString& texto)
     // digits then groups of a point and three digits), an optional ',' and digits, blanks;
     // a whole part or a fraction at least.
     auto blanco = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
-    auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
     const qsizetype n = texto.size();
     qsizetype i = 0;
     while (i < n && blanco(texto[i]))
@@ -76,7 +76,7 @@ std::optional<Decimal> Decimal::deTexto(const QString& texto)
     // The whole part runs up to the first character that is neither a digit nor a point.
     const qsizetype desde = i;
     qsizetype puntos = 0;
-    while (i < n && (digito(texto[i]) || texto[i] == u'.'))
+    while (i < n && (esDigito(texto[i]) || texto[i] == u'.'))
         puntos += texto[i++] == u'.';
     const QStringView entero = QStringView(texto).mid(desde, i - desde);
     if (puntos > 0) {
@@ -91,7 +91,7 @@ std::optional<Decimal> Decimal::deTexto(const QString& texto)
     QStringView fraccion;
     if (i < n && texto[i] == u',') {
         const qsizetype f = ++i;
-        while (i < n && digito(texto[i]))
+        while (i < n && esDigito(texto[i]))
             ++i;
         if (i == f)
             return std::nullopt;
@@ -227,7 +227,7 @@ double numeroInicial(const QString& text)
     qint64 entero = 0;
     for (; i < n; ++i) {
         const char16_t ch = text[i].unicode();
-        if (ch >= u'0' && ch <= u'9') {
+        if (esDigito(ch)) {
             num.append(char(ch));
             if (num.size() <= 15) // beyond, the general reading takes the number
                 entero = entero * 10 + (ch - u'0');
@@ -319,7 +319,7 @@ QDate parseFecha(QStringView text, FormaFecha forma)
             if ((!sep.isNull() && c != sep) || ++k > 2)
                 return {};
             sep = c;
-        } else if (c >= u'0' && c <= u'9') {
+        } else if (esDigito(c)) {
             if (++largos[k] > 4)
                 return {};
             partes[k] = partes[k] * 10 + (c.unicode() - u'0');

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace velda {
 
 QString soloDigitos(const QString& text)
@@ -14,10 +16,15 @@ QString soloDigitos(const QString& text)
     QString out(text.size(), Qt::Uninitialized);
     QChar* d = out.data();
     for (QChar ch : text)
-        if (ch >= u'0' && ch <= u'9')
+        if (esDigito(ch))
             *d++ = ch;
     out.truncate(d - out.constData());
     return out;
+}
+
+bool todoDigitos(QStringView texto)
+{
+    return std::all_of(texto.begin(), texto.end(), esDigito);
 }
 
 int filtroNombre(int keyCode)

@@ -8,6 +8,13 @@
 
 namespace velda {
 
+// An ASCII digit, the only kind numbers, documents and codes are written with.
+constexpr bool esDigito(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+// Every character is an ASCII digit (an empty text too).
+bool todoDigitos(QStringView texto);
 // The characters "0" to "9" of the text, in order.
 QString soloDigitos(const QString& text);
 

@@ -22,7 +22,7 @@ bool validarCuit(const QString& text)
     int sum = 0;
     for (int i = 0; i < 11; ++i) {
         const QChar c = i < t.size() ? t.at(i) : QChar(u'0');
-        if (c >= u'0' && c <= u'9')
+        if (esDigito(c))
             sum += weights[i] * (c.unicode() - u'0');
     }
     return sum % 11 == 0;
@@ -95,15 +95,14 @@ bool emailValido(const QString& address)
 
 QString formatCuit(const QString& text)
 {
-    auto digito = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    if (std::count_if(text.begin(), text.end(), digito) != 11)
+    if (std::count_if(text.begin(), text.end(), esDigito) != 11)
         return text.trimmed();
     // 99-99999999-9, written in one piece: the check and the export ask it once a record.
     QString out(13, Qt::Uninitialized);
     QChar* o = out.data();
     int k = 0;
     for (QChar c : text) {
-        if (!digito(c))
+        if (!esDigito(c))
             continue;
         if (k == 2 || k == 10)
             *o++ = u'-';
@@ -140,7 +139,7 @@ std::optional<TeclaResult> teclaNumerica(const QString& text, int selStart, int 
     // The separator is the Argentine comma, whatever the machine says.
     int intDigits = 0, decDigits = 0, separators = 0;
     for (QChar c : out) {
-        if (c >= u'0' && c <= u'9')
+        if (esDigito(c))
             (separators ? decDigits : intDigits)++;
         else if (c == u',')
             ++separators;

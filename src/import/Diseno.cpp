@@ -122,7 +122,7 @@ std::optional<double> numeroRegional(const QString& s)
     Acumulador a;
     for (; i < n; ++i) {
         const char16_t ch = p[i].unicode();
-        if (ch >= u'0' && ch <= u'9') {
+        if (esDigito(ch)) {
             a.digito(ch, coma);
             digitos = true;
         } else if (ch == u'.' && !coma) {

@@ -1,5 +1,6 @@
 #include "Barras.h"
 
+#include "forms/General.h"
 #include "store/Error.h"
 
 #include <QPainter>
@@ -13,8 +14,7 @@ namespace velda::impresion {
 Barras barrasI2de5(const QString& digitos)
 {
     // An odd count would make the encoder add a leading zero: a different code.
-    if (digitos.isEmpty() || digitos.size() % 2 != 0 ||
-        !std::all_of(digitos.begin(), digitos.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    if (digitos.isEmpty() || digitos.size() % 2 != 0 || !todoDigitos(digitos))
         throw Error(err::Generic, QStringLiteral("El código de barras debe tener una cantidad par de dígitos."));
 
     std::unique_ptr<zint_symbol, void (*)(zint_symbol*)> s(ZBarcode_Create(), ZBarcode_Delete);

@@ -5,6 +5,7 @@
 #include "Definicion.h"
 #include "Errores.h"
 #include "forms/Formats.h"
+#include "forms/General.h"
 
 #include <QDate>
 #include <QPainter>
@@ -370,7 +371,7 @@ void cuerpoFormularioPago(Hoja& h)
 int verificoBarra(const Contexto& c)
 {
     const QString d = digitosBarra(c);
-    if (d.isEmpty() || d.size() % 2 != 0 || !std::all_of(d.begin(), d.end(), [](QChar ch) { return ch >= u'0' && ch <= u'9'; }))
+    if (d.isEmpty() || d.size() % 2 != 0 || !todoDigitos(d))
         return error::SintaxisFormula;
     return error::Ninguno;
 }

@@ -141,7 +141,7 @@ public:
             t.remove(0, 1);
         int intDigits = 0, decDigits = 0, separators = 0;
         for (QChar c : t) {
-            if (c >= u'0' && c <= u'9')
+            if (esDigito(c))
                 (separators ? decDigits : intDigits)++;
             else if (decimal && c == u',')
                 ++separators;
