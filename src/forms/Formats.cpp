@@ -212,7 +212,7 @@ std::optional<Cents> parseImporte(const QString& text, bool* exacto)
     return d->negativo ? -cents : cents;
 }
 
-double numeroInicial(const QString& text)
+double numeroInicial(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

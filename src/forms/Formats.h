@@ -51,7 +51,7 @@ std::optional<Cents> parseImporte(const QString& text, bool* exacto = nullptr);
 // The number a typed text starts with, as the address and detail fields read
 // it ("0012" → 12, "35abc" → 35, "" → 0): leading blanks skipped, a sign, a
 // "." for decimals, blanks inside skipped.
-double numeroInicial(const QString& text);
+double numeroInicial(QStringView text);
 // A date column's value as a query hands it over (QDate, QDateTime, the stored
 // "yyyy-MM-dd hh:mm:ss" or "dd/mm/aaaa"); invalid when it is none of them.
 QDate fechaDeValor(const QVariant& valor);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -214,23 +215,37 @@ void claveDuplicado(std::string& clave, const QVariant& v, bool porValor)
     }
 }
 
-// Runs the staging inserts on a thread of their own, so that the engine's writing
-// and the reading of the next lines each take a core. Rows are inserted in the
-// order given. The connection is the writer's alone until termino() returns.
+// Stages the lines read on a thread of its own, so that the engine's writing and
+// the reading of the next lines each take a core: it puts each line's values in
+// the form of their columns, finds the lines repeated within the file and inserts
+// the rows, in the order given. The connection is the writer's alone until
+// termino() returns.
 class EscrituraStaging {
 public:
-    explicit EscrituraStaging(Statement& inserto)
-        : hilo_(kLotesEnEspera, [&inserto](std::vector<QVariantList>& lote) {
-              for (const QVariantList& fila : lote)
-                  inserto.run(fila);
-              lote.clear(); // freed here, not on the reading thread that fills it again
+    struct Linea {
+        qint64 numero = 0;
+        QVariantList valores; // as the reading gives them, one per layout row
+    };
+
+    EscrituraStaging(Statement& inserto, const TableDef& staging, int tipoReg)
+        : hilo_(kLotesEnEspera, [this, &inserto, &staging](std::vector<Linea>& lote) {
+              for (const Linea& l : lote)
+                  inserto.run(fila(staging, l));
           })
-    {}
+    {
+        const QSet<QString> dupCols = columnasDuplicado(tipoReg);
+        for (const ColumnDef& c : staging.columns) {
+            const QString nombre = QString::fromLatin1(c.name).toLower();
+            esDup_.push_back(dupCols.contains(nombre));
+            esCuit_.push_back(contieneCuit(c.name));
+            esEmision_.push_back(nombre == u"com_nroemision");
+        }
+    }
 
     // False once the writer has failed: the reading stops and termino() says why.
-    bool agrego(QVariantList&& fila)
+    bool agrego(qint64 numero, QVariantList&& valores)
     {
-        actual_.push_back(std::move(fila));
+        actual_.push_back({numero, std::move(valores)});
         if (actual_.size() >= kFilasPorLote)
             return entrego();
         return !hilo_.failed();
@@ -241,24 +256,70 @@ public:
         entrego();
         hilo_.finish();
     }
+    // The numbers of the lines that repeat an earlier one, ascending; read after termino().
+    const std::vector<qint64>& duplicados() const { return duplicados_; }
 
 private:
     static constexpr size_t kFilasPorLote = 256;
     static constexpr size_t kLotesEnEspera = 8; // bounds what a slow disk makes the reading hold
+
+    const QVariantList& fila(const TableDef& staging, const Linea& l)
+    {
+        static const QVariant sinValor{QString()};
+        fila_.clear();
+        clave_.clear();
+        for (size_t k = 0; k < staging.columns.size(); ++k) {
+            const qsizetype i = qsizetype(k);
+            fila_ << enColumna(staging.columns[k], esCuit_[k], i < l.valores.size() ? l.valores.at(i) : sinValor);
+            if (esDup_[k])
+                claveDuplicado(clave_, fila_.back(), esEmision_[k]);
+        }
+        if (!vistos_.insert(clave_).second)
+            duplicados_.push_back(l.numero);
+        return fila_;
+    }
 
     bool entrego()
     {
         if (actual_.empty())
             return !hilo_.failed();
         const bool ok = hilo_.push(std::move(actual_));
-        actual_ = hilo_.recycled().value_or(std::vector<QVariantList>{});
+        actual_ = hilo_.recycled().value_or(std::vector<Linea>{});
+        // Freed on the thread that made them: a free from another thread contends
+        // for the maker's heap and defeats its per-thread cache.
+        actual_.clear();
         actual_.reserve(kFilasPorLote);
         return ok;
     }
 
-    std::vector<QVariantList> actual_;
-    BatchWorker<std::vector<QVariantList>> hilo_; // last: its thread may start at once
+    std::vector<char> esDup_, esCuit_, esEmision_;
+    // The writer's own.
+    QVariantList fila_;
+    std::string clave_;
+    std::unordered_set<std::string> vistos_;
+    std::vector<qint64> duplicados_;
+
+    std::vector<Linea> actual_;
+    BatchWorker<std::vector<Linea>> hilo_; // last: its thread may start at once
 };
+
+// The log with "Registro duplicado." for each of duplicados, where the messages of
+// its line end (finDeLinea, by line number from 1).
+void anotoDuplicados(QString& log, const std::vector<qint64>& duplicados, const std::vector<qsizetype>& finDeLinea)
+{
+    if (duplicados.empty())
+        return;
+    QString r;
+    qsizetype desde = 0;
+    for (const qint64 n : duplicados) {
+        const qsizetype fin = finDeLinea[size_t(n - 1)];
+        r += QStringView(log).mid(desde, fin - desde);
+        r += QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": Registro duplicado.") + kCrLf;
+        desde = fin;
+    }
+    r += QStringView(log).mid(desde);
+    log = std::move(r);
+}
 
 } // namespace
 
@@ -353,15 +414,6 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         const TableDef* def = findTable(staging);
         if (!def)
             throw Error(err::Generic, QStringLiteral("Falta la tabla ") + staging);
-        const int columnas = int(def->columns.size());
-        const QSet<QString> dupCols = columnasDuplicado(tipoReg_);
-        std::vector<char> esDup(columnas), esEmision(columnas), esCuit(columnas);
-        for (int k = 0; k < columnas; ++k) {
-            const QString nombre = QString::fromLatin1(def->columns[k].name).toLower();
-            esDup[k] = dupCols.contains(nombre);
-            esCuit[k] = contieneCuit(def->columns[k].name);
-            esEmision[k] = nombre == u"com_nroemision";
-        }
 
         Contexto ctx;
         ctx.sistema = &sistema_;
@@ -391,10 +443,8 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         }
         Statement inserto =
             app_.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(staging, nombres.join(u','), marcas.join(u',')));
-        QVariantList fila;
-        std::unordered_set<std::string> vistos;
-        std::string clave;
-        EscrituraStaging escritura(inserto);
+        EscrituraStaging escritura(inserto, *def, tipoReg_);
+        std::vector<qsizetype> finDeLinea; // where each line's messages end in the log
 
         LectorArchivo archivo(f, total);
         QByteArrayView bytes;
@@ -434,7 +484,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             }
             if (cuento)
                 p.estado(QStringLiteral("Verificando formato..."));
-            const auto leida = lector.leo(linea, n);
+            auto leida = lector.leo(linea, n);
             log_ += leida.errores;
             valido = valido && leida.valido;
 
@@ -455,24 +505,18 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
                 valido = false;
             }
 
-            clave.clear();
-            static const QVariant sinValor{QString()};
-            for (int k = 0; k < columnas; ++k) {
-                const ColumnDef& c = def->columns[k];
-                fila << enColumna(c, esCuit[k], k < leida.valores.size() ? leida.valores.at(k) : sinValor);
-                if (esDup[k])
-                    claveDuplicado(clave, fila.back(), esEmision[k]);
-            }
-            if (!vistos.insert(clave).second) {
-                log_ += prefijo() + QStringLiteral("Registro duplicado.") + kCrLf;
-                valido = false;
-            }
-            if (!escritura.agrego(std::move(fila)))
+            finDeLinea.push_back(log_.size());
+            if (!escritura.agrego(n, std::move(leida.valores)))
                 break;
-            fila = QVariantList();
-            fila.reserve(columnas);
         }
-        escritura.termino();
+        try {
+            escritura.termino();
+        } catch (...) {
+            anotoDuplicados(log_, escritura.duplicados(), finDeLinea); // of the lines written before the fault
+            throw;
+        }
+        anotoDuplicados(log_, escritura.duplicados(), finDeLinea);
+        valido = valido && escritura.duplicados().empty();
         tx.commit();
         if (!cancelado && !abortado && n == 0) {
             const QString m = QStringLiteral("El archivo no contiene registros.");
@@ -570,7 +614,17 @@ void cuitSql(sqlite3_context* c, int, sqlite3_value** a)
 }
 void valorSql(sqlite3_context* c, int, sqlite3_value** a)
 {
-    sqlite3_result_double(c, sqlite3_value_type(a[0]) == SQLITE_NULL ? 0.0 : numeroInicial(textoSql(a[0])));
+    const int tipo = sqlite3_value_type(a[0]);
+    if (tipo != SQLITE_TEXT)
+        return sqlite3_result_double(c, tipo == SQLITE_NULL ? 0.0 : numeroInicial(textoSql(a[0])));
+    // Read in place, without a copy: only ASCII signs make a number, so a byte of a longer
+    // character ends it where the character would.
+    const auto* b = static_cast<const unsigned char*>(sqlite3_value_blob(a[0]));
+    const int n = sqlite3_value_bytes(a[0]);
+    QVarLengthArray<char16_t, 64> u(n);
+    for (int i = 0; i < n; ++i)
+        u[i] = b[i] < 0x80 ? char16_t(b[i]) : u'\uFFFD';
+    sqlite3_result_double(c, numeroInicial(QStringView(u.data(), n)));
 }
 void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
 {
@@ -663,11 +717,17 @@ void Importador::copioAlDestino(Progreso& p)
 
     const Condition c = detalle::condicionDetalle(key_);
     const QVariant max = app_.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM %1 WHERE %2").arg(destino, c.sql), c.params);
-    // The key columns, Com_Codigo numbered on in order of name, the same for the record and its address.
+    // Com_Codigo numbered on in order of name, once for the record and its address: each
+    // insert then walks the staged rows in that order, and sorts nothing.
+    app_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS velda_orden (codigo INTEGER PRIMARY KEY, fila INTEGER NOT NULL)"));
+    app_.execute(QStringLiteral("DELETE FROM temp.velda_orden"));
+    app_.execute(QStringLiteral("INSERT INTO temp.velda_orden (codigo, fila) "
+                                "SELECT ? + ROW_NUMBER() OVER (ORDER BY Com_ApellidoNombre, rowid), rowid FROM %1")
+                     .arg(staging),
+                 {max.isNull() ? 0 : max.toLongLong()});
     const QString clave = QStringLiteral("Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo");
-    const QString valoresClave = QStringLiteral("?,?,?,?,?,?,?, ? + ROW_NUMBER() OVER (ORDER BY Com_ApellidoNombre, rowid)");
-    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo,    std::max(0, key_.rectif),
-                                 0,         key_.anio,      key_.periodo, max.isNull() ? 0 : max.toLongLong()};
+    const QString valoresClave = QStringLiteral("?,?,?,?,?,?,?, velda_orden.codigo");
+    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo, std::max(0, key_.rectif), 0, key_.anio, key_.periodo};
 
     // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
     QVariantList tiposCuit;
@@ -732,7 +792,8 @@ void Importador::copioAlDestino(Progreso& p)
             columnas << columna;
             valores << valor;
         }
-        app_.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5 FROM %6")
+        app_.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5 FROM temp.velda_orden CROSS JOIN %6 "
+                                    "ON %6.rowid = velda_orden.fila ORDER BY velda_orden.codigo")
                          .arg(tabla, clave, columnas.join(u','), valoresClave, valores.join(u','), staging),
                      params);
     };

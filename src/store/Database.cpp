@@ -90,8 +90,16 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         char* utf8 = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(s.size()) * 3 + 1));
         if (!utf8)
             throw std::bad_alloc();
-        QStringEncoder aUtf8(QStringEncoder::Utf8);
-        char* fin = aUtf8.appendToBuffer(utf8, s);
+        // Most stored text is ASCII, copied as it is; an encoder takes over from the first other character.
+        const QChar* u = s.constData();
+        qsizetype i = 0;
+        for (; i < s.size() && u[i].unicode() < 0x80; ++i)
+            utf8[i] = char(u[i].unicode());
+        char* fin = utf8 + i;
+        if (i < s.size()) {
+            QStringEncoder aUtf8(QStringEncoder::Utf8);
+            fin = aUtf8.appendToBuffer(fin, QStringView(s).mid(i));
+        }
         sqlite3_bind_text64(stmt, index, utf8, sqlite3_uint64(fin - utf8), sqlite3_free, SQLITE_UTF8);
     };
     switch (v.typeId()) {

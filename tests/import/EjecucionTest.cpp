@@ -62,6 +62,35 @@ TEST_F(EjecucionTest, LogDeUnArchivoMixto)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
 }
 
+// A repeated line is told after its own messages and before the next line's, wherever it stands.
+TEST_F(EjecucionTest, DuplicadoEntreLineasConErrores)
+{
+    QStringList importe = venta(QStringLiteral("ZAPATA"), 0); // the amount is no part of what makes a line repeated
+    importe[7] = QStringLiteral("0");
+    QStringList sucursal = venta(QStringLiteral("BRAVO"), 1);
+    sucursal[4] = QStringLiteral("abc");
+    const QString ruta = archivo(QStringLiteral("repetidas.txt"), {delimitada(venta(QStringLiteral("ZAPATA"), 0)), delimitada(importe),
+                                                                   delimitada(sucursal), QString(), delimitada(venta(QStringLiteral("ZAPATA"), 0)),
+                                                                   delimitada(venta(QStringLiteral("CASAS"), 2))});
+    auto imp = importador(1);
+    EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
+    const QString esperado =
+        kCabecera +
+        QStringLiteral(
+            "Error en Registro 2: los datos del campo ''Importe'' son menores al mínimo!\r\nValor leído = 0\r\n"
+            "Error en Registro 2: los datos del campo ''Importe''  El importe debe estar entre 1 y 999999999.\r\n"
+            "Error en Registro 2: Registro duplicado.\r\n"
+            "Error en Registro 3: los datos del campo ''Número de Sucursal''  deben ser Enteros y estar comprendidos entre "
+            "'-32.768' y '32.767'\r\nValor leído = abc\r\n"
+            "Error en Registro 3: los datos del campo ''Número de Sucursal'' son menores al mínimo!\r\nValor leído = abc\r\n"
+            "Error en Registro 3: los datos del campo ''Número de Sucursal''  El número de sucursal debe estar entre 1 y 9999.\r\n"
+            "Error en Registro 4: la línea está en blanco.\r\n"
+            "Error en Registro 5: Registro duplicado.\r\n"
+            "\r\n - RESULTADO: La Verificación del archivo\n") +
+        ruta + QStringLiteral("\n ha fracasado, ningún Registro se Importará.\r\n") + kFin;
+    EXPECT_EQ(imp->log(), esperado);
+}
+
 TEST_F(EjecucionTest, ConfirmoNumeraPorNombreDespuesDelMayor)
 {
     app().execute(

@@ -41,6 +41,16 @@ TEST_F(DatabaseTest, BoundValuesStayData)
     EXPECT_EQ(db.scalar("SELECT Fir_ApelliyNombre FROM DatosFirmante WHERE Fir_ApelliyNombre = ?", {hostile}).toString(), hostile);
 }
 
+// Bound texts reach the engine as UTF-8 whatever their characters and wherever the first non-ASCII one stands.
+TEST_F(DatabaseTest, BoundTextsKeepEveryCharacter)
+{
+    const QString textos[] = {QString(), "ACOSTA", "ÑANDÚ", "PEÑA", "PEREZ Ñ", "€ 1.234,5", "a\U0001F600b", QString(300, u'x') + u'ñ'};
+    for (const QString& t : textos) {
+        EXPECT_EQ(db.scalar("SELECT ?", {t}).toString(), t);
+        EXPECT_EQ(db.scalar("SELECT length(CAST(? AS BLOB))", {t}).toLongLong(), t.toUtf8().size()) << t.toStdString();
+    }
+}
+
 TEST_F(DatabaseTest, PreparedStatementRunsManyTimesAndRefusesMissingValues)
 {
     Statement st = db.statement("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Anio, Dj_Periodo, Dj_Generada, "
