@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <array>
 
 namespace velda {
 
@@ -29,15 +30,19 @@ bool todoDigitos(QStringView texto)
 
 int filtroNombre(int keyCode)
 {
-    if (keyCode < 0 || keyCode > 255)
-        return 0;
-    // Upper case within Latin-1, which matches code page 1252 for letters.
-    int c = QChar(char16_t(keyCode)).toUpper().unicode();
-    if (keyCode == 0xFF || c > 255) // ÿ has no Latin-1 upper case
-        return 0;
-    const bool allowed = c == 32 || c == 35 || (c >= 38 && c <= 41) || (c >= 44 && c <= 59) || (c >= 64 && c <= 90) || c == 92 || c == 95 ||
-                         c == 193 || c == 201 || c == 205 || c == 209 || c == 211 || c == 218 || c == 220;
-    return allowed ? c : 0;
+    // Worked out once: every name typed and every name of an imported file goes through here.
+    static const std::array<unsigned char, 256> filtro = [] {
+        std::array<unsigned char, 256> f{};
+        for (int k = 0; k < 255; ++k) { // ÿ has no Latin-1 upper case
+            // Upper case within Latin-1, which matches code page 1252 for letters.
+            const int c = QChar(char16_t(k)).toUpper().unicode();
+            const bool allowed = c == 32 || c == 35 || (c >= 38 && c <= 41) || (c >= 44 && c <= 59) || (c >= 64 && c <= 90) || c == 92 ||
+                                 c == 95 || c == 193 || c == 201 || c == 205 || c == 209 || c == 211 || c == 218 || c == 220;
+            f[size_t(k)] = allowed ? static_cast<unsigned char>(c) : 0;
+        }
+        return f;
+    }();
+    return keyCode < 0 || keyCode > 255 ? 0 : filtro[size_t(keyCode)];
 }
 
 bool nombreValido(const QString& text, QChar* firstBad)

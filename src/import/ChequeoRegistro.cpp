@@ -40,14 +40,16 @@ public:
     QString texto(int i) const
     {
         const QVariant& x = en(i);
-        return x.typeId() == QMetaType::QString ? x.toString() : QString::number(x.toLongLong());
+        return x.typeId() == QMetaType::QString ? cadena(x) : QString::number(x.toLongLong());
     }
     double real(int i) const
     {
         const QVariant& x = en(i);
+        if (x.typeId() == QMetaType::Int) // the reading's zero
+            return *static_cast<const int*>(x.constData());
         if (x.typeId() != QMetaType::QString)
             return numberOf(x);
-        const auto n = numeroRegional(x.toString());
+        const auto n = numeroRegional(cadena(x));
         if (!n)
             throw SinConversion{};
         return *n;
@@ -65,13 +67,14 @@ public:
         const QVariant& x = en(i);
         if (x.typeId() != QMetaType::QString)
             return x.toLongLong() == 0 ? dayZero() : throw SinConversion{};
-        const QDate d = parseFecha(x.toString(), FormaFecha::Importacion);
+        const QDate d = parseFecha(cadena(x), FormaFecha::Importacion);
         if (!d.isValid())
             throw SinConversion{};
         return d;
     }
 
 private:
+    static const QString& cadena(const QVariant& x) { return *static_cast<const QString*>(x.constData()); }
     // Without a copy: a line's values are read some eighty times.
     const QVariant& en(int i) const
     {

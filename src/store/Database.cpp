@@ -414,6 +414,10 @@ void Database::open(const QString& path, const OpenOptions& options)
     // A connection is only ever used by the thread that opened it: the engine's
     // own locking around every call would be pure cost.
     const int flags = (options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    // Likewise the engine's memory statistics, which nothing reads, take a global lock on every
+    // allocation. Set before the engine starts; later it is refused, harmlessly.
+    static const int sinEstadisticas = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    Q_UNUSED(sinEstadisticas);
     int rc = sqlite3_open_v2(native.constData(), &db_, flags, nullptr);
     try {
         if (rc != SQLITE_OK)
