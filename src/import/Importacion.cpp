@@ -719,15 +719,15 @@ void Importador::copioAlDestino(Progreso& p)
     const QVariant max = app_.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM %1 WHERE %2").arg(destino, c.sql), c.params);
     // Com_Codigo numbered on in order of name, once for the record and its address: each
     // insert then walks the staged rows in that order, and sorts nothing.
-    app_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS velda_orden (codigo INTEGER PRIMARY KEY, fila INTEGER NOT NULL)"));
+    // An empty table numbers its rows from 1 in the order they come.
+    app_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS velda_orden (orden INTEGER PRIMARY KEY, fila INTEGER NOT NULL)"));
     app_.execute(QStringLiteral("DELETE FROM temp.velda_orden"));
-    app_.execute(QStringLiteral("INSERT INTO temp.velda_orden (codigo, fila) "
-                                "SELECT ? + ROW_NUMBER() OVER (ORDER BY Com_ApellidoNombre, rowid), rowid FROM %1")
-                     .arg(staging),
-                 {max.isNull() ? 0 : max.toLongLong()});
+    app_.execute(
+        QStringLiteral("INSERT INTO temp.velda_orden (fila) SELECT rowid FROM %1 ORDER BY Com_ApellidoNombre, rowid").arg(staging));
     const QString clave = QStringLiteral("Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo");
-    const QString valoresClave = QStringLiteral("?,?,?,?,?,?,?, velda_orden.codigo");
-    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo, std::max(0, key_.rectif), 0, key_.anio, key_.periodo};
+    const QString valoresClave = QStringLiteral("?,?,?,?,?,?,?, ? + velda_orden.orden");
+    const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo,    std::max(0, key_.rectif),
+                                 0,         key_.anio,      key_.periodo, max.isNull() ? 0 : max.toLongLong()};
 
     // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
     QVariantList tiposCuit;
@@ -793,7 +793,7 @@ void Importador::copioAlDestino(Progreso& p)
             valores << valor;
         }
         app_.execute(QStringLiteral("INSERT INTO %1 (%2, %3) SELECT %4, %5 FROM temp.velda_orden CROSS JOIN %6 "
-                                    "ON %6.rowid = velda_orden.fila ORDER BY velda_orden.codigo")
+                                    "ON %6.rowid = velda_orden.fila ORDER BY velda_orden.orden")
                          .arg(tabla, clave, columnas.join(u','), valoresClave, valores.join(u','), staging),
                      params);
     };
