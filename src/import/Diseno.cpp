@@ -345,7 +345,9 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
         }
 
         const bool numerico = enNumero.has_value();
-        const double numero = numeroInicial(v);
+        // Read only where a rule looks at it: most fields are texts.
+        const bool usaNumero = x.tipo != Tipo::String || tipo != Tipo::String || f.esRango;
+        const double numero = usaNumero ? numeroInicial(v) : 0;
         if (numero == 0 && x.tipo != Tipo::String)
             r.valores << QVariant(0);
         else if (numerico)
