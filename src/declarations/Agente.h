@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Textos.h"
 #include "forms/Validacion.h"
 #include "store/Lifecycle.h"
 #include "store/SharedTypes.h"
@@ -30,17 +31,6 @@ struct DatosAgente {
     // Both rows exist: the declarations may be opened.
     bool completo() const { return tieneFormales && firmante.has_value(); }
 };
-
-// Field names the checks report, so a screen can focus the control.
-namespace campo {
-inline const QString kNombre = QStringLiteral("txtNombre");
-inline const QString kCaracter = QStringLiteral("cboCaracter");
-inline const QString kTipoDoc = QStringLiteral("cboTipoDoc");
-inline const QString kDocCuit = QStringLiteral("txtDocCUIT");
-inline const QString kNroDoc = QStringLiteral("txtNroDoc");
-inline const QString kActividad = QStringLiteral("optActividad");
-inline const QString kEmail = QStringLiteral("txtmail");
-} // namespace campo
 
 // Reads the agent's DatosFormales and DatosFirmante rows (aplicacion connection).
 DatosAgente leoAgente(Database& aplicacion, const QString& cuit);

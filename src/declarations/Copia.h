@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
@@ -9,18 +10,6 @@
 #include <functional>
 
 namespace velda {
-
-namespace msgCopia {
-inline const QString kTitulo = QStringLiteral("Copia de declaración jurada");
-inline const QString kDestinoExiste = QStringLiteral("La declaración jurada destino ya existe. Si usted desea sobreescribirla por ") +
-                                      QStringLiteral("favor primero elimine la misma a través de las opciones del formulario anterior.");
-inline const QString kExito = QStringLiteral("La copia se realizó con éxito.");
-inline const QString kRealizada = QStringLiteral("Se realizó correctamente la copia de la declaración jurada");
-inline const QString kCopiando = QStringLiteral("Copiando DDJJ...");
-inline const QString kSinNumero = QStringLiteral("No quedan números de rectificativa libres para el período %1-%2.");
-inline const QString kCancelada = QStringLiteral("La copia fue cancelada; no se copió ningún dato.");
-inline const QString kExcedida = QStringLiteral("No se puede copiar la declaración jurada. ");
-} // namespace msgCopia
 
 // The highest rectification number a declaration can carry.
 constexpr int kRectifMaxima = 32767;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
@@ -57,38 +58,6 @@ struct EntradaDDJJ {
     std::optional<int> tipo; // IdTipoDJ of the chosen item
     QString rectif;          // the rectification number text ("0" by default)
 };
-
-// Field names the checks report.
-namespace campoDJ {
-inline const QString kAnio = QStringLiteral("txtAnio");
-inline const QString kPeriodo = QStringLiteral("cboperiodo");
-inline const QString kTipo = QStringLiteral("cboSecuencia");
-inline const QString kRectif = QStringLiteral("txtNroRec");
-} // namespace campoDJ
-
-namespace msgDJ {
-inline const QString kFaltaAnio = QStringLiteral("Debe Ingresar el año de la Declaración Jurada que desea presentar.");
-inline const QString kFaltaPeriodo = QStringLiteral("Debe Seleccionar el Período de la Declaración Jurada que desea presentar.");
-inline const QString kFaltaTipo = QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada.");
-inline const QString kFaltaRectif = QStringLiteral("Debe Ingresar el Número de Rectificativa.");
-inline const QString kDesde2005 = QStringLiteral("La declaración jurada se presenta a partir del período 2005-3.");
-inline const QString kAnioFueraDeRango = QStringLiteral("El año debe estar entre 2005 y 2500.");
-inline const QString kPeriodoInvalido = QStringLiteral("El período debe ser 1, 2 o 3.");
-inline const QString kTipoInexistente = QStringLiteral("No existe el tipo de Declaración Jurada %1.");
-inline const QString kRectifInvalida = QStringLiteral("El Número de Rectificativa debe ser un número entero entre 0 y 32767.");
-inline const QString kYaExiste = QStringLiteral("La declaración jurada ya existe.");
-inline const QString kEliminando =
-    QStringLiteral("Eliminando la Declaración Jurada..........Esta operación puede tardar unos minutos............");
-inline const QString kEliminandoDatos = QStringLiteral("Eliminando los datos...........   Esta operación puede tardar unos minutos.......");
-inline const QString kEliminada = QStringLiteral("La Declaración Jurada ha sido eliminada. ");
-inline const QString kDatosEliminados = QStringLiteral("Los datos fueron eliminados. ");
-inline const QString kNoSePudoEliminar = QStringLiteral("No se pudo eliminar los datos.");
-inline const QString kConfirmaEliminar = QStringLiteral("Está seguro de eliminar la Declaración Jurada actual?");
-inline const QString kConfirmaRama = QStringLiteral("Está usted seguro de eliminar la información contenida en ") +
-                                     QStringLiteral("la rama dependiente del objeto seleccionado?");
-inline const QString kNoImplementada = QStringLiteral("Función no implementada aún");
-inline const QString kNoCopiaMultas = QStringLiteral("No puede copiar MULTAS.");
-} // namespace msgDJ
 
 // The checks of a new declaration, in order; the first failure throws
 // Error::rule with its message and field. `tipos` are the known types.

@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "forms/Formats.h"
+#include "forms/Textos.h"
 
 namespace velda::detalle {
 
@@ -23,20 +24,6 @@ struct Venta {
     std::optional<qint64> remito2;
     std::optional<Cents> importe;
 };
-
-// Names of the controls a failure puts the focus on.
-namespace campo {
-inline const QString nombre = QStringLiteral("txtCom_ApellidoNombre");
-inline const QString tipoDoc = QStringLiteral("cboTipoDoc");
-inline const QString cuit = QStringLiteral("txtDocCUIT");
-inline const QString nroDoc = QStringLiteral("txtNroDoc");
-inline const QString fechaEmision = QStringLiteral("txtCom_FechaEmision");
-inline const QString sucursal = QStringLiteral("txtCom_NroSucursal");
-inline const QString nroEmision = QStringLiteral("txtCom_NroEmision");
-inline const QString importe = QStringLiteral("txtCom_Importe");
-inline const QString remito1 = QStringLiteral("txtCom_NroRemito1");
-inline const QString remito2 = QStringLiteral("txtCom_NroRemito2");
-} // namespace campo
 
 // Required fields (the entry screens leave this to their frames' Tags; the
 // command line and the import rely on it): name, document type, issue date,

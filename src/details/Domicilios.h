@@ -2,6 +2,8 @@
 
 #include "Detalle.h"
 
+#include "forms/Textos.h"
+
 #include <QStringList>
 
 namespace velda::detalle {
@@ -30,20 +32,6 @@ struct Domicilio {
     QString partida;
     QString digito;
 };
-
-namespace campo {
-inline const QString calle = QStringLiteral("VTB_Calle");
-inline const QString nroCasa = QStringLiteral("VTB_NroCasa");
-inline const QString ruta = QStringLiteral("VTB_Ruta");
-inline const QString km = QStringLiteral("VTB_Km");
-inline const QString observacion = QStringLiteral("Txt_Observacion");
-inline const QString cPostal = QStringLiteral("Cbo_CPostal");
-inline const QString localidad = QStringLiteral("VTB_Localidad");
-inline const QString mail = QStringLiteral("VTB_Mail");
-inline const QString partido = QStringLiteral("Vtb_Partido");
-inline const QString partida = QStringLiteral("Vtb_Partida");
-inline const QString digito = QStringLiteral("Vtb_Digito");
-} // namespace campo
 
 // Postal codes of a province (CPostal_lnk_Provincia), ascending.
 QList<int> codigosPostales(Database& db, int provincia);

@@ -2,6 +2,8 @@
 
 #include "Detalle.h"
 
+#include "forms/Textos.h"
+
 #include <QSet>
 
 namespace velda::detalle {
@@ -25,18 +27,6 @@ struct Obra {
     QString expediente2;
     QString expediente3;
 };
-
-namespace campo {
-inline const QString fechaInicio = QStringLiteral("txtCom_FechaInicio");
-inline const QString fechaFin = QStringLiteral("txtCom_FechaFin");
-inline const QString porcEjecucion = QStringLiteral("txtCom_PorcEjecucion");
-inline const QString supCub = QStringLiteral("txtCom_SupCub");
-inline const QString supSemiCub = QStringLiteral("txtCom_SupSemiCub");
-inline const QString regimenPH = QStringLiteral("chkCom_RegimenPH");
-inline const QString expediente1 = QStringLiteral("txtCom_ExpedienteMun1");
-inline const QString expediente2 = QStringLiteral("txtCom_ExpedienteMun2");
-inline const QString expediente3 = QStringLiteral("txtCom_ExpedienteMun3");
-} // namespace campo
 
 // Required fields: name, document type, both dates, percentage and both surfaces.
 Resultado requeridosObra(const Obra& o);

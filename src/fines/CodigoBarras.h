@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Textos.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -12,17 +13,6 @@ namespace velda {
 // The largest amount the payment code holds: eight digits of tenths.
 inline const QString kImporteMaximoTexto = QStringLiteral("9.999.999,9");
 constexpr qint64 kImporteMaximoDecimos = 99999999;
-
-namespace msgBarras {
-inline const QString kImporteExcedido =
-    QStringLiteral("El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores.");
-inline const QString kImporteInvalido = QStringLiteral("El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5).");
-inline const QString kTipoBarra = QStringLiteral("El tipo de barra debe estar entre 1 y 7.");
-inline const QString kFechaPago = QStringLiteral("Falta la fecha de pago del código de barras.");
-inline const QString kCuit = QStringLiteral("La C.U.I.T. del código de barras debe tener 11 dígitos.");
-inline const QString kParImpar = QStringLiteral("El código de barras debe tener una cantidad par de dígitos.");
-inline const QString kFaltaPar = QStringLiteral("La tabla de caracteres del código de barras (codBarras) no tiene el par %1.");
-} // namespace msgBarras
 
 // The bar-code font's character for each pair of digits ("00" to "99").
 using TablaBarras = QHash<QString, QString>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Formats.h"
+#include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
@@ -13,33 +14,6 @@
 #include <vector>
 
 namespace velda {
-
-namespace msgMulta {
-inline const QString kMayorACero = QStringLiteral("El campo debe ser mayor a 0.");
-inline const QString kExpediente = QStringLiteral("El nro de expediente no es correcto.");
-inline const QString kFechaPasada = QStringLiteral("La fecha de pago no puede ser anterior a la fecha del dia.");
-inline const QString kYaDeclarada = QStringLiteral("Ya existe declarada una multa con los valores ingresados.");
-inline const QString kYaCargada = QStringLiteral("La multa ya se encuentra cargada para este período.");
-inline const QString kFechaProceso = QStringLiteral("La Fecha de Pago No Debe ser Anterior a la Fecha de Proceso");
-inline const QString kConfirmaEliminar = QStringLiteral("¿Confirma eliminación?");
-inline const QString kNoExiste = QStringLiteral("No existe una multa de ese tipo en la declaración jurada.");
-inline const QString kTipoInexistente = QStringLiteral("No existe el tipo de multa %1.");
-inline const QString kNoEsDeMultas = QStringLiteral("Las multas se cargan en una declaración jurada de tipo Pago de multas.");
-inline const QString kResolucion = QStringLiteral("El nro de resolución debe ser un número entero entre 0 y 99999999.");
-inline const QString kFaltaCampo = QStringLiteral("Debe completar el campo %1.");
-inline const QString kAyuda =
-    QStringLiteral(" En caso de tener resolución de la autoridad de aplicación tenga bien consignar el Nro. de resolución y el Nro. "
-                   "de expediente correspondiente, sino solo incorpore tipo de multa, fecha de pago e importe.");
-} // namespace msgMulta
-
-// Names of the screen's fields, for the focus after a refused check.
-namespace campoMulta {
-inline const QString kTipo = QStringLiteral("cboTipoMulta");
-inline const QString kResolucion = QStringLiteral("txtNroRes");
-inline const QString kExpediente = QStringLiteral("txtNroExp1");
-inline const QString kFechaPago = QStringLiteral("txtFechaPago");
-inline const QString kImporte = QStringLiteral("txtTotalImp");
-} // namespace campoMulta
 
 struct TipoMulta {
     int codigo = 0;

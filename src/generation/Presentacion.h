@@ -4,6 +4,7 @@
 #include "Registros.h"
 #include "XmlWriter.h"
 
+#include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 #include "store/WorkFolder.h"
@@ -17,16 +18,6 @@
 #include <memory>
 
 namespace velda {
-
-namespace mensajes {
-inline const QString kGenerada = QStringLiteral("La Declaración Jurada ha sido generada con éxito.");
-inline const QString kFechaInvalida = QStringLiteral("No es una fecha válida");
-inline const QString kYaExisteHoy = QStringLiteral("Ya existe un archivo del contribuyente generado hoy en esta carpeta.");
-inline const QString kYaGenerado = QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.");
-inline const QString kSobreescribir = kYaGenerado + QStringLiteral("\r") + QStringLiteral("¿Desea sobreescribirlo?");
-inline const QString kTituloAtencion = QStringLiteral("ATENCION !!!");
-inline const QString kSinFirmante = QStringLiteral("Faltan los datos del firmante del agente.");
-} // namespace mensajes
 
 // "CUIT 30712345671 - PERIODO 200601 - TIPODJ Original -  " or, for a
 // rectification, "CUIT … - PERIODO … - TIPODJRectificativa - RECT 1- ".

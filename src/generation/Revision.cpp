@@ -130,7 +130,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     // ctx holds no stored keys: every stored record would find itself, so repeats are
     // told below, over the whole declaration.
     const auto repetidos = yard ? ventasRepetidas(app, key) : obrasRepetidas(app, key);
-    const QString campoRepetido = conceptoDeControl(yard ? campo::sucursal : campo::expediente1);
+    const QString campoRepetido = conceptoDeControl(yard ? detalle::campo::sucursal : detalle::campo::expediente1);
 
     Revision r;
     r.resumen.tipo = tipo;

@@ -103,13 +103,13 @@ public:
 
 void llenoVenta(QWidget* f, const QString& fecha)
 {
-    PantallaTest::escribo(f, campo::nombre, QStringLiteral("perez juan"));
+    PantallaTest::escribo(f, detalle::campo::nombre, QStringLiteral("perez juan"));
     PantallaTest::elijoTipo(f, 1);
-    PantallaTest::escribo(f, campo::cuit, QStringLiteral("20123456786"));
-    PantallaTest::escribo(f, campo::fechaEmision, fecha);
-    PantallaTest::escribo(f, campo::sucursal, QStringLiteral("1"));
-    PantallaTest::escribo(f, campo::nroEmision, QStringLiteral("123"));
-    PantallaTest::escribo(f, campo::importe, QStringLiteral("1234,56"));
+    PantallaTest::escribo(f, detalle::campo::cuit, QStringLiteral("20123456786"));
+    PantallaTest::escribo(f, detalle::campo::fechaEmision, fecha);
+    PantallaTest::escribo(f, detalle::campo::sucursal, QStringLiteral("1"));
+    PantallaTest::escribo(f, detalle::campo::nroEmision, QStringLiteral("123"));
+    PantallaTest::escribo(f, detalle::campo::importe, QStringLiteral("1234,56"));
 }
 
 TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
@@ -121,9 +121,9 @@ TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
     EXPECT_EQ(f.modo(), 3);
     llenoVenta(&f, QStringLiteral("15022006"));
-    EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("PEREZ JUAN")); // the name filter turns keys to upper case
-    EXPECT_EQ(campoDe(&f, campo::importe)->text(), QStringLiteral("1.234,5"));   // one decimal: the 6 was refused
-    EXPECT_EQ(campoDe(&f, campo::sucursal)->text(), QStringLiteral("0001"));
+    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("PEREZ JUAN")); // the name filter turns keys to upper case
+    EXPECT_EQ(campoDe(&f, detalle::campo::importe)->text(), QStringLiteral("1.234,5"));   // one decimal: the 6 was refused
+    EXPECT_EQ(campoDe(&f, detalle::campo::sucursal)->text(), QStringLiteral("0001"));
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(f.modo(), 0);
@@ -150,14 +150,14 @@ TEST_F(PantallaTest, CorralonesImporteTipeadoTrasUnClic)
     FrmDatosCorralones f(nullptr, session());
     activo(&f);
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
-    auto* importe = campoDe(&f, campo::importe);
+    auto* importe = campoDe(&f, detalle::campo::importe);
     EXPECT_EQ(importe->text(), QStringLiteral("0,0"));
-    escribo(&f, campo::nombre, QStringLiteral("perez juan"));
+    escribo(&f, detalle::campo::nombre, QStringLiteral("perez juan"));
     elijoTipo(&f, 1);
-    escribo(&f, campo::cuit, QStringLiteral("20123456786"));
-    escribo(&f, campo::fechaEmision, QStringLiteral("15022006"));
-    escribo(&f, campo::sucursal, QStringLiteral("1"));
-    escribo(&f, campo::nroEmision, QStringLiteral("123"));
+    escribo(&f, detalle::campo::cuit, QStringLiteral("20123456786"));
+    escribo(&f, detalle::campo::fechaEmision, QStringLiteral("15022006"));
+    escribo(&f, detalle::campo::sucursal, QStringLiteral("1"));
+    escribo(&f, detalle::campo::nroEmision, QStringLiteral("123"));
     // The text is right-aligned: its 0 is the leftmost character.
     const int antesDelCero = importe->width() - importe->fontMetrics().horizontalAdvance(importe->text()) - 6;
     QTest::mouseClick(importe, Qt::LeftButton, {}, QPoint(antesDelCero, importe->height() / 2));
@@ -179,7 +179,7 @@ TEST_F(PantallaTest, CorralonesFechaFueraDelPeriodoNoGuarda)
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Info);
     EXPECT_EQ(ultimo(), QStringLiteral("La fecha de emisón debe estar en el rango del 01/01/2006 al 30/04/2006"));
     EXPECT_EQ(f.modo(), 3); // still entering, with what was typed
-    EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("PEREZ JUAN"));
+    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("PEREZ JUAN"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
     f.botones()->trigger(QStringLiteral("C"));
     EXPECT_EQ(f.modo(), 4);
@@ -197,7 +197,7 @@ TEST_F(PantallaTest, CorralonesFallaAlGuardarDejaLaPantallaComoEstaba)
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Error);
     EXPECT_TRUE(ultimo().contains(QStringLiteral("disco lleno")));
     EXPECT_EQ(f.modo(), 3);
-    EXPECT_EQ(campoDe(&f, campo::nroEmision)->text(), QStringLiteral("00000123"));
+    EXPECT_EQ(campoDe(&f, detalle::campo::nroEmision)->text(), QStringLiteral("00000123"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
 }
 
@@ -246,13 +246,13 @@ TEST_F(PantallaTest, CorralonesModificaYElimina)
     FrmDatosCorralones f(nullptr, session());
     f.show();
     EXPECT_EQ(f.modo(), 0);
-    EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("A"));
+    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("A"));
     f.botones()->trigger(QStringLiteral("M"));
     EXPECT_EQ(f.modo(), 1);
-    escribo(&f, campo::nroEmision, QStringLiteral("2"));
+    escribo(&f, detalle::campo::nroEmision, QStringLiteral("2"));
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_EQ(ultimo(), QStringLiteral("Estos datos ya fueron ingresados."));
-    escribo(&f, campo::nroEmision, QStringLiteral("9"));
+    escribo(&f, detalle::campo::nroEmision, QStringLiteral("9"));
     mensajes_.clear();
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
@@ -265,7 +265,7 @@ TEST_F(PantallaTest, CorralonesModificaYElimina)
     respuesta_ = true;
     f.botones()->trigger(QStringLiteral("E"));
     EXPECT_EQ(f.modelo()->rowCount(), 1);
-    EXPECT_EQ(campoDe(&f, campo::nombre)->text(), QStringLiteral("B"));
+    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("B"));
 }
 
 TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
@@ -275,22 +275,22 @@ TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Datos Empresas Constructoras"));
     f.botones()->trigger(QStringLiteral("A"));
-    escribo(&f, campo::nombre, QStringLiteral("MUNICIPIO"));
+    escribo(&f, detalle::campo::nombre, QStringLiteral("MUNICIPIO"));
     elijoTipo(&f, 1);
-    escribo(&f, campo::cuit, QStringLiteral("30712345671")); // the agent's own CUIT is allowed here
-    escribo(&f, campo::fechaInicio, QStringLiteral("01032006"));
-    escribo(&f, campo::fechaFin, QStringLiteral("01122006"));
-    escribo(&f, campo::porcEjecucion, QStringLiteral("25"));
-    escribo(&f, campo::supCub, QStringLiteral("150"));
-    escribo(&f, campo::supSemiCub, QStringLiteral("20"));
-    escribo(&f, campo::expediente1, QStringLiteral("a1b"));
-    EXPECT_EQ(campoDe(&f, campo::expediente1)->text(), QStringLiteral("AB"));
+    escribo(&f, detalle::campo::cuit, QStringLiteral("30712345671")); // the agent's own CUIT is allowed here
+    escribo(&f, detalle::campo::fechaInicio, QStringLiteral("01032006"));
+    escribo(&f, detalle::campo::fechaFin, QStringLiteral("01122006"));
+    escribo(&f, detalle::campo::porcEjecucion, QStringLiteral("25"));
+    escribo(&f, detalle::campo::supCub, QStringLiteral("150"));
+    escribo(&f, detalle::campo::supSemiCub, QStringLiteral("20"));
+    escribo(&f, detalle::campo::expediente1, QStringLiteral("a1b"));
+    EXPECT_EQ(campoDe(&f, detalle::campo::expediente1)->text(), QStringLiteral("AB"));
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_EQ(ultimo(), QStringLiteral("Debe ingresar un número mayor a cero."));
     EXPECT_EQ(f.modo(), 3);
-    escribo(&f, campo::expediente2, QStringLiteral("12"));
-    escribo(&f, campo::expediente3, QStringLiteral("5"));
-    EXPECT_EQ(campoDe(&f, campo::expediente2)->text(), QStringLiteral("000012"));
+    escribo(&f, detalle::campo::expediente2, QStringLiteral("12"));
+    escribo(&f, detalle::campo::expediente3, QStringLiteral("5"));
+    EXPECT_EQ(campoDe(&f, detalle::campo::expediente2)->text(), QStringLiteral("000012"));
     mensajes_.clear();
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
@@ -315,15 +315,15 @@ TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
     EXPECT_EQ(e.modo(), 3);
     EXPECT_TRUE(campoDe<QCheckBox>(&e, QStringLiteral("chkInformaPdoPda"))->isChecked());
-    EXPECT_EQ(campoDe(&e, campo::partido)->text(), QStringLiteral("000"));
-    escribo(&e, campo::calle, QStringLiteral("san martin"));
-    escribo(&e, campo::nroCasa, QStringLiteral("123"));
-    auto* cp = campoDe<QComboBox>(&e, campo::cPostal);
+    EXPECT_EQ(campoDe(&e, detalle::campo::partido)->text(), QStringLiteral("000"));
+    escribo(&e, detalle::campo::calle, QStringLiteral("san martin"));
+    escribo(&e, detalle::campo::nroCasa, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
     cp->lineEdit()->setFocus();
     QTest::keyClicks(cp->lineEdit(), QStringLiteral("19"));
     EXPECT_EQ(cp->currentText(), QStringLiteral("1900")); // the first code beginning with 19
     EXPECT_EQ(cp->lineEdit()->selectedText(), QStringLiteral("00"));
-    escribo(&e, campo::localidad, QStringLiteral("puerto valdora"));
+    escribo(&e, detalle::campo::localidad, QStringLiteral("puerto valdora"));
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(e.modo(), 0);
@@ -344,12 +344,12 @@ TEST_F(PantallaTest, DomicilioCodigoPostalDeOtraProvinciaRechazado)
     FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
     e.show();
     e.botones()->trigger(QStringLiteral("A"));
-    escribo(&e, campo::calle, QStringLiteral("SAN MARTIN"));
-    escribo(&e, campo::nroCasa, QStringLiteral("123"));
-    auto* cp = campoDe<QComboBox>(&e, campo::cPostal);
+    escribo(&e, detalle::campo::calle, QStringLiteral("SAN MARTIN"));
+    escribo(&e, detalle::campo::nroCasa, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
     cp->lineEdit()->setFocus();
     QTest::keyClicks(cp->lineEdit(), QStringLiteral("1001"));
-    escribo(&e, campo::localidad, QStringLiteral("CABALLITO"));
+    escribo(&e, detalle::campo::localidad, QStringLiteral("CABALLITO"));
     e.botones()->trigger(QStringLiteral("O"));
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Info);
@@ -371,8 +371,8 @@ TEST_F(PantallaTest, DomicilioCopiaDelMismoComprador)
     EXPECT_TRUE(copia->isVisible());
     e.botones()->trigger(QStringLiteral("A"));
     campoDe<QRadioButton>(&e, QStringLiteral("optCopiarDomicilio0"))->click();
-    EXPECT_EQ(campoDe(&e, campo::calle)->text(), QStringLiteral("BELGRANO"));
-    EXPECT_EQ(campoDe<QComboBox>(&e, campo::cPostal)->currentText(), QStringLiteral("1900"));
+    EXPECT_EQ(campoDe(&e, detalle::campo::calle)->text(), QStringLiteral("BELGRANO"));
+    EXPECT_EQ(campoDe<QComboBox>(&e, detalle::campo::cPostal)->currentText(), QStringLiteral("1900"));
     e.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(leoDomicilio(db(), key(), b, 1)->calle, QStringLiteral("BELGRANO"));
@@ -418,18 +418,18 @@ TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
     auto* provincia = campoDe<QComboBox>(&e, QStringLiteral("Cbo_Provincia"));
     provincia->setCurrentIndex(findComboItem(provincia, 2));
-    escribo(&e, campo::calle, QStringLiteral("SAN MARTIN"));
-    escribo(&e, campo::nroCasa, QStringLiteral("123"));
-    auto* cp = campoDe<QComboBox>(&e, campo::cPostal);
+    escribo(&e, detalle::campo::calle, QStringLiteral("SAN MARTIN"));
+    escribo(&e, detalle::campo::nroCasa, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
     cp->setCurrentIndex(cp->findText(QStringLiteral("1900")));
-    escribo(&e, campo::localidad, QStringLiteral("PUERTO VALDORA"));
-    QLineEdit* partido = campoDe(&e, campo::partido);
-    QLineEdit* partida = campoDe(&e, campo::partida);
-    QLineEdit* digito = campoDe(&e, campo::digito);
+    escribo(&e, detalle::campo::localidad, QStringLiteral("PUERTO VALDORA"));
+    QLineEdit* partido = campoDe(&e, detalle::campo::partido);
+    QLineEdit* partida = campoDe(&e, detalle::campo::partida);
+    QLineEdit* digito = campoDe(&e, detalle::campo::digito);
     EXPECT_EQ(partido->text(), QStringLiteral("000"));
 
     // Passing through without typing keeps the zeros as they are shown when browsing.
-    campoDe<QWidget>(&e, campo::observacion)->setFocus();
+    campoDe<QWidget>(&e, detalle::campo::observacion)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), partido);
     QTest::keyClick(partido, Qt::Key_Tab);
@@ -438,7 +438,7 @@ TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
     const int y = partido->height() / 2;
     switch (GetParam().comoLlega) {
     case 0:
-        campoDe<QWidget>(&e, campo::observacion)->setFocus();
+        campoDe<QWidget>(&e, detalle::campo::observacion)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         break;
     case 1:
@@ -480,7 +480,7 @@ TEST_F(PantallaTest, DigitoTipeadoDelanteDeOtrosNoSaltaDeCampo)
     e.botones()->trigger(QStringLiteral("A"));
     auto* provincia = campoDe<QComboBox>(&e, QStringLiteral("Cbo_Provincia"));
     provincia->setCurrentIndex(findComboItem(provincia, 2));
-    QLineEdit* partido = campoDe(&e, campo::partido);
+    QLineEdit* partido = campoDe(&e, detalle::campo::partido);
     partido->setFocus();
     partido->setText(QStringLiteral("02"));
     partido->setCursorPosition(0);
@@ -496,9 +496,9 @@ TEST_F(PantallaTest, CuitInvalidoUnSoloMensajeYElTipoAlcanzable)
     activo(&f);
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
     comoCajaModal_ = true;
-    escribo(&f, campo::nombre, QStringLiteral("PEREZ JUAN"));
+    escribo(&f, detalle::campo::nombre, QStringLiteral("PEREZ JUAN"));
     elijoTipo(&f, 1);
-    QLineEdit* cuit = campoDe(&f, campo::cuit);
+    QLineEdit* cuit = campoDe(&f, detalle::campo::cuit);
     auto* tipo = campoDe<QComboBox>(&f, QStringLiteral("cboTipoDoc"));
     QTest::mouseClick(cuit, Qt::LeftButton, {}, QPoint(cuit->width() - 2, cuit->height() / 2));
     ASSERT_EQ(QApplication::focusWidget(), cuit);
@@ -650,14 +650,14 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
 {
     FrmDatosCorralones corralones(nullptr, session());
     corralones.show();
-    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&corralones, campo::nombre)), QStringLiteral("corralones"));
+    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&corralones, detalle::campo::nombre)), QStringLiteral("corralones"));
     EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("IMPORTAR"))), QStringLiteral("importacion"));
     EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("EXPORTAR"))), QStringLiteral("revisar-exportar"));
 
     const int c = guardoVenta(db(), key(), venta());
     FrmDomicilio domicilio(nullptr, session(), 1, c, 1, kComprador);
     domicilio.show();
-    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&domicilio, campo::calle)), QStringLiteral("domicilio"));
+    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&domicilio, detalle::campo::calle)), QStringLiteral("domicilio"));
 
     FrmCPostales postales(nullptr, session());
     postales.show();
@@ -674,8 +674,8 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
 // unticked at once, the zeros of the other fields go, the typed digit stays.
 TEST_F(PantallaTest, DigitoEnPartidoOPartidaDestildaNoInforma)
 {
-    for (const QString& nombre : {campo::partido, campo::partida}) {
-        const int c = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ JUAN"), nombre == campo::partido ? 1 : 2));
+    for (const QString& nombre : {detalle::campo::partido, detalle::campo::partida}) {
+        const int c = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ JUAN"), nombre == detalle::campo::partido ? 1 : 2));
         FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
         activo(&e);
         ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
@@ -688,7 +688,7 @@ TEST_F(PantallaTest, DigitoEnPartidoOPartidaDestildaNoInforma)
         EXPECT_FALSE(noInforma->isChecked()) << nombre.toStdString();
         EXPECT_EQ(campo->text(), QStringLiteral("1")) << nombre.toStdString();
         EXPECT_EQ(QApplication::focusWidget(), campo) << nombre.toStdString();
-        for (const QString& otro : {campo::partido, campo::partida, campo::digito}) {
+        for (const QString& otro : {detalle::campo::partido, detalle::campo::partida, detalle::campo::digito}) {
             if (otro != nombre) {
                 EXPECT_EQ(campoDe(&e, otro)->text(), QString()) << otro.toStdString();
             }
