@@ -2,7 +2,8 @@
 # Times "velda-cli import --commit" of N delimited lines (yard sales, then works) beside two
 # bounds taken in the same run on the same file:
 #   floor    the same steps as plain SQL in sqlite3: .import into a table, the staging insert,
-#            the numbered detail rows and their addresses, each one INSERT ... SELECT;
+#            the names put in order once, then the numbered detail rows and their addresses,
+#            each one INSERT ... SELECT in that order;
 #   .import  "sqlite3 .import" of the file into a plain table.
 # Then the import into a declaration that already holds records: N/2 lines into an empty
 # declaration against the same N/2 lines into one that holds N/2 others (a declaration takes
@@ -50,7 +51,8 @@ floor_sql() {
     scols=$(seq 1 "$n" | sed 's/^/c/' | paste -sd, -)
     key="'$CUIT','$ACT',1,0,0,2006,1"
     decl="Cuit='$CUIT' AND Actividad='$ACT' AND Dj_TipoDJ=1 AND Dj_NroRectif=0 AND Dj_Secuencia=0 AND Dj_Anio=2006 AND Dj_Periodo=1"
-    num="ROW_NUMBER() OVER (ORDER BY Com_ApellidoNombre, rowid) + (SELECT base FROM m)"
+    num="(SELECT base FROM m) + o.orden"
+    from="temp.o CROSS JOIN $STAGING ON $STAGING.rowid = o.fila ORDER BY o.orden"
     if [ "$ACT" = C ]; then
         dcols="Com_ApellidoNombre,Com_TipoDocume,Com_CUIT,Com_FechaEmision,Com_NroSucursal,Com_NroEmision,Com_NroRemito,Com_Importe"
         dvals="trim(Com_ApellidoNombre),NULLIF(Com_TipoDocume,0),NULLIF(trim(Com_CUIT),''),Com_FechaEmision,Com_NroSucursal,"
@@ -81,10 +83,12 @@ INSERT INTO $STAGING ($stg) SELECT $scols FROM temp.t;
 COMMIT;
 BEGIN;
 CREATE TEMP TABLE m AS SELECT ifnull(max(Com_Codigo), 0) AS base FROM $TARGET WHERE $decl;
+CREATE TEMP TABLE o (orden INTEGER PRIMARY KEY, fila INTEGER NOT NULL);
+INSERT INTO o (fila) SELECT rowid FROM $STAGING ORDER BY Com_ApellidoNombre, rowid;
 INSERT INTO $TARGET (Cuit,Actividad,Dj_TipoDJ,Dj_NroRectif,Dj_Secuencia,Dj_Anio,Dj_Periodo,Com_Codigo,$dcols)
-  SELECT $key, $num, $dvals FROM $STAGING;
+  SELECT $key, $num, $dvals FROM $from;
 INSERT INTO Domicilio (Cuit,Actividad,Dj_TipoDJ,Dj_NroRectif,Dj_Secuencia,Dj_Anio,Dj_Periodo,Com_Codigo,$acols)
-  SELECT $key, $num, $avals FROM $STAGING;
+  SELECT $key, $num, $avals FROM $from;
 COMMIT;
 SQL
 }
