@@ -21,9 +21,12 @@ Resultado numeroDigitos(const QString& texto, qint64 maximo, const QString& etiq
         return std::nullopt;
     if (!todoDigitos(t))
         return Falla{mensajeDigitos(etiqueta), campo, Caja::Info};
-    bool ok = false;
-    const qint64 v = t.size() <= 18 ? t.toLongLong(&ok) : 0;
-    if (!ok || v > maximo)
+    // All digits: up to 18 of them fit, and are summed without a locale's parse.
+    qint64 v = 0;
+    if (t.size() <= 18)
+        for (const QChar c : t)
+            v = v * 10 + (c.unicode() - u'0');
+    if (t.size() > 18 || v > maximo)
         return Falla{mensajeRango(std::nullopt, double(maximo)), campo, Caja::Info};
     return std::nullopt;
 }
