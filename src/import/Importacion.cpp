@@ -444,7 +444,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
         Statement inserto =
             app_.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(staging, nombres.join(u','), marcas.join(u',')));
         EscrituraStaging escritura(inserto, *def, tipoReg_);
-        std::vector<qsizetype> finDeLinea; // where each line's messages end in the log
+        std::vector<qsizetype> finDeLinea; // where the messages of line n end in the log, at n - 1
 
         LectorArchivo archivo(f, total);
         QByteArrayView bytes;
@@ -460,6 +460,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             for (; blancas > 0; --blancas) {
                 ++n;
                 log_ += QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": la línea está en blanco.") + kCrLf;
+                finDeLinea.push_back(log_.size()); // a blank line has its number too
                 valido = false;
             }
             const QString linea = deCp1252(bytes);
