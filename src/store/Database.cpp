@@ -17,9 +17,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <fcntl.h>
 #include <new>
+#include <string>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -86,21 +88,35 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         return;
     }
     auto bindText = [&](const QString& s) {
-        // Encoded straight into memory the engine takes over: one copy of the text, not two.
-        char* utf8 = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(s.size()) * 3 + 1));
-        if (!utf8)
-            throw std::bad_alloc();
-        // Most stored text is ASCII, copied as it is; an encoder takes over from the first other character.
+        // Encoded into a buffer of this thread's that the engine copies into its own small-block
+        // memory: no allocation of ours per value. Most stored text is ASCII, copied as it is;
+        // an encoder takes over from the first other character.
+        thread_local std::string utf8;
+        utf8.resize(size_t(s.size()) * 3 + 1);
+        char* const ini = utf8.data();
         const QChar* u = s.constData();
         qsizetype i = 0;
-        for (; i < s.size() && u[i].unicode() < 0x80; ++i)
-            utf8[i] = char(u[i].unicode());
-        char* fin = utf8 + i;
+        bool cero = false;
+        for (; i < s.size() && u[i].unicode() < 0x80; ++i) {
+            ini[i] = char(u[i].unicode());
+            cero = cero || u[i].unicode() == 0;
+        }
+        char* fin = ini + i;
         if (i < s.size()) {
             QStringEncoder aUtf8(QStringEncoder::Utf8);
             fin = aUtf8.appendToBuffer(fin, QStringView(s).mid(i));
+            cero = cero || QStringView(s).mid(i).contains(QChar(0));
         }
-        sqlite3_bind_text64(stmt, index, utf8, sqlite3_uint64(fin - utf8), sqlite3_free, SQLITE_UTF8);
+        *fin = '\0';
+        // Handed over ended by its zero, the engine keeps the text so ended and need not copy it
+        // again for the length checks of the columns; a text that holds a zero gives its length.
+        const qint64 largo = fin - ini;
+        if (cero || largo > INT_MAX)
+            sqlite3_bind_text64(stmt, index, ini, sqlite3_uint64(largo), SQLITE_TRANSIENT, SQLITE_UTF8);
+        else
+            sqlite3_bind_text(stmt, index, ini, -1, SQLITE_TRANSIENT);
+        if (utf8.size() > (size_t(1) << 16))
+            std::string().swap(utf8); // a rare long text does not stay held by the thread
     };
     switch (v.typeId()) {
     case QMetaType::Bool:

@@ -41,10 +41,21 @@ TEST_F(DatabaseTest, BoundValuesStayData)
     EXPECT_EQ(db.scalar("SELECT Fir_ApelliyNombre FROM DatosFirmante WHERE Fir_ApelliyNombre = ?", {hostile}).toString(), hostile);
 }
 
-// Bound texts reach the engine as UTF-8 whatever their characters and wherever the first non-ASCII one stands.
+// Bound texts reach the engine whole as UTF-8, whatever their characters and wherever the first non-ASCII one
+// or a zero stands.
 TEST_F(DatabaseTest, BoundTextsKeepEveryCharacter)
 {
-    const QString textos[] = {QString(), "ACOSTA", "ÑANDÚ", "PEÑA", "PEREZ Ñ", "€ 1.234,5", "a\U0001F600b", QString(300, u'x') + u'ñ'};
+    const QString textos[] = {QString(),
+                              "ACOSTA",
+                              "ÑANDÚ",
+                              "PEÑA",
+                              "PEREZ Ñ",
+                              "€ 1.234,5",
+                              "a\U0001F600b",
+                              QString(300, u'x') + u'ñ',
+                              QString(70000, u'y'),
+                              QString::fromUtf16(u"a\0b", 3),
+                              QString::fromUtf16(u"ñ\0b", 3)};
     for (const QString& t : textos) {
         EXPECT_EQ(db.scalar("SELECT ?", {t}).toString(), t);
         EXPECT_EQ(db.scalar("SELECT length(CAST(? AS BLOB))", {t}).toLongLong(), t.toUtf8().size()) << t.toStdString();
