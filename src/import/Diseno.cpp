@@ -316,8 +316,12 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
             if (f.desde >= 1 && largo > 0)
                 v = linea.mid(f.desde - 1, largo);
         } else {
-            const qsizetype fin = linea.indexOf(delim_, inicio);
-            if (fin < 0) {
+            // By hand: a field is a few characters, shorter than a search's setting up.
+            const QChar* c = linea.constData();
+            qsizetype fin = inicio;
+            while (fin < linea.size() && c[fin] != delim_)
+                ++fin;
+            if (fin >= linea.size()) {
                 v = linea.mid(inicio);
                 inicio = linea.size();
             } else {
