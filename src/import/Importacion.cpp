@@ -303,6 +303,12 @@ private:
     BatchWorker<std::vector<Linea>> hilo_; // last: its thread may start at once
 };
 
+// How a log line about a whole record begins.
+QString prefijoRegistro(qint64 n)
+{
+    return QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": ");
+}
+
 // The log with "Registro duplicado." for each of duplicados, where the messages of
 // its line end (finDeLinea, by line number from 1).
 void anotoDuplicados(QString& log, const std::vector<qint64>& duplicados, const std::vector<qsizetype>& finDeLinea)
@@ -314,7 +320,7 @@ void anotoDuplicados(QString& log, const std::vector<qint64>& duplicados, const 
     for (const qint64 n : duplicados) {
         const qsizetype fin = finDeLinea[size_t(n - 1)];
         r += QStringView(log).mid(desde, fin - desde);
-        r += QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": Registro duplicado.") + kCrLf;
+        r += prefijoRegistro(n) + QStringLiteral("Registro duplicado.") + kCrLf;
         desde = fin;
     }
     r += QStringView(log).mid(desde);
@@ -459,7 +465,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             }
             for (; blancas > 0; --blancas) {
                 ++n;
-                log_ += QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": la línea está en blanco.") + kCrLf;
+                log_ += prefijoRegistro(n) + QStringLiteral("la línea está en blanco.") + kCrLf;
                 finDeLinea.push_back(log_.size()); // a blank line has its number too
                 valido = false;
             }
@@ -491,17 +497,16 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
 
             const auto chequeo =
                 tipoReg_ == 1 ? datosCorralonCorrectos(ctx, leida.valores) : datosEmpConstructorasCorrectos(ctx, leida.valores);
-            const auto prefijo = [n] { return QStringLiteral("Error en Registro ") + QString::number(n) + QStringLiteral(": "); };
             if (!chequeo) {
                 // The field lines said why, unless the line passed them: then say it here, never let it through.
                 if (leida.valido)
-                    log_ +=
-                        prefijo() + QStringLiteral("No se pudo verificar el registro: hay valores que no corresponden a su tipo.") + kCrLf;
+                    log_ += prefijoRegistro(n) +
+                            QStringLiteral("No se pudo verificar el registro: hay valores que no corresponden a su tipo.") + kCrLf;
                 valido = false;
             } else if (!chequeo->mensaje.isEmpty()) {
                 // Named as the field lines name theirs, so the user knows which of the fields to mend.
                 const int campo = chequeo->campo;
-                log_ += (campo >= 0 && campo < int(diseno_.size()) ? cabezaError(n, diseno_[size_t(campo)].concepto) : prefijo()) +
+                log_ += (campo >= 0 && campo < int(diseno_.size()) ? cabezaError(n, diseno_[size_t(campo)].concepto) : prefijoRegistro(n)) +
                         chequeo->mensaje + kCrLf;
                 valido = false;
             }
@@ -801,6 +806,7 @@ void Importador::copioAlDestino(Progreso& p)
     inserto(destino, detalle, claveFija + tiposCuit);
     p.avance(total / 2, total);
     inserto(QStringLiteral("Domicilio"), domicilio, claveFija + QVariantList{dbDate(reloj().date())});
+    app_.execute(QStringLiteral("DROP TABLE temp.velda_orden")); // nothing held after the commit
     tx.commit();
     p.avance(total, total);
     importado_ = true;

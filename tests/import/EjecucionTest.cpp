@@ -69,9 +69,9 @@ TEST_F(EjecucionTest, DuplicadoEntreLineasConErrores)
     importe[7] = QStringLiteral("0");
     QStringList sucursal = venta(QStringLiteral("BRAVO"), 1);
     sucursal[4] = QStringLiteral("abc");
-    const QString ruta = archivo(QStringLiteral("repetidas.txt"), {delimitada(venta(QStringLiteral("ZAPATA"), 0)), delimitada(importe),
-                                                                   delimitada(sucursal), QString(), delimitada(venta(QStringLiteral("ZAPATA"), 0)),
-                                                                   delimitada(venta(QStringLiteral("CASAS"), 2))});
+    const QString ruta = archivo(QStringLiteral("repetidas.txt"),
+                                 {delimitada(venta(QStringLiteral("ZAPATA"), 0)), delimitada(importe), delimitada(sucursal), QString(),
+                                  delimitada(venta(QStringLiteral("ZAPATA"), 0)), delimitada(venta(QStringLiteral("CASAS"), 2))});
     auto imp = importador(1);
     EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';'), FinLectura::Fallido);
     const QString esperado =

@@ -109,7 +109,9 @@ TEST_F(DatabaseTest, RawValuesAreTheEngineOwn)
         {"NULL", K::Null, 0, 0, {}},
         {"-9007199254740993", K::Integer, -9007199254740993LL, 0, {}},
         {"4567890.0", K::Real, 0, 4567890.0, {}},
-        {"'Ñandú'", K::Text, 0, 0, QByteArray("\xc3\x91" "and\xc3\xba")},
+        {"'Ñandú'", K::Text, 0, 0,
+         QByteArray("\xc3\x91"
+                    "and\xc3\xba")},
         {"''", K::Text, 0, 0, {}},
         {"x'00ff'", K::Blob, 0, 0, QByteArray("\x00\xff", 2)},
         {"x''", K::Blob, 0, 0, {}},
