@@ -20,7 +20,6 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
-#include <new>
 #include <string>
 #include <sys/file.h>
 #include <unistd.h>
