@@ -288,6 +288,22 @@ TEST_F(EjecucionTest, CancelarEnLaTerceraLinea)
                   ruta + QStringLiteral(" ha sido cancelada por el usuario.\r\n\r\n") + kFin);
 }
 
+// The blank line just before the line where the user cancels is told, as it was read.
+TEST_F(EjecucionTest, CancelarTrasUnaLineaEnBlanco)
+{
+    const QString ruta =
+        archivo(QStringLiteral("v.txt"), {delimitada(venta(QStringLiteral("A"), 0)), QString(), delimitada(venta(QStringLiteral("C"), 2)),
+                                          delimitada(venta(QStringLiteral("D"), 3))});
+    auto imp = importador(1);
+    CancelaEn cancela(2);
+    EXPECT_EQ(imp->leo(ruta, TipoArchivo::Delimitado, u';', &cancela), FinLectura::Cancelado);
+    EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Tmp_DatosCorralones")), 1);
+    EXPECT_EQ(imp->log(), kCabecera +
+                              QStringLiteral("Error en Registro 2: la línea está en blanco.\r\n\r\n"
+                                             " - RESULTADO: La Importación del Archivo ") +
+                              ruta + QStringLiteral(" ha sido cancelada por el usuario.\r\n\r\n") + kFin);
+}
+
 TEST_F(EjecucionTest, FinesDeLineaYCodigoDePagina)
 {
     const Diseno d = cargoDiseno(sistema(), 1);
