@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
@@ -95,22 +96,18 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         char* const ini = utf8.data();
         const QChar* u = s.constData();
         qsizetype i = 0;
-        bool cero = false;
-        for (; i < s.size() && u[i].unicode() < 0x80; ++i) {
+        for (; i < s.size() && u[i].unicode() < 0x80; ++i)
             ini[i] = char(u[i].unicode());
-            cero = cero || u[i].unicode() == 0;
-        }
         char* fin = ini + i;
         if (i < s.size()) {
             QStringEncoder aUtf8(QStringEncoder::Utf8);
             fin = aUtf8.appendToBuffer(fin, QStringView(s).mid(i));
-            cero = cero || QStringView(s).mid(i).contains(QChar(0));
         }
         *fin = '\0';
         // Handed over ended by its zero, the engine keeps the text so ended and need not copy it
         // again for the length checks of the columns; a text that holds a zero gives its length.
         const qint64 largo = fin - ini;
-        if (cero || largo > INT_MAX)
+        if (largo > INT_MAX || std::memchr(ini, 0, size_t(largo)))
             sqlite3_bind_text64(stmt, index, ini, sqlite3_uint64(largo), SQLITE_TRANSIENT, SQLITE_UTF8);
         else
             sqlite3_bind_text(stmt, index, ini, -1, SQLITE_TRANSIENT);
