@@ -292,9 +292,18 @@ QString LectorLineas::tipoNoSoportado(const QString& formato)
     return {};
 }
 
-LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
+LectorLineas::Resultado LectorLineas::leo(QString texto, qint64 nro)
 {
     Resultado r;
+    r.linea = std::move(texto);
+    const QString& linea = r.linea;
+    // A field as mid() cuts it, over the line's own characters: a copy per field
+    // would be most of the reading's allocations.
+    const auto campo = [&linea](qsizetype desde, qsizetype largo) {
+        if (desde > linea.size())
+            return QString();
+        return QString::fromRawData(linea.constData() + desde, std::min(largo, linea.size() - desde));
+    };
     const int filas = int(diseno_.size());
     r.valores.reserve(std::min(filas, kMaxCampos));
     const int ultima = filas - 1;
@@ -314,20 +323,15 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
         const int largo = f.longitud.value_or(0);
         if (tipo_ == TipoArchivo::AnchoFijo) {
             if (f.desde >= 1 && largo > 0)
-                v = linea.mid(f.desde - 1, largo);
+                v = campo(f.desde - 1, largo);
         } else {
             // By hand: a field is a few characters, shorter than a search's setting up.
             const QChar* c = linea.constData();
             qsizetype fin = inicio;
             while (fin < linea.size() && c[fin] != delim_)
                 ++fin;
-            if (fin >= linea.size()) {
-                v = linea.mid(inicio);
-                inicio = linea.size();
-            } else {
-                v = linea.mid(inicio, fin - inicio);
-                inicio = fin + 1;
-            }
+            v = campo(inicio, fin - inicio);
+            inicio = std::min(fin + 1, linea.size());
         }
 
         Tipo tipo = x.tipo;
@@ -443,7 +447,7 @@ LectorLineas::Resultado LectorLineas::leo(const QString& linea, qint64 nro)
                 if (cuits_.contains(v))
                     m = QStringLiteral("ya fué informado anteriormente");
                 else
-                    cuits_.insert(v);
+                    cuits_.insert(QString(v.constData(), v.size())); // kept beyond the line
             }
             if (m)
                 falla(f, *m + kCrLf + leido() + kCrLf);

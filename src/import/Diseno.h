@@ -101,11 +101,14 @@ public:
     std::vector<int> largosColumna;
 
     struct Resultado {
+        // The line read. Its texts in valores are its own characters, not copies: they are
+        // valid while it is kept, which the result does.
+        QString linea;
         QVariantList valores; // one per layout row up to kMaxCampos: text, or the number 0
         QString errores;      // the field error lines, CR LF ended
         bool valido = true;
     };
-    Resultado leo(const QString& linea, qint64 nroRegistro);
+    Resultado leo(QString linea, qint64 nroRegistro);
 
     // The field types the reading knows.
     enum class Tipo { Ninguno, String, Cuit, Byte, Integer, Long, Decimal, Date, Boolean, Otro };

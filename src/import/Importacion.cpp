@@ -224,13 +224,14 @@ class EscrituraStaging {
 public:
     struct Linea {
         qint64 numero = 0;
-        QVariantList valores; // as the reading gives them, one per layout row
+        LectorLineas::Resultado leida; // its values as the reading gives them, one per layout row
     };
 
     EscrituraStaging(Statement& inserto, const TableDef& staging, int tipoReg)
         : hilo_(kLotesEnEspera, [this, &inserto, &staging](std::vector<Linea>& lote) {
               for (const Linea& l : lote)
                   inserto.run(fila(staging, l));
+              fila_.clear(); // it refers to the lines, which go back to the reading
           })
     {
         const QSet<QString> dupCols = columnasDuplicado(tipoReg);
@@ -243,9 +244,9 @@ public:
     }
 
     // False once the writer has failed: the reading stops and termino() says why.
-    bool agrego(qint64 numero, QVariantList&& valores)
+    bool agrego(qint64 numero, LectorLineas::Resultado&& leida)
     {
-        actual_.push_back({numero, std::move(valores)});
+        actual_.push_back({numero, std::move(leida)});
         if (actual_.size() >= kFilasPorLote)
             return entrego();
         return !hilo_.failed();
@@ -268,9 +269,10 @@ private:
         static const QVariant sinValor{QString()};
         fila_.clear();
         clave_.clear();
+        const QVariantList& valores = l.leida.valores;
         for (size_t k = 0; k < staging.columns.size(); ++k) {
             const qsizetype i = qsizetype(k);
-            fila_ << enColumna(staging.columns[k], esCuit_[k], i < l.valores.size() ? l.valores.at(i) : sinValor);
+            fila_ << enColumna(staging.columns[k], esCuit_[k], i < valores.size() ? valores.at(i) : sinValor);
             if (esDup_[k])
                 claveDuplicado(clave_, fila_.back(), esEmision_[k]);
         }
@@ -512,7 +514,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             }
 
             finDeLinea.push_back(log_.size());
-            if (!escritura.agrego(n, std::move(leida.valores)))
+            if (!escritura.agrego(n, std::move(leida)))
                 break;
         }
         try {
