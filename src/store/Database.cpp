@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringEncoder>
 #include <QUrl>
+#include <QVarLengthArray>
 
 #include <sqlite3.h>
 
@@ -81,6 +82,38 @@ QVariant columnValue(sqlite3_stmt* stmt, int i)
     }
 }
 
+// Appends s in UTF-8 and then a zero; gives its length without the zero. Most stored
+// text is ASCII, copied as it is; an encoder takes over from the first other character.
+qint64 appendUtf8(std::string& out, QStringView s)
+{
+    const size_t ini = out.size();
+    out.resize(ini + size_t(s.size()) * 3 + 1);
+    char* const b = out.data() + ini;
+    const QChar* u = s.data();
+    qsizetype i = 0;
+    for (; i < s.size() && u[i].unicode() < 0x80; ++i)
+        b[i] = char(u[i].unicode());
+    char* fin = b + i;
+    if (i < s.size()) {
+        QStringEncoder aUtf8(QStringEncoder::Utf8);
+        fin = aUtf8.appendToBuffer(fin, s.mid(i));
+    }
+    *fin = '\0';
+    out.resize(size_t(fin + 1 - out.data()));
+    return fin - b;
+}
+
+// Binds largo bytes at p, which a zero follows. Handed over ended by its zero, the engine
+// keeps the text so ended and need not copy it again for the length checks of the columns;
+// a text that holds a zero gives its length.
+void bindUtf8(sqlite3_stmt* stmt, int index, const char* p, qint64 largo, sqlite3_destructor_type modo)
+{
+    if (largo > INT_MAX || std::memchr(p, 0, size_t(largo)))
+        sqlite3_bind_text64(stmt, index, p, sqlite3_uint64(largo), modo, SQLITE_UTF8);
+    else
+        sqlite3_bind_text(stmt, index, p, -1, modo);
+}
+
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 {
     if (v.isNull() || !v.isValid()) {
@@ -88,30 +121,13 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
         return;
     }
     auto bindText = [&](const QString& s) {
-        // Encoded into a buffer of this thread's that the engine copies into its own small-block
-        // memory: no allocation of ours per value. Most stored text is ASCII, copied as it is;
-        // an encoder takes over from the first other character.
+        // Encoded into a buffer of this thread's that the engine copies into its own
+        // small-block memory: no allocation of ours per value.
         thread_local std::string utf8;
-        utf8.resize(size_t(s.size()) * 3 + 1);
-        char* const ini = utf8.data();
-        const QChar* u = s.constData();
-        qsizetype i = 0;
-        for (; i < s.size() && u[i].unicode() < 0x80; ++i)
-            ini[i] = char(u[i].unicode());
-        char* fin = ini + i;
-        if (i < s.size()) {
-            QStringEncoder aUtf8(QStringEncoder::Utf8);
-            fin = aUtf8.appendToBuffer(fin, QStringView(s).mid(i));
-        }
-        *fin = '\0';
-        // Handed over ended by its zero, the engine keeps the text so ended and need not copy it
-        // again for the length checks of the columns; a text that holds a zero gives its length.
-        const qint64 largo = fin - ini;
-        if (largo > INT_MAX || std::memchr(ini, 0, size_t(largo)))
-            sqlite3_bind_text64(stmt, index, ini, sqlite3_uint64(largo), SQLITE_TRANSIENT, SQLITE_UTF8);
-        else
-            sqlite3_bind_text(stmt, index, ini, -1, SQLITE_TRANSIENT);
-        if (utf8.size() > (size_t(1) << 16))
+        utf8.clear();
+        const qint64 largo = appendUtf8(utf8, s);
+        bindUtf8(stmt, index, utf8.data(), largo, SQLITE_TRANSIENT);
+        if (utf8.capacity() > (size_t(1) << 16))
             std::string().swap(utf8); // a rare long text does not stay held by the thread
     };
     switch (v.typeId()) {
@@ -160,13 +176,34 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& v)
 }
 
 // Binds every value in order; refuses a list that does not fill every parameter.
-void bindAll(sqlite3_stmt* stmt, const QVariantList& values)
+// With textos, the texts are bound in place from it, where they are encoded first:
+// it must then stay as it is until the statement's bindings are cleared.
+void bindAll(sqlite3_stmt* stmt, const QVariantList& values, std::string* textos = nullptr)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
     if (expected != values.size())
         throw Error(3061, QStringLiteral("Pocos parámetros. Se esperaba %1.").arg(expected));
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(stmt, i + 1, values[i]);
+    if (!textos) {
+        for (int i = 0; i < values.size(); ++i)
+            bindValue(stmt, i + 1, values[i]);
+        return;
+    }
+    QVarLengthArray<std::pair<size_t, qint64>, 64> texto(values.size()); // where each starts, its length
+    textos->clear();
+    for (int i = 0; i < values.size(); ++i) {
+        if (values[i].typeId() == QMetaType::QString) {
+            texto[i].first = textos->size();
+            texto[i].second = appendUtf8(*textos, *static_cast<const QString*>(values[i].constData()));
+        } else {
+            texto[i].second = -1;
+        }
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (texto[i].second < 0)
+            bindValue(stmt, i + 1, values[i]);
+        else
+            bindUtf8(stmt, i + 1, textos->data() + texto[i].first, texto[i].second, SQLITE_STATIC);
+    }
 }
 
 // The engine's own text is English; what the user can act on is said in Spanish.
@@ -516,7 +553,7 @@ Statement Database::statement(const QString& sql) const
     return Statement(*this, compile(sql));
 }
 
-Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_)
+Statement::Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_), textos_(std::move(o.textos_))
 {
     o.stmt_ = nullptr;
 }
@@ -529,9 +566,15 @@ Statement::~Statement()
 
 void Statement::run(const QVariantList& values)
 {
-    bindAll(stmt_, values);
+    // The row's texts are bound where they are encoded, in a buffer of the statement's:
+    // the engine need not copy each into memory of its own. Nothing refers to the
+    // buffer once the bindings are cleared.
+    bindAll(stmt_, values, &textos_);
     const int rc = sqlite3_step(stmt_);
     sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    if (textos_.capacity() > (size_t(1) << 16))
+        std::string().swap(textos_); // a rare long row does not stay held
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         throw db_->engineError(rc);
 }

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3;
@@ -129,6 +130,7 @@ private:
     Statement(const Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
     const Database* db_;
     sqlite3_stmt* stmt_;
+    std::string textos_; // the texts of the row being run
 };
 
 class Recordset;

@@ -60,6 +60,20 @@ TEST_F(DatabaseTest, BoundTextsKeepEveryCharacter)
         EXPECT_EQ(db.scalar("SELECT ?", {t}).toString(), t);
         EXPECT_EQ(db.scalar("SELECT length(CAST(? AS BLOB))", {t}).toLongLong(), t.toUtf8().size()) << t.toStdString();
     }
+    // A prepared statement binds a row's texts from one buffer: each between two others,
+    // the buffer growing within the row and shrinking after a long one.
+    db.execute("CREATE TABLE filas (n INTEGER, a TEXT, b TEXT, c TEXT)");
+    Statement st = db.statement("INSERT INTO filas (n, a, b, c) VALUES (?, ?, ?, ?)");
+    for (int i = 0; i < int(std::size(textos)); ++i)
+        st.run({i, QStringLiteral("ñ"), textos[i], QString(500, u'z')});
+    for (int i = 0; i < int(std::size(textos)); ++i) {
+        const Rows r = db.query("SELECT a, b, c, length(CAST(b AS BLOB)) FROM filas WHERE n = ?", {i});
+        ASSERT_EQ(r.size(), 1u);
+        EXPECT_EQ(r[0].value(0).toString(), QStringLiteral("ñ"));
+        EXPECT_EQ(r[0].value(1).toString(), textos[i]) << i;
+        EXPECT_EQ(r[0].value(2).toString(), QString(500, u'z'));
+        EXPECT_EQ(r[0].value(3).toLongLong(), textos[i].toUtf8().size()) << i;
+    }
 }
 
 TEST_F(DatabaseTest, PreparedStatementRunsManyTimesAndRefusesMissingValues)
