@@ -4,6 +4,8 @@
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
+#include <algorithm>
+
 namespace velda::detalle {
 
 QString tabla(Tipo tipo)
@@ -294,6 +296,9 @@ ColumnasComprador::ColumnasComprador(const Columns& c)
 
 bool esNumerico(const QString& text)
 {
+    // Digits alone, the common case, are a number without the general reading.
+    if (!text.isEmpty() && text.size() <= 15 && std::all_of(text.cbegin(), text.cend(), esDigito))
+        return true;
     const QString t = text.trimmed();
     if (t.isEmpty())
         return false;

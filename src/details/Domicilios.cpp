@@ -11,7 +11,7 @@ namespace velda::detalle {
 namespace {
 bool vacio(const QString& s)
 {
-    return s.trimmed().isEmpty();
+    return QStringView(s).trimmed().isEmpty();
 }
 // A number field the entry fills with digits only, up to maximo.
 Resultado numeroDigitos(const QString& texto, qint64 maximo, const QString& etiqueta, const QString& campo)

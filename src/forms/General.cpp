@@ -13,7 +13,9 @@ namespace velda {
 QString soloDigitos(const QString& text)
 {
     // Written in place: appending character by character costs ten times as much,
-    // and the import calls this many times a line.
+    // and the import calls this many times a line. Digits alone are kept as they are.
+    if (std::all_of(text.cbegin(), text.cend(), esDigito))
+        return text;
     QString out(text.size(), Qt::Uninitialized);
     QChar* d = out.data();
     for (QChar ch : text)

@@ -40,7 +40,11 @@ public:
     QString texto(int i) const
     {
         const QVariant& x = en(i);
-        return x.typeId() == QMetaType::QString ? cadena(x) : QString::number(x.toLongLong());
+        if (x.typeId() == QMetaType::QString)
+            return cadena(x);
+        if (x.typeId() == QMetaType::Int && *static_cast<const int*>(x.constData()) == 0)
+            return QStringLiteral("0"); // the reading's zero, the most common of all
+        return QString::number(x.toLongLong());
     }
     double real(int i) const
     {
@@ -86,7 +90,7 @@ private:
 
 bool blanco(const QString& s)
 {
-    return s.trimmed().isEmpty();
+    return QStringView(s).trimmed().isEmpty();
 }
 
 bool numerico(const QString& s)
@@ -368,7 +372,8 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
             return Veredicto{QStringLiteral(" El nombre del comprador no puede ser vacío."), 0};
         if (auto m = documento(c, e, false))
             return m;
-        if (e.fecha(3) > e.fecha(4))
+        const QDate inicio = e.fecha(3), fin = e.fecha(4);
+        if (inicio > fin)
             return Veredicto{QStringLiteral(" La fecha tentativa de inicio no puede ser superior a la de fin."), 4};
         const qint64 porc = e.entero(5);
         if (porc < 0 || porc > 99)
@@ -398,8 +403,8 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
         o.apellidoNombre = e.texto(0);
         o.tipoDocume = int(e.entero(1));
         o.documento = e.texto(2).trimmed();
-        o.fechaInicio = e.fecha(3);
-        o.fechaFin = e.fecha(4);
+        o.fechaInicio = inicio;
+        o.fechaFin = fin;
         o.porcEjecucion = porc;
         o.supCub = cub;
         o.supSemiCub = semi;

@@ -83,7 +83,7 @@ int largoDeDiseno(const Diseno& d)
 
 bool esBlanco(const QString& s)
 {
-    return s.trimmed().isEmpty();
+    return QStringView(s).trimmed().isEmpty();
 }
 
 namespace {
@@ -143,12 +143,18 @@ std::optional<double> numeroRegional(const QString& s)
 
 QString primerPunto(const QString& s)
 {
-    if (s.contains(u','))
+    // One pass: a field is a few characters, shorter than a search's setting up.
+    qsizetype punto = -1;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s[i] == u',')
+            return s;
+        if (s[i] == u'.' && punto < 0)
+            punto = i;
+    }
+    if (punto < 0)
         return s;
     QString r = s;
-    const qsizetype p = r.indexOf(u'.');
-    if (p >= 0)
-        r[p] = u',';
+    r[punto] = u',';
     return r;
 }
 
@@ -236,7 +242,7 @@ std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar
     if (!completa)
         return QStringLiteral("La línea es más larga de lo que admite el diseño,\nVerifique el archivo de entrada!") + cual() + largo() +
                QStringLiteral(" caracteres.");
-    const qsizetype delimitadores = linea.count(delimitador);
+    const qsizetype delimitadores = std::count(linea.cbegin(), linea.cend(), delimitador);
     if (delimitadores != filasDiseno)
         return QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!") + cual() +
                QStringLiteral("%1 delimitadores y el diseño pide %2.").arg(delimitadores).arg(filasDiseno);

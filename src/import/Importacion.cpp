@@ -846,12 +846,11 @@ const char16_t kAlto[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x20
 
 QString deCp1252(QByteArrayView b)
 {
-    QString s(b.size(), Qt::Uninitialized);
-    QChar* d = s.data();
-    for (qsizetype i = 0; i < b.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(b[i]);
-        d[i] = (c >= 0x80 && c < 0xA0) ? QChar(kAlto[c - 0x80]) : QChar(char16_t(c));
-    }
+    // Latin-1 but for 0x80 to 0x9F, which most lines never hold: widened at once, those mended after.
+    QString s = QString::fromLatin1(b);
+    for (QChar& c : s)
+        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
+            c = QChar(kAlto[c.unicode() - 0x80]);
     return s;
 }
 

@@ -341,5 +341,27 @@ TEST(Lectura, ChequeoPosiciones)
     EXPECT_TRUE(grande->grave);
 }
 
+TEST(Cp1252, CadaByteEsSuCaracter)
+{
+    const struct {
+        QByteArray bytes;
+        QString texto;
+    } casos[] = {
+        {"PEREZ JUAN;1", QStringLiteral("PEREZ JUAN;1")},
+        {"MU\xd1OZ \xc1LVAREZ", QStringLiteral("MUÑOZ ÁLVAREZ")},
+        // The bytes where code page 1252 differs from Latin-1, at both ends of its block and beside them.
+        {"\x7f\x80\x9f\xa0\xff", QString::fromUtf16(u"\u007f\u20ac\u0178\u00a0\u00ff")},
+        {"a\x93" "b\x94" "c\x96", QString::fromUtf16(u"a\u201cb\u201dc\u2013")},
+        {"\x81\x8d\x8f\x90\x9d", QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d")}, // no character there
+        {QByteArray("a\0b", 3), QString::fromUtf16(u"a\0b", 3)},
+        {"", QString()},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(deCp1252(c.bytes), c.texto) << c.bytes.toHex().constData();
+        if (!c.bytes.contains('\x81'))
+            EXPECT_EQ(aCp1252(c.texto), c.bytes) << c.bytes.toHex().constData();
+    }
+}
+
 } // namespace
 } // namespace velda::test
