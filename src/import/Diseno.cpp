@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace velda::importacion {
 
@@ -224,6 +225,34 @@ std::optional<ErrorPosicion> chequeoPosiciones(const std::vector<CeldaPosicion>&
     return std::nullopt;
 }
 
+namespace {
+// How many times c stands in s, four characters at a time: every line of a file is counted.
+qsizetype cuento(QStringView s, QChar c)
+{
+    constexpr quint64 kBajos = 0x7fff7fff7fff7fffULL;
+    constexpr quint64 kUnos = 0x0001000100010001ULL;
+    const quint64 patron = quint64(c.unicode()) * kUnos;
+    const char16_t* p = s.utf16();
+    qsizetype i = 0, n = 0;
+    for (; i + 4 <= s.size(); i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, sizeof w);
+        const quint64 x = w ^ patron;                               // zero where c stands
+        const quint64 cero = ~(((x & kBajos) + kBajos) | x | kBajos); // the top bit of each zero one
+        n += qsizetype(((cero >> 15) * kUnos) >> 48);
+    }
+    for (; i < s.size(); ++i)
+        n += p[i] == c.unicode();
+    return n;
+}
+
+// Digits alone, few enough to be read exactly: the number the general readings agree on.
+bool soloCifras(const QString& s)
+{
+    return !s.isEmpty() && s.size() <= 15 && std::all_of(s.cbegin(), s.cend(), esDigito);
+}
+} // namespace
+
 std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno,
                                    qint64 nroRegistro, bool completa)
 {
@@ -242,7 +271,7 @@ std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar
     if (!completa)
         return QStringLiteral("La línea es más larga de lo que admite el diseño,\nVerifique el archivo de entrada!") + cual() + largo() +
                QStringLiteral(" caracteres.");
-    const qsizetype delimitadores = std::count(linea.cbegin(), linea.cend(), delimitador);
+    const qsizetype delimitadores = cuento(linea, delimitador);
     if (delimitadores != filasDiseno)
         return QStringLiteral("No se ha encontrado la cantidad necesaria de Delimitadores,\nVerifique el archivo de entrada!") + cual() +
                QStringLiteral("%1 delimitadores y el diseño pide %2.").arg(delimitadores).arg(filasDiseno);
@@ -361,7 +390,7 @@ LectorLineas::Resultado LectorLineas::leo(QString texto, qint64 nro)
         const bool numerico = enNumero.has_value();
         // Read only where a rule looks at it: most fields are texts.
         const bool usaNumero = x.tipo != Tipo::String || tipo != Tipo::String || f.esRango;
-        const double numero = usaNumero ? numeroInicial(v) : 0;
+        const double numero = !usaNumero ? 0 : enNumero && soloCifras(v) ? *enNumero : numeroInicial(v);
         if (numero == 0 && x.tipo != Tipo::String)
             r.valores << QVariant(0);
         else if (numerico)

@@ -846,11 +846,19 @@ const char16_t kAlto[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x20
 
 QString deCp1252(QByteArrayView b)
 {
-    // Latin-1 but for 0x80 to 0x9F, which most lines never hold: widened at once, those mended after.
+    // Latin-1 but for 0x80 to 0x9F, which most lines never hold: widened at once, those
+    // mended after, from the first eight bytes that hold a byte so high.
     QString s = QString::fromLatin1(b);
-    for (QChar& c : s)
-        if (c.unicode() >= 0x80 && c.unicode() < 0xA0)
-            c = QChar(kAlto[c.unicode() - 0x80]);
+    qsizetype i = 0;
+    for (quint64 w; i + 8 <= b.size(); i += 8) {
+        std::memcpy(&w, b.data() + i, sizeof w);
+        if (w & 0x8080808080808080ULL)
+            break;
+    }
+    QChar* d = s.data();
+    for (; i < s.size(); ++i)
+        if (d[i].unicode() >= 0x80 && d[i].unicode() < 0xA0)
+            d[i] = QChar(kAlto[d[i].unicode() - 0x80]);
     return s;
 }
 

@@ -288,6 +288,26 @@ TEST(Lectura, AceptoLinea)
     }
 }
 
+TEST(Lectura, AceptoLineaCuentaCadaDelimitador)
+{
+    // Beside the delimiter: characters that share one of its bytes, in lines of every length around a word.
+    const QString lineas[] = {
+        QString(),
+        QStringLiteral(";"),
+        QStringLiteral("a;b"),
+        QStringLiteral("ab;;cd;"),
+        QStringLiteral(";;;;;;;;;"),
+        QString::fromUtf16(u"\u013b;\u3b00;x\u003b\uff3b;;"),
+        QStringLiteral("PEREZ JUAN;1;20-12345678-6;15/02/2006;1;123;;1000;SAN MARTIN;12;0;0;;;;;;PUERTO VALDORA;2;1900;;"),
+    };
+    for (const QString& l : lineas) {
+        const qsizetype n = std::count(l.cbegin(), l.cend(), u';');
+        const auto r = aceptoLinea(l, TipoArchivo::Delimitado, u';', 0, 1000, 1);
+        ASSERT_TRUE(r.has_value());
+        EXPECT_TRUE(r->endsWith(QStringLiteral("tiene %1 delimitadores y el diseño pide 1000.").arg(n))) << l.toStdString();
+    }
+}
+
 struct CasoPosicion {
     const char* nombre;
     std::vector<CeldaPosicion> filas;
@@ -352,6 +372,9 @@ TEST(Cp1252, CadaByteEsSuCaracter)
         // The bytes where code page 1252 differs from Latin-1, at both ends of its block and beside them.
         {"\x7f\x80\x9f\xa0\xff", QString::fromUtf16(u"\u007f\u20ac\u0178\u00a0\u00ff")},
         {"a\x93" "b\x94" "c\x96", QString::fromUtf16(u"a\u201cb\u201dc\u2013")},
+        // Past whole words of plain ASCII: within the next word, and in the bytes after the last.
+        {"PEREZ JUAN \x80 1,5", QString::fromUtf16(u"PEREZ JUAN \u20ac 1,5")},
+        {"ABCDEFGH\x93", QString::fromUtf16(u"ABCDEFGH\u201c")},
         {"\x81\x8d\x8f\x90\x9d", QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d")}, // no character there
         {QByteArray("a\0b", 3), QString::fromUtf16(u"a\0b", 3)},
         {"", QString()},
