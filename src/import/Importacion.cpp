@@ -620,19 +620,22 @@ void cuitSql(sqlite3_context* c, int, sqlite3_value** a)
     const QByteArray r = formatCuit(textoSql(a[0])).toUtf8();
     sqlite3_result_text(c, r.constData(), int(r.size()), SQLITE_TRANSIENT);
 }
+// The number a text of the engine starts with, read in place, without a copy: only ASCII
+// signs make a number, so a byte of a longer character ends it where the character would.
+double numeroDeBytes(const unsigned char* b, int n)
+{
+    QVarLengthArray<char16_t, 64> u(n);
+    for (int i = 0; i < n; ++i)
+        u[i] = b[i] < 0x80 ? char16_t(b[i]) : u'\uFFFD';
+    return numeroInicial(QStringView(u.data(), n));
+}
+
 void valorSql(sqlite3_context* c, int, sqlite3_value** a)
 {
     const int tipo = sqlite3_value_type(a[0]);
     if (tipo != SQLITE_TEXT)
         return sqlite3_result_double(c, tipo == SQLITE_NULL ? 0.0 : numeroInicial(textoSql(a[0])));
-    // Read in place, without a copy: only ASCII signs make a number, so a byte of a longer
-    // character ends it where the character would.
-    const auto* b = static_cast<const unsigned char*>(sqlite3_value_blob(a[0]));
-    const int n = sqlite3_value_bytes(a[0]);
-    QVarLengthArray<char16_t, 64> u(n);
-    for (int i = 0; i < n; ++i)
-        u[i] = b[i] < 0x80 ? char16_t(b[i]) : u'\uFFFD';
-    sqlite3_result_double(c, numeroInicial(QStringView(u.data(), n)));
+    sqlite3_result_double(c, numeroDeBytes(static_cast<const unsigned char*>(sqlite3_value_blob(a[0])), sqlite3_value_bytes(a[0])));
 }
 void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
 {
@@ -640,15 +643,15 @@ void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
     sqlite3_result_int(c, detalle::partidoDeCodigo(sqlite3_value_int64(a[0])).value_or(0));
 }
 
-// trim(x, ' \t\n\v\f\r\u00a0') of the engine without its costs per row: the set of blanks
-// read again, and a copy of every value only to end it with a zero.
-void recorteSql(sqlite3_context* c, int, sqlite3_value** a)
+// The bytes of a value without the blanks a text of code page 1252 can carry at either
+// end (blanks, tabs, line breaks and U+00A0); null for Null.
+const unsigned char* recorte(sqlite3_value* v, int& largo)
 {
-    const int tipo = sqlite3_value_type(a[0]);
+    const int tipo = sqlite3_value_type(v);
     if (tipo == SQLITE_NULL)
-        return sqlite3_result_null(c);
-    const unsigned char* b = tipo == SQLITE_TEXT ? static_cast<const unsigned char*>(sqlite3_value_blob(a[0])) : sqlite3_value_text(a[0]);
-    int fin = sqlite3_value_bytes(a[0]);
+        return nullptr;
+    const unsigned char* b = tipo == SQLITE_TEXT ? static_cast<const unsigned char*>(sqlite3_value_blob(v)) : sqlite3_value_text(v);
+    int fin = sqlite3_value_bytes(v);
     int ini = 0;
     const auto blanco = [](unsigned char x) { return x == ' ' || (x >= '\t' && x <= '\r'); };
     for (;;) {
@@ -667,19 +670,73 @@ void recorteSql(sqlite3_context* c, int, sqlite3_value** a)
         else
             break;
     }
-    if (fin == ini)
+    largo = fin - ini;
+    return b + ini;
+}
+
+// trim(x, ' \t\n\v\f\r\u00a0') of the engine without its costs per row: the set of blanks
+// read again, and a copy of every value only to end it with a zero.
+void recorteSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    int largo = 0;
+    const unsigned char* b = recorte(a[0], largo);
+    if (!b)
+        return sqlite3_result_null(c);
+    if (largo == 0)
         return sqlite3_result_text(c, "", 0, SQLITE_STATIC);
-    sqlite3_result_text(c, reinterpret_cast<const char*>(b + ini), fin - ini, SQLITE_TRANSIENT);
+    sqlite3_result_text(c, reinterpret_cast<const char*>(b), largo, SQLITE_TRANSIENT);
+}
+
+// Partido (1), partida (2) and check digit (3) of a staged partida as the address editor
+// stores them: substr(t, 1, 3), substr(t, 4, 6) and the number of its last character, t
+// being the partida without its blanks; all zeros when t does not start with a number
+// other than zero. The text is read and trimmed once a column instead of twice.
+void partidaSql(sqlite3_context* c, int, sqlite3_value** a)
+{
+    const int parte = sqlite3_value_int(a[1]);
+    int largo = 0;
+    const unsigned char* t = recorte(a[0], largo);
+    if (!t || numeroDeBytes(t, largo) == 0) {
+        if (parte == 3)
+            return sqlite3_result_int(c, 0);
+        return sqlite3_result_text(c, parte == 1 ? "000" : "000000", -1, SQLITE_STATIC);
+    }
+    // Characters, as substr() counts them: a byte that continues one is not a start.
+    const auto siguiente = [&](int i) {
+        for (++i; i < largo && (t[i] & 0xC0) == 0x80;)
+            ++i;
+        return i;
+    };
+    if (parte == 3) {
+        int ultimo = largo - 1;
+        while (ultimo > 0 && (t[ultimo] & 0xC0) == 0x80)
+            --ultimo;
+        return sqlite3_result_int64(c, qint64(numeroDeBytes(t + ultimo, largo - ultimo)));
+    }
+    const int saltar = parte == 1 ? 0 : 3, tomar = parte == 1 ? 3 : 6;
+    int ini = 0;
+    for (int k = 0; k < saltar && ini < largo; ++k)
+        ini = siguiente(ini);
+    int fin = ini;
+    for (int k = 0; k < tomar && fin < largo; ++k)
+        fin = siguiente(fin);
+    sqlite3_result_text(c, reinterpret_cast<const char*>(t + ini), fin - ini, SQLITE_TRANSIENT);
 }
 
 void registroFunciones(sqlite3* db)
 {
     const struct {
         const char* nombre;
+        int argumentos;
         void (*f)(sqlite3_context*, int, sqlite3_value**);
-    } funciones[] = {{"velda_cuit", cuitSql}, {"velda_valor", valorSql}, {"velda_partido", partidoSql}, {"velda_recorte", recorteSql}};
+    } funciones[] = {{"velda_cuit", 1, cuitSql},
+                     {"velda_valor", 1, valorSql},
+                     {"velda_partido", 1, partidoSql},
+                     {"velda_recorte", 1, recorteSql},
+                     {"velda_partida", 2, partidaSql}};
     for (const auto& f : funciones)
-        if (sqlite3_create_function_v2(db, f.nombre, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr, nullptr, nullptr) !=
+        if (sqlite3_create_function_v2(db, f.nombre, f.argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr, nullptr,
+                                       nullptr) !=
             SQLITE_OK)
             throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
 }
@@ -771,9 +828,6 @@ void Importador::copioAlDestino(Progreso& p)
         detalle.push_back({QStringLiteral("Com_ExpedienteMun"), textoONulo(QStringLiteral("Com_ExpedienteMun"))});
     }
 
-    // Partido, partida and check digit as the address editor stores them; all zeros when not informed.
-    const QString partida = texto(QStringLiteral("n_NroPdo_NroPda"));
-    const QString informada = QStringLiteral("velda_valor(%1)<>0").arg(partida);
     Mapeo domicilio{{QStringLiteral("Djd_TipoDomicilio"), QString::number(tipoReg_)}};
     for (const char* col : {"t_Calle", "t_Km", "t_Torre", "t_Piso", "t_Depto", "t_Manzana", "t_Email", "t_Observacion"})
         domicilio.push_back({QString::fromLatin1(col), textoONulo(QString::fromLatin1(col))});
@@ -787,10 +841,10 @@ void Importador::copioAlDestino(Progreso& p)
         domicilio.push_back({QString::fromLatin1(col), vacioONulo(QString::fromLatin1(col))});
     domicilio.insert(
         domicilio.end(),
-        {{QStringLiteral("n_NroPdo"), QStringLiteral("CASE WHEN %1 THEN substr(%2,1,3) ELSE '000' END").arg(informada, partida)},
-         {QStringLiteral("n_NroPda"), QStringLiteral("CASE WHEN %1 THEN substr(%2,4,6) ELSE '000000' END").arg(informada, partida)},
-         {QStringLiteral("n_DigitoV"),
-          QStringLiteral("CASE WHEN %1 THEN CAST(velda_valor(substr(%2,-1)) AS INTEGER) ELSE 0 END").arg(informada, partida)},
+        // Partido, partida and check digit as the address editor stores them; all zeros when not informed.
+        {{QStringLiteral("n_NroPdo"), QStringLiteral("velda_partida(n_NroPdo_NroPda,1)")},
+         {QStringLiteral("n_NroPda"), QStringLiteral("velda_partida(n_NroPdo_NroPda,2)")},
+         {QStringLiteral("n_DigitoV"), QStringLiteral("velda_partida(n_NroPdo_NroPda,3)")},
          {QStringLiteral("Djd_FechaImportacion"), QStringLiteral("?")},
          {QStringLiteral("n_Partido"), QStringLiteral("velda_partido(n_Partido)")}});
 

@@ -67,6 +67,7 @@ TEST_F(ConfirmoTest, VentasFilaPorFila)
     c[23] = QStringLiteral("45671235");
     c[24] = QStringLiteral("juan@correo.com.ar");
     c[25] = QStringLiteral("  FRENTE  ");
+    c[26] = QStringLiteral("4560000113  "); // blanks after the partida are no part of it
     d[0] = QStringLiteral("BRAVO");
     d[3] = QStringLiteral("31/03/2006");
     d[4] = QStringLiteral("12");
@@ -85,7 +86,7 @@ TEST_F(ConfirmoTest, VentasFilaPorFila)
         "'30712345671'|'C'|1|0|0|2006|1|8|1|NULL|NULL|1|2|'35'|NULL|NULL|NULL|NULL|'PUERTO VALDORA'|999|1900|2|NULL|0.0|NULL|0.0|NULL|'SIN "
         "NUMERO'|'123'|'000001'|7|'2006-05-02 00:00:00'",
         "'30712345671'|'C'|1|0|0|2006|1|9|1|'SAN MARTIN'|123|0|NULL|NULL|'A'|'3'|'B'|NULL|'PUERTO "
-        "VALDORA'|555|1900|2|'011'|45671234.0|'011'|45671235.0|'juan@correo.com.ar'|'FRENTE'|'000'|'000000'|0|'2006-05-02 00:00:00'",
+        "VALDORA'|555|1900|2|'011'|45671234.0|'011'|45671235.0|'juan@correo.com.ar'|'FRENTE'|'456'|'000011'|3|'2006-05-02 00:00:00'",
         "'30712345671'|'C'|1|0|0|2006|1|10|1|'SAN MARTIN'|123|0|NULL|NULL|NULL|NULL|NULL|NULL|'PUERTO "
         "VALDORA'|555|1900|2|NULL|0.0|NULL|0.0|NULL|NULL|'000'|'000000'|0|'2006-05-02 00:00:00'",
         "'30712345671'|'C'|1|0|0|2006|1|11|1|'SAN MARTIN'|123|0|NULL|NULL|NULL|NULL|NULL|'1A'|'PUERTO "
