@@ -644,12 +644,12 @@ void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
 }
 
 // The bytes of a value without the blanks a text of code page 1252 can carry at either
-// end (blanks, tabs, line breaks and U+00A0); null for Null.
-const unsigned char* recorte(sqlite3_value* v, int& largo)
+// end (blanks, tabs, line breaks and U+00A0); false for Null. An empty text may have no bytes at all.
+bool recorte(sqlite3_value* v, const unsigned char*& texto, int& largo)
 {
     const int tipo = sqlite3_value_type(v);
     if (tipo == SQLITE_NULL)
-        return nullptr;
+        return false;
     const unsigned char* b = tipo == SQLITE_TEXT ? static_cast<const unsigned char*>(sqlite3_value_blob(v)) : sqlite3_value_text(v);
     int fin = sqlite3_value_bytes(v);
     int ini = 0;
@@ -670,17 +670,18 @@ const unsigned char* recorte(sqlite3_value* v, int& largo)
         else
             break;
     }
+    texto = b + ini;
     largo = fin - ini;
-    return b + ini;
+    return true;
 }
 
 // trim(x, ' \t\n\v\f\r\u00a0') of the engine without its costs per row: the set of blanks
 // read again, and a copy of every value only to end it with a zero.
 void recorteSql(sqlite3_context* c, int, sqlite3_value** a)
 {
+    const unsigned char* b = nullptr;
     int largo = 0;
-    const unsigned char* b = recorte(a[0], largo);
-    if (!b)
+    if (!recorte(a[0], b, largo))
         return sqlite3_result_null(c);
     if (largo == 0)
         return sqlite3_result_text(c, "", 0, SQLITE_STATIC);
@@ -694,9 +695,9 @@ void recorteSql(sqlite3_context* c, int, sqlite3_value** a)
 void partidaSql(sqlite3_context* c, int, sqlite3_value** a)
 {
     const int parte = sqlite3_value_int(a[1]);
+    const unsigned char* t = nullptr;
     int largo = 0;
-    const unsigned char* t = recorte(a[0], largo);
-    if (!t || numeroDeBytes(t, largo) == 0) {
+    if (!recorte(a[0], t, largo) || numeroDeBytes(t, largo) == 0) {
         if (parte == 3)
             return sqlite3_result_int(c, 0);
         return sqlite3_result_text(c, parte == 1 ? "000" : "000000", -1, SQLITE_STATIC);
