@@ -93,7 +93,7 @@ bool blanco(const QString& s)
     return QStringView(s).trimmed().isEmpty();
 }
 
-bool numerico(const QString& s)
+bool numerico(QStringView s)
 {
     return numeroRegional(s).has_value();
 }
@@ -211,7 +211,7 @@ void comoSeGuarda(detalle::Domicilio& d, const Entradas& e, int b)
         d.partida = QStringLiteral("000000");
         d.digito = QStringLiteral("0");
     } else {
-        d.digito = QString::number(qint64(numeroInicial(pdoPda.right(1))));
+        d.digito = QString::number(qint64(numeroInicial(QStringView(pdoPda).right(1))));
     }
 }
 
@@ -324,7 +324,7 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
         if (emision.contains(u',') || emision.contains(u'.'))
             return Veredicto{QStringLiteral(" El número de emisión no puede tener coma o punto decimal."), 5};
         const QString remito = e.texto(6);
-        if (!blanco(remito) && (!numerico(remito.left(4)) || !numerico(remito.right(8))))
+        if (!blanco(remito) && (!numerico(QStringView(remito).left(4)) || !numerico(QStringView(remito).right(8))))
             return Veredicto{QStringLiteral(" El formato para el número de remito debe ser de 9999-99999999."), 6};
         const double importe = e.real(7);
         if (importe < 1 || importe > 999999999)
@@ -346,8 +346,8 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
         v.sucursal = sucursal;
         v.nroEmision = qint64(nroEmision);
         if (!blanco(remito)) {
-            v.remito1 = qint64(numeroInicial(remito.left(4)));
-            v.remito2 = qint64(numeroInicial(remito.right(8)));
+            v.remito1 = qint64(numeroInicial(QStringView(remito).left(4)));
+            v.remito2 = qint64(numeroInicial(QStringView(remito).right(8)));
         }
         v.importe = Cents(importe) * 10; // the file gives tenths
         detalle::Resultado r = detalle::aplicoTipoDocumento(tipoDocumento(c, *v.tipoDocume), detalle::Tipo::Corralones, v);
@@ -388,7 +388,7 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
         if (ph != 0 && ph != 1)
             return Veredicto{QStringLiteral(" El valor para régimen PH debe ser cero para NO y uno para SI."), 8};
         const QString exp = e.texto(9);
-        if (!blanco(exp) && (numerico(exp.left(2)) || !numerico(exp.right(10))))
+        if (!blanco(exp) && (numerico(QStringView(exp).left(2)) || !numerico(QStringView(exp).right(10))))
             return Veredicto{QStringLiteral(" El formato para el expediente municipal debe ser de dos letras seguidas de diez digitos."),
                              9};
         if (Veredicto m = domicilio(c, e, 10); !m.mensaje.isEmpty())

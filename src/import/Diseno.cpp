@@ -108,9 +108,9 @@ struct Acumulador {
 };
 } // namespace
 
-std::optional<double> numeroRegional(const QString& s)
+std::optional<double> numeroRegional(QStringView s)
 {
-    const QChar* p = s.constData();
+    const QChar* p = s.data();
     qsizetype i = 0, n = s.size();
     while (i < n && p[i].isSpace())
         ++i;
@@ -425,7 +425,8 @@ LectorLineas::Resultado LectorLineas::leo(QString texto, qint64 nro)
             // A whole number carries no separator: "1,5" would be rounded and
             // "1.000" read as 1, and an amount in tenths written as pesos with
             // a comma would land ten times too small.
-            if (v.contains(u'.') || v.contains(u',') || !enNumero || numero < min || numero > max)
+            if (std::any_of(v.cbegin(), v.cend(), [](QChar c) { return c == u'.' || c == u','; }) || !enNumero || numero < min ||
+                numero > max)
                 motivo = QString::fromUtf8(texto);
         };
         switch (tipo) {

@@ -80,7 +80,7 @@ QString cabezaError(qint64 nroRegistro, const QString& concepto);
 // Text helpers with the meanings the field checks give them.
 bool esBlanco(const QString& s);
 // Whole trimmed text is a number in the Argentine form (points group thousands, comma decimals).
-std::optional<double> numeroRegional(const QString& s);
+std::optional<double> numeroRegional(QStringView s);
 // With no comma, the first point becomes a comma.
 QString primerPunto(const QString& s);
 // Fixed-width padding aside.
