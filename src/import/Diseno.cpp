@@ -237,7 +237,7 @@ qsizetype cuento(QStringView s, QChar c)
     for (; i + 4 <= s.size(); i += 4) {
         quint64 w;
         std::memcpy(&w, p + i, sizeof w);
-        const quint64 x = w ^ patron;                               // zero where c stands
+        const quint64 x = w ^ patron;                                 // zero where c stands
         const quint64 cero = ~(((x & kBajos) + kBajos) | x | kBajos); // the top bit of each zero one
         n += qsizetype(((cero >> 15) * kUnos) >> 48);
     }

@@ -737,8 +737,7 @@ void registroFunciones(sqlite3* db)
                      {"velda_partida", 2, partidaSql}};
     for (const auto& f : funciones)
         if (sqlite3_create_function_v2(db, f.nombre, f.argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr, nullptr,
-                                       nullptr) !=
-            SQLITE_OK)
+                                       nullptr) != SQLITE_OK)
             throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
@@ -840,14 +839,13 @@ void Importador::copioAlDestino(Progreso& p)
                                        {QStringLiteral("n_Provincia"), QStringLiteral("n_Provincia")}});
     for (const char* col : {"n_TelPref", "n_TelNro", "n_FaxPref", "n_FaxNro"})
         domicilio.push_back({QString::fromLatin1(col), vacioONulo(QString::fromLatin1(col))});
-    domicilio.insert(
-        domicilio.end(),
-        // Partido, partida and check digit as the address editor stores them; all zeros when not informed.
-        {{QStringLiteral("n_NroPdo"), QStringLiteral("velda_partida(n_NroPdo_NroPda,1)")},
-         {QStringLiteral("n_NroPda"), QStringLiteral("velda_partida(n_NroPdo_NroPda,2)")},
-         {QStringLiteral("n_DigitoV"), QStringLiteral("velda_partida(n_NroPdo_NroPda,3)")},
-         {QStringLiteral("Djd_FechaImportacion"), QStringLiteral("?")},
-         {QStringLiteral("n_Partido"), QStringLiteral("velda_partido(n_Partido)")}});
+    domicilio.insert(domicilio.end(),
+                     // Partido, partida and check digit as the address editor stores them; all zeros when not informed.
+                     {{QStringLiteral("n_NroPdo"), QStringLiteral("velda_partida(n_NroPdo_NroPda,1)")},
+                      {QStringLiteral("n_NroPda"), QStringLiteral("velda_partida(n_NroPdo_NroPda,2)")},
+                      {QStringLiteral("n_DigitoV"), QStringLiteral("velda_partida(n_NroPdo_NroPda,3)")},
+                      {QStringLiteral("Djd_FechaImportacion"), QStringLiteral("?")},
+                      {QStringLiteral("n_Partido"), QStringLiteral("velda_partido(n_Partido)")}});
 
     auto inserto = [&](const QString& tabla, const Mapeo& m, const QVariantList& params) {
         QStringList columnas, valores;

@@ -371,7 +371,10 @@ TEST(Cp1252, CadaByteEsSuCaracter)
         {"MU\xd1OZ \xc1LVAREZ", QStringLiteral("MUÑOZ ÁLVAREZ")},
         // The bytes where code page 1252 differs from Latin-1, at both ends of its block and beside them.
         {"\x7f\x80\x9f\xa0\xff", QString::fromUtf16(u"\u007f\u20ac\u0178\u00a0\u00ff")},
-        {"a\x93" "b\x94" "c\x96", QString::fromUtf16(u"a\u201cb\u201dc\u2013")},
+        {"a\x93"
+         "b\x94"
+         "c\x96",
+         QString::fromUtf16(u"a\u201cb\u201dc\u2013")},
         // Past whole words of plain ASCII: within the next word, and in the bytes after the last.
         {"PEREZ JUAN \x80 1,5", QString::fromUtf16(u"PEREZ JUAN \u20ac 1,5")},
         {"ABCDEFGH\x93", QString::fromUtf16(u"ABCDEFGH\u201c")},
