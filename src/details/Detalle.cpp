@@ -4,8 +4,6 @@
 #include "forms/General.h"
 #include "forms/Validacion.h"
 
-#include <algorithm>
-
 namespace velda::detalle {
 
 QString tabla(Tipo tipo)
@@ -297,7 +295,7 @@ ColumnasComprador::ColumnasComprador(const Columns& c)
 bool esNumerico(const QString& text)
 {
     // Digits alone, the common case, are a number without the general reading.
-    if (!text.isEmpty() && text.size() <= 15 && std::all_of(text.cbegin(), text.cend(), esDigito))
+    if (cifrasExactas(text))
         return true;
     const QString t = text.trimmed();
     if (t.isEmpty())

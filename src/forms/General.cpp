@@ -14,7 +14,7 @@ QString soloDigitos(const QString& text)
 {
     // Written in place: appending character by character costs ten times as much,
     // and the import calls this many times a line. Digits alone are kept as they are.
-    if (std::all_of(text.cbegin(), text.cend(), esDigito))
+    if (todoDigitos(text))
         return text;
     QString out(text.size(), Qt::Uninitialized);
     QChar* d = out.data();
@@ -28,6 +28,11 @@ QString soloDigitos(const QString& text)
 bool todoDigitos(QStringView texto)
 {
     return std::all_of(texto.begin(), texto.end(), esDigito);
+}
+
+bool cifrasExactas(QStringView texto)
+{
+    return !texto.isEmpty() && texto.size() <= 15 && todoDigitos(texto);
 }
 
 int filtroNombre(int keyCode)

@@ -15,6 +15,8 @@ constexpr bool esDigito(QChar c)
 }
 // Every character is an ASCII digit (an empty text too).
 bool todoDigitos(QStringView texto);
+// One to fifteen ASCII digits: a whole number that every reading of numbers gives exactly.
+bool cifrasExactas(QStringView texto);
 // The characters "0" to "9" of the text, in order.
 QString soloDigitos(const QString& text);
 

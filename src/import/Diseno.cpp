@@ -245,12 +245,6 @@ qsizetype cuento(QStringView s, QChar c)
         n += p[i] == c.unicode();
     return n;
 }
-
-// Digits alone, few enough to be read exactly: the number the general readings agree on.
-bool soloCifras(const QString& s)
-{
-    return !s.isEmpty() && s.size() <= 15 && std::all_of(s.cbegin(), s.cend(), esDigito);
-}
 } // namespace
 
 std::optional<QString> aceptoLinea(const QString& linea, TipoArchivo tipo, QChar delimitador, int largoRegistro, int filasDiseno,
@@ -390,7 +384,7 @@ LectorLineas::Resultado LectorLineas::leo(QString texto, qint64 nro)
         const bool numerico = enNumero.has_value();
         // Read only where a rule looks at it: most fields are texts.
         const bool usaNumero = x.tipo != Tipo::String || tipo != Tipo::String || f.esRango;
-        const double numero = !usaNumero ? 0 : enNumero && soloCifras(v) ? *enNumero : numeroInicial(v);
+        const double numero = !usaNumero ? 0 : enNumero && cifrasExactas(v) ? *enNumero : numeroInicial(v);
         if (numero == 0 && x.tipo != Tipo::String)
             r.valores << QVariant(0);
         else if (numerico)
