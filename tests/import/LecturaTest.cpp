@@ -384,8 +384,9 @@ TEST(Cp1252, CadaByteEsSuCaracter)
     };
     for (const auto& c : casos) {
         EXPECT_EQ(deCp1252(c.bytes), c.texto) << c.bytes.toHex().constData();
-        if (!c.bytes.contains('\x81'))
+        if (!c.bytes.contains('\x81')) {
             EXPECT_EQ(aCp1252(c.texto), c.bytes) << c.bytes.toHex().constData();
+        }
     }
 }
 
