@@ -88,11 +88,6 @@ private:
     const QVariantList& v_;
 };
 
-bool blanco(const QString& s)
-{
-    return QStringView(s).trimmed().isEmpty();
-}
-
 bool numerico(QStringView s)
 {
     return numeroRegional(s).has_value();
@@ -113,22 +108,22 @@ Veredicto domicilio(const Contexto& c, const Entradas& e, int b)
     const qint64 partido = e.entero(b + 19);
     const int rutaOKm = ruta != 0 ? b + 3 : b + 4; // the one given where it should not be
 
-    if (blanco(calle) && ruta == 0 && blanco(km))
+    if (esBlanco(calle) && ruta == 0 && esBlanco(km))
         return {QStringLiteral("La Calle, o la Ruta y el Kilómetro del domicilio no puede ser vacio."), b};
-    if (numero == 0 && sinNumero == 0 && ruta == 0 && blanco(km))
+    if (numero == 0 && sinNumero == 0 && ruta == 0 && esBlanco(km))
         return {QStringLiteral("El campo Nro. de Casa  y Sin Numero del domicilio no pueden ser vacios los 2."), b + 1};
     if (numero != 0 && sinNumero == 1)
         return {QStringLiteral("El campo Nro. de Casa  y Sin Numero del domicilio no pueden estar completos los 2."), b + 2};
-    if (!blanco(calle) && (!blanco(km) || ruta != 0))
+    if (!esBlanco(calle) && (!esBlanco(km) || ruta != 0))
         return {QStringLiteral("Si existe el campo Calle y el Número del domicilio, entonces No debe indicar la Ruta y/o el Kilómetro."),
                 rutaOKm};
-    if (numero > 0 && (!blanco(km) || ruta != 0))
+    if (numero > 0 && (!esBlanco(km) || ruta != 0))
         return {QStringLiteral("Si existe la Calle y el Número del domicilio, No debe indicar la Ruta y/o el Kilómetro."), rutaOKm};
-    if ((!blanco(km) && ruta == 0) || (blanco(km) && ruta != 0))
+    if ((!esBlanco(km) && ruta == 0) || (esBlanco(km) && ruta != 0))
         return {QStringLiteral("La Ruta y el Kilómetro del domicilio no puede ser vacio o cero."), ruta == 0 ? b + 3 : b + 4};
-    if (blanco(obs) && (sinNumero == 1 || (!blanco(km) && ruta != 0 && numero == 0)))
+    if (esBlanco(obs) && (sinNumero == 1 || (!esBlanco(km) && ruta != 0 && numero == 0)))
         return {QStringLiteral("Debe Ingresar Alguna Observación para el domicilio."), b + 17};
-    if (blanco(localidad))
+    if (esBlanco(localidad))
         return {QStringLiteral("La Localidad del domicilio no puede ser vacio."), b + 9};
     if (!nombreValido(localidad))
         return {QStringLiteral(" Existen caracteres no permitidos en Localidad"), b + 9};
@@ -146,9 +141,9 @@ Veredicto domicilio(const Contexto& c, const Entradas& e, int b)
         return {QStringLiteral("El codigo de Provincia del domicilio no puede ser cero."), b + 10};
     if (provincia != 2)
         return {QStringLiteral("El codigo de Provincia del domicilio debe ser 2, Valdora."), b + 10};
-    if (!blanco(calle) && !nombreValido(calle))
+    if (!esBlanco(calle) && !nombreValido(calle))
         return {QStringLiteral(" Existen caracteres no permitidos en Calle"), b};
-    if (!blanco(email) && !email.contains(u'@'))
+    if (!esBlanco(email) && !email.contains(u'@'))
         return {QStringLiteral("La Dirección de Mail no es válida."), b + 16};
     if (!nombreValido(email))
         return {QStringLiteral(" Existen caracteres no permitidos en E-Mail"), b + 16};
@@ -288,7 +283,7 @@ std::optional<Veredicto> documento(const Contexto& c, const Entradas& e, bool ya
     } else {
         if (!numerico(nro.trimmed()))
             return Veredicto{QStringLiteral("El campo número de documento debe ser numérico."), 2};
-        if (yard && (blanco(nro) || numeroInicial(nro.trimmed()) == 0))
+        if (yard && (esBlanco(nro) || numeroInicial(nro.trimmed()) == 0))
             return Veredicto{QStringLiteral("El campo número de documento debe ser un número mayor a cero."), 2};
     }
     return std::nullopt;
@@ -300,7 +295,7 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
 {
     try {
         const Entradas e(valores);
-        if (blanco(e.texto(0)))
+        if (esBlanco(e.texto(0)))
             return Veredicto{QStringLiteral(" El nombre del comprador no puede ser vacío."), 0};
         if (!nombreValido(e.texto(0)))
             return Veredicto{QStringLiteral(" Existen caracteres no permitidos en Apellido y nombre / Razón Social"), 0};
@@ -324,7 +319,7 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
         if (emision.contains(u',') || emision.contains(u'.'))
             return Veredicto{QStringLiteral(" El número de emisión no puede tener coma o punto decimal."), 5};
         const QString remito = e.texto(6);
-        if (!blanco(remito) && (!numerico(QStringView(remito).left(4)) || !numerico(QStringView(remito).right(8))))
+        if (!esBlanco(remito) && (!numerico(QStringView(remito).left(4)) || !numerico(QStringView(remito).right(8))))
             return Veredicto{QStringLiteral(" El formato para el número de remito debe ser de 9999-99999999."), 6};
         const double importe = e.real(7);
         if (importe < 1 || importe > 999999999)
@@ -345,7 +340,7 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
         v.fechaEmision = fueraDePeriodo.mensaje.isEmpty() ? fecha : detalle::rangoPeriodo(c.key.anio, c.key.periodo)->first;
         v.sucursal = sucursal;
         v.nroEmision = qint64(nroEmision);
-        if (!blanco(remito)) {
+        if (!esBlanco(remito)) {
             v.remito1 = qint64(numeroInicial(QStringView(remito).left(4)));
             v.remito2 = qint64(numeroInicial(QStringView(remito).right(8)));
         }
@@ -368,7 +363,7 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
 {
     try {
         const Entradas e(valores);
-        if (blanco(e.texto(0)))
+        if (esBlanco(e.texto(0)))
             return Veredicto{QStringLiteral(" El nombre del comprador no puede ser vacío."), 0};
         if (auto m = documento(c, e, false))
             return m;
@@ -388,7 +383,7 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
         if (ph != 0 && ph != 1)
             return Veredicto{QStringLiteral(" El valor para régimen PH debe ser cero para NO y uno para SI."), 8};
         const QString exp = e.texto(9);
-        if (!blanco(exp) && (numerico(QStringView(exp).left(2)) || !numerico(QStringView(exp).right(10))))
+        if (!esBlanco(exp) && (numerico(QStringView(exp).left(2)) || !numerico(QStringView(exp).right(10))))
             return Veredicto{QStringLiteral(" El formato para el expediente municipal debe ser de dos letras seguidas de diez digitos."),
                              9};
         if (Veredicto m = domicilio(c, e, 10); !m.mensaje.isEmpty())
@@ -409,7 +404,7 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
         o.supCub = cub;
         o.supSemiCub = semi;
         o.regimenPH = ph == 1;
-        if (!blanco(exp)) {
+        if (!esBlanco(exp)) {
             const QString x = exp.trimmed();
             o.expediente1 = x.left(2);
             o.expediente2 = x.mid(2, x.size() - 6);
@@ -421,7 +416,7 @@ std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const
         if (Veredicto m = limitesDePantalla(c, e, 10, false, r); !m.mensaje.isEmpty())
             return m;
         // A blank file number is stored as Null and never collides.
-        if (!blanco(exp) && c.expedientes.contiene(exp.trimmed()))
+        if (!esBlanco(exp) && c.expedientes.contiene(exp.trimmed()))
             return Veredicto{QStringLiteral("No puede repetirse el registro "), 9};
         return Veredicto{};
     } catch (const SinConversion&) {
