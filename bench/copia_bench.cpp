@@ -1,4 +1,4 @@
-// Copying a declaration of 100,000 sales with their addresses into a new
+// Copying a declaration of 99,999 sales (the most it takes) with their addresses into a new
 // rectification, against the bare INSERT ... SELECT statements doing the same
 // rows on the same file. The copy adds its checks, the table discovery and the
 // transaction; the ratio of the two lines is what it costs.
@@ -17,7 +17,7 @@ using namespace velda;
 namespace {
 
 const DeclarationKey kOrigen{QStringLiteral("30712345671"), QStringLiteral("C"), 1, 0, 2006, 1};
-constexpr int kFilas = 100000;
+constexpr int kFilas = 99999;
 
 struct Base {
     QTemporaryDir dir;

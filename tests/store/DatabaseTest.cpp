@@ -391,6 +391,11 @@ TEST_F(DatabaseTest, LinkedTablesReadTheSourceFileAndRefuseWrites)
 
 TEST_F(DatabaseTest, CompactionKeepsEveryRowAndLeavesNoTemporaryFile)
 {
+    EXPECT_EQ(db.scalar("PRAGMA page_size").toInt(), 32768); // as a new file is made
+    // A file made before pages grew: its compaction brings it over.
+    db.execute("PRAGMA page_size = 4096");
+    db.execute("VACUUM");
+    ASSERT_EQ(db.scalar("PRAGMA page_size").toInt(), 4096);
     {
         Transaction tx(db);
         for (int y = 2006; y < 2206; ++y)
@@ -413,6 +418,8 @@ TEST_F(DatabaseTest, CompactionKeepsEveryRowAndLeavesNoTemporaryFile)
     reopened.open(path(), rw("clave"));
     EXPECT_EQ(reopened.scalar("select count(*) from ddjj").toInt(), 100);
     EXPECT_EQ(reopened.tables().size(), 9);
+    EXPECT_EQ(reopened.scalar("PRAGMA page_size").toInt(), 32768);
+    EXPECT_EQ(reopened.scalar("PRAGMA integrity_check").toString(), "ok");
 }
 
 TEST_F(DatabaseTest, FailedCompactionLeavesTheOriginal)
