@@ -31,8 +31,8 @@ namespace velda {
 namespace {
 const char* kVerifierTable = "velda_clave";
 constexpr int kIterations = 20000;
-// Pages of 32 KiB: a declaration of 100,000 records with their addresses is written and read
-// a fifth faster than with the engine's 4 KiB, and an edit of one record journals a few pages.
+// Pages of 32 KiB: a full declaration (99,999 records with their addresses) imports in a sixth
+// less time than with the engine's 4 KiB and reads no slower; an edit of one record journals a few pages.
 constexpr const char* kPageSize = "PRAGMA page_size = 32768";
 
 // The errors of the engine's objects, with their numbers and words.
