@@ -378,14 +378,21 @@ TEST_F(Generacion, ElMismoNombreYaEnLaCarpetaNoSeReemplazaSinPedirlo)
 // what the packer has read of it.
 TEST_F(Generacion, ElAvanceSigueAlTrabajo)
 {
+    if (!QFile::exists(QStringLiteral("/proc/self/io")))
+        GTEST_SKIP() << "el sistema no dice cuánto leyó un programa";
     agregoVentas(s().db.aplicacion, 3000);
     const QString marca = QDir(trabajo.path()).filePath(QStringLiteral("empaquetando"));
+    const QString sigue = QDir(trabajo.path()).filePath(QStringLiteral("sigue"));
     OpcionesGeneracion op = opciones();
-    // Reads the main document whole, then rests before packing it: meanwhile the progress must show it read.
+    // Reads the main document whole, then waits before packing it until the progress has shown it
+    // read: however the machine schedules the two, the progress is seen between them. A progress
+    // that never shows it lets the packing go on after half a minute, and fails below.
     op.programaZip = empaquetador(trabajo.path(), QStringLiteral("zip-lento"),
                                   QStringLiteral("if [ \"${3##*/}\" = DJVELDA.xml ]; then touch '%1'; "
-                                                 "dd if=\"$3\" of=/dev/null bs=65536 2>/dev/null; sleep 1; fi; exec zip \"$@\"")
-                                      .arg(marca));
+                                                 "dd if=\"$3\" of=/dev/null bs=65536 2>/dev/null; "
+                                                 "i=0; while [ ! -e '%2' ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done; fi; "
+                                                 "exec zip \"$@\"")
+                                      .arg(marca, sigue));
     struct Paso {
         int hecho, total;
         bool empaquetando, principalEmpaquetado;
@@ -396,7 +403,16 @@ TEST_F(Generacion, ElAvanceSigueAlTrabajo)
         const QStringList w = QDir(trabajo.path()).entryList({QStringLiteral("velda-*")}, QDir::Dirs);
         return !w.isEmpty() && QFileInfo::exists(QDir(trabajo.path()).filePath(w.front() + QStringLiteral("/DJVELDA.zip")));
     };
-    op.progreso = [&](int hecho, int total) { pasos.push_back({hecho, total, QFileInfo::exists(marca), principalEmpaquetado()}); };
+    const auto parte = [](const Paso& p) { return double(p.hecho) / p.total; };
+    bool siguio = false;
+    op.progreso = [&](int hecho, int total) {
+        pasos.push_back({hecho, total, QFileInfo::exists(marca), principalEmpaquetado()});
+        const Paso& p = pasos.back();
+        if (!siguio && p.empaquetando && !p.principalEmpaquetado && parte(p) > 0.75) {
+            siguio = true;
+            QFile(sigue).open(QIODevice::WriteOnly);
+        }
+    };
     generarPresentacion(s().db.aplicacion, s().agent, key, op);
 
     ASSERT_GE(pasos.size(), 3u);
@@ -406,7 +422,6 @@ TEST_F(Generacion, ElAvanceSigueAlTrabajo)
         EXPECT_EQ(pasos[i].total, pasos[0].total);
         EXPECT_GE(pasos[i].hecho, pasos[i - 1].hecho) << i;
     }
-    const auto parte = [](const Paso& p) { return double(p.hecho) / p.total; };
     // Both passes over the records are 40 of 69 parts of the run.
     double antes = 0;
     for (const Paso& p : pasos)
@@ -414,11 +429,6 @@ TEST_F(Generacion, ElAvanceSigueAlTrabajo)
             antes = std::max(antes, parte(p));
     EXPECT_GT(antes, 0.5);
     EXPECT_LE(antes, 40.0 / 69 + 0.01);
-    if (!QFile::exists(QStringLiteral("/proc/self/io")))
-        GTEST_SKIP() << "el sistema no dice cuánto leyó un programa";
-    bool siguio = false;
-    for (const Paso& p : pasos)
-        siguio = siguio || (p.empaquetando && !p.principalEmpaquetado && parte(p) > 0.75);
     EXPECT_TRUE(siguio);
 }
 

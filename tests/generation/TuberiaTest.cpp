@@ -5,7 +5,12 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace velda;
 
@@ -92,15 +97,32 @@ TEST_F(TuberiaTest, AWriterFailureStopsTheReadingAndIsRethrown)
 
 TEST_F(TuberiaTest, LeftWithoutFinishingStopsTheWriter)
 {
-    // A failure on the reading side unwinds through the destructor, which must not hang.
-    std::atomic<int> escritas = 0;
-    {
-        Cursor c = db.cursor("SELECT n, texto, r, nada FROM t ORDER BY n");
-        Tuberia t(4, [&](const ValorCrudo*) { ++escritas; });
-        for (int i = 0; i < 2000 && c.next(); ++i)
-            t.agrego(c);
+    // A failure on the reading side unwinds through the destructor, which must stop the
+    // writer and return. Run on a thread of its own, so that a hang fails here in seconds.
+    std::atomic<bool> destruida = false;
+    std::atomic<int> despues = 0;
+    std::promise<void> fin;
+    std::thread lector([&] {
+        {
+            Cursor c = db.cursor("SELECT n, texto, r, nada FROM t ORDER BY n");
+            Tuberia t(4, [&](const ValorCrudo*) {
+                if (destruida)
+                    ++despues;
+            });
+            for (int i = 0; i < 2000 && c.next(); ++i)
+                t.agrego(c);
+        }
+        destruida = true;
+        fin.set_value();
+    });
+    if (fin.get_future().wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        // The thread still uses the fixture: nothing can be cleaned up, so end the run here.
+        std::fprintf(stderr, "La tuberia no termino en 10 s al destruirse sin termino().\n");
+        std::_Exit(1);
     }
-    EXPECT_LE(escritas.load(), 2000);
+    lector.join();
+    // The writer ended with the destructor: nothing it did came after.
+    EXPECT_EQ(despues.load(), 0);
 }
 
 } // namespace
