@@ -89,7 +89,7 @@ TEST_F(CopiaScreen, AcceptCopiesThenOnlyExitRemains)
     EXPECT_EQ(QStringLiteral("La copia se realizó con éxito."), messages_[0].text);
     EXPECT_TRUE(f.copiaExitosa());
     EXPECT_EQ(1, f.mode());
-    EXPECT_EQ(msgCopia::kRealizada, f.statusBar()->currentMessage());
+    EXPECT_EQ(QStringLiteral("Se realizó correctamente la copia de la declaración jurada"), f.statusBar()->currentMessage());
     EXPECT_FALSE(shown(f.buttons()->buttonFor(QStringLiteral("O"))));
     EXPECT_FALSE(shown(f.buttons()->buttonFor(QStringLiteral("C"))));
     EXPECT_TRUE(shown(f.buttons()->buttonFor(QStringLiteral("S"))));
@@ -134,7 +134,7 @@ TEST_F(CopiaScreen, ListCopiesTheChosenDeclarationByKeyboard)
     click(lista.buttons(), "R");
     EXPECT_TRUE(visto);
     ASSERT_EQ(1u, messages_.size());
-    EXPECT_EQ(msgCopia::kExito, messages_[0].text);
+    EXPECT_EQ(QStringLiteral("La copia se realizó con éxito."), messages_[0].text);
     ASSERT_EQ(2, lista.model()->rowCount());
     EXPECT_EQ(QStringLiteral("Rectificativa"), lista.model()->index(1, 2).data().toString());
     EXPECT_EQ(origen, s().current); // the list stays on the copied declaration

@@ -212,6 +212,8 @@ struct Rechazo {
 
 TEST_F(Copia, RefusalsLeaveEverythingAsItWas)
 {
+    const QString destinoExiste = QStringLiteral("La declaración jurada destino ya existe. Si usted desea sobreescribirla por favor "
+                                                 "primero elimine la misma a través de las opciones del formulario anterior.");
     const Rechazo casos[] = {
         {"multas",
          [this] {
@@ -219,14 +221,14 @@ TEST_F(Copia, RefusalsLeaveEverythingAsItWas)
              fillFine(k, kCuit);
              return k;
          },
-         std::nullopt, msgDJ::kNoCopiaMultas},
-        {"origenInexistente", [this] { return key(1, 0, 2007, 1); }, std::nullopt, kDeclaracionInexistente},
+         std::nullopt, QStringLiteral("No puede copiar MULTAS.")},
+        {"origenInexistente", [this] { return key(1, 0, 2007, 1); }, std::nullopt, QStringLiteral("La declaración jurada no existe.")},
         {"destinoExiste",
          [this] {
              add(2006, 3, kTipoRectificativa, 1);
              return add(2006, 3, 1);
          },
-         1, msgCopia::kDestinoExiste},
+         1, destinoExiste},
         {"filasSueltasBajoElDestino",
          [this] {
              const DeclarationKey k = add(2006, 3, 1);
@@ -234,20 +236,20 @@ TEST_F(Copia, RefusalsLeaveEverythingAsItWas)
              fillDetail(key(kTipoRectificativa, 1)); // rows left without their declaration
              return k;
          },
-         std::nullopt, msgCopia::kDestinoExiste},
+         std::nullopt, destinoExiste},
         {"multaSueltaConGuiones",
          [this] {
              const DeclarationKey k = add(2006, 3, 1);
              fillFine(key(kTipoRectificativa, 1), kCuitGuiones);
              return k;
          },
-         std::nullopt, msgCopia::kDestinoExiste},
+         std::nullopt, destinoExiste},
         {"sinNumerosLibres",
          [this] {
              add(2006, 3, kTipoRectificativa, kRectifMaxima);
              return add(2006, 3, 1);
          },
-         std::nullopt, msgCopia::kSinNumero.arg(3).arg(2006)},
+         std::nullopt, QStringLiteral("No quedan números de rectificativa libres para el período 3-2006.")},
         {"registroMasAllaDelLimite",
          [this] {
              const DeclarationKey k = add(2006, 3, 1);
@@ -315,7 +317,7 @@ TEST_F(Copia, FailureHalfWayLeavesNoTrace)
             if (c.trigger)
                 EXPECT_NE(err::Rule, e.code()) << e.message().toStdString();
             else
-                EXPECT_EQ(msgCopia::kCancelada, e.message());
+                EXPECT_EQ(QStringLiteral("La copia fue cancelada; no se copió ningún dato."), e.message());
         }
         EXPECT_GE(pasos.size(), 2) << "failed before anything was copied";
         EXPECT_EQ(antes, snapshot());

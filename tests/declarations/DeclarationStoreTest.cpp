@@ -34,7 +34,7 @@ TEST_F(Store, DuplicateRefusedOtherActivityAccepted)
         add(2006, 1, 2, 1);
         FAIL() << "duplicate accepted";
     } catch (const Error& e) {
-        EXPECT_EQ(msgDJ::kYaExiste, e.message());
+        EXPECT_EQ(QStringLiteral("La declaración jurada ya existe."), e.message());
         EXPECT_EQ(err::DuplicateKey, e.code());
     }
     guardoActividad(s().db, s().agent, QStringLiteral("E"));

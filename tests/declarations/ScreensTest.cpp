@@ -122,7 +122,7 @@ TEST_F(Screens, ListAddsOpensLeafAndDeletes)
     EXPECT_EQ(QStringList{QStringLiteral("2006|2|Original|No")}, gridRows(f));
     EXPECT_EQ((DeclarationKey{kCuit, QStringLiteral("C"), 1, 0, 2006, 2}), s().current);
     EXPECT_TRUE(shown(f.tree()));
-    EXPECT_EQ(kTextoRaiz, f.tree()->topLevelItem(0)->text(0));
+    EXPECT_EQ(QStringLiteral("Declaracion Jurada seleccionada"), f.tree()->topLevelItem(0)->text(0));
     QTreeWidgetItem* consu = leaf(f.tree(), QStringLiteral("consu"));
     ASSERT_NE(nullptr, consu);
     EXPECT_EQ(QStringLiteral("Detalle de Corralones"), consu->text(0));
@@ -211,7 +211,8 @@ TEST_F(Screens, ListBranchDeletionResetsPresentation)
     f.tree()->setCurrentItem(leaf(f.tree(), QStringLiteral("liq")));
     click(f.buttons(), "T");
     ASSERT_EQ(2u, messages_.size());
-    EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
+    EXPECT_EQ(QStringLiteral("Está usted seguro de eliminar la información contenida en la rama dependiente del objeto seleccionado?"),
+              messages_[0].text);
     EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
     EXPECT_EQ(QStringLiteral("2006|2|Original|No"), gridRows(f).front());
     EXPECT_EQ(QStringLiteral("lleno"), leaf(f.tree(), QStringLiteral("consu"))->data(0, Qt::UserRole).toString());
@@ -251,7 +252,9 @@ TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
             click(f.buttons(), "T");
             const bool deletes = node != kNodoRaiz;
             ASSERT_EQ(deletes ? 2u : 1u, messages_.size());
-            EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
+            EXPECT_EQ(
+                QStringLiteral("Está usted seguro de eliminar la información contenida en la rama dependiente del objeto seleccionado?"),
+                messages_[0].text);
             if (deletes) {
                 EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
             }
@@ -277,7 +280,8 @@ TEST_F(Screens, ListBranchDeletionOfAnEmptyBranchDoesNothing)
     f.tree()->setCurrentItem(f.tree()->topLevelItem(0));
     click(f.buttons(), "T");
     ASSERT_EQ(1u, messages_.size());
-    EXPECT_EQ(msgDJ::kConfirmaRama, messages_[0].text);
+    EXPECT_EQ(QStringLiteral("Está usted seguro de eliminar la información contenida en la rama dependiente del objeto seleccionado?"),
+              messages_[0].text);
     EXPECT_EQ(QStringLiteral("2006|2|Original|No"), gridRows(f).front());
     EXPECT_EQ(1, count(QStringLiteral("ddjj"), k));
 }

@@ -49,7 +49,10 @@ TEST_F(CliMultas, CodigoDeBarrasSolo)
         EXPECT_EQ(r.code, c.codigo) << r.err.toStdString();
         EXPECT_EQ(r.out, c.salida);
         if (c.codigo != 0) {
-            EXPECT_EQ(r.err.trimmed(), msgBarras::kImporteExcedido);
+            EXPECT_EQ(
+                r.err.trimmed(),
+                QStringLiteral(
+                    "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores."));
         }
     }
 }
@@ -64,16 +67,18 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
 
     Corrida r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "10.000.000"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.trimmed(), msgBarras::kImporteExcedido);
+    EXPECT_EQ(r.err.trimmed(),
+              QStringLiteral(
+                  "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores."));
     r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56", "--expedient", "12"});
-    EXPECT_EQ(r.err.trimmed(), msgMulta::kExpediente);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("El nro de expediente no es correcto."));
     r = cli(QStringList{"fine", "add"} + clave +
             QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56", "--resolution", "4321", "--expedient", "12--4567-2006-"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString fila = QStringLiteral("2\tPor omisión - Falta de presentación\t4321\t12--4567-2006-\t%1\t1.234,5\n").arg(pago);
     EXPECT_EQ(r.out, fila);
     r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "5"});
-    EXPECT_EQ(r.err.trimmed(), msgMulta::kYaCargada);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("La multa ya se encuentra cargada para este período."));
     EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).out, fila);
 
     QTemporaryDir destino;
@@ -84,7 +89,7 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     EXPECT_TRUE(QFileInfo::exists(archivo));
     r = cli(QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path()});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.trimmed(), mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("Ya se generó un archivo de salida para esta DDJJ. Para reemplazarlo use --overwrite."));
     EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t3\t0\tSi\n"));
 
     // The payment form goes beside the archive; an existing file is never overwritten.
@@ -104,7 +109,7 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     EXPECT_EQ(cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"}).code, 0);
     EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).out, QString());
     r = cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"});
-    EXPECT_EQ(r.err.trimmed(), msgMulta::kNoExiste);
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("No existe una multa de ese tipo en la declaración jurada."));
 }
 
 // A disk without room leaves neither an archive, nor a form, nor the fine's

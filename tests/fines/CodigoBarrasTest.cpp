@@ -92,11 +92,16 @@ TEST(CodigoBarras, ImportesFueraDelCodigoSeRechazan)
         QVariant importe;
         QString mensaje;
     } casos[] = {
-        {QStringLiteral("10.000.000"), msgBarras::kImporteExcedido},
-        {QStringLiteral("9.999.999,95"), msgBarras::kImporteExcedido}, // rounds to ten million
-        {12345678901.0, msgBarras::kImporteExcedido},
-        {QStringLiteral("-1"), msgBarras::kImporteInvalido},
-        {QStringLiteral("mil"), msgBarras::kImporteInvalido},
+        {QStringLiteral("10.000.000"),
+         QStringLiteral(
+             "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores.")},
+        {QStringLiteral("9.999.999,95"), QStringLiteral("El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario "
+                                                        "de pago no admite importes mayores.")}, // rounds to ten million
+        {12345678901.0,
+         QStringLiteral(
+             "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores.")},
+        {QStringLiteral("-1"), QStringLiteral("El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5).")},
+        {QStringLiteral("mil"), QStringLiteral("El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5).")},
     };
     for (const auto& c : casos) {
         try {
@@ -151,7 +156,7 @@ TEST(CodigoBarras, UnParFaltanteEsUnError)
         darCodigoBarras(QStringLiteral("1245"), tabla);
         ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), msgBarras::kFaltaPar.arg(QStringLiteral("45")));
+        EXPECT_EQ(e.message(), QStringLiteral("La tabla de caracteres del código de barras (codBarras) no tiene el par 45."));
     }
     EXPECT_THROW(darCodigoBarras(QStringLiteral("123"), tabla), Error);
 }

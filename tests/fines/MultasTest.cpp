@@ -32,18 +32,25 @@ TEST(ValidoMulta, PrimeraFallaConSuMensajeYCampo)
         QString campo;
     } casos[] = {
         {"completa sin resolucion ni expediente", base, {}, {}},
-        {"sin tipo", sinTipo, msgMulta::kFaltaCampo.arg(QStringLiteral("Tipo de multa")), campoMulta::kTipo},
-        {"sin fecha", sinFecha, msgMulta::kFaltaCampo.arg(QStringLiteral("Fecha de pago")), campoMulta::kFechaPago},
-        {"importe cero", test::FixtureMultas::multa(1, QStringLiteral("0")), msgMulta::kMayorACero, campoMulta::kImporte},
-        {"importe que se trunca a cero", test::FixtureMultas::multa(1, QStringLiteral("0,09")), msgMulta::kMayorACero,
+        {"sin tipo", sinTipo, QStringLiteral("Debe completar el campo Tipo de multa."), campoMulta::kTipo},
+        {"sin fecha", sinFecha, QStringLiteral("Debe completar el campo Fecha de pago."), campoMulta::kFechaPago},
+        {"importe cero", test::FixtureMultas::multa(1, QStringLiteral("0")), QStringLiteral("El campo debe ser mayor a 0."),
          campoMulta::kImporte},
-        {"importe negativo", test::FixtureMultas::multa(1, QStringLiteral("-5")), msgMulta::kMayorACero, campoMulta::kImporte},
+        {"importe que se trunca a cero", test::FixtureMultas::multa(1, QStringLiteral("0,09")),
+         QStringLiteral("El campo debe ser mayor a 0."), campoMulta::kImporte},
+        {"importe negativo", test::FixtureMultas::multa(1, QStringLiteral("-5")), QStringLiteral("El campo debe ser mayor a 0."),
+         campoMulta::kImporte},
         {"importe maximo", test::FixtureMultas::multa(1, QStringLiteral("9.999.999,9")), {}, {}},
-        {"diez millones", test::FixtureMultas::multa(1, QStringLiteral("10.000.000")), msgBarras::kImporteExcedido, campoMulta::kImporte},
-        {"resolucion no numerica", resolucionLetras, msgMulta::kResolucion, campoMulta::kResolucion},
-        {"solo la caja 1", conExpediente(base, {QStringLiteral("12")}), msgMulta::kExpediente, campoMulta::kExpediente},
+        {"diez millones", test::FixtureMultas::multa(1, QStringLiteral("10.000.000")),
+         QStringLiteral(
+             "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores."),
+         campoMulta::kImporte},
+        {"resolucion no numerica", resolucionLetras, QStringLiteral("El nro de resolución debe ser un número entero entre 0 y 99999999."),
+         campoMulta::kResolucion},
+        {"solo la caja 1", conExpediente(base, {QStringLiteral("12")}), QStringLiteral("El nro de expediente no es correcto."),
+         campoMulta::kExpediente},
         {"sin la caja 1", conExpediente(base, {QString(), QString(), QStringLiteral("4567"), QStringLiteral("2006")}),
-         msgMulta::kExpediente, campoMulta::kExpediente},
+         QStringLiteral("El nro de expediente no es correcto."), campoMulta::kExpediente},
         {"cajas 1 3 y 4", conExpediente(base, {QStringLiteral("12"), QString(), QStringLiteral("4567"), QStringLiteral("2006")}), {}, {}},
         {"las cinco cajas",
          conExpediente(base,
@@ -52,9 +59,9 @@ TEST(ValidoMulta, PrimeraFallaConSuMensajeYCampo)
          {}},
         {"tipo fuera de rango",
          conExpediente(base, {QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("4567"), QStringLiteral("2006")}),
-         msgMulta::kExpediente, campoMulta::kExpediente},
+         QStringLiteral("El nro de expediente no es correcto."), campoMulta::kExpediente},
         {"anio fuera de rango", conExpediente(base, {QStringLiteral("12"), QString(), QStringLiteral("4567"), QStringLiteral("1991")}),
-         msgMulta::kExpediente, campoMulta::kExpediente},
+         QStringLiteral("El nro de expediente no es correcto."), campoMulta::kExpediente},
     };
     for (const auto& c : casos) {
         try {
@@ -91,8 +98,8 @@ TEST_F(Multas, VerificarMultaCorreAmbasComprobaciones)
     otra.fechaPago = hoy.addDays(-1);
     const std::vector<Error> f = verificarMulta(db(), key, otra, true);
     ASSERT_EQ(f.size(), 2u);
-    EXPECT_EQ(f[0].message(), msgMulta::kFechaPasada);
-    EXPECT_EQ(f[1].message(), msgMulta::kYaDeclarada);
+    EXPECT_EQ(f[0].message(), QStringLiteral("La fecha de pago no puede ser anterior a la fecha del dia."));
+    EXPECT_EQ(f[1].message(), QStringLiteral("Ya existe declarada una multa con los valores ingresados."));
     // Editing compares only the date.
     EXPECT_EQ(verificarMulta(db(), key, otra, false).size(), 1u);
 
@@ -129,14 +136,14 @@ TEST_F(Multas, UnaMultaPorTipoYDatosGuardados)
         guardarMulta(db(), key, multa(2, QStringLiteral("5")), true);
         ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), msgMulta::kYaCargada);
+        EXPECT_EQ(e.message(), QStringLiteral("La multa ya se encuentra cargada para este período."));
     }
     guardarMulta(db(), key, multa(1, QStringLiteral("5")), true);
     try {
         guardarMulta(db(), key, multa(2, QStringLiteral("5")), false, 1);
         ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), msgMulta::kYaCargada);
+        EXPECT_EQ(e.message(), QStringLiteral("La multa ya se encuentra cargada para este período."));
     }
     EXPECT_EQ(cargoMultas(db(), key).size(), 2u);
     EXPECT_EQ(leoMulta(db(), key, 1)->importe, QStringLiteral("5,0"));
@@ -166,7 +173,7 @@ TEST_F(Multas, SoloEnDeclaracionesDeMultas)
         verificoDeclaracionMultas(db(), otra);
         ADD_FAILURE();
     } catch (const Error& e) {
-        EXPECT_EQ(e.message(), msgMulta::kNoEsDeMultas);
+        EXPECT_EQ(e.message(), QStringLiteral("Las multas se cargan en una declaración jurada de tipo Pago de multas."));
     }
 }
 

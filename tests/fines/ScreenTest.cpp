@@ -97,10 +97,19 @@ TEST_F(PantallaMultas, CadaComprobacionConSuMensaje)
         QStringList expediente;
         QString mensaje;
     } casos[] = {
-        {"importe cero", hoy, QStringLiteral("0"), {}, msgMulta::kMayorACero},
-        {"mas de 9.999.999,9", hoy, QStringLiteral("10000000"), {}, msgBarras::kImporteExcedido},
-        {"solo la caja 1", hoy, QStringLiteral("10"), {QStringLiteral("12")}, msgMulta::kExpediente},
-        {"pago de ayer", hoy.addDays(-1), QStringLiteral("10"), {}, msgMulta::kFechaPasada},
+        {"importe cero", hoy, QStringLiteral("0"), {}, QStringLiteral("El campo debe ser mayor a 0.")},
+        {"mas de 9.999.999,9",
+         hoy,
+         QStringLiteral("10000000"),
+         {},
+         QStringLiteral(
+             "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores.")},
+        {"solo la caja 1", hoy, QStringLiteral("10"), {QStringLiteral("12")}, QStringLiteral("El nro de expediente no es correcto.")},
+        {"pago de ayer",
+         hoy.addDays(-1),
+         QStringLiteral("10"),
+         {},
+         QStringLiteral("La fecha de pago no puede ser anterior a la fecha del dia.")},
     };
     for (const auto& c : casos) {
         mensajes.clear();
@@ -128,17 +137,17 @@ TEST_F(PantallaMultas, CadaComprobacionConSuMensaje)
     mensajes.clear();
     cargo(f, 2, hoy, QStringLiteral("1234,5"), {QStringLiteral("12"), {}, QStringLiteral("4567"), QStringLiteral("2006")},
           QStringLiteral("4321"));
-    EXPECT_EQ(mensajes, QStringList{msgMulta::kYaDeclarada});
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("Ya existe declarada una multa con los valores ingresados.")});
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("C")));
     mensajes.clear();
     cargo(f, 2, hoy, QStringLiteral("5"));
-    EXPECT_EQ(mensajes, QStringList{msgMulta::kYaCargada});
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("La multa ya se encuentra cargada para este período.")});
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("C")));
     EXPECT_EQ(cargoMultas(db(), key).size(), 1u);
 
     // Deleting the last fine leaves only "Agre" and "Salir".
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("E")));
-    EXPECT_EQ(mensajes.back(), msgMulta::kConfirmaEliminar);
+    EXPECT_EQ(mensajes.back(), QStringLiteral("¿Confirma eliminación?"));
     EXPECT_EQ(f.modo(), 4);
     EXPECT_EQ(visibles(f), (QStringList{"Agregar", "Salir"}));
     EXPECT_TRUE(cargoMultas(db(), key).empty());
@@ -170,7 +179,7 @@ TEST_F(PantallaMultas, PresentacionSoloConFechaDePagoVigente)
     QStringList abiertas;
     f.setPresentacion([&](QWidget*, const QString& comentario, int tipo) { abiertas << comentario + QStringLiteral(" / %1").arg(tipo); });
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("FG")));
-    EXPECT_EQ(mensajes, QStringList{msgMulta::kFechaProceso});
+    EXPECT_EQ(mensajes, QStringList{QStringLiteral("La Fecha de Pago No Debe ser Anterior a la Fecha de Proceso")});
     EXPECT_TRUE(abiertas.isEmpty());
 
     db().execute(QStringLiteral("UPDATE liqMulta SET fechaPago = ?"), {QDate::currentDate()});
@@ -249,7 +258,7 @@ TEST_F(PantallaMultas, FormularioDePagoSoloConArchivoGenerado)
         EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), c.archivo ? 1 : 0) << c.nombre;
         ASSERT_FALSE(mensajes.isEmpty()) << c.nombre;
         if (c.archivo) {
-            EXPECT_EQ(mensajes.back(), mensajes::kGenerada);
+            EXPECT_EQ(mensajes.back(), QStringLiteral("La Declaración Jurada ha sido generada con éxito."));
         }
     }
 }

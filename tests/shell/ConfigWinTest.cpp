@@ -5,6 +5,25 @@
 namespace velda {
 namespace {
 
+// The two warnings as the user reads them, with their line breaks.
+const QString kSeparadores =
+    QStringList{QStringLiteral("ERROR DE CONFIGURACION DE WINDOWS "),
+                QStringLiteral("Para que el sistema funcione en las condiciones bajo las cuales ha sido creado debe configurar el sistema "
+                               "numérico de Windows de la siguiente manera:"),
+                QStringLiteral("Separador de decimales : , (coma)"), QStringLiteral("Separador de miles : . (punto)"),
+                QStringLiteral("Para ello dirigase al Panel de Control --> Configuración Regional o Internacional")}
+        .join(QStringLiteral("\r\n"));
+const QString kFormatoFecha =
+    QStringList{
+        QStringLiteral("ERROR DE CONFIGURACION DE WINDOWS "),
+        QStringLiteral("Su sistema Windows está configurado de forma no compatible con los testeos realizados al sistema que intenta "
+                       "ejecutar. Esto puede provocar errores inesperados. Como medida preventiva le pedimos por favor cambie dicha "
+                       "configuración."),
+        QStringLiteral("Ingrese al Panel de Control de Windows --> Configuración Regional o Internacional y cambie la configuración "
+                       "como se indica: "),
+        QStringLiteral("Formato de fecha: dd/MM/aaaa"), QStringLiteral("Separador: /")}
+        .join(QStringLiteral("\r\n"));
+
 struct SeparadorCase {
     const char* name;
     QString miles;
@@ -80,9 +99,9 @@ TEST_P(RegionalTest, WrongSettingsReportTheirMessageOnly)
     EXPECT_EQ(verificoFormatoFecha(locale, reporte), GetParam().fecha);
     QStringList esperados;
     if (!GetParam().separadores)
-        esperados << kErrSeparadores;
+        esperados << kSeparadores;
     if (!GetParam().fecha)
-        esperados << kErrFormatoFecha;
+        esperados << kFormatoFecha;
     EXPECT_EQ(reportados, esperados);
 }
 
@@ -101,35 +120,18 @@ TEST(RegionalAtStart, WarnsOnAWindowsDesktopOnly)
         bool ok;
         int mensajes;
     };
-    const Case cases[] = {{true, "en_US", false, 2}, {true, "es_AR", false, 1}, {true, "pt_BR", true, 0},
-                          {false, "en_US", true, 0}, {false, "es_AR", true, 0}};
+    const Case cases[] = {{true, "en_US", false, 2},
+                          {true, "es_AR", false, 1},
+                          {true, "pt_BR", true, 0},
+                          {false, "en_US", true, 0},
+                          {false, "es_AR", true, 0}};
     for (const Case& c : cases) {
         QStringList reportados;
-        const bool ok = verificoConfiguracionRegional(QLocale(QString::fromLatin1(c.locale)),
-                                                      [&](const QString& m) { reportados << m; }, c.windows);
+        const bool ok = verificoConfiguracionRegional(
+            QLocale(QString::fromLatin1(c.locale)), [&](const QString& m) { reportados << m; }, c.windows);
         EXPECT_EQ(ok, c.ok) << c.locale << " windows=" << c.windows;
         EXPECT_EQ(reportados.size(), c.mensajes) << c.locale << " windows=" << c.windows;
     }
-}
-
-TEST(RegionalMessages, ExactTextsWithTheirLineBreaks)
-{
-    const QStringList separadores = {
-        QStringLiteral("ERROR DE CONFIGURACION DE WINDOWS "),
-        QStringLiteral("Para que el sistema funcione en las condiciones bajo las cuales ha sido creado debe configurar el sistema "
-                       "numérico de Windows de la siguiente manera:"),
-        QStringLiteral("Separador de decimales : , (coma)"), QStringLiteral("Separador de miles : . (punto)"),
-        QStringLiteral("Para ello dirigase al Panel de Control --> Configuración Regional o Internacional")};
-    EXPECT_EQ(kErrSeparadores, separadores.join(QStringLiteral("\r\n")));
-    const QStringList fecha = {
-        QStringLiteral("ERROR DE CONFIGURACION DE WINDOWS "),
-        QStringLiteral("Su sistema Windows está configurado de forma no compatible con los testeos realizados al sistema que intenta "
-                       "ejecutar. Esto puede provocar errores inesperados. Como medida preventiva le pedimos por favor cambie dicha "
-                       "configuración."),
-        QStringLiteral("Ingrese al Panel de Control de Windows --> Configuración Regional o Internacional y cambie la configuración "
-                       "como se indica: "),
-        QStringLiteral("Formato de fecha: dd/MM/aaaa"), QStringLiteral("Separador: /")};
-    EXPECT_EQ(kErrFormatoFecha, fecha.join(QStringLiteral("\r\n")));
 }
 
 TEST(BarCodeFont, NeededNowhere)

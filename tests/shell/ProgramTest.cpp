@@ -157,8 +157,12 @@ void retengoBase(TestHost& host, bool velda)
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupFailureTest,
     ::testing::Values(
-        FalloCase{"no_command_line", {}, {}, 1, QStringLiteral("error: ") + kNoCommandLine},
-        FalloCase{"blank_command_line", {QStringLiteral("  ")}, {}, 1, QStringLiteral("error: ") + kNoCommandLine},
+        FalloCase{"no_command_line", {}, {}, 1, QStringLiteral("error: El ingreso al sistema se debe realizar por medio del módulo TORSA")},
+        FalloCase{"blank_command_line",
+                  {QStringLiteral("  ")},
+                  {},
+                  1,
+                  QStringLiteral("error: El ingreso al sistema se debe realizar por medio del módulo TORSA")},
         FalloCase{"unknown_cuit",
                   {QStringLiteral("20999999990")},
                   {},
@@ -200,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ASSERT_TRUE(retenido().lock->tryLock(0));
                   },
                   2,
-                  QStringLiteral("plain: ") + kYaAbierta}),
+                  QStringLiteral("plain: La aplicación ya está abierta.")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProgramRun, StartsClosesAndCompactsLeavingNoTemporaryFile)
@@ -300,7 +304,7 @@ TEST(ProgramRun, RunningCopyRefusesASecondAndItsStaleLockDoesNotBlock)
 
     const Salida segunda = ejecuto(host.appDir(), {kCuit});
     EXPECT_EQ(segunda.exitCode, 2);
-    EXPECT_EQ(segunda.mensajes, QStringList({QStringLiteral("plain: ") + kYaAbierta}));
+    EXPECT_EQ(segunda.mensajes, QStringList({QStringLiteral("plain: La aplicación ya está abierta.")}));
 
     // Killed outright: its lock file stays behind with a dead process in it.
     primera.kill();

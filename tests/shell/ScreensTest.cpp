@@ -255,7 +255,11 @@ TEST_P(CalculatorTest, StartsTheConfiguredProgramOrSaysItIsMissing)
 
     std::vector<std::pair<msg::Kind, QString>> esperados;
     if (GetParam().falla)
-        esperados.push_back({msg::Kind::Error, kSinCalculadora});
+        esperados.push_back({msg::Kind::Error, kEscritorioWindows ? QStringLiteral("La calculadora de Windows no está disponible.")
+                                                                  : QStringLiteral("No hay una calculadora instalada. Instale la del "
+                                                                                   "escritorio (por ejemplo gnome-calculator, kcalc o "
+                                                                                   "galculator) o indique una en el archivo velda.ini, "
+                                                                                   "sección [programas], clave calculadora.")});
     EXPECT_EQ(mensajes.recibidos, esperados);
 }
 

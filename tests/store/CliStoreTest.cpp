@@ -112,7 +112,7 @@ TEST_F(Compact, SaysWhyItCouldNot)
 
     Corrida r = cli({QStringLiteral("compact")}, QStringLiteral("otraClaveMal"));
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.startsWith(msg::kCompactFailed + QStringLiteral(": la contraseña de la base de datos no es válida")))
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("No se pudo compactar la base: la contraseña de la base de datos no es válida")))
         << r.err.toStdString();
 
     {
@@ -121,7 +121,8 @@ TEST_F(Compact, SaysWhyItCouldNot)
         ASSERT_TRUE(lock.tryLock(0));
         r = cli({QStringLiteral("compact")});
         EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.err.trimmed(), msg::kCompactFailed + QStringLiteral(": el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
+        EXPECT_EQ(r.err.trimmed(),
+                  QStringLiteral("No se pudo compactar la base: el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
     }
     {
         // Or any other program has the database open.
@@ -130,7 +131,8 @@ TEST_F(Compact, SaysWhyItCouldNot)
                 OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = test::kTestPassword});
         r = cli({QStringLiteral("compact")});
         EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.err.trimmed(), msg::kCompactFailed + QStringLiteral(": el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
+        EXPECT_EQ(r.err.trimmed(),
+                  QStringLiteral("No se pudo compactar la base: el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
     }
     EXPECT_EQ(cli({QStringLiteral("compact")}).code, 0);
 }

@@ -197,7 +197,8 @@ TEST(LifecycleCli, ASecondProcessIsRefusedWhileTheDatabasesAreHeld)
     const QStringList before = listing(host.appDir());
     const test::Corrida r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err.toStdString(), msg::kInUse.toStdString());
+    EXPECT_EQ(r.err.toStdString(), std::string("No se pudo iniciar el sistema porque otro usuario está utilizando la base de datos. "
+                                               "Posiblemente el sistema ya esté ejecutándose."));
     EXPECT_EQ(listing(host.appDir()), before);
 }
 
@@ -209,7 +210,7 @@ TEST(LifecycleCli, MissingHostFilesEndWithoutCreatingAnything)
     const QStringList before = listing(host.appDir());
     test::Corrida r = runCli(host.appDir(), {"--cuit", "30712345671", "init"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.toStdString(), msg::kCannotOpen.toStdString());
+    EXPECT_EQ(r.err.toStdString(), std::string("No se pudo abrir la base de datos del sistema.\r\nLa aplicación se cerrará."));
     EXPECT_EQ(listing(host.appDir()), before);
     QFile::rename(paths.sistema() + ".aparte", paths.sistema());
     QFile::remove(paths.meron());
@@ -273,7 +274,9 @@ TEST(LifecycleCli, AStartDuringAnotherRunsCompactionTouchesNothing)
         QStringList args;
         QString err;
     } refused[] = {
-        {{"--cuit", "30712345671", "init"}, msg::kInUse},
+        {{"--cuit", "30712345671", "init"},
+         QStringLiteral("No se pudo iniciar el sistema porque otro usuario está utilizando la base de datos. Posiblemente el sistema ya "
+                        "esté ejecutándose.")},
         {{"compact"}, QStringLiteral("No se pudo compactar la base: el sistema está abierto. Ciérrelo y vuelva a intentarlo.")},
     };
     for (const auto& c : refused) {
@@ -304,7 +307,8 @@ TEST(Lifecycle, TheFolderIsHeldByOneRunAtATime)
         ADD_FAILURE() << "a second run took the folder";
     } catch (const Error& e) {
         EXPECT_EQ(e.code(), err::InUse);
-        EXPECT_EQ(e.message(), msg::kInUse);
+        EXPECT_EQ(e.message(), QStringLiteral("No se pudo iniciar el sistema porque otro usuario está utilizando la base de datos. "
+                                              "Posiblemente el sistema ya esté ejecutándose."));
     }
     first.release();
     second.acquire(host.appDir());
