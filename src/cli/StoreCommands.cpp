@@ -117,7 +117,7 @@ int runDemoHost(Context& ctx, const Options& opt)
     try {
         enUso.acquire(paths.appDir);
     } catch (const Error& e) {
-        if (e.code() != err::InUse)
+        if (e.kind() != err::InUse)
             throw;
         throw Error(err::InUse,
                     QStringLiteral("La carpeta '%1' está en uso por el sistema: ciérrelo antes de crear o reemplazar las bases del host.")
@@ -136,7 +136,7 @@ int runDemoHost(Context& ctx, const Options& opt)
 // Compaction needs the files to itself; the user is told which obstacle stood in its way.
 QString motivoCompactacion(const Error& e, const QString& appDir)
 {
-    switch (e.code()) {
+    switch (e.kind()) {
     case err::InUse:
     case err::ExclusiveInUse:
         return QStringLiteral("el sistema está abierto. Ciérrelo y vuelva a intentarlo.");
@@ -170,7 +170,7 @@ int runCompact(Context& ctx, const Options&)
         cierroYCompacto(c, ctx.paths(), password);
     } catch (const Error& e) {
         const QString motivo = motivoCompactacion(e, appDir);
-        throw Error(e.code(), motivo.isEmpty() ? e.message() : msg::kCompactFailed + QStringLiteral(": ") + motivo);
+        throw Error(e.kind(), motivo.isEmpty() ? e.message() : msg::kCompactFailed + QStringLiteral(": ") + motivo);
     }
     return 0;
 }

@@ -93,6 +93,6 @@ int main(int argc, char** argv)
         ctx.err.flush();
         ctx.finish();
         // Another run holding the folder is not the command's fault: the same code as a second copy of the program.
-        return e.code() == err::InUse || e.code() == err::ExclusiveInUse ? 2 : 1;
+        return e.kind() == err::InUse || e.kind() == err::ExclusiveInUse ? 2 : 1;
     }
 }

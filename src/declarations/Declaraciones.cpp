@@ -161,7 +161,7 @@ DeclarationKey guardoDeclaracion(Database& db, const AgentContext& agent, const 
                    {k.cuit, k.actividad, k.tipo, k.rectif, k.anio, k.periodo});
         tx.commit();
     } catch (const Error& ex) {
-        if (ex.code() == err::DuplicateKey)
+        if (ex.kind() == err::DuplicateKey)
             throw Error(err::DuplicateKey, msgDJ::kYaExiste, campoDJ::kAnio);
         throw;
     }

@@ -104,7 +104,7 @@ int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStr
         const int n =
             db.execute(QStringLiteral("UPDATE %1 SET %2=? WHERE %3").arg(tabla(tipo), columnas.join(QStringLiteral("=?, ")), c.sql), p);
         if (n != 1)
-            throw Error(3021, QStringLiteral("No hay un registro activo: el registro fue eliminado."));
+            throw Error(err::NoRecord, QStringLiteral("No hay un registro activo: el registro fue eliminado."));
     }
     tx.commit();
     return codigo;

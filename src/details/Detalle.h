@@ -79,7 +79,7 @@ void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int com
 
 // Adds the record (comCodigo nullopt: under the next Com_Codigo) with the key
 // columns and the given data columns, or changes those columns of the record by
-// key, in one transaction; returns its Com_Codigo. Throws Error 3021 when the
+// key, in one transaction; returns its Com_Codigo. Throws Error (err::NoRecord) when the
 // record to change is gone.
 int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStringList& columnas, const QVariantList& datos,
                   std::optional<int> comCodigo);

@@ -347,7 +347,7 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
     Transaction tx(db);
     const Condition reg = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {comCodigo}};
     if (!db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tabla(tipo), reg.sql), reg.params))
-        throw Error(3021, QStringLiteral("No hay un registro activo: el registro del domicilio no existe."));
+        throw Error(err::NoRecord, QStringLiteral("No hay un registro activo: el registro del domicilio no existe."));
     static const QString kColumnas = QStringLiteral(
         "t_Calle, n_Numero, b_Sin_Numero, n_Ruta, t_Km, t_Torre, t_Piso, t_Depto, t_Manzana, n_Localidad, n_CPostal, n_Provincia, "
         "n_Partido, n_TelPref, n_TelNro, n_FaxPref, n_FaxNro, t_Email, t_Observacion, n_NroPdo, n_NroPda, n_DigitoV");

@@ -210,7 +210,7 @@ void guardarMulta(Database& db, const DeclarationKey& key, const Multa& m, bool 
         }
         tx.commit();
     } catch (const Error& e) {
-        if (e.code() == err::DuplicateKey)
+        if (e.kind() == err::DuplicateKey)
             throw Error(err::DuplicateKey, msgMulta::kYaCargada, campoMulta::kTipo);
         throw;
     }

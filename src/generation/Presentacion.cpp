@@ -432,7 +432,7 @@ void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
         try {
             return paso();
         } catch (const Error& e) {
-            if (e.code() != err::External)
+            if (e.kind() != err::External)
                 throw;
             throw danado(e.message());
         }

@@ -483,7 +483,7 @@ int escriboPdf(const Trabajo& t, const QString& archivo)
     try {
         f.emplace(archivo);
     } catch (const Error& e) {
-        return e.code() == err::DiskFull ? error::DiscoLleno : error::ArchivoIncorrecto;
+        return e.kind() == err::DiskFull ? error::DiscoLleno : error::ArchivoIncorrecto;
     }
     try {
         {
@@ -496,7 +496,7 @@ int escriboPdf(const Trabajo& t, const QString& archivo)
         }
         f->commit();
     } catch (const Error& e) {
-        return e.code() == err::DiskFull ? error::DiscoLleno : error::FalloArchivo;
+        return e.kind() == err::DiskFull ? error::DiscoLleno : error::FalloArchivo;
     }
     return error::Ninguno;
 }

@@ -33,7 +33,7 @@ public:
     explicit Columns(QStringList names);
     const QStringList& names() const { return names_; }
     int indexOf(QStringView name) const; // case-insensitive; -1 when absent
-    // The same, found once for a loop over many rows; throws Error 3265 when absent, as Row::value does.
+    // The same, found once for a loop over many rows; throws Error when absent, as Row::value does.
     int require(QStringView name) const;
     int size() const { return int(names_.size()); }
 
@@ -107,7 +107,6 @@ public:
 
 private:
     friend class Database;
-    friend class Recordset;
     Cursor(sqlite3* db, sqlite3_stmt* stmt);
     sqlite3* db_;
     sqlite3_stmt* stmt_;
@@ -133,13 +132,12 @@ private:
     std::string textos_; // the texts of the row being run
 };
 
-class Recordset;
-
 // One connection to one database file: the engine layer every core talks to.
 // Values from outside go in as bound parameters ("?" in the text, in order).
+// Written one job a file: Database.cpp (opening, statements, transactions),
+// Links.cpp (links, named queries), Password.cpp (the verifier), Binding.cpp
+// and Results.cpp (values in and out), Engine.cpp (the engine's failures).
 class Database {
-    friend class Recordset;
-    friend class Statement;
 
 public:
     Database();
@@ -148,12 +146,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     void open(const QString& path, const OpenOptions& options); // throws Error
-    // The library's form: 0 on success or the error number; the text goes to errorText.
-    int openDatabase(const QString& path, const OpenOptions& options, QString* errorText = nullptr);
     void close();
     bool isOpen() const { return db_ != nullptr; }
     const QString& path() const { return path_; }
-    QString lastErrorText() const { return lastError_; }
 
     // Throws on any error: a statement never half-succeeds silently.
     int execute(const QString& sql, const QVariantList& params = {});
@@ -161,7 +156,6 @@ public:
     QVariant scalar(const QString& sql, const QVariantList& params = {}) const; // Null when no row
     bool exists(const QString& sql, const QVariantList& params = {}) const;
     Cursor cursor(const QString& sql, const QVariantList& params = {}) const;
-    Recordset openRecordset(const QString& sql, const QVariantList& params = {});
     qlonglong lastInsertRowId() const;
 
     void beginTrans();
@@ -187,9 +181,6 @@ public:
     // Writes the password verifier into a file this connection opened read-write.
     void protect(const QString& password);
 
-    // Compacts a closed file into tempPath, then replaces the original atomically.
-    static void compact(const QString& path, const QString& tempPath, const QString& password);
-
     // The SQL prepared once (no values bound yet) for many runs.
     Statement statement(const QString& sql) const;
 
@@ -198,7 +189,6 @@ public:
 private:
     sqlite3_stmt* prepare(const QString& sql, const QVariantList& params) const;
     sqlite3_stmt* compile(const QString& sql) const;
-    Error engineError(int rc, const QString& context = {}) const;
     void lockFile(const QString& path, const OpenOptions& options);
     void checkPassword(const QString& password);
     bool passwordMatches(const QString& schema, const QString& password) const;
@@ -206,7 +196,6 @@ private:
     sqlite3* db_ = nullptr;
     int lockFd_ = -1;
     QString path_;
-    QString lastError_;
     int transactionDepth_ = 0;
     QStringList linked_;
     QStringList attached_;
@@ -237,69 +226,6 @@ public:
 private:
     Database& db_;
     bool done_ = false;
-};
-
-// A snapshot of a query's rows with the recordset moves, and, over one table,
-// AddNew/Edit/Update/CancelUpdate/Delete written through to that table.
-class Recordset {
-public:
-    enum class EditMode { None, Edit, Add };
-
-    int recordCount() const { return int(rows_.size()); }
-    bool bof() const { return pos_ < 0 || rows_.empty(); }
-    bool eof() const { return pos_ >= int(rows_.size()) || rows_.empty(); }
-    int absolutePosition() const { return (bof() || eof()) ? -1 : pos_; }
-    void moveFirst() { pos_ = rows_.empty() ? 0 : 0; }
-    void moveLast() { pos_ = rows_.empty() ? 0 : int(rows_.size()) - 1; }
-    void moveNext()
-    {
-        if (pos_ < int(rows_.size()))
-            ++pos_;
-    }
-    void movePrevious()
-    {
-        if (pos_ >= 0)
-            --pos_;
-    }
-    void move(int offset);
-    using Bookmark = qlonglong;
-    Bookmark bookmark() const;
-    void setBookmark(Bookmark mark);
-    Bookmark lastModified() const { return lastModified_; }
-    // First row, from the top, whose columns equal the given values (text compared without case).
-    bool findFirst(const QStringList& columns, const QVariantList& values);
-    void requery();
-
-    const Columns& columns() const { return *columns_; }
-    QVariant value(QStringView column) const;
-    Row row() const;
-
-    void addNew();
-    void edit();
-    void setValue(QStringView column, const QVariant& value);
-    void update();
-    void cancelUpdate();
-    void deleteCurrent();
-    EditMode editMode() const { return mode_; }
-
-private:
-    friend class Database;
-    Recordset(Database& db, QString sql, QVariantList params);
-    void load();
-    const QVariantList& current() const;
-
-    Database* db_;
-    QString sql_;
-    QVariantList params_;
-    QString table_; // the one table rows are written to; empty when read-only
-    std::shared_ptr<const Columns> columns_;
-    std::vector<QVariantList> rows_;
-    std::vector<qlonglong> rowIds_;
-    int pos_ = 0;
-    EditMode mode_ = EditMode::None;
-    QVariantList buffer_;
-    std::vector<bool> dirty_;
-    qlonglong lastModified_ = -1;
 };
 
 } // namespace velda

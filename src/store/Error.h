@@ -6,42 +6,46 @@
 
 namespace velda {
 
-// Error numbers the screens and rules look at. The numbering is fixed: the
-// messages and the host's files are keyed by it.
+// What kind of failure an Error is: what a caller looks at to choose its
+// message or its exit status. The user reads the message, never the kind.
 namespace err {
-constexpr int Rule = 1;            // a business rule refused the input
-constexpr int Generic = 3000;      // any other engine failure
-constexpr int DuplicateKey = 3022; // same primary key values
-constexpr int FileNotFound = 3024;
-constexpr int WrongPassword = 3031;
-constexpr int ExclusiveInUse = 3045; // held exclusively by another process
-constexpr int NullInKey = 3058;
-constexpr int FieldTooSmall = 3163; // text longer than its column
-constexpr int ZeroLength = 3315;    // empty text where the column refuses it
-constexpr int NotADatabase = 3343;
-constexpr int InUse = 3356;    // opened by another process
-constexpr int DiskFull = 3026; // no room left on the disk
-constexpr int Io = 3043;       // disk or file error
-constexpr int External = 7000; // an external program failed
+enum class Kind {
+    Rule,           // a business rule refused the input
+    Generic,        // any other failure
+    DuplicateKey,   // same primary key values
+    NullInKey,      // a key column left empty
+    FieldTooSmall,  // text longer than its column
+    ZeroLength,     // empty text where the column refuses it
+    NoRecord,       // the record asked for is gone
+    FileNotFound,   // a file to open is missing
+    WrongPassword,  // the database password does not open the file
+    InUse,          // opened by another process
+    ExclusiveInUse, // held exclusively by another process
+    NotADatabase,   // the file is not a database of ours
+    DiskFull,       // no room left on the disk
+    Io,             // disk or file error
+    External,       // an external program failed
+};
+using enum Kind;
 } // namespace err
 
-// The one error type of the cores: a number, the user's Spanish message and,
+// The one error type of the cores: its kind, the user's Spanish message and,
 // where it applies, the field the screen puts the focus on.
 class Error : public std::exception {
 public:
-    Error(int code, QString message, QString field = {})
-        : code_(code), message_(std::move(message)), field_(std::move(field)), utf8_(message_.toStdString())
+    Error(err::Kind kind, QString message, QString field = {})
+        : kind_(kind), message_(std::move(message)), field_(std::move(field)), utf8_(message_.toStdString())
     {}
 
     static Error rule(QString message, QString field = {}) { return Error(err::Rule, std::move(message), std::move(field)); }
 
-    int code() const { return code_; }
+    err::Kind kind() const { return kind_; }
     const QString& message() const { return message_; }
     const QString& field() const { return field_; }
     const char* what() const noexcept override { return utf8_.c_str(); }
 
 private:
-    int code_;
+    err::Kind kind_;
     QString message_;
     QString field_;
     std::string utf8_;

@@ -1,5 +1,6 @@
 #include "Lifecycle.h"
 
+#include "Compaction.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -91,23 +92,27 @@ namespace {
 // The system's message for a failure to open one of its files.
 Error errorDeApertura(const Error& e, const QString& path)
 {
-    if (e.code() == err::InUse || e.code() == err::ExclusiveInUse)
-        return Error(e.code(), msg::kInUse);
-    if (e.code() == err::WrongPassword)
-        return Error(e.code(), e.message() + QStringLiteral("\r\nLa aplicación se cerrará."));
-    if (e.code() == err::NotADatabase)
-        return Error(e.code(), msg::sinTablas(QFileInfo(path).fileName()));
-    return Error(e.code(), msg::kCannotOpen);
+    if (e.kind() == err::InUse || e.kind() == err::ExclusiveInUse)
+        return Error(e.kind(), msg::kInUse);
+    if (e.kind() == err::WrongPassword)
+        return Error(e.kind(), e.message() + QStringLiteral("\r\nLa aplicación se cerrará."));
+    if (e.kind() == err::NotADatabase)
+        return Error(e.kind(), msg::sinTablas(QFileInfo(path).fileName()));
+    return Error(e.kind(), msg::kCannotOpen);
 }
 } // namespace
 
 bool verificoBaseNueva(const QString& path, const QString& password, QString* errorText)
 {
-    Database db;
-    const int rc =
-        db.openDatabase(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password}, errorText);
-    db.close();
-    return rc == 0;
+    try {
+        Database db;
+        db.open(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password});
+        return true;
+    } catch (const Error& e) {
+        if (errorText)
+            *errorText = e.message();
+        return false;
+    }
 }
 
 bool comprueboYCreoBase(const AppPaths& paths, const QString& password)
@@ -205,9 +210,9 @@ void verificoAntesDeCompactar(const QString& path, const QString& password, cons
     try {
         db.open(path, OpenOptions{.exclusive = true, .readOnly = true, .create = false, .password = password});
     } catch (const Error& e) {
-        if (e.code() == err::NotADatabase)
-            throw Error(e.code(), msg::sinTablas(QFileInfo(path).fileName()));
-        throw Error(e.code(), msg::kCompactFailed);
+        if (e.kind() == err::NotADatabase)
+            throw Error(e.kind(), msg::sinTablas(QFileInfo(path).fileName()));
+        throw Error(e.kind(), msg::kCompactFailed);
     }
     verificoTablas(db, tables);
 }
@@ -224,15 +229,15 @@ void cierroYCompacto(Connections& c, const AppPaths& paths, const QString& passw
         application << QString::fromLatin1(t.name);
     verificoAntesDeCompactar(paths.velda(), password, application);
     try {
-        Database::compact(paths.velda(), paths.veldaComp(), password);
+        compacto(paths.velda(), paths.veldaComp(), password);
     } catch (const Error& e) {
-        throw Error(e.code(), msg::kCompactFailed);
+        throw Error(e.kind(), msg::kCompactFailed);
     }
     verificoAntesDeCompactar(paths.sistema(), password, linkedTables());
     try {
-        Database::compact(paths.sistema(), paths.sistemaComp(), password);
+        compacto(paths.sistema(), paths.sistemaComp(), password);
     } catch (const Error& e) {
-        throw Error(e.code(), msg::kCompactFailed);
+        throw Error(e.kind(), msg::kCompactFailed);
     }
 }
 

@@ -82,7 +82,7 @@ bool comprueboYCreoBase(const AppPaths& paths, const QString& password);
 // True when the file opens exclusively through a fresh connection.
 bool verificoBaseNueva(const QString& path, const QString& password, QString* errorText = nullptr);
 // Opens VELDA.db and Sistema.db; throws Error carrying the system's message
-// (databases in use, or cannot open) and the engine's number. A VELDA.db without
+// (databases in use, or cannot open) and the failure's kind. A VELDA.db without
 // the application's tables is refused untouched. Opened exclusively, VELDA.db
 // also stays locked by the engine for the run, so no other program reads or
 // writes it meanwhile.

@@ -272,7 +272,7 @@ TEST_F(Copia, RefusalsLeaveEverythingAsItWas)
                 copioDeclaracion(app(), origen);
             ADD_FAILURE() << "copied";
         } catch (const Error& e) {
-            EXPECT_EQ(err::Rule, e.code());
+            EXPECT_EQ(err::Rule, e.kind());
             EXPECT_EQ(c.mensaje, e.message());
         }
         EXPECT_EQ(antes, snapshot());
@@ -315,7 +315,7 @@ TEST_F(Copia, FailureHalfWayLeavesNoTrace)
             ADD_FAILURE() << "copied";
         } catch (const Error& e) {
             if (c.trigger)
-                EXPECT_NE(err::Rule, e.code()) << e.message().toStdString();
+                EXPECT_NE(err::Rule, e.kind()) << e.message().toStdString();
             else
                 EXPECT_EQ(QStringLiteral("La copia fue cancelada; no se copió ningún dato."), e.message());
         }

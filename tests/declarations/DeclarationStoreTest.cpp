@@ -35,7 +35,7 @@ TEST_F(Store, DuplicateRefusedOtherActivityAccepted)
         FAIL() << "duplicate accepted";
     } catch (const Error& e) {
         EXPECT_EQ(QStringLiteral("La declaración jurada ya existe."), e.message());
-        EXPECT_EQ(err::DuplicateKey, e.code());
+        EXPECT_EQ(err::DuplicateKey, e.kind());
     }
     guardoActividad(s().db, s().agent, QStringLiteral("E"));
     add(2006, 1, 2, 1);

@@ -99,7 +99,7 @@ TEST_P(Validation, FirstFailingCheckWins)
     } catch (const Error& e) {
         EXPECT_EQ(c.message, e.message());
         EXPECT_EQ(c.field, e.field());
-        EXPECT_EQ(err::Rule, e.code());
+        EXPECT_EQ(err::Rule, e.kind());
     }
 }
 

@@ -227,7 +227,7 @@ TEST_F(DetalleTest, Desborde16BitsNoEscribeNada)
             agrego(QStringLiteral("D"));
             FAIL() << "record 100000 accepted";
         } catch (const Error& e) {
-            EXPECT_EQ(e.code(), err::Rule);
+            EXPECT_EQ(e.kind(), err::Rule);
             EXPECT_EQ(e.message().toStdString(),
                       "Una declaración jurada admite hasta 99.999 registros. Esta ya llegó al registro número 99.999 y no admite más.");
         }

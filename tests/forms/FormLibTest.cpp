@@ -241,16 +241,6 @@ TEST_F(SmallForm, LoadAndSaveByDataField)
     // Only the group asked for.
     EXPECT_FALSE(saveFrame(&form, QStringLiteral("dtaDatos")).contains(QStringLiteral("Com_NroRemito")));
 
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT * FROM DatosCorralones"));
-    rs.edit();
-    saveFrame(datos, rs);
-    rs.update();
-    const Row after = db.query(QStringLiteral("SELECT * FROM DatosCorralones")).front();
-    EXPECT_EQ(after.text(u"Com_ApellidoNombre"), QStringLiteral("GOMEZ"));
-    EXPECT_EQ(after.integer(u"Com_TipoDocume"), 1);
-    EXPECT_EQ(after.integer(u"Com_RegimenPH"), 1); // outside the frame saved
-    EXPECT_EQ(after.integer(u"Com_Codigo"), 1);
-
     QVariantMap values;
     values.insert(QStringLiteral("com_apellidonombre"), QStringLiteral("LOPEZ"));
     loadFrame(&form, values);
@@ -322,8 +312,8 @@ TEST_F(SmallForm, ButtonsDispatchTheirActionCode)
 
 TEST(Icons, EveryCodeOfTheSetHasItsOwnPicture)
 {
-    for (const char* c : {"A",        "Bus", "M",  "Bu", "B", "E", "I",     "O",       "C",   "S",  "T", "BUSCAR",
-                          "IMPORTAR", "EXPORTAR", "R",   "FG", "G",  "F", "D", "TODOS", "NINGUNO", "POS", "ES", "TA"})
+    for (const char* c : {"A",        "Bus",      "M", "Bu", "B", "E", "I", "O",     "C",       "S",   "T",  "BUSCAR",
+                          "IMPORTAR", "EXPORTAR", "R", "FG", "G", "F", "D", "TODOS", "NINGUNO", "POS", "ES", "TA"})
         EXPECT_FALSE(actionIcon(QString::fromLatin1(c)).isNull()) << c;
     for (const char* unknown : {"", "X", "a", "buscar", "CAN"})
         EXPECT_TRUE(actionIcon(QString::fromLatin1(unknown)).isNull()) << unknown;

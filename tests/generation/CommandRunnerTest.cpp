@@ -60,7 +60,7 @@ TEST(CommandRunner, Fallas)
             ejecutarComando(c.programa, c.args);
             ADD_FAILURE() << "sin error";
         } catch (const Error& e) {
-            EXPECT_EQ(e.code(), err::External);
+            EXPECT_EQ(e.kind(), err::External);
             EXPECT_TRUE(e.message().contains(c.enMensaje)) << e.message().toStdString();
         }
     }

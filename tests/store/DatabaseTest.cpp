@@ -1,10 +1,12 @@
 #include "store/Database.h"
+#include "store/Compaction.h"
 #include "store/Password.h"
 #include "store/Schema.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace velda;
 
@@ -13,6 +15,19 @@ namespace {
 OpenOptions rw(const QString& password = {}, bool exclusive = false)
 {
     return OpenOptions{.exclusive = exclusive, .readOnly = false, .create = true, .password = password};
+}
+
+// Why the file does not open (nullopt when it does), with the message in `text`.
+std::optional<err::Kind> fallaAlAbrir(Database& db, const QString& path, const OpenOptions& options, QString* text = nullptr)
+{
+    try {
+        db.open(path, options);
+        return std::nullopt;
+    } catch (const Error& e) {
+        if (text)
+            *text = e.message();
+        return e.kind();
+    }
 }
 
 class DatabaseTest : public ::testing::Test {
@@ -91,7 +106,7 @@ TEST_F(DatabaseTest, PreparedStatementRunsManyTimesAndRefusesMissingValues)
         st.run({QStringLiteral("30712345671"), 2001, QDate(2001, 1, 1)});
         ADD_FAILURE() << "aceptó una clave repetida";
     } catch (const Error& e) {
-        EXPECT_EQ(e.code(), err::DuplicateKey);
+        EXPECT_EQ(e.kind(), err::DuplicateKey);
     }
     EXPECT_EQ(db.scalar("SELECT Count(*) FROM ddjj").toInt(), 3);
 }
@@ -146,10 +161,10 @@ TEST_F(DatabaseTest, RawValuesAreTheEngineOwn)
 struct EngineErrorCase {
     const char* name;
     const char* sql;
-    int code;
+    err::Kind kind;
 };
 
-TEST_F(DatabaseTest, EngineRefusalsCarryTheirNumbers)
+TEST_F(DatabaseTest, EngineRefusalsCarryTheirKinds)
 {
     addDeclaration("30712345671", 2006);
     const EngineErrorCase cases[] = {
@@ -168,7 +183,7 @@ TEST_F(DatabaseTest, EngineRefusalsCarryTheirNumbers)
             db.execute(c.sql);
             ADD_FAILURE() << c.name << ": accepted";
         } catch (const Error& e) {
-            EXPECT_EQ(e.code(), c.code) << c.name << ": " << e.message().toStdString();
+            EXPECT_EQ(e.kind(), c.kind) << c.name << ": " << e.message().toStdString();
         }
     }
     // Null is accepted where only the empty text is refused.
@@ -186,7 +201,7 @@ TEST_F(DatabaseTest, DiskErrorsOfTheEngineAreSaidInSpanish)
         db.execute("INSERT INTO Relleno VALUES (zeroblob(1000000))");
         ADD_FAILURE() << "grew past its room";
     } catch (const Error& e) {
-        EXPECT_EQ(e.code(), err::DiskFull);
+        EXPECT_EQ(e.kind(), err::DiskFull);
         EXPECT_EQ(e.message().toStdString(),
                   "No se pudo escribir la base de datos VELDA.db: el disco está lleno. Libere espacio y vuelva a intentarlo.");
     }
@@ -200,56 +215,6 @@ TEST_F(DatabaseTest, DiskErrorsOfTheEngineAreSaidInSpanish)
     } catch (const Error& e) {
         EXPECT_EQ(e.message().toStdString(), "No se puede actualizar. La base de datos o el objeto es de sólo lectura.");
     }
-}
-
-TEST_F(DatabaseTest, RecordsetMovesAndWritesThrough)
-{
-    for (int y : {2006, 2007, 2008})
-        addDeclaration("30712345671", y);
-    Recordset rs = db.openRecordset("select * from DDJJ where cuit = ? order by Dj_Anio", {QString("30712345671")});
-    rs.moveLast();
-    EXPECT_EQ(rs.recordCount(), 3);
-    EXPECT_EQ(rs.value(u"Dj_Anio").toInt(), 2008);
-    rs.moveNext();
-    EXPECT_TRUE(rs.eof());
-    rs.moveFirst();
-    rs.movePrevious();
-    EXPECT_TRUE(rs.bof());
-    rs.moveFirst();
-    const auto first = rs.bookmark();
-    rs.moveNext();
-    EXPECT_EQ(rs.value(u"Dj_Anio").toInt(), 2007);
-    rs.edit();
-    rs.setValue(u"Dj_Generada", "Si");
-    rs.update();
-    EXPECT_EQ(db.scalar("select Dj_Generada from ddjj where Dj_Anio = 2007").toString(), "Si");
-    rs.setBookmark(first);
-    EXPECT_EQ(rs.value(u"Dj_Anio").toInt(), 2006);
-    ASSERT_TRUE(rs.findFirst({"Dj_Anio", "cuit"}, {2008, "30712345671"}));
-    rs.deleteCurrent();
-    EXPECT_EQ(db.scalar("select count(*) from ddjj").toInt(), 2);
-
-    Recordset empty = db.openRecordset("select * from DDJJ where False");
-    EXPECT_EQ(empty.recordCount(), 0);
-    EXPECT_TRUE(empty.bof() && empty.eof());
-    empty.addNew();
-    empty.setValue(u"cuit", "30712345671");
-    empty.setValue(u"Actividad", "E");
-    empty.setValue(u"Dj_Anio", 2010);
-    empty.setValue(u"Dj_Periodo", 3);
-    empty.setValue(u"Dj_Generada", "No");
-    empty.update();
-    empty.setBookmark(empty.lastModified());
-    EXPECT_EQ(empty.value(u"Dj_TipoDJ").toInt(), 0); // the table's default
-    empty.addNew();
-    empty.setValue(u"cuit", "x");
-    empty.cancelUpdate();
-    empty.requery();
-    EXPECT_EQ(empty.recordCount(), 0); // "where False" again
-    EXPECT_EQ(db.scalar("select count(*) from ddjj").toInt(), 3);
-
-    Recordset joined = db.openRecordset("select d.* from ddjj d");
-    EXPECT_THROW(joined.addNew(), Error);
 }
 
 TEST_F(DatabaseTest, TransactionGuardRollsBackUnlessCommitted)
@@ -286,10 +251,10 @@ TEST_F(DatabaseTest, PasswordVerifierRefusesAWrongPassword)
     db.close();
     Database other;
     QString text;
-    EXPECT_EQ(other.openDatabase(path(), rw("incorrecta"), &text), err::WrongPassword);
+    EXPECT_EQ(fallaAlAbrir(other, path(), rw("incorrecta"), &text), err::WrongPassword);
     EXPECT_FALSE(text.contains("correcta")) << "the message must not show any password";
-    EXPECT_EQ(other.openDatabase(path(), rw(""), &text), err::WrongPassword);
-    EXPECT_EQ(other.openDatabase(path(), rw("correcta"), &text), 0);
+    EXPECT_EQ(fallaAlAbrir(other, path(), rw(""), &text), err::WrongPassword);
+    EXPECT_EQ(fallaAlAbrir(other, path(), rw("correcta"), &text), std::nullopt);
 }
 
 // A verifier row as earlier versions stored it (salt, count, derived key) still
@@ -302,9 +267,9 @@ TEST_F(DatabaseTest, StoredVerifierOfAnEarlierVersionStillOpens)
                 QByteArray::fromHex("86dadd0f7fd802da6d986aa5f4fb09132522511500a00729f8552f404537388f")});
     db.close();
     Database other;
-    EXPECT_EQ(other.openDatabase(path(), rw("wuKtoPelRafz")), 0);
+    EXPECT_EQ(fallaAlAbrir(other, path(), rw("wuKtoPelRafz")), std::nullopt);
     other.close();
-    EXPECT_EQ(other.openDatabase(path(), rw("wuKtoPelRafZ")), err::WrongPassword);
+    EXPECT_EQ(fallaAlAbrir(other, path(), rw("wuKtoPelRafZ")), err::WrongPassword);
 }
 
 TEST(Password, DerivedKeysMatchTheStandardFunction)
@@ -334,10 +299,10 @@ TEST_F(DatabaseTest, ExclusiveOpenKeepsOthersOut)
     Database holder;
     holder.open(path(), rw({}, true));
     Database second;
-    EXPECT_EQ(second.openDatabase(path(), rw({}, true)), err::InUse);
-    EXPECT_EQ(second.openDatabase(path(), rw({}, false)), err::ExclusiveInUse);
+    EXPECT_EQ(fallaAlAbrir(second, path(), rw({}, true)), err::InUse);
+    EXPECT_EQ(fallaAlAbrir(second, path(), rw({}, false)), err::ExclusiveInUse);
     holder.close();
-    EXPECT_EQ(second.openDatabase(path(), rw({}, true)), 0);
+    EXPECT_EQ(fallaAlAbrir(second, path(), rw({}, true)), std::nullopt);
 }
 
 TEST_F(DatabaseTest, NotADatabaseAndMissingFile)
@@ -347,8 +312,8 @@ TEST_F(DatabaseTest, NotADatabaseAndMissingFile)
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     Database other;
-    EXPECT_EQ(other.openDatabase(dir.filePath("junk.db"), rw()), err::NotADatabase);
-    EXPECT_EQ(other.openDatabase(dir.filePath("none.db"), OpenOptions{}), err::FileNotFound);
+    EXPECT_EQ(fallaAlAbrir(other, dir.filePath("junk.db"), rw()), err::NotADatabase);
+    EXPECT_EQ(fallaAlAbrir(other, dir.filePath("none.db"), OpenOptions{}), err::FileNotFound);
     EXPECT_FALSE(QFile::exists(dir.filePath("none.db")));
 }
 
@@ -411,7 +376,7 @@ TEST_F(DatabaseTest, CompactionKeepsEveryRowAndLeavesNoTemporaryFile)
     stale.write("restos de una compactación interrumpida");
     stale.close();
 
-    Database::compact(path(), temp, "clave");
+    compacto(path(), temp, "clave");
 
     EXPECT_FALSE(QFile::exists(temp));
     Database reopened;
@@ -432,8 +397,8 @@ TEST_F(DatabaseTest, FailedCompactionLeavesTheOriginal)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    EXPECT_THROW(Database::compact(path(), dir.filePath("no/such/folder/VELDAcomp.db"), "clave"), Error);
-    EXPECT_THROW(Database::compact(path(), dir.filePath("VELDAcomp.db"), "otra"), Error);
+    EXPECT_THROW(compacto(path(), dir.filePath("no/such/folder/VELDAcomp.db"), "clave"), Error);
+    EXPECT_THROW(compacto(path(), dir.filePath("VELDAcomp.db"), "otra"), Error);
     QFile f(path());
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), before);

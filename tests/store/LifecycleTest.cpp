@@ -306,7 +306,7 @@ TEST(Lifecycle, TheFolderIsHeldByOneRunAtATime)
         second.acquire(host.appDir());
         ADD_FAILURE() << "a second run took the folder";
     } catch (const Error& e) {
-        EXPECT_EQ(e.code(), err::InUse);
+        EXPECT_EQ(e.kind(), err::InUse);
         EXPECT_EQ(e.message(), QStringLiteral("No se pudo iniciar el sistema porque otro usuario está utilizando la base de datos. "
                                               "Posiblemente el sistema ya esté ejecutándose."));
     }

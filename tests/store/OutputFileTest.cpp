@@ -108,7 +108,7 @@ TEST(OutputFile, UnaEscrituraFallidaLoDice)
         writeOutputFile(lleno, "x");
         ADD_FAILURE() << "escribió en un disco lleno";
     } catch (const Error& e) {
-        EXPECT_EQ(e.code(), err::DiskFull);
+        EXPECT_EQ(e.kind(), err::DiskFull);
         EXPECT_EQ(e.message(), QStringLiteral("No se pudo escribir el archivo ") + lleno + QStringLiteral(": ") + kLleno);
     }
     EXPECT_EQ(tipo(lleno), mode_t(S_IFCHR));
@@ -191,7 +191,7 @@ TEST(OutputFile, EnUnDiscoLlenoNoQuedaNada)
             writeOutputFile(c.ruta, QByteArray(c.bytes, 'z'));
             ADD_FAILURE() << "escribió " << c.bytes << " bytes en un disco con 4 KB libres";
         } catch (const Error& e) {
-            EXPECT_EQ(e.code(), err::DiskFull);
+            EXPECT_EQ(e.kind(), err::DiskFull);
             EXPECT_EQ(e.message(), QStringLiteral("No se pudo escribir el archivo ") + c.ruta + QStringLiteral(": ") + kLleno);
         }
         EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("viejo.txt")});
@@ -203,7 +203,7 @@ TEST(OutputFile, EnUnDiscoLlenoNoQuedaNada)
         writeOutputFile(QDir(carpeta).filePath(QStringLiteral("log.txt")), "una línea");
         ADD_FAILURE() << "escribió en un disco sin lugar";
     } catch (const Error& e) {
-        EXPECT_EQ(e.code(), err::DiskFull);
+        EXPECT_EQ(e.kind(), err::DiskFull);
     }
     EXPECT_EQ(entradas(carpeta), QStringList{QStringLiteral("viejo.txt")});
 }

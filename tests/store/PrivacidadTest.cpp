@@ -3,6 +3,7 @@
 #include "../common/Proceso.h"
 #include "../common/TestHost.h"
 
+#include "store/Compaction.h"
 #include "store/Settings.h"
 #include "store/WorkFolder.h"
 
@@ -45,7 +46,7 @@ TEST_F(UmaskAbierta, LasBasesLaMarcaYLasCarpetasDeTrabajoSonDelDueno)
     ASSERT_TRUE(comprueboYCreoBase(paths, test::kTestPassword));
     EXPECT_EQ(modo(paths.velda()), 0600);
     // The compacted file takes the original's place, owner-only as well.
-    Database::compact(paths.velda(), paths.veldaComp(), test::kTestPassword);
+    compacto(paths.velda(), paths.veldaComp(), test::kTestPassword);
     EXPECT_EQ(modo(paths.velda()), 0600);
 
     QLockFile lock(archivoCandado(host.appDir()));

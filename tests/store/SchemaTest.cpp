@@ -193,7 +193,7 @@ TEST_P(SchemaTest, MatchesTheDocumentedTable)
                 db.execute(insert, empty);
                 ADD_FAILURE() << where << " accepts an empty text";
             } catch (const Error& e) {
-                EXPECT_EQ(e.code(), err::ZeroLength) << where;
+                EXPECT_EQ(e.kind(), err::ZeroLength) << where;
             }
         } else {
             EXPECT_NO_THROW(db.execute(insert, empty)) << where;

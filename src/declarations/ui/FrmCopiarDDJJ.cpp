@@ -188,7 +188,7 @@ void FrmCopiarDDJJ::copio()
         msg::showInfo(this, msgCopia::kExito, cmdMant_->buttonFor(QStringLiteral("S")));
     } catch (const Error& e) {
         barra_->hide();
-        if (e.code() == err::Rule)
+        if (e.kind() == err::Rule)
             msg::showWarning(this, e.message());
         else
             msg::showError(this, e.message());

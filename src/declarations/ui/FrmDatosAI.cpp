@@ -273,7 +273,7 @@ bool FrmDatosAI::guardo()
         // The field may sit on the other tab; showing it does not end the change.
         if (w && tabs_->widget(1)->isAncestorOf(w))
             tabs_->setCurrentIndex(1);
-        if (e.code() == err::Rule)
+        if (e.kind() == err::Rule)
             msg::showWarning(this, e.message(), w, QStringLiteral("Atención"));
         else
             msg::showError(this, e.message());

@@ -388,10 +388,10 @@ bool FrmListaDDJJ::guardo()
         cargoLista(true, k);
         return true;
     } catch (const Error& ex) {
-        if (ex.code() == err::Rule)
+        if (ex.kind() == err::Rule)
             msg::showWarning(this, ex.message(), ex.field().isEmpty() ? nullptr : findChild<QWidget*>(ex.field()),
                              QStringLiteral("Atención"));
-        else if (ex.code() == err::DuplicateKey)
+        else if (ex.kind() == err::DuplicateKey)
             msg::showWarning(this, ex.message(), txtAnio_);
         else
             msg::showError(this, ex.message());

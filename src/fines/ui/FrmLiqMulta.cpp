@@ -342,7 +342,7 @@ void FrmLiqMulta::acepto()
     try {
         guardarMulta(s_.db.aplicacion, s_.current, m, alta, tipoAnterior_);
     } catch (const Error& e) {
-        if (e.code() == err::DuplicateKey)
+        if (e.kind() == err::DuplicateKey)
             msg::showWarning(this, e.message());
         else
             msg::showError(this, e.message());

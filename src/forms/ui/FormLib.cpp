@@ -294,15 +294,6 @@ void loadFrame(QWidget* frame, const QVariantMap& values, const QString& group)
     }
 }
 
-void saveFrame(QWidget* frame, Recordset& rs, const QString& group)
-{
-    for (QWidget* w : descendants(frame)) {
-        const QString field = fieldOf(w);
-        if (!field.isEmpty() && inGroup(w, group) && rs.columns().indexOf(field) >= 0)
-            rs.setValue(field, fieldValue(w));
-    }
-}
-
 QVariantMap saveFrame(QWidget* frame, const QString& group)
 {
     QVariantMap out;

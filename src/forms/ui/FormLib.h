@@ -17,7 +17,6 @@ class QWidget;
 namespace velda {
 
 class Database;
-class Recordset;
 class Row;
 
 // Tag-driven work on the controls of a screen. A control's Tag is its dynamic
@@ -63,9 +62,7 @@ bool hasValue(const QWidget* w);
 // name; group filters by the Tag's DTA when given.
 void loadFrame(QWidget* frame, const Row& row, const QString& group = {});
 void loadFrame(QWidget* frame, const QVariantMap& values, const QString& group = {});
-// Copies the bound controls into the recordset's row being added or edited
-// (columns it lacks are skipped), or into a map keyed by data field.
-void saveFrame(QWidget* frame, Recordset& rs, const QString& group = {});
+// Copies the bound controls into a map keyed by data field.
 QVariantMap saveFrame(QWidget* frame, const QString& group = {});
 
 // False when a shown, enabled control of the frame holds a wrong entry (its own

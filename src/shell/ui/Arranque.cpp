@@ -37,7 +37,7 @@ Inicio ejecutoInicio(FrmAcercaDe& pantalla, Session& session, const QStringList&
         hooks.info = [&](const QString& texto) { conFlecha([&] { msg::showInfo(&pantalla, texto); }); };
         runStartup(linea, session.paths, clave, session.db, session.agent, hooks);
     } catch (const Error& e) {
-        const bool enUso = e.code() == err::InUse || e.code() == err::ExclusiveInUse;
+        const bool enUso = e.kind() == err::InUse || e.kind() == err::ExclusiveInUse;
         conFlecha([&] {
             if (enUso)
                 msg::showInfo(&pantalla, e.message());

@@ -1,0 +1,35 @@
+#include "Compaction.h"
+
+#include "Archivos.h"
+#include "Database.h"
+#include "Engine.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace velda {
+
+void compacto(const QString& path, const QString& tempPath, const QString& password)
+{
+    if (QFileInfo::exists(tempPath) && !QFile::remove(tempPath))
+        throw Error(err::Io, QStringLiteral("No se pudo eliminar el archivo '%1'.").arg(QFileInfo(tempPath).fileName()));
+    Database db;
+    db.open(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password});
+    try {
+        creoPrivado(tempPath); // the engine fills an empty file
+        db.execute(QString::fromLatin1(kPageSize));
+        db.execute(QStringLiteral("VACUUM INTO ?"), {QFileInfo(tempPath).absoluteFilePath()});
+        db.close();
+        sincronizoRuta(tempPath, false);
+        if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(path).constData()) != 0)
+            throw Error(err::Io, QStringLiteral("No se pudo reemplazar '%1'.").arg(QFileInfo(path).fileName()));
+        sincronizoRuta(QFileInfo(path).absolutePath(), true);
+    } catch (...) {
+        QFile::remove(tempPath);
+        throw;
+    }
+}
+
+} // namespace velda
