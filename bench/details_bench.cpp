@@ -111,7 +111,7 @@ void BM_AgregoVenta(benchmark::State& state)
     v.fechaEmision = QDate(2006, 6, 1);
     v.sucursal = 2;
     v.nroEmision = 1;
-    v.importe = 100;
+    v.importe = Importe::deDecimos(10);
     for (auto _ : state) {
         const int c = guardoVenta(db, kMediana, v);
         state.PauseTiming();

@@ -141,7 +141,7 @@ QString Options::value(const QString& name) const
 {
     const auto it = values_.find(name);
     if (it == values_.end())
-        throw Error(err::Rule, QStringLiteral("Falta la opción --%1").arg(name));
+        throw ErrorDeUso(QStringLiteral("Falta la opción --%1").arg(name));
     return it->second;
 }
 
@@ -160,11 +160,15 @@ int Options::integer(const QString& name) const
     return v;
 }
 
-DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, std::optional<int> tipoPorOmision)
+DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, std::optional<int> tipoPorOmision,
+                               bool regla)
 {
     const int tipo = tipoPorOmision && !opt.has(QStringLiteral("type")) ? *tipoPorOmision : opt.integer(QStringLiteral("type"));
     const int rectif = opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0;
-    return DeclarationKey{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
+    const DeclarationKey k{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
+    if (regla)
+        exijoClaveValida(k);
+    return k;
 }
 
 QString actividadDelAgente(Context& ctx)

@@ -95,7 +95,7 @@ public:
     // everything after it is left in positional() unread (the global options).
     Options(const QStringList& args, const Sintaxis& sintaxis, bool frontOnly = false);
     bool has(const QString& name) const { return values_.count(name) > 0; }
-    QString value(const QString& name) const; // throws Error when missing
+    QString value(const QString& name) const; // a required option: throws ErrorDeUso when missing
     QString value(const QString& name, const QString& fallback) const;
     int integer(const QString& name) const; // throws Error when missing or not a number
     const QStringList& positional() const { return positional_; }
@@ -112,8 +112,10 @@ private:
 Options leoOrden(const QString& name, const Command& command, const QStringList& args);
 
 // The declaration of this CUIT and activity that --type (tipoPorOmision when
-// absent; required when nullopt), --rectif (0), --year and --period name.
-DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, std::optional<int> tipoPorOmision);
+// absent; required when nullopt), --rectif (0), --year and --period name;
+// refused (exijoClaveValida) unless `regla` is false.
+DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, std::optional<int> tipoPorOmision,
+                               bool regla = true);
 // Refuses a declaration that does not exist: "No existe la declaración jurada
 // A-P (tipo T, rectificativa N)", then `detalle`, then ".".
 void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& detalle = {});

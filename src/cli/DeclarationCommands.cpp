@@ -116,7 +116,15 @@ DeclarationKey declaracionElegida(Context& ctx, const Options& opt)
 int runDelete(Context& ctx, const Options& opt)
 {
     Connections& db = ctx.start();
-    const DeclarationKey k = declaracionElegida(ctx, opt);
+    DeclarationKey k;
+    try {
+        k = declaracionElegida(ctx, opt);
+    } catch (const Error& e) {
+        // A declaration an earlier version stored against the rule can still be deleted.
+        k = claveDeOpciones(opt, ctx.agent().cuit, ctx.agent().actividad, std::nullopt, false);
+        if (e.field() != campoDJ::kRectif || !existeDeclaracion(db.aplicacion, k))
+            throw;
+    }
     if (!existeDeclaracion(db.aplicacion, k))
         throw Error::rule(kDeclaracionInexistente);
     eliminoDeclaracion(db.aplicacion, k);

@@ -102,12 +102,19 @@ Venta ventaDeOpciones(Database& db, const Options& opt)
     v.sucursal = entero(opt, QStringLiteral("branch"));
     v.nroEmision = entero(opt, QStringLiteral("invoice"));
     if (opt.has(QStringLiteral("amount"))) {
-        bool exacto = true;
-        v.importe = parseImporte(opt.value(QStringLiteral("amount")), &exacto);
-        if (!v.importe)
-            throw Error::rule(QStringLiteral("--amount debe ser un importe como 1.234,5."));
-        if (!exacto)
+        Importe importe;
+        switch (Importe::deTexto(opt.value(QStringLiteral("amount")), importe)) {
+        case Importe::Lectura::Valido:
+            v.importe = importe;
+            break;
+        case Importe::Lectura::MasDeUnDecimal:
             throw ReglaError(importeConMasDeUnDecimal());
+        case Importe::Lectura::Excesivo:
+            throw ReglaError(
+                Falla::error(mensajeRango(kImporteMinimo.almacenado(), kImporteMaximo.almacenado(), 1), detalle::campo::importe));
+        case Importe::Lectura::NoEsNumero:
+            throw Error::rule(QStringLiteral("--amount debe ser un importe como 1.234,5."));
+        }
     }
     const QString remito = opt.value(QStringLiteral("remito"), {});
     if (!remito.isEmpty()) {
@@ -184,24 +191,24 @@ int runAddress(Context& ctx, const Options& opt)
     const Tipo tipo = tipoPorActividad(ctx.agent().actividad);
     const DeclarationKey k = declaracion(ctx, opt, tipo);
     Domicilio d;
-    d.calle = opt.value(QStringLiteral("street"), {}).toUpper();
+    d.calle = opt.value(QStringLiteral("street"), {});
     d.numero = opt.value(QStringLiteral("number"), {});
     d.sinNumero = opt.has(QStringLiteral("no-number"));
     d.ruta = opt.value(QStringLiteral("route"), {});
     d.km = opt.value(QStringLiteral("km"), {});
-    d.torre = opt.value(QStringLiteral("tower"), {}).toUpper();
-    d.piso = opt.value(QStringLiteral("floor"), {}).toUpper();
-    d.depto = opt.value(QStringLiteral("flat"), {}).toUpper();
-    d.manzana = opt.value(QStringLiteral("block"), {}).toUpper();
+    d.torre = opt.value(QStringLiteral("tower"), {});
+    d.piso = opt.value(QStringLiteral("floor"), {});
+    d.depto = opt.value(QStringLiteral("flat"), {});
+    d.manzana = opt.value(QStringLiteral("block"), {});
     d.provincia = opt.has(QStringLiteral("province")) ? opt.integer(QStringLiteral("province")) : 2;
     d.cPostal = opt.value(QStringLiteral("zip"), {});
-    d.localidad = opt.value(QStringLiteral("locality"), {}).toUpper();
+    d.localidad = opt.value(QStringLiteral("locality"), {});
     d.telPref = opt.value(QStringLiteral("phone-prefix"), {});
     d.telNro = opt.value(QStringLiteral("phone"), {});
     d.faxPref = opt.value(QStringLiteral("fax-prefix"), {});
     d.faxNro = opt.value(QStringLiteral("fax"), {});
-    d.email = opt.value(QStringLiteral("email"), {}).toUpper();
-    d.observacion = opt.value(QStringLiteral("obs"), {}).toUpper();
+    d.email = opt.value(QStringLiteral("email"), {});
+    d.observacion = opt.value(QStringLiteral("obs"), {});
     // Without a Partido-Partida the address says it is not informed (000 / 000000 / 0).
     d.partido = opt.value(QStringLiteral("partido"), QStringLiteral("000"));
     d.partida = opt.value(QStringLiteral("partida"), QStringLiteral("000000"));

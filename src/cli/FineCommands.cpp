@@ -91,7 +91,7 @@ QString expedienteTexto(const Multa& m)
 void imprimoFila(Context& ctx, const Multa& m, const std::vector<TipoMulta>& tipos)
 {
     ctx.out << m.tipo << "\t" << textoTipoMulta(tipos, m.tipo) << "\t" << m.nroRes << "\t" << expedienteTexto(m) << "\t"
-            << formatFecha(m.fechaPago) << "\t" << m.importe << "\n";
+            << formatFecha(m.fechaPago) << "\t" << (m.importe ? m.importe->texto() : QString()) << "\n";
 }
 
 int agregar(Context& ctx, const Options& o)
@@ -102,7 +102,7 @@ int agregar(Context& ctx, const Options& o)
     Multa m;
     m.tipo = tipoMulta(ctx, o, tipos);
     m.fechaPago = fecha(o, QStringLiteral("paid"));
-    m.importe = o.value(QStringLiteral("amount"));
+    m.importe = leoImporteMulta(o.value(QStringLiteral("amount")));
     m.nroRes = o.value(QStringLiteral("resolution"), {}).trimmed();
     if (o.has(QStringLiteral("expedient"))) {
         const QStringList partes = o.value(QStringLiteral("expedient")).split(u'-');
@@ -145,26 +145,6 @@ int eliminar(Context& ctx, const Options& o)
     return 0;
 }
 
-// The payment form as PDF. Printing is plugged in here once the report
-// service reaches velda-cli; until then the request is built (so the bar code
-// is checked) and the user is told.
-// The archive is already in place: a form that cannot be drawn is reported
-// and the exit status says so, the archive stays.
-int formularioPdf(Context& ctx, PedidoImpresion pedido, const QString& archivo)
-{
-    pedido.destino = 2;
-    pedido.nombreArchivo = archivo;
-    const int rc = impresion::generoPdf(ctx.start().aplicacion, ctx.agent().cuit, pedido, archivo);
-    if (rc) {
-        const QString m = impresion::mensajeError(rc);
-        ctx.err << QStringLiteral("El formulario de pago no se guardó en %1: error %2").arg(QDir::toNativeSeparators(archivo)).arg(rc)
-                << (m.isEmpty() ? QString() : QStringLiteral(": ") + m) << "\n";
-        return 1;
-    }
-    ctx.out << QDir::toNativeSeparators(archivo) << "\n";
-    return 0;
-}
-
 int generar(Context& ctx, const Options& o)
 {
     const DeclarationKey key = declaracion(ctx, o);
@@ -184,12 +164,27 @@ int generar(Context& ctx, const Options& o)
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijoMulta(key.cuit, key.anio, key.periodo, k)).isEmpty())
         throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
-    // The form is built before the archive so a fine whose bar code cannot be
-    // made is refused before anything is written.
-    std::optional<PedidoImpresion> pedido;
+    // The payment form is drawn and written beside its name first, so a fine whose
+    // bar code cannot be made, or a form that cannot be written, stops everything
+    // before anything is placed; it goes in place with the archive, before the mark.
+    std::optional<OutputFile> formulario;
+    QString rutaFormulario;
     if (o.has(QStringLiteral("form"))) {
+        rutaFormulario = QDir(o.value(QStringLiteral("form"))).absolutePath();
         DatosImpresoMulta d{ctx.agent().cuit, ctx.agent().razonSocial, textoTipoMulta(tipos, k), key.anio, key.periodo, ctx.paths().appDir};
-        pedido = pedidoFormularioPago(c.aplicacion, cargoTablaBarras(c.sistema), d, *m, key.actividad, tipoBarraMulta(tipos, k));
+        PedidoImpresion pedido =
+            pedidoFormularioPago(c.aplicacion, cargoTablaBarras(c.sistema), d, *m, key.actividad, tipoBarraMulta(tipos, k));
+        pedido.destino = 2;
+        pedido.nombreArchivo = rutaFormulario;
+        if (const int rc = impresion::preparoPdf(c.aplicacion, ctx.agent().cuit, pedido, rutaFormulario, formulario)) {
+            const QString m = impresion::mensajeError(rc);
+            const QString por = rc == impresion::error::DiscoLleno ? kTextoDiscoLleno
+                                : m.isEmpty()                      ? QStringLiteral("error %1.").arg(rc)
+                                                                   : QStringLiteral("error %1: %2").arg(rc).arg(m);
+            throw Error::rule(QStringLiteral("No se puede escribir el formulario de pago en %1: %2 No se generó la presentación.")
+                                  .arg(QDir::toNativeSeparators(rutaFormulario), por));
+        }
+        op.antesDeMarcar = [&formulario] { formulario->commit(); };
     }
 
     ctx.err << comentarioPresentacionMulta(key.anio, key.periodo) << "\n";
@@ -197,9 +192,8 @@ int generar(Context& ctx, const Options& o)
     for (const QString& a : r.avisos)
         ctx.err << a << "\n";
     ctx.out << QDir::toNativeSeparators(r.archivo) << "\n";
-    ctx.out.flush();
-    if (pedido)
-        return formularioPdf(ctx, *pedido, QDir(o.value(QStringLiteral("form"))).absolutePath());
+    if (formulario)
+        ctx.out << QDir::toNativeSeparators(rutaFormulario) << "\n";
     return 0;
 }
 
@@ -216,8 +210,8 @@ int barcode(Context& ctx, const Options& o)
         throw Error::rule(QStringLiteral("La actividad debe ser C (Corralones) o E (Empresas Constructoras)."));
     const QDate pago = fecha(o, QStringLiteral("paid"));
     const QDate vence = o.has(QStringLiteral("due")) ? fecha(o, QStringLiteral("due")) : QDate();
-    const QString importe = o.value(QStringLiteral("amount"));
-    const QString total = o.value(QStringLiteral("total"), importe);
+    const Importe importe = leoImporteMulta(o.value(QStringLiteral("amount"))).value_or(Importe{});
+    const Importe total = o.has(QStringLiteral("total")) ? leoImporteMulta(o.value(QStringLiteral("total"))).value_or(Importe{}) : importe;
     ctx.out << numerosCodigoBarras(o.value(QStringLiteral("cuit")), actividad, total, importe, vence, pago, periodo(o),
                                    o.integer(QStringLiteral("year")), o.integer(QStringLiteral("bar-type")))
             << "\n";

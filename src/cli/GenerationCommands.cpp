@@ -2,6 +2,7 @@
 
 #include "forms/Formats.h"
 #include "generation/Presentacion.h"
+#include "generation/Revision.h"
 #include "store/Error.h"
 
 #include <QDir>
@@ -9,18 +10,24 @@
 namespace velda::cli {
 
 namespace {
+// A progress line for one stage of the work, every tenth.
+std::function<void(int, int)> avance(Context& ctx, const QString& etapa)
+{
+    return [&ctx, etapa, ultimo = -10](int hecho, int total) mutable { // 0% shows too: the stage has started
+        const int pct = int(qint64(hecho) * 100 / std::max(1, total));
+        if (pct / 10 != ultimo / 10) {
+            ultimo = pct;
+            ctx.progress(QStringLiteral("%1... %2%").arg(etapa).arg(pct));
+        }
+    };
+}
+
 int generar(Context& ctx, const Options& o)
 {
     Connections& c = ctx.start();
-    DeclarationKey key;
-    key.cuit = ctx.agent().cuit;
-    key.actividad = ctx.agent().actividad;
-    key.anio = o.integer(QStringLiteral("year"));
-    key.periodo = o.integer(QStringLiteral("period"));
-    key.tipo = o.integer(QStringLiteral("type"));
-    key.rectif = o.has(QStringLiteral("rectif")) ? o.integer(QStringLiteral("rectif")) : 0;
-    if (key.actividad.isEmpty())
+    if (ctx.agent().actividad.isEmpty())
         throw Error::rule(QStringLiteral("El agente no tiene registrada su actividad."));
+    const DeclarationKey key = claveDeOpciones(o, ctx.agent().cuit, ctx.agent().actividad, std::nullopt);
 
     verificoRazonSocial(ctx.agent().razonSocial);
     const DatosPresentacion d = cargoPresentacion(c.aplicacion, key);
@@ -35,6 +42,7 @@ int generar(Context& ctx, const Options& o)
     if (!op.vencimiento.isValid())
         throw Error::rule(mensajes::kFechaInvalida);
     op.programaZip = ctx.settings().zipProgram();
+    verificoAgenteYDestino(ctx.agent(), op);
 
     // Without anyone to ask, earlier archives are replaced only when told to:
     // even one a run cut short left behind may already have been uploaded.
@@ -43,15 +51,23 @@ int generar(Context& ctx, const Options& o)
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijo).isEmpty())
         throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
-    int ultimo = -10; // 0% shows too: the generation has started
-    op.progreso = [&](int hecho, int total) {
-        const int pct = int(qint64(hecho) * 100 / std::max(1, total));
-        if (pct / 10 != ultimo / 10) {
-            ultimo = pct;
-            ctx.progress(QStringLiteral("Generando... %1%").arg(pct));
+    // The same check the screen runs, with the same list: what it refuses is never filed.
+    const auto aprobada = [&] {
+        try {
+            return revision::apruebo(c.aplicacion, c.sistema, key, o.has(QStringLiteral("round-amounts")),
+                                     avance(ctx, QStringLiteral("Revisando")));
+        } catch (const revision::Rechazada& e) {
+            ctx.endProgress();
+            ctx.err << e.revision().texto().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            if (e.revision().soloRedondeos())
+                ctx.err << QStringLiteral("Para presentarlos redondeados a un decimal use --round-amounts.\n");
+            throw;
         }
-    };
-    const ResultadoGeneracion r = generarPresentacion(c.aplicacion, ctx.agent(), key, op);
+    }();
+    ctx.endProgress();
+
+    op.progreso = avance(ctx, QStringLiteral("Generando"));
+    const ResultadoGeneracion r = generarPresentacion(c.aplicacion, ctx.agent(), aprobada, op);
     ctx.endProgress();
     for (const QString& a : r.avisos)
         ctx.err << a << "\n";
@@ -64,11 +80,15 @@ void registerGenerationCommands(Commands& commands)
 {
     commands[QStringLiteral("generate")] = Command{QStringLiteral("Genera el archivo de presentación de una declaración jurada."),
                                                    QStringLiteral("generate --year AAAA --period P --type T [--rectif N] "
-                                                                  "--out CARPETA [--due dd/mm/aaaa] [--overwrite]\n"
-                                                                  "  --due        fecha de vencimiento (por omisión la "
+                                                                  "--out CARPETA [--due dd/mm/aaaa] [--overwrite] [--round-amounts]\n"
+                                                                  "  antes revisa la declaración como check: si hay problemas los "
+                                                                  "lista, no genera nada y sale con 1\n"
+                                                                  "  --due            fecha de vencimiento (por omisión la "
                                                                   "guardada, si no la del período)\n"
-                                                                  "  --overwrite  reemplaza los archivos anteriores de la "
-                                                                  "declaración cuando el nuevo está listo"),
+                                                                  "  --overwrite      reemplaza los archivos anteriores de la "
+                                                                  "declaración cuando el nuevo está listo\n"
+                                                                  "  --round-amounts  presenta redondeados a un decimal los "
+                                                                  "importes que versiones anteriores guardaron con más"),
                                                    generar};
 }
 

@@ -75,7 +75,10 @@ QString validoFirmante(Database& sistema, const Firmante& f)
 {
     if (f.nombre.trimmed().isEmpty())
         throw Error::rule(kFaltaNombre, campo::kNombre);
-    textoAdmitido(f.nombre, kLargoNombreFirmante, QStringLiteral("Nombre y Apellido"), campo::kNombre);
+    if (f.nombre.size() > kLargoNombreFirmante)
+        throw Error::rule(mensajeLargo(QStringLiteral("Nombre y Apellido"), kLargoNombreFirmante), campo::kNombre);
+    if (const qsizetype malo = primerCaracterNoNombre(f.nombre); malo >= 0)
+        throw Error::rule(mensajeCaracter(QStringLiteral("Nombre y Apellido"), muestroCaracter(f.nombre, malo)), campo::kNombre);
     if (!f.caracter || !sistema.exists(QStringLiteral("SELECT 1 FROM Caracter WHERE IdCaracter=?"), {*f.caracter}))
         throw Error::rule(kFaltaCaracter, campo::kCaracter);
     const std::optional<DocumentType> tipo =
@@ -107,8 +110,10 @@ QString actividadElegida(const QString& eleccion)
     return eleccion.trimmed().compare(QStringLiteral("C"), Qt::CaseInsensitive) == 0 ? QStringLiteral("C") : QStringLiteral("E");
 }
 
-void guardoAgente(Connections& db, AgentContext& agent, const QString& actividad, const Firmante& firmante)
+void guardoAgente(Connections& db, AgentContext& agent, const QString& actividad, const Firmante& firma)
 {
+    Firmante firmante = firma;
+    firmante.nombre = comoNombre(firmante.nombre); // as the entry's filter leaves it, whoever entered it
     const QString nroDoc = validoFirmante(db.sistema, firmante);
     const QString act = actividadElegida(actividad);
     Database& app = db.aplicacion;

@@ -140,9 +140,9 @@ DeclarationKey validoDeclaracion(const EntradaDDJJ& e, const std::vector<TipoDDJ
     if (k.tipo == kTipoRectificativa && rectif.isEmpty())
         throw Error::rule(msgDJ::kFaltaRectif, campoDJ::kRectif);
     k.rectif = rectif.isEmpty() ? 0 : rectif.toInt(&ok);
-    if (!rectif.isEmpty() && (!ok || k.rectif > 32767))
+    if (!rectif.isEmpty() && (!ok || k.rectif > 32767 || k.rectif < 0))
         throw Error::rule(msgDJ::kRectifInvalida, campoDJ::kRectif);
-    k.rectif = std::max(0, k.rectif);
+    exijoClaveValida(k);
 
     if (k.anio == 2005 && k.periodo < 3)
         throw Error::rule(msgDJ::kDesde2005, campoDJ::kPeriodo);

@@ -62,12 +62,12 @@ Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
     }
     if (v.nroEmision.value_or(0) == 0)
         return Falla::info(QStringLiteral("Debe ingresar el número de emision."), campo::nroEmision);
-    if (v.importe.value_or(0) == 0)
+    if (v.importe.value_or(Importe{}) == Importe{})
         return Falla::error(QStringLiteral("El Importe es obligatorio."), campo::importe);
-    if (*v.importe % 10 != 0)
+    if (!v.importeExacto)
         return importeConMasDeUnDecimal();
     if (*v.importe < kImporteMinimo || *v.importe > kImporteMaximo)
-        return Falla::error(mensajeRango(centsToDouble(kImporteMinimo), centsToDouble(kImporteMaximo), 1), campo::importe);
+        return Falla::error(mensajeRango(kImporteMinimo.almacenado(), kImporteMaximo.almacenado(), 1), campo::importe);
     return std::nullopt;
 }
 
@@ -141,9 +141,10 @@ QVariant documentoGuardado(const std::optional<int>& tipoDocume, const QString& 
 int guardoVenta(Database& db, const DeclarationKey& key, const Venta& venta, std::optional<int> comCodigo)
 {
     exijoDeclaracionConDetalle(key);
-    if (auto f = requeridosVenta(venta))
-        throw ReglaError(*f);
     Venta v = venta;
+    v.apellidoNombre = comoNombre(v.apellidoNombre); // as the entry's filter leaves it, whoever entered it
+    if (auto f = requeridosVenta(v))
+        throw ReglaError(*f);
     if (auto f = completoTipoDocumento(db, Tipo::Corralones, v))
         throw ReglaError(*f);
     if (auto f = chequeoVenta(db, key, v, comCodigo))
@@ -153,7 +154,7 @@ int guardoVenta(Database& db, const DeclarationKey& key, const Venta& venta, std
                                 v.fechaEmision,
                                 QString::number(v.nroEmision.value_or(0)),
                                 nroRemito(v.remito1, v.remito2),
-                                centsToDouble(v.importe.value_or(0)),
+                                v.importe.value_or(Importe{}).almacenado(),
                                 double(v.sucursal.value_or(0)),
                                 v.tipoDocume ? QVariant(*v.tipoDocume) : QVariant(),
                                 documentoGuardado(v.tipoDocume, v.documento)};
@@ -191,8 +192,7 @@ Venta ventaDeFila(const Row& x, const ColumnasVenta& c)
         v.remito1 = qint64(numeroInicial(remito.left(4)));
         v.remito2 = qint64(numeroInicial(remito.right(8)));
     }
-    if (!x.isNull(c.importe))
-        v.importe = doubleToCents(x.number(c.importe));
+    v.importe = Importe::deAlmacenado(x.at(c.importe), &v.importeExacto);
     return v;
 }
 

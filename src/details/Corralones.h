@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "forms/Formats.h"
+#include "forms/Importe.h"
 #include "forms/Textos.h"
 
 namespace velda::detalle {
@@ -22,7 +23,10 @@ struct Venta {
     std::optional<qint64> nroEmision;
     std::optional<qint64> remito1; // delivery note, both parts optional
     std::optional<qint64> remito2;
-    std::optional<Cents> importe;
+    std::optional<Importe> importe;
+    // False for a stored amount older versions kept with more than one decimal:
+    // importe holds it rounded to tenths, as the presentation files it.
+    bool importeExacto = true;
 };
 
 // Required fields (the entry screens leave this to their frames' Tags; the
@@ -67,8 +71,8 @@ QVariant documentoGuardado(const std::optional<int>& tipoDocume, const QString& 
 
 // Amounts a sale takes: the records carry 8 integer digits and one decimal, so
 // whole tenths from 0,1 to 99.999.999,9.
-constexpr Cents kImporteMinimo = 10;
-constexpr Cents kImporteMaximo = 9999999990;
+constexpr Importe kImporteMinimo = Importe::deDecimos(1);
+constexpr Importe kImporteMaximo = Importe::deDecimos(999999999);
 // The refusal of an amount with more decimals than that one, whoever enters it.
 Falla importeConMasDeUnDecimal();
 

@@ -75,7 +75,8 @@ void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int com
     const Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {comCodigo}};
     Transaction tx(db);
     db.execute(QStringLiteral("DELETE FROM Domicilio WHERE ") + c.sql, c.params);
-    db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params);
+    if (db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params) == 0)
+        throw Error::rule(QStringLiteral("No existe el registro %1 en la declaración jurada.").arg(comCodigo));
     tx.commit();
 }
 
@@ -168,8 +169,7 @@ Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta,
 {
     if (texto.size() > largo)
         return Falla{mensajeLargo(etiqueta, largo), campo, Caja::Error};
-    const qsizetype malo = primerCaracterNoAdmitido(texto);
-    if (malo >= 0)
+    if (const qsizetype malo = primerCaracterNoNombre(texto); malo >= 0)
         return Falla{mensajeCaracter(etiqueta, muestroCaracter(texto, malo)), campo, Caja::Error};
     return std::nullopt;
 }

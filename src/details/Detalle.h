@@ -74,7 +74,7 @@ Resultado chequeoLugar(Database& db, const DeclarationKey& key, Tipo tipo, qint6
 int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo);
 
 // Deletes the record and its address rows in one transaction. Throws Error and
-// leaves both untouched when anything fails.
+// leaves both untouched when anything fails, or when there is no such record.
 void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo);
 
 // Adds the record (comCodigo nullopt: under the next Com_Codigo) with the key
@@ -108,7 +108,8 @@ template <class Registro> void leoComprador(const Row& x, const ColumnasComprado
 }
 
 // The rules the entries enforce while typing, for whoever else fills a field.
-// Text: at most `largo` characters, each one the documents can carry.
+// Text: at most `largo` characters, each one the name key filter takes
+// (filtroNombre; lower case passes, the saves store it upper-cased by comoNombre).
 Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta, const QString& campo);
 // A whole number within minimo..maximo, refused with the number entry's message
 // (an entry without a minimum still takes no sign: 0 then). nullopt passes.

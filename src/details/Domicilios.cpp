@@ -309,9 +309,13 @@ std::optional<Domicilio> leoDomicilio(Database& db, const DeclarationKey& key, i
     return domicilioDeFila(r.front());
 }
 
-void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio, const Domicilio& d)
+void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int tipoDomicilio, const Domicilio& domicilio)
 {
     exijoDeclaracionConDetalle(key);
+    // The texts as the editor's filters leave them, whoever entered them.
+    Domicilio d = domicilio;
+    for (QString* t : {&d.calle, &d.km, &d.torre, &d.piso, &d.depto, &d.manzana, &d.localidad, &d.email, &d.observacion})
+        *t = comoNombre(*t);
     if (auto f = chequeoDomicilio(db, d, tipoDomicilio))
         throw ReglaError(*f);
 

@@ -137,9 +137,10 @@ Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& obra,
 int guardoObra(Database& db, const DeclarationKey& key, const Obra& obra, std::optional<int> comCodigo)
 {
     exijoDeclaracionConDetalle(key);
-    if (auto f = requeridosObra(obra))
-        throw ReglaError(*f);
     Obra o = obra;
+    o.apellidoNombre = comoNombre(o.apellidoNombre); // as the entry's filter leaves it, whoever entered it
+    if (auto f = requeridosObra(o))
+        throw ReglaError(*f);
     if (auto f = completoTipoDocumento(db, Tipo::Obras, o))
         throw ReglaError(*f);
     if (auto f = chequeoObra(db, key, o, comCodigo))

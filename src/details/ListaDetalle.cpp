@@ -2,6 +2,7 @@
 
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/Importe.h"
 
 namespace velda::detalle {
 
@@ -173,7 +174,7 @@ QString ListaDetalle::textoCelda(Tipo tipo, int columna, const Row& r)
     if (col.campo == u"Com_FechaEmision")
         return formatFecha(fechaDeValor(v));
     if (col.campo == u"Com_Importe")
-        return formatImporte(doubleToCents(v.toDouble()), 1); // the one decimal the presentation carries
+        return Importe::deAlmacenado(v).value_or(Importe{}).texto();
     if (col.campo == u"Com_SupCub" || col.campo == u"Com_SupSemiCub")
         return QStringLiteral("%1").arg(v.toLongLong(), 7, 10, QChar(u'0'));
     return v.toString();

@@ -2,6 +2,7 @@
 
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/Validacion.h"
 
 #include <array>
 
@@ -56,23 +57,17 @@ QString darCodigoBarras(const QString& digitos, const TablaBarras& tabla)
     return r + u'}';
 }
 
-qint64 importeEnDecimos(const QVariant& importe)
+qint64 importeEnDecimos(Importe importe)
 {
-    const auto d = Decimal::deValor(importe);
-    if (!d || d->negativo)
+    if (importe.decimos() < 0)
         throw Error::rule(msgBarras::kImporteInvalido);
-    const Decimal x = d->redondeado(1);
-    // Anything past the limit's digit count is too large, whatever its value.
-    if (x.entero.size() > 7)
+    if (importe.decimos() > kImporteMaximoDecimos)
         throw Error::rule(msgBarras::kImporteExcedido);
-    const qint64 decimos = (x.entero + x.digitos(1, 1).right(1)).toLongLong();
-    if (decimos > kImporteMaximoDecimos)
-        throw Error::rule(msgBarras::kImporteExcedido);
-    return decimos;
+    return importe.decimos();
 }
 
-QString numerosCodigoBarras(const QString& cuit, const QString& actividad, const QVariant& total, const QVariant& saldo,
-                            const QDate& fechaVencimiento, const QDate& fechaDeposito, int periodoDJ, int anioDJ, int tipoBarra)
+QString numerosCodigoBarras(const QString& cuit, const QString& actividad, Importe total, Importe saldo, const QDate& fechaVencimiento,
+                            const QDate& fechaDeposito, int periodoDJ, int anioDJ, int tipoBarra)
 {
     static const char* const kCodigos[] = {"36", "38", "39", "40", "46", "41", "37"};
     if (tipoBarra < 1 || tipoBarra > 7)
@@ -80,6 +75,8 @@ QString numerosCodigoBarras(const QString& cuit, const QString& actividad, const
     const QString digitosCuit = soloDigitos(cuit);
     if (digitosCuit.size() != 11)
         throw Error::rule(msgBarras::kCuit);
+    if (!validarCuit(digitosCuit))
+        throw Error::rule(msgBarras::kCuitInvalida);
     QDate pago = fechaVencimiento;
     if (!pago.isValid() || (fechaDeposito.isValid() && fechaDeposito > pago))
         pago = fechaDeposito;
@@ -109,9 +106,9 @@ QString numerosCodigoBarras(const QString& cuit, const QString& actividad, const
     return n;
 }
 
-QString obtenerCodigoBarras(const TablaBarras& tabla, const QString& cuit, const QString& actividad, const QVariant& total,
-                            const QVariant& saldo, int /*idreg*/, const QDate& fechaVencimiento, const QDate& fechaDeposito, int periodoDJ,
-                            int anioDJ, int /*tipoAgente*/, int tipoBarra, QString& numeros)
+QString obtenerCodigoBarras(const TablaBarras& tabla, const QString& cuit, const QString& actividad, Importe total, Importe saldo,
+                            int /*idreg*/, const QDate& fechaVencimiento, const QDate& fechaDeposito, int periodoDJ, int anioDJ,
+                            int /*tipoAgente*/, int tipoBarra, QString& numeros)
 {
     const QString n = numerosCodigoBarras(cuit, actividad, total, saldo, fechaVencimiento, fechaDeposito, periodoDJ, anioDJ, tipoBarra);
     const QString texto = darCodigoBarras(n, tabla);

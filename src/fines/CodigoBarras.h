@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Importe.h"
 #include "forms/Textos.h"
 #include "store/Database.h"
 
@@ -30,20 +31,20 @@ int darDigVerificadorSPPOT(const QString& digitos);
 // table lacks throws Error: a broken code must never reach the bank's form.
 QString darCodigoBarras(const QString& digitos, const TablaBarras& tabla);
 
-// An amount (a number, or its text "1.234,5") in tenths; throws Error when it
-// is not a number, is negative or exceeds kImporteMaximoDecimos.
-qint64 importeEnDecimos(const QVariant& importe);
+// The tenths of an amount in the code; throws Error when it is negative or
+// exceeds kImporteMaximoDecimos.
+qint64 importeEnDecimos(Importe importe);
 
 // The 50 digits of a payment code. The payment date is the later of the two
-// dates; `tipoBarra` 1 to 7 selects the bar type's code. Throws Error on any
-// value that would not fit its positions.
-QString numerosCodigoBarras(const QString& cuit, const QString& actividad, const QVariant& total, const QVariant& saldo,
-                            const QDate& fechaVencimiento, const QDate& fechaDeposito, int periodoDJ, int anioDJ, int tipoBarra);
+// dates; `tipoBarra` 1 to 7 selects the bar type's code. Throws Error on a
+// CUIT that is not valid and on any value that would not fit its positions.
+QString numerosCodigoBarras(const QString& cuit, const QString& actividad, Importe total, Importe saldo, const QDate& fechaVencimiento,
+                            const QDate& fechaDeposito, int periodoDJ, int anioDJ, int tipoBarra);
 
 // The font text of the payment code, with its 50 digits in `numeros`.
 // `tipoAgente` and `idreg` do not enter the code.
-QString obtenerCodigoBarras(const TablaBarras& tabla, const QString& cuit, const QString& actividad, const QVariant& total,
-                            const QVariant& saldo, int idreg, const QDate& fechaVencimiento, const QDate& fechaDeposito, int periodoDJ,
-                            int anioDJ, int tipoAgente, int tipoBarra, QString& numeros);
+QString obtenerCodigoBarras(const TablaBarras& tabla, const QString& cuit, const QString& actividad, Importe total, Importe saldo,
+                            int idreg, const QDate& fechaVencimiento, const QDate& fechaDeposito, int periodoDJ, int anioDJ, int tipoAgente,
+                            int tipoBarra, QString& numeros);
 
 } // namespace velda

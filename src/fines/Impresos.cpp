@@ -60,7 +60,7 @@ QString resolucion(const Multa& m)
 
 QString importe2(const Multa& m)
 {
-    return formatImporte(truncarImporte(m.importe).value_or(0), 2, true);
+    return m.importe.value_or(Importe{}).texto(2);
 }
 } // namespace
 
@@ -101,7 +101,7 @@ PedidoImpresion pedidoDetalleMulta(const Database& db, const DatosImpresoMulta& 
         formulaTexto(QStringLiteral("datReg2"), QStringLiteral("Nro de resolución: ") + resolucion(m)),
         formulaTexto(QStringLiteral("datReg3"), expediente),
         formulaTexto(QStringLiteral("datReg4"), QStringLiteral("Fecha de pago: ") + formatFecha(m.fechaPago)),
-        formulaTexto(QStringLiteral("datReg5"), QStringLiteral("Importe: ") + importeMostrado(truncarImporte(m.importe).value_or(0))),
+        formulaTexto(QStringLiteral("datReg5"), QStringLiteral("Importe: ") + m.importe.value_or(Importe{}).texto()),
     };
     return p;
 }
@@ -147,12 +147,11 @@ PedidoImpresion pedidoFormularioPago(const Database& db, const DatosImpresoMulta
 PedidoImpresion pedidoFormularioPago(const Database& db, const TablaBarras& tabla, const DatosImpresoMulta& d, const Multa& m,
                                      const QString& actividad, int tipoBarra)
 {
-    const auto importe = truncarImporte(m.importe);
-    if (!importe)
+    if (!m.importe)
         throw Error::rule(msgBarras::kImporteInvalido, campoMulta::kImporte);
     QString numeros;
-    const QString fuente = obtenerCodigoBarras(tabla, d.cuit, actividad, centsToDouble(*importe), centsToDouble(*importe), 0, m.fechaPago,
-                                               m.fechaPago, d.periodo, d.anio, 8, tipoBarra, numeros);
+    const QString fuente = obtenerCodigoBarras(tabla, d.cuit, actividad, *m.importe, *m.importe, 0, m.fechaPago, m.fechaPago, d.periodo,
+                                               d.anio, 8, tipoBarra, numeros);
     return pedidoFormularioPago(db, d, m, fuente, numeros);
 }
 

@@ -5,6 +5,7 @@
 #include "declarations/Declaraciones.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/Validacion.h"
 #include "store/FormaAlmacenada.h"
 
 #include <cstdlib>
@@ -79,34 +80,31 @@ Multa multaDeFila(const Row& f)
         m.doble = f.text(u"doble");
     }
     m.fechaPago = fechaDeValor(f.value(u"fechaPago"));
-    // Rounded to tenths once, on the stored value's own digits: an amount with
-    // more decimals than cents, written elsewhere, shows as it always did.
-    if (!f.isNull(u"importe")) {
-        const auto d = Decimal::deValor(f.value(u"importe"));
-        m.importe = importeMostrado(d ? parseImporte(d->redondeado(1).texto()).value_or(0) : 0);
-    }
+    m.importe = Importe::deAlmacenado(f.value(u"importe"));
     return m;
 }
 
-namespace {
-std::optional<Decimal> importeTruncado(const QString& importe)
+QString importeMultaConMasDeUnDecimal()
 {
-    const auto d = Decimal::deTexto(importe.trimmed());
-    if (!d)
+    return mensajeDecimales(QStringLiteral("Importe de Multa"), 1);
+}
+
+std::optional<Importe> leoImporteMulta(const QString& texto)
+{
+    if (texto.trimmed().isEmpty())
         return std::nullopt;
-    return d->truncado(1);
-}
-} // namespace
-
-std::optional<Cents> truncarImporte(const QString& importe)
-{
-    const auto d = importeTruncado(importe);
-    return d ? parseImporte(d->texto()) : std::nullopt;
-}
-
-QString importeMostrado(Cents importe)
-{
-    return formatImporte(importe, 1, true);
+    Importe i;
+    switch (Importe::deTexto(texto, i)) {
+    case Importe::Lectura::Valido:
+        return i;
+    case Importe::Lectura::MasDeUnDecimal:
+        throw Error::rule(importeMultaConMasDeUnDecimal(), campoMulta::kImporte);
+    case Importe::Lectura::Excesivo:
+        throw Error::rule(msgBarras::kImporteExcedido, campoMulta::kImporte);
+    case Importe::Lectura::NoEsNumero:
+        break;
+    }
+    throw Error::rule(msgBarras::kImporteInvalido, campoMulta::kImporte);
 }
 
 void validoMulta(const Multa& m)
@@ -115,20 +113,12 @@ void validoMulta(const Multa& m)
         throw Error::rule(msgMulta::kFaltaCampo.arg(QStringLiteral("Tipo de multa")), campoMulta::kTipo);
     if (!m.fechaPago.isValid())
         throw Error::rule(msgMulta::kFaltaCampo.arg(QStringLiteral("Fecha de pago")), campoMulta::kFechaPago);
-    if (m.importe.trimmed().isEmpty())
+    if (!m.importe)
         throw Error::rule(msgMulta::kFaltaCampo.arg(QStringLiteral("Importe de Multa")), campoMulta::kImporte);
-    // Checked on the digits, so that an amount too large for any number still
-    // reads as beyond the bar code's limit.
-    const auto importe = importeTruncado(m.importe);
-    if (!importe)
-        throw Error::rule(msgBarras::kImporteInvalido, campoMulta::kImporte);
-    if (importe->negativo || importe->esCero())
+    if (m.importe->decimos() <= 0)
         throw Error::rule(msgMulta::kMayorACero, campoMulta::kImporte);
-    try {
-        importeEnDecimos(importe->texto());
-    } catch (const Error& e) {
-        throw Error::rule(e.message(), campoMulta::kImporte);
-    }
+    if (m.importe->decimos() > kImporteMaximoDecimos)
+        throw Error::rule(msgBarras::kImporteExcedido, campoMulta::kImporte);
     if (!m.nroRes.trimmed().isEmpty() && (!numerico(m.nroRes) || m.nroRes.trimmed().toLongLong() > 99999999))
         throw Error::rule(msgMulta::kResolucion, campoMulta::kResolucion);
 
@@ -179,13 +169,11 @@ std::vector<Error> verificarMulta(const Database& db, const DeclarationKey& key,
 
 void guardarMulta(Database& db, const DeclarationKey& key, const Multa& m, bool alta, int tipoAnterior)
 {
-    const auto importe = truncarImporte(m.importe);
-    if (!importe)
-        throw Error::rule(msgBarras::kImporteInvalido, campoMulta::kImporte);
+    validoMulta(m);
     QVariantList valores{m.tipo, numeroONulo(m.nroRes)};
     for (const QString& c : m.expediente)
         valores << numeroONulo(c);
-    valores << QStringLiteral("00") << centsToDouble(*importe) << m.fechaPago;
+    valores << QStringLiteral("00") << m.importe->almacenado() << m.fechaPago;
     try {
         Transaction tx(db);
         if (alta) {
@@ -271,6 +259,7 @@ std::optional<Multa> leoMulta(const Database& db, const DeclarationKey& key, int
 
 void verificoDeclaracionMultas(Database& db, const DeclarationKey& key)
 {
+    exijoClaveValida(key);
     if (!existeDeclaracion(db, key))
         throw Error::rule(kDeclaracionInexistente);
     if (key.tipo != kTipoMultas)

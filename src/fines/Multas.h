@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Formats.h"
+#include "forms/Importe.h"
 #include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
@@ -35,7 +36,7 @@ struct Multa {
     std::array<QString, 5> expediente;
     QString doble;
     QDate fechaPago;
-    QString importe; // "1.234,5" or "1234,5"
+    std::optional<Importe> importe;
 
     bool conExpediente() const { return !expediente[0].trimmed().isEmpty(); }
 };
@@ -43,11 +44,12 @@ struct Multa {
 // The row of liqMulta as a Multa.
 Multa multaDeFila(const Row& fila);
 
-// 1234,56 → 1234,5 in cents, 123450 (cut to the tenths the bar code carries,
-// never rounded up). nullopt when the text is not a number.
-std::optional<Cents> truncarImporte(const QString& importe);
-// The amount as the screen shows it: "1.234,5".
-QString importeMostrado(Cents importe);
+// The amount of a fine as typed or given to a command ("1.234,5", "1234,5"):
+// nullopt when empty; a text that is not a number, or has a second decimal, is
+// refused (Error::rule with the fine's message and field), never cut or rounded.
+std::optional<Importe> leoImporteMulta(const QString& texto);
+// What a second decimal in the fine's amount is told.
+QString importeMultaConMasDeUnDecimal();
 
 // The checks of an accepted fine, in order, stopping at the first: required
 // type, payment date and amount; the amount above 0 and within the bar code's

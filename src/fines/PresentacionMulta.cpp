@@ -35,7 +35,7 @@ ConsultaWeb consultaWeb(const AgentContext& agente, const DeclarationKey& key, c
                 agente.razonSocial.left(50),
                 m.tipo,
                 descripcionMulta(m.tipo),
-                importeMostrado(truncarImporte(m.importe).value_or(0)),
+                m.importe.value_or(Importe{}).texto(),
                 corralon ? 10 : 9,
                 corralon ? QStringLiteral("CORRALONES") : QStringLiteral("EMPRESAS CONSTRUCTORAS")};
     if (tamanio) {
@@ -82,12 +82,15 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
                                              const OpcionesGeneracion& op)
 {
     verificoAgenteYDestino(agente, op);
+    verificoDeclaracionMultas(db, key);
 
     const DatosPresentacion d = cargoPresentacion(db, key);
     const std::optional<Multa> multa = leoMulta(db, key, tipoMulta);
     if (!multa)
         throw Error::rule(msgMulta::kNoExiste);
     const Multa& m = *multa;
+    // What the screen refuses to store is never filed, however it got stored.
+    validoMulta(m);
     verificoFechaProceso(m.fechaPago);
 
     const QString prefijo = prefijoMulta(agente.cuit, d.anio, d.periodo, m.tipo);
@@ -133,7 +136,7 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
         dm.nroExpediente = m.expediente[2];
         dm.anioExpediente = m.expediente[3];
         dm.alcance = m.expediente[4];
-        dm.importe = centsToDouble(truncarImporte(m.importe).value_or(0));
+        dm.importe = m.importe.value_or(Importe{});
         doc.elemento(QStringLiteral("DATOS"), REG_04(dm));
         contador.anotar(4);
 

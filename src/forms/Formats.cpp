@@ -1,9 +1,9 @@
 #include "Formats.h"
 
 #include "General.h"
+#include "Importe.h"
 #include "store/FormaAlmacenada.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
@@ -117,8 +117,7 @@ std::optional<Decimal> Decimal::deValor(const QVariant& valor)
         const double v = valor.toDouble();
         if (!std::isfinite(v))
             return std::nullopt;
-        // The shortest text that reads back as the same double: what was stored.
-        QString s = QString::number(std::abs(v), 'f', QLocale::FloatingPointShortest);
+        QString s = QString::fromStdString(textoDeReal(std::abs(v)));
         d.negativo = v < 0;
         const qsizetype p = s.indexOf(u'.');
         d.entero = sinCerosIzquierda(p < 0 ? s : s.left(p));
@@ -200,18 +199,6 @@ std::optional<double> parseNumero(const QString& text)
     return d->negativo ? -v : v;
 }
 
-std::optional<Cents> parseImporte(const QString& text, bool* exacto)
-{
-    const auto d = Decimal::deTexto(text);
-    if (!d || d->entero.size() > 15)
-        return std::nullopt;
-    const Decimal c = d->redondeado(2);
-    const Cents cents = (c.entero + c.fraccion.leftJustified(2, u'0')).toLongLong();
-    if (exacto)
-        *exacto = d->fraccion.mid(2).count(u'0') == d->fraccion.mid(2).size();
-    return d->negativo ? -cents : cents;
-}
-
 double numeroInicial(QStringView text)
 {
     qsizetype i = 0;
@@ -248,33 +235,6 @@ double numeroInicial(QStringView text)
     return negativo ? -v : v;
 }
 
-QString formatImporte(Cents value, int decimals, bool grouping)
-{
-    const bool negative = value < 0;
-    qint64 v = negative ? -value : value;
-    // value is in cents; present it with the asked decimals (rounded half away from zero).
-    qint64 scaled;
-    if (decimals >= 2) {
-        scaled = v;
-        for (int i = 2; i < decimals; ++i)
-            scaled *= 10;
-    } else {
-        qint64 div = decimals == 1 ? 10 : 100;
-        scaled = (v + div / 2) / div;
-    }
-    qint64 pow = 1;
-    for (int i = 0; i < decimals; ++i)
-        pow *= 10;
-    QString whole = QString::number(scaled / pow);
-    if (grouping)
-        for (qsizetype i = whole.size() - 3; i > 0; i -= 3)
-            whole.insert(i, u'.');
-    QString out = whole;
-    if (decimals > 0)
-        out += u',' + QString::number(scaled % pow).rightJustified(decimals, u'0');
-    return negative && scaled != 0 ? u'-' + out : out;
-}
-
 QString formatNumero(double value, int decimals, bool grouping)
 {
     // Through cents-like scaled integers to avoid the binary rounding of 0,5 cases.
@@ -290,21 +250,6 @@ QString formatNumero(double value, int decimals, bool grouping)
     if (decimals > 0)
         out += u',' + QString::number(frac).rightJustified(decimals, u'0');
     return value < 0 && scaled != 0 ? u'-' + out : out;
-}
-
-double centsToDouble(Cents value)
-{
-    return double(value) / 100.0;
-}
-
-Cents doubleToCents(double value)
-{
-    return Cents(value < 0 ? std::ceil(value * 100.0 - 0.5 - 1e-7) : std::floor(value * 100.0 + 0.5 + 1e-7));
-}
-
-qint64 decimosDeCentavos(Cents value)
-{
-    return (value < 0 ? value - 5 : value + 5) / 10;
 }
 
 QDate parseFecha(QStringView text, FormaFecha forma)

@@ -39,15 +39,9 @@ struct Decimal {
 
 bool esNumerico(const QVariant& valor);
 
-// Amounts are held exact as integer cents.
-using Cents = qint64;
-
 // "1.234,56", "1234,5", "1234" → value; thousands points optional; a leading "-" allowed.
 // nullopt when the text is not a number.
 std::optional<double> parseNumero(const QString& text);
-// The same in cents, decimals beyond them rounded half away from zero; *exacto
-// (when given) is false when a non-zero one was, so the cents are not what was written.
-std::optional<Cents> parseImporte(const QString& text, bool* exacto = nullptr);
 // The number a typed text starts with, as the address and detail fields read
 // it ("0012" → 12, "35abc" → 35, "" → 0): leading blanks skipped, a sign, a
 // "." for decimals, blanks inside skipped.
@@ -60,11 +54,6 @@ QDate fechaDeValor(const QVariant& valor);
 QDate fechaIso(QStringView texto);
 // 1234.5 with 2 decimals → "1.234,50" (grouping) or "1234,50".
 QString formatNumero(double value, int decimals, bool grouping = true);
-QString formatImporte(Cents value, int decimals = 2, bool grouping = true);
-double centsToDouble(Cents value);
-Cents doubleToCents(double value); // half away from zero
-// Cents to the tenths an amount carries in the presentation, half away from zero.
-qint64 decimosDeCentavos(Cents value);
 
 // How a day-month-year text may be written.
 enum class FormaFecha {

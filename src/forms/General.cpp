@@ -1,5 +1,7 @@
 #include "General.h"
 
+#include "Textos.h"
+#include "store/Error.h"
 #include "store/FormaAlmacenada.h"
 
 #include <QDir>
@@ -52,15 +54,29 @@ int filtroNombre(int keyCode)
     return keyCode < 0 || keyCode > 255 ? 0 : filtro[size_t(keyCode)];
 }
 
+qsizetype primerCaracterNoNombre(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (filtroNombre(text[i].unicode()) == 0)
+            return i;
+    return -1;
+}
+
 bool nombreValido(const QString& text, QChar* firstBad)
 {
-    for (QChar ch : text)
-        if (filtroNombre(ch.unicode()) == 0) {
-            if (firstBad)
-                *firstBad = ch;
-            return false;
-        }
-    return true;
+    const qsizetype i = primerCaracterNoNombre(text);
+    if (i >= 0 && firstBad)
+        *firstBad = text[i];
+    return i < 0;
+}
+
+QString comoNombre(const QString& text)
+{
+    QString r = text;
+    for (QChar& ch : r)
+        if (const int c = filtroNombre(ch.unicode()))
+            ch = QChar(char16_t(c));
+    return r;
 }
 
 Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla)
@@ -69,6 +85,16 @@ Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla)
     return Condition{
         QStringLiteral("%1cuit=? and %1Actividad=? and %1Dj_Anio=? and %1Dj_Periodo=? and %1Dj_TipoDj=? and %1Dj_NroRectif=?").arg(p),
         {key.cuit, key.actividad, key.anio, key.periodo, key.tipo, key.rectif}};
+}
+
+void exijoClaveValida(const DeclarationKey& key)
+{
+    if (key.tipo == kTipoRectificativa) {
+        if (key.rectif < 1 || key.rectif > 32767)
+            throw Error::rule(msgDJ::kRectifInvalida, campoDJ::kRectif);
+    } else if (key.rectif != 0) {
+        throw Error::rule(msgDJ::kRectifSinRectificativa, campoDJ::kRectif);
+    }
 }
 
 void exijoDeclaracionConDetalle(const DeclarationKey& key)

@@ -25,6 +25,11 @@ QString soloDigitos(const QString& text);
 int filtroNombre(int keyCode);
 // True when every character of the text passes filtroNombre.
 bool nombreValido(const QString& text, QChar* firstBad = nullptr);
+// Position of the first character filtroNombre drops; -1 when none.
+qsizetype primerCaracterNoNombre(const QString& text);
+// The text as a field with that filter holds it: each character it takes in its
+// upper case, any other left as it is (for the check that refuses it to name).
+QString comoNombre(const QString& text);
 
 // The declaration condition over the six key columns, optionally prefixed with
 // a table name, values bound.
@@ -35,6 +40,10 @@ Condition condicionDeclaracion(const DeclarationKey& key, const QString& tabla =
 inline const QString kSoloMultas = QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas.");
 // Throws Error::rule(kSoloMultas) for a fine-payment declaration.
 void exijoDeclaracionConDetalle(const DeclarationKey& key);
+
+// The rule of every declaration key: a rectification (type 2) carries a number
+// from 1 to 32767, any other type none (0). Throws Error::rule with the field.
+void exijoClaveValida(const DeclarationKey& key);
 
 // Window placement: (screen − window) / divisors.
 QPoint centroVentana(const QRect& screen, const QSize& window, int horizontal, int vertical);

@@ -82,7 +82,8 @@ inline const QString kDesde2005 = QStringLiteral("La declaración jurada se pres
 inline const QString kAnioFueraDeRango = QStringLiteral("El año debe estar entre 2005 y 2500.");
 inline const QString kPeriodoInvalido = QStringLiteral("El período debe ser 1, 2 o 3.");
 inline const QString kTipoInexistente = QStringLiteral("No existe el tipo de Declaración Jurada %1.");
-inline const QString kRectifInvalida = QStringLiteral("El Número de Rectificativa debe ser un número entero entre 0 y 32767.");
+inline const QString kRectifInvalida = QStringLiteral("El Número de Rectificativa debe ser un número entero entre 1 y 32767.");
+inline const QString kRectifSinRectificativa = QStringLiteral("Sólo una declaración jurada Rectificativa lleva número de rectificativa.");
 inline const QString kYaExiste = QStringLiteral("La declaración jurada ya existe.");
 inline const QString kEliminando =
     QStringLiteral("Eliminando la Declaración Jurada..........Esta operación puede tardar unos minutos............");
@@ -158,6 +159,7 @@ inline const QString kImporteInvalido = QStringLiteral("El importe debe ser un n
 inline const QString kTipoBarra = QStringLiteral("El tipo de barra debe estar entre 1 y 7.");
 inline const QString kFechaPago = QStringLiteral("Falta la fecha de pago del código de barras.");
 inline const QString kCuit = QStringLiteral("La C.U.I.T. del código de barras debe tener 11 dígitos.");
+inline const QString kCuitInvalida = QStringLiteral("La C.U.I.T. del código de barras no es válida.");
 inline const QString kParImpar = QStringLiteral("El código de barras debe tener una cantidad par de dígitos.");
 inline const QString kFaltaPar = QStringLiteral("La tabla de caracteres del código de barras (codBarras) no tiene el par %1.");
 } // namespace velda::msgBarras

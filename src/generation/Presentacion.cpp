@@ -477,8 +477,10 @@ void verificoArchivo(const QString& archivoZip, const QStringList& archivos)
     }
 }
 
-ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const DeclarationKey& key, const OpcionesGeneracion& op)
+ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const revision::Aprobada& aprobada,
+                                        const OpcionesGeneracion& op)
 {
+    const DeclarationKey& key = aprobada.clave();
     exijoDeclaracionConDetalle(key);
     if (!op.vencimiento.isValid())
         throw Error::rule(mensajes::kFechaInvalida, QStringLiteral("txtFechaVence"));
@@ -537,6 +539,9 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
 void verificoAgenteYDestino(const AgentContext& agente, const OpcionesGeneracion& op)
 {
     verificoRazonSocial(agente.razonSocial);
+    if (!op.destino.isEmpty() && QFileInfo(op.destino).exists() && !QFileInfo(op.destino).isDir())
+        throw Error(err::FileNotFound,
+                    QStringLiteral("El destino %1 es un archivo, no una carpeta.").arg(QDir::toNativeSeparators(op.destino)));
     if (op.destino.isEmpty() || !QDir(op.destino).exists())
         throw Error(err::FileNotFound, QStringLiteral("No existe la carpeta de destino %1.").arg(QDir::toNativeSeparators(op.destino)));
 }
@@ -584,8 +589,10 @@ QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracio
         throw Error::rule(mensajes::kYaExisteHoy);
     copioEnSuLugar(exterior, final);
 
-    // The declaration is marked only now that its archive exists.
+    // The declaration is marked only now that its archive, and all that goes with it, exists.
     try {
+        if (op.antesDeMarcar)
+            op.antesDeMarcar();
         const Condition cond = condicionDeclaracion(key);
         Transaction tx(db);
         QString sql = QStringLiteral("UPDATE ddjj SET Dj_Generada = ?, Dj_FechaGenerada = ?, Dj_Hora = ?");

@@ -2,6 +2,7 @@
 
 #include "GeneradorXML.h"
 #include "Registros.h"
+#include "Revision.h"
 #include "XmlWriter.h"
 
 #include "forms/Textos.h"
@@ -90,6 +91,10 @@ struct OpcionesGeneracion {
     QString carpetaTrabajo; // where the fresh work folder is made; empty: the
                             // system's temporary folder
     std::function<void(int hecho, int total)> progreso;
+    // Puts the presentation's other outputs in place (the fine's payment form),
+    // prepared beforehand, once the archive is and before the declaration is
+    // marked; a throw takes the new archive back and marks nothing.
+    std::function<void()> antesDeMarcar;
 };
 
 // What every presentation checks before it starts: the agent's name, and a
@@ -122,13 +127,14 @@ struct ResultadoGeneracion {
     QStringList avisos; // earlier archives that could not be removed
 };
 
-// Builds the main and control documents in a fresh work folder, packs them,
-// puts the archive in the destination under prefix + "_" + MD5 + ".zip", and
-// only then marks the declaration generated (one transaction). Any failure
-// throws Error and leaves the declaration, the destination and the earlier
-// archives as they were; intermediate files never outlive the call. A
-// fine-payment declaration is refused before anything is done.
-ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const DeclarationKey& key,
+// Builds the main and control documents of the declaration the check approved
+// (revision::apruebo) in a fresh work folder, packs them, puts the archive in
+// the destination under prefix + "_" + MD5 + ".zip", and only then marks the
+// declaration generated (one transaction). Any failure throws Error and leaves
+// the declaration, the destination and the earlier archives as they were;
+// intermediate files never outlive the call. A fine-payment declaration is
+// refused before anything is done.
+ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const revision::Aprobada& aprobada,
                                         const OpcionesGeneracion& opciones);
 
 } // namespace velda

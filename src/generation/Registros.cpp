@@ -3,6 +3,7 @@
 #include "forms/Formats.h"
 
 #include "forms/General.h"
+#include "forms/Importe.h"
 #include "forms/Validacion.h"
 
 #include <algorithm>
@@ -79,16 +80,17 @@ void enteroB(std::string& out, bool negativo, quint64 abs, int largo, int decima
         out.append(size_t(decimales), '0');
 }
 
-// A double written as Decimal::deValor reads it (its shortest text), rounded
+// A double written as Decimal::deValor reads it (its 15 significant digits), rounded
 // half away from zero, without building a Decimal. False when it cannot.
 bool realB(std::string& out, double x, int largo, int decimales)
 {
     if (!std::isfinite(x) || decimales > 12)
         return false;
-    char buf[48];
-    const auto [fin, ec] = std::to_chars(buf, buf + sizeof buf, std::abs(x), std::chars_format::fixed);
-    if (ec != std::errc())
+    const std::string texto = textoDeReal(std::abs(x));
+    if (texto.size() > 40)
         return false;
+    const char* buf = texto.data();
+    const char* fin = buf + texto.size();
     const char* p = buf;
     const char* punto = std::find(buf, fin, '.');
     while (p + 1 < punto && *p == '0')
@@ -700,7 +702,7 @@ QString REG_04(const DatosMulta& m)
     auto caja = [](const QString& s) { return s.trimmed().isEmpty() ? QVariant(0) : QVariant(s.trimmed()); };
     const QString expediente = N(caja(m.caracteristica), 5) + N(caja(m.tipoExpediente), 1) + N(caja(m.nroExpediente), 7) +
                                N(caja(m.anioExpediente), 4) + N(caja(m.alcance), 4) + T(QStringLiteral("00"), 2);
-    return QStringLiteral("04") + N(m.tipo, 1) + F(m.fechaPago) + N(m.nroResolucion, 8) + T(expediente, 23) + N(m.importe, 8, 1);
+    return QStringLiteral("04") + N(m.tipo, 1) + F(m.fechaPago) + N(m.nroResolucion, 8) + T(expediente, 23) + m.importe.digitos(8);
 }
 
 QString REG_90(int tipo, int cantidad)

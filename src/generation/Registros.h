@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/Importe.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -62,7 +63,7 @@ struct DatosMulta {
     QVariant nroResolucion;
     // The five boxes of the expedient number, as typed (empty → 0).
     QString caracteristica, tipoExpediente, nroExpediente, anioExpediente, alcance;
-    QVariant importe; // a number, or its regional text ("1234,5")
+    Importe importe;
 };
 
 // The application's code and version as the records and documents carry them.

@@ -35,11 +35,16 @@ QString Resumen::texto() const
     const auto n = [](qint64 v) { return formatNumero(double(v), 0); };
     QString t = QStringLiteral("Registros: ") + n(registros);
     if (tipo == Tipo::Corralones)
-        t += QStringLiteral(" - Importe total: $ ") + formatImporte(importe, 1);
+        t += QStringLiteral(" - Importe total: $ ") + importe.texto();
     else
         t += QStringLiteral(" - Superficie cubierta: %1 m² - Superficie semicubierta: %2 m²")
                  .arg(n(superficieCubierta), n(superficieSemicubierta));
     return t + QStringLiteral(" - Registros con problemas: ") + n(conProblemas);
+}
+
+bool Revision::soloRedondeos() const
+{
+    return !problemas.empty() && std::all_of(problemas.begin(), problemas.end(), [](const Problema& p) { return p.redondeo; });
 }
 
 QString Revision::texto() const
@@ -171,12 +176,12 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         const qint64 codigo = f.integer(iCodigo);
         const QString nombre = f.text(iNombre).trimmed();
         const size_t antes = r.problemas.size();
-        auto agrego = [&](const QString& campo, const QString& mensaje) {
+        auto agrego = [&](const QString& campo, const QString& mensaje, bool redondeo = false) {
             const QString m = mensaje.trimmed();
             for (size_t i = antes; i < r.problemas.size(); ++i)
                 if (r.problemas[i].mensaje == m)
                     return;
-            r.problemas.push_back({codigo, nombre, campo, m});
+            r.problemas.push_back({codigo, nombre, campo, m, redondeo});
         };
 
         ++r.resumen.registros;
@@ -184,8 +189,18 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
         if (yard) {
             Venta v = ventaDeFila(f, *columnasVenta);
             // Totalled as the file carries each amount: hundredths older versions stored
-            // go out rounded to tenths (and are listed below, for the agent to confirm).
-            r.resumen.importe += decimosDeCentavos(v.importe.value_or(0)) * 10;
+            // go out rounded to tenths, once the agent agrees; the other rules judge
+            // the amount as it would go out.
+            r.resumen.importe += v.importe.value_or(Importe{});
+            if (!v.importeExacto) {
+                const Falla falla = importeConMasDeUnDecimal();
+                agrego(conceptoDeControl(falla.campo),
+                       falla.mensaje + QStringLiteral(" Guardado: %1; se presenta redondeado: %2.")
+                                           .arg(QString::fromStdString(textoDeReal(f.number(columnasVenta->importe))).replace(u'.', u','),
+                                                v.importe->texto()),
+                       true);
+                v.importeExacto = true;
+            }
             registro = requeridosVenta(v);
             if (!registro && v.tipoDocume)
                 registro = aplicoTipoDocumento(tipoDoc(*v.tipoDocume), tipo, v);
@@ -267,6 +282,33 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     if (progreso)
         progreso(total, total);
     return r;
+}
+
+Rechazada::Rechazada(DeclarationKey clave, Revision r)
+    : Error(err::Rule, r.soloRedondeos()
+                           ? QStringLiteral("La declaración jurada tiene importes con más de un decimal: la presentación los llevaría "
+                                            "redondeados a uno, y eso debe confirmarse.")
+                           : QStringLiteral("La declaración jurada tiene %1 registro(s) con problemas: corríjalos antes de generar la "
+                                            "presentación.")
+                                 .arg(formatNumero(double(r.resumen.conProblemas), 0))),
+      clave_(std::move(clave)), revision_(std::move(r))
+{}
+
+Aprobada Rechazada::redondeando() const
+{
+    if (!revision_.soloRedondeos())
+        throw *this;
+    return Aprobada(clave_, true);
+}
+
+Aprobada apruebo(Database& app, Database& sistema, const DeclarationKey& key, bool redondeo,
+                 const std::function<void(int hecho, int total)>& progreso)
+{
+    exijoClaveValida(key);
+    Revision r = revisoDeclaracion(app, sistema, key, progreso);
+    if (!r.limpia() && !(redondeo && r.soloRedondeos()))
+        throw Rechazada(key, std::move(r));
+    return Aprobada(key, !r.limpia());
 }
 
 } // namespace velda::revision

@@ -344,7 +344,7 @@ std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVarian
             v.remito1 = qint64(numeroInicial(QStringView(remito).left(4)));
             v.remito2 = qint64(numeroInicial(QStringView(remito).right(8)));
         }
-        v.importe = Cents(importe) * 10; // the file gives tenths
+        v.importe = Importe::deDecimos(qint64(importe)); // the file gives tenths
         detalle::Resultado r = detalle::aplicoTipoDocumento(tipoDocumento(c, *v.tipoDocume), detalle::Tipo::Corralones, v);
         if (!r)
             r = detalle::chequeoVentaDatos(c.key, v);

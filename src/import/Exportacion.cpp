@@ -5,6 +5,7 @@
 #include "details/Detalle.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/Importe.h"
 #include "forms/Validacion.h"
 #include "store/OutputFile.h"
 #include "store/Schema.h"
@@ -83,8 +84,9 @@ QVariant documento(const Row& f, const ColumnasRegistro& c, int columna)
 
 QVariant importe(const QVariant& v)
 {
-    // The layout carries the amount in tenths.
-    return v.isNull() ? QVariant() : numero(std::round(numberOf(v) * 1000.0) / 100.0);
+    // The layout carries the amount in tenths: the same tenths every other path shows and files.
+    const auto i = Importe::deAlmacenado(v);
+    return i ? QVariant(i->decimos()) : QVariant();
 }
 
 QVariant partido(const Row& f, int columna)
@@ -248,12 +250,9 @@ qint64 exportoDeclaracion(Database& app, Database& sistema, const DeclarationKey
             };
             if (t.contains(u'\r') || t.contains(u'\n'))
                 throw rehuso(QStringLiteral("contiene un salto de línea."));
-            if (const QByteArray b = aCp1252(t); b.count('?') != t.count(u'?'))
-                for (QChar ch : t)
-                    if (ch != u'?' && aCp1252(QString(ch)) == "?")
-                        throw rehuso(QStringLiteral("contiene el caracter '%1', que un archivo de texto en código de página 1252 no "
-                                                    "puede llevar.")
-                                         .arg(ch));
+            // The texts the screens fill through the name key filter: what they refuse goes out no more than in.
+            if (const qsizetype malo = v[p].typeId() == QMetaType::QString ? primerCaracterNoNombre(t) : -1; malo >= 0)
+                throw rehuso(QStringLiteral("contiene un caracter no válido: '%1'.").arg(muestroCaracter(t, malo)));
             if (tipo == TipoArchivo::AnchoFijo) {
                 if (t.size() > *f.longitud)
                     throw rehuso(QStringLiteral("tiene %1 caracteres y su lugar en el archivo de ancho fijo es de %2. "

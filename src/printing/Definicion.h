@@ -83,7 +83,7 @@ struct Columna {
 struct Total {
     QString etiqueta;
     std::function<qint64(const Row&)> valor; // a row's value in units of the last decimal (tenths with 1); null: counts rows
-    int decimales = 0;                       // 0 to 2
+    int decimales = 0;                       // 0, or 1 for an amount
 };
 
 struct Tabla {

@@ -3,6 +3,7 @@
 #include "Definicion.h"
 #include "Errores.h"
 #include "forms/Formats.h"
+#include "forms/Importe.h"
 #include "store/Error.h"
 #include "store/OutputFile.h"
 
@@ -301,11 +302,9 @@ void dibujoTabla(Hoja& h, const Tabla& t)
         h.y += mm(1.5);
         for (size_t i = 0; i < t.totales.size(); ++i) {
             const Total& tt = t.totales[i];
-            qint64 aCentavos = 1;
-            for (int d = tt.decimales; d < 2; ++d)
-                aCentavos *= 10;
-            // formatImporte reads cents.
-            const QString v = tt.valor ? formatImporte(sumas[i] * aCentavos, tt.decimales) : formatNumero(double(filas), 0);
+            const QString v = !tt.valor           ? formatNumero(double(filas), 0)
+                              : tt.decimales == 1 ? Importe::deDecimos(sumas[i]).texto()
+                                                  : formatNumero(double(sumas[i]), 0);
             h.texto(QRectF(h.izq, h.y, h.util() - pad, renglon), tt.etiqueta + QStringLiteral(":  ") + v, fuente(9, true),
                     Qt::AlignRight | Qt::AlignVCenter);
             h.y += renglon;
@@ -474,12 +473,12 @@ void Trabajo::dibujoPagina(QPainter& p, int pagina) const
     }
 }
 
-int escriboPdf(const Trabajo& t, const QString& archivo)
+namespace {
+// The PDF written aside and checked on disk, not yet in place.
+int preparoPdf(const Trabajo& t, const QString& archivo, std::optional<OutputFile>& f)
 {
     if (archivo.trimmed().isEmpty() || QFileInfo(archivo).isDir())
         return error::ArchivoIncorrecto;
-    // Written aside and put in place whole: a failed run leaves no half file.
-    std::optional<OutputFile> f;
     try {
         f.emplace(archivo);
     } catch (const Error& e) {
@@ -491,14 +490,42 @@ int escriboPdf(const Trabajo& t, const QString& archivo)
             w.setResolution(600);
             w.setCreator(QStringLiteral("VELDA"));
             w.setTitle(t.titulo());
-            if (const int rc = t.dibujo(w))
+            if (const int rc = t.dibujo(w)) {
+                f.reset();
                 return rc;
+            }
         }
+        f->prepare();
+    } catch (const Error& e) {
+        f.reset();
+        return e.kind() == err::DiskFull ? error::DiscoLleno : error::FalloArchivo;
+    }
+    return error::Ninguno;
+}
+} // namespace
+
+int escriboPdf(const Trabajo& t, const QString& archivo)
+{
+    // Written aside and put in place whole: a failed run leaves no half file.
+    std::optional<OutputFile> f;
+    if (const int rc = preparoPdf(t, archivo, f))
+        return rc;
+    try {
         f->commit();
     } catch (const Error& e) {
         return e.kind() == err::DiskFull ? error::DiscoLleno : error::FalloArchivo;
     }
     return error::Ninguno;
+}
+
+int preparoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo, std::optional<OutputFile>& salida)
+{
+    Trabajo t;
+    if (const int rc = t.preparo(db, cuit, pedido))
+        return rc;
+    if (QFileInfo::exists(archivo) && !QFileInfo(archivo).isDir())
+        return error::ArchivoExiste;
+    return preparoPdf(t, archivo, salida);
 }
 
 int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo)

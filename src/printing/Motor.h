@@ -2,6 +2,7 @@
 
 #include "Formula.h"
 #include "shell/PedidoImpresion.h"
+#include "store/OutputFile.h"
 
 #include <QHash>
 #include <QPageRanges>
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -69,6 +71,9 @@ int escriboPdf(const Trabajo& t, const QString& archivo);
 // The whole service for a file destination: prepares and writes a PDF at
 // `archivo` (refusing to overwrite an existing one); 0 or an engine number.
 int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo);
+// The same, written beside `archivo` and checked on disk but not yet in place:
+// the caller puts it there with salida->commit() once its other outputs are.
+int preparoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo, std::optional<OutputFile>& salida);
 
 // The report names the engine knows, in catalogue order.
 QStringList reportesDisponibles();

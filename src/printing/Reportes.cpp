@@ -6,6 +6,7 @@
 #include "Errores.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/Importe.h"
 
 #include <QDate>
 #include <QPainter>
@@ -36,11 +37,11 @@ Valor fecha(const QString& col)
 // (older rows may hold two): what its column shows and its total adds up.
 std::function<qint64(const Row&)> decimos(const QString& col)
 {
-    return [col](const Row& r) { return decimosDeCentavos(doubleToCents(r.number(col))); };
+    return [col](const Row& r) { return Importe::deAlmacenado(r.value(col)).value_or(Importe{}).decimos(); };
 }
 Valor importe(const QString& col)
 {
-    return [col, d = decimos(col)](const Row& r) { return r.isNull(col) ? QString() : formatImporte(d(r) * 10, 1); };
+    return [col, d = decimos(col)](const Row& r) { return r.isNull(col) ? QString() : Importe::deDecimos(d(r)).texto(); };
 }
 std::function<qint64(const Row&)> entera(const QString& col)
 {

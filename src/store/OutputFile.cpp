@@ -155,9 +155,9 @@ void OutputFile::write(QByteArrayView bytes)
         fail(errno, file_.errorString());
 }
 
-void OutputFile::commit()
+void OutputFile::prepare()
 {
-    if (committed_)
+    if (prepared_)
         return;
     if (!file_.isOpen() || file_.error() != QFileDevice::NoError)
         fail(0, file_.errorString());
@@ -170,6 +170,14 @@ void OutputFile::commit()
     file_.close();
     if (file_.error() != QFileDevice::NoError)
         fail(errno, file_.errorString());
+    prepared_ = true;
+}
+
+void OutputFile::commit()
+{
+    if (committed_)
+        return;
+    prepare();
     if (!aside_.isEmpty()) {
         if (::rename(QFile::encodeName(aside_).constData(), QFile::encodeName(target_).constData()) != 0)
             fail(errno);

@@ -42,7 +42,11 @@ public:
     // failed through it.
     QIODevice& device() { return file_; }
     void write(QByteArrayView bytes);
-    // Puts the file in place, on disk.
+    // Every write, the flush and the sync to disk checked: all that is left for
+    // commit() is putting the file in place. For a file that must not be placed
+    // before other outputs are ready.
+    void prepare();
+    // Puts the file in place, on disk (preparing it first when not yet done).
     void commit();
 
     // The file that is written: the path, or the target of the link it names.
@@ -55,6 +59,7 @@ private:
     QString target_;
     QString aside_; // the copy renamed into place; empty when written in place
     QFile file_;
+    bool prepared_ = false;
     bool committed_ = false;
 };
 

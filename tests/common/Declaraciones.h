@@ -90,7 +90,7 @@ inline void cargoVentas(Database& db, const DeclarationKey& key)
     a.nroEmision = 345;
     a.remito1 = 1;
     a.remito2 = 23;
-    a.importe = 12345670;
+    a.importe = Importe::deDecimos(1234567);
     detalle::Venta b;
     b.apellidoNombre = QStringLiteral("BENITEZ ANA");
     b.tipoDocume = 4;
@@ -98,7 +98,7 @@ inline void cargoVentas(Database& db, const DeclarationKey& key)
     b.fechaEmision = QDate(2006, 4, 30);
     b.sucursal = 1;
     b.nroEmision = 99999999;
-    b.importe = 10;
+    b.importe = Importe::deDecimos(1);
     detalle::Venta c = a;
     c.apellidoNombre = QStringLiteral("CORTÉS, JUAN (HIJO)");
     c.tipoDocume = 3;
@@ -106,7 +106,7 @@ inline void cargoVentas(Database& db, const DeclarationKey& key)
     c.nroEmision = 346;
     c.remito1 = std::nullopt;
     c.remito2 = 99999999;
-    c.importe = 9999999990;
+    c.importe = Importe::deDecimos(999999999);
     const auto domicilios = domiciliosVariados(false);
     int i = 0;
     for (const detalle::Venta& v : {a, b, c})

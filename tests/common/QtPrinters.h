@@ -21,3 +21,12 @@ inline void PrintTo(const QVariant& v, std::ostream* os)
     else
         *os << v.typeName() << '(' << v.toString().toStdString() << ')';
 }
+
+#include "forms/Importe.h"
+
+namespace velda {
+inline void PrintTo(Importe i, std::ostream* os)
+{
+    *os << i.texto().toStdString();
+}
+} // namespace velda

@@ -116,7 +116,7 @@ TEST_P(Signer, ChecksInOrderThenStores)
         EXPECT_EQ(QString(), c.message) << "accepted";
         const DatosAgente d = leoAgente(s.db.aplicacion, kCuit);
         ASSERT_TRUE(d.firmante.has_value());
-        EXPECT_EQ(c.firmante.nombre, d.firmante->nombre);
+        EXPECT_EQ(c.firmante.nombre.toUpper(), d.firmante->nombre); // as the name filter leaves it
         EXPECT_EQ(c.stored, d.firmante->nroDoc);
         EXPECT_EQ(c.firmante.email, d.firmante->email);
         EXPECT_EQ(c.firmante.caracter, d.firmante->caracter);

@@ -168,6 +168,38 @@ const CasoCli kCasos[] = {
     {"mailDelFirmanteSinDominio", 'C', firmante("PEREZ", "JUAN@"), 1,
      QStringLiteral("La dirección de correo electrónico ingresada es incorrecta.")},
     {"salidaVacia", 'C', QStringList{"generate"} + kDeclaracion + QStringList{"--out", ""}, 2, QStringLiteral("Falta el valor de --out")},
+    // What the entries' name filter drops is refused; lower case is only upper-cased.
+    {"nombreConSignos", 'C', venta({"--name", "perez <x> = \"y\""}), 1,
+     QStringLiteral("El campo Apellido y Nombre / Razón Social contiene un caracter no válido: '<'. (txtCom_ApellidoNombre)")},
+    {"calleConIgual", 'C', domicilio("--street", "' OR 1=1 --"), 1,
+     QStringLiteral("El campo Calle contiene un caracter no válido: '='. (VTB_Calle)")},
+    {"localidadConComillas", 'C', domicilio("--locality", "\"VALDORA\""), 1,
+     QStringLiteral("El campo Localidad contiene un caracter no válido: '\"'. (VTB_Localidad)")},
+    // Only a rectification carries a number, from 1 on, whatever the command.
+    {"originalConRectificativa", 'C', QStringList{"ddjj", "add", "--year", "2006", "--period", "2", "--type", "1", "--rectif", "5"}, 1,
+     QStringLiteral("Sólo una declaración jurada Rectificativa lleva número de rectificativa.")},
+    {"rectificativaCero", 'C', QStringList{"ddjj", "add", "--year", "2006", "--period", "2", "--type", "2", "--rectif", "0"}, 1,
+     QStringLiteral("El Número de Rectificativa debe ser un número entero entre 1 y 32767.")},
+    {"ventaEnOriginalConNumero", 'C', venta({"--rectif", "5"}), 1,
+     QStringLiteral("Sólo una declaración jurada Rectificativa lleva número de rectificativa.")},
+    {"generarOriginalConNumero", 'C', QStringList{"generate"} + kDeclaracion + QStringList{"--rectif", "5", "--out", "/tmp"}, 1,
+     QStringLiteral("Sólo una declaración jurada Rectificativa lleva número de rectificativa.")},
+    // Failures are failures.
+    {"borrarVentaInexistente", 'C', QStringList{"sale", "delete"} + kDeclaracion + QStringList{"--code", "99"}, 1,
+     QStringLiteral("No existe el registro 99 en la declaración jurada.")},
+    {"borrarObraInexistente", 'E', QStringList{"work", "delete"} + kDeclaracion + QStringList{"--code", "2"}, 1,
+     QStringLiteral("No existe el registro 2 en la declaración jurada.")},
+    {"faltaUnaOpcionObligatoria", 'C', QStringList{"sale", "delete"} + kDeclaracion, 2, QStringLiteral("Falta la opción --code")},
+    {"salidaQueEsUnArchivo", 'C', QStringList{"generate"} + kDeclaracion + QStringList{"--out", "/etc/passwd"}, 1,
+     QStringLiteral("El destino /etc/passwd es un archivo, no una carpeta.")},
+    {"barrasConCuitInvalida", 'C',
+     QStringList{"barcode", "--cuit", "30712345670", "--activity", "C", "--bar-type", "2", "--paid", "01/01/2006", "--year", "2006",
+                 "--period", "1", "--amount", "1.234,5"},
+     1, QStringLiteral("La C.U.I.T. del código de barras no es válida.")},
+    {"barrasConDosDecimales", 'C',
+     QStringList{"barcode", "--cuit", "30712345671", "--activity", "C", "--bar-type", "2", "--paid", "01/01/2006", "--year", "2006",
+                 "--period", "1", "--amount", "1.234,56"},
+     1, QStringLiteral("El campo Importe de Multa admite un solo decimal.")},
 };
 
 TEST(CliReglas, ImporteDeUnDecimalConCeroFinal)

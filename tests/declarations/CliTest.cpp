@@ -17,7 +17,8 @@ protected:
                                QStringLiteral("O'HARA; DROP TABLE ddjj"), QStringLiteral("--role"), QStringLiteral("2"),
                                QStringLiteral("--doc-type"), QStringLiteral("1"), QStringLiteral("--doc"), QStringLiteral("20123456786")});
         ASSERT_EQ(0, r.code) << r.err.toStdString();
-        EXPECT_EQ(QStringLiteral("actividad\tC\nfirmante\tO'HARA; DROP TABLE ddjj\t2\t1\t20-12345678-6\t\ncompleto\tSi\n"), r.out);
+        // Stored as the screen's name filter leaves it: upper case.
+        EXPECT_EQ(QStringLiteral("actividad\tC\nfirmante\tO'HARA; DROP TABLE DDJJ\t2\t1\t20-12345678-6\t\ncompleto\tSi\n"), r.out);
     }
     TestHost host_;
 };

@@ -40,18 +40,19 @@ TEST_F(CopiaCli, RefusesWithMessageAndChangesNothing)
         const char* name;
         QStringList args;
         QString message;
+        int code = 1;
     } casos[] = {
         {"multas", {"--year", "2007", "--period", "1", "--type", "3", "--rectif", "0"}, QStringLiteral("No puede copiar MULTAS.")},
         {"inexistente",
          {"--year", "2008", "--period", "1", "--type", "1", "--rectif", "0"},
          QStringLiteral("La declaración jurada no existe.")},
-        {"sinNumero", {"--year", "2006", "--period", "3", "--type", "1"}, QString()},
+        {"sinNumero", {"--year", "2006", "--period", "3", "--type", "1"}, QString(), 2}, // a usage error
     };
     const QString antes = cli({"ddjj", "list"}).out;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.name);
         const Corrida r = cli(QStringList{"ddjj", "copy"} + c.args);
-        EXPECT_EQ(1, r.code);
+        EXPECT_EQ(c.code, r.code);
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         if (!c.message.isEmpty())
             EXPECT_EQ(c.message + u'\n', r.err);

@@ -47,7 +47,7 @@ protected:
         v.fechaEmision = QDate(2006, 2, 15);
         v.sucursal = 1;
         v.nroEmision = emision;
-        v.importe = 123450;
+        v.importe = Importe::deDecimos(12345);
         return v;
     }
     static detalle::Obra obra(const QString& nombre = QStringLiteral("CONSTRUCTORA SUR"))

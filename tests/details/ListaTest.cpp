@@ -52,14 +52,15 @@ TEST_F(DetalleTest, ImportesGuardadosConDosDecimales)
     struct Caso {
         double guardado;
         const char* lista;
-        Cents leido;
     };
-    const Caso casos[] = {{1234.56, "1.234,6", 123456}, {1234.54, "1.234,5", 123454}, {1234.55, "1.234,6", 123455}, {0.04, "0,0", 4}};
+    const Caso casos[] = {{1234.56, "1.234,6"}, {1234.54, "1.234,5"}, {1234.55, "1.234,6"}, {0.04, "0,0"}};
     for (const Caso& c : casos) {
         db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Importe = ?"), {c.guardado});
         ListaDetalle lista(db(), key(), Tipo::Corralones);
         EXPECT_EQ(lista.data(lista.index(0, 4)).toString(), QString::fromLatin1(c.lista)) << c.guardado;
-        EXPECT_EQ(leoVenta(db(), key(), 1)->importe, c.leido) << c.guardado;
+        const auto v = leoVenta(db(), key(), 1);
+        EXPECT_EQ(v->importe->texto(), QString::fromLatin1(c.lista)) << c.guardado;
+        EXPECT_FALSE(v->importeExacto) << c.guardado;
     }
 }
 

@@ -45,7 +45,7 @@ Venta ventaBase()
     v.fechaEmision = QDate(2006, 2, 15);
     v.sucursal = 1;
     v.nroEmision = 123;
-    v.importe = 123450;
+    v.importe = Importe::deDecimos(12345);
     return v;
 }
 
@@ -97,13 +97,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("La fecha de emisón debe estar en el rango del 01/09/2006 al 31/12/2006"), detalle::campo::fechaEmision, Caja::Info}},
         CasoVenta{"periodoFueraDeRangoNoControla", [](Venta& v, DeclarationKey& k) { k.periodo = 4; v.fechaEmision = QDate(1990, 1, 1); }, {}},
         CasoVenta{"emisionCero", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; }, {kEmision, detalle::campo::nroEmision, Caja::Info}},
-        CasoVenta{"importeCero", [](Venta& v, DeclarationKey&) { v.importe = 0; }, {kImporte, detalle::campo::importe}},
+        CasoVenta{"importeCero", [](Venta& v, DeclarationKey&) { v.importe = Importe{}; }, {kImporte, detalle::campo::importe}},
         CasoVenta{"importeVacio", [](Venta& v, DeclarationKey&) { v.importe.reset(); }, {kImporte, detalle::campo::importe}},
         CasoVenta{"cuitAntesQueFecha", [](Venta& v, DeclarationKey&) { v.documento.clear(); v.fechaEmision = QDate(2007, 1, 1); }, {kCuitOblig, detalle::campo::cuit}},
         CasoVenta{"fechaAntesQueEmision", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2007, 1, 1); v.nroEmision = 0; }, {kRango1, detalle::campo::fechaEmision, Caja::Info}},
-        CasoVenta{"emisionAntesQueImporte", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; v.importe = 0; }, {kEmision, detalle::campo::nroEmision, Caja::Info}}),
+        CasoVenta{"emisionAntesQueImporte", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; v.importe = Importe{}; }, {kEmision, detalle::campo::nroEmision, Caja::Info}}),
     [](const auto& info) { return std::string(info.param.nombre); });
-
 
 // What the entries refuse while typing, refused the same way below the screen.
 const QString kNombre = QStringLiteral("Apellido y Nombre / Razón Social");
@@ -150,14 +149,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {QStringLiteral("El valor no puede ser mayor que 99999999."), detalle::campo::nroEmision}},
         CasoVenta{"remitoExcedido", [](Venta& v, DeclarationKey&) { v.remito1 = 1; v.remito2 = 123456789; },
                   {QStringLiteral("El valor no puede ser mayor que 99999999."), detalle::campo::remito2}},
-        CasoVenta{"importeNegativo", [](Venta& v, DeclarationKey&) { v.importe = -1000; }, {kImporteRango, detalle::campo::importe}},
-        CasoVenta{"importeNegativoDeUnDecimal", [](Venta& v, DeclarationKey&) { v.importe = -10; }, {kImporteRango, detalle::campo::importe}},
-        CasoVenta{"importeMinimo", [](Venta& v, DeclarationKey&) { v.importe = 10; }, {}},
-        CasoVenta{"importeConCentavos", [](Venta& v, DeclarationKey&) { v.importe = 123456; }, {kUnDecimal, detalle::campo::importe}},
-        CasoVenta{"importeDeCincoCentavos", [](Venta& v, DeclarationKey&) { v.importe = 5; }, {kUnDecimal, detalle::campo::importe}},
-        CasoVenta{"importeConCeroCentavos", [](Venta& v, DeclarationKey&) { v.importe = 152050; }, {}},
-        CasoVenta{"importeMaximo", [](Venta& v, DeclarationKey&) { v.importe = 9999999990; }, {}},
-        CasoVenta{"importeDeCienMillones", [](Venta& v, DeclarationKey&) { v.importe = 10000000000; }, {kImporteRango, detalle::campo::importe}},
+        CasoVenta{"importeNegativo", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(-100); }, {kImporteRango, detalle::campo::importe}},
+        CasoVenta{"importeNegativoDeUnDecimal", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(-1); }, {kImporteRango, detalle::campo::importe}},
+        CasoVenta{"importeMinimo", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(1); }, {}},
+        CasoVenta{"importeConCentavos", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(12346); v.importeExacto = false; }, {kUnDecimal, detalle::campo::importe}},
+        CasoVenta{"importeDeCincoCentavos", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(1); v.importeExacto = false; }, {kUnDecimal, detalle::campo::importe}},
+        CasoVenta{"importeConCeroCentavos", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(15205); }, {}},
+        CasoVenta{"importeMaximo", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(999999999); }, {}},
+        CasoVenta{"importeDeCienMillones", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(1000000000); }, {kImporteRango, detalle::campo::importe}},
         CasoVenta{"limitesAntesQueFecha", [](Venta& v, DeclarationKey&) { v.sucursal = 10000; v.fechaEmision = QDate(2007, 1, 1); },
                   {QStringLiteral("El valor no puede ser mayor que 9999."), detalle::campo::sucursal}}),
     [](const auto& info) { return std::string(info.param.nombre); });
@@ -264,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                                },
                                {kNroDoc, detalle::campo::nroDoc}},
                       CasoObra{"mismoDia", [](Obra& o) { o.fechaFin = o.fechaInicio; }, {}},
-                      CasoObra{"finUnDiaAntes", [](Obra& o) { o.fechaFin = o.fechaInicio.addDays(-1); }, {kFechas, detalle::campo::fechaFin}},
+                      CasoObra{
+                          "finUnDiaAntes", [](Obra& o) { o.fechaFin = o.fechaInicio.addDays(-1); }, {kFechas, detalle::campo::fechaFin}},
                       CasoObra{"fechasFueraDelPeriodoPermitidas", [](Obra& o) { o.fechaInicio = QDate(1999, 1, 1); }, {}},
                       CasoObra{"expedienteCompleto", [](Obra& o) { exp(o, "AB", "12", "5"); }, {}},
                       CasoObra{"expedienteEnBlanco", [](Obra& o) { exp(o, " ", "  ", ""); }, {}},
@@ -285,20 +285,29 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Limites, ChequeoObra,
     ::testing::Values(
-        CasoObra{"nombreConControl", [](Obra& o) { o.apellidoNombre = QStringLiteral("SUR\x1f"); },
-                 {QStringLiteral("El campo Apellido y Nombre / Razón Social contiene un caracter no válido: 'código 31'."), detalle::campo::nombre}},
+        CasoObra{"nombreConControl",
+                 [](Obra& o) { o.apellidoNombre = QStringLiteral("SUR\x1f"); },
+                 {QStringLiteral("El campo Apellido y Nombre / Razón Social contiene un caracter no válido: 'código 31'."),
+                  detalle::campo::nombre}},
         CasoObra{"porcentajeMaximo", [](Obra& o) { o.porcEjecucion = 99; }, {}},
-        CasoObra{"porcentaje150", [](Obra& o) { o.porcEjecucion = 150; }, {QStringLiteral("El valor no puede ser mayor que 99."), detalle::campo::porcEjecucion}},
-        CasoObra{"superficieCubiertaCero", [](Obra& o) { o.supCub = 0; }, {QStringLiteral("El valor debe estar entre 1 y 9999999."), detalle::campo::supCub}},
-        CasoObra{"semicubiertaExcedida", [](Obra& o) { o.supSemiCub = 12345678; },
+        CasoObra{"porcentaje150",
+                 [](Obra& o) { o.porcEjecucion = 150; },
+                 {QStringLiteral("El valor no puede ser mayor que 99."), detalle::campo::porcEjecucion}},
+        CasoObra{"superficieCubiertaCero",
+                 [](Obra& o) { o.supCub = 0; },
+                 {QStringLiteral("El valor debe estar entre 1 y 9999999."), detalle::campo::supCub}},
+        CasoObra{"semicubiertaExcedida",
+                 [](Obra& o) { o.supSemiCub = 12345678; },
                  {QStringLiteral("El valor no puede ser mayor que 9999999."), detalle::campo::supSemiCub}},
         CasoObra{"letrasEnLaParte2", [](Obra& o) { exp(o, "AB", "12C456", "1234"); }, {kMayorCero, detalle::campo::expediente2}},
         CasoObra{"letrasEnLaParte3", [](Obra& o) { exp(o, "AB", "123456", "12X"); }, {kMayorCero, detalle::campo::expediente3}},
         CasoObra{"digitoEnLaParte1", [](Obra& o) { exp(o, "A1", "123456", "1234"); }, {kDosLetras, detalle::campo::expediente1}},
         CasoObra{"tresLetras", [](Obra& o) { exp(o, "ABC", "123456", "1234"); }, {kDosLetras, detalle::campo::expediente1}},
-        CasoObra{"parte2DeSieteDigitos", [](Obra& o) { exp(o, "AB", "1234567", "1234"); },
+        CasoObra{"parte2DeSieteDigitos",
+                 [](Obra& o) { exp(o, "AB", "1234567", "1234"); },
                  {QStringLiteral("El valor no puede ser mayor que 999999."), detalle::campo::expediente2}},
-        CasoObra{"parte3DeCincoDigitos", [](Obra& o) { exp(o, "AB", "123456", "12345"); },
+        CasoObra{"parte3DeCincoDigitos",
+                 [](Obra& o) { exp(o, "AB", "123456", "12345"); },
                  {QStringLiteral("El valor debe estar entre 1 y 9999."), detalle::campo::expediente3}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
@@ -436,26 +445,51 @@ INSTANTIATE_TEST_SUITE_P(
     Limites, ChequeoDomicilio,
     ::testing::Values(
         CasoDom{"numeroMaximo", 1, [](Domicilio& d) { d.numero = QStringLiteral("99999"); }, {}},
-        CasoDom{"numeroExcedido", 1, [](Domicilio& d) { d.numero = QStringLiteral("99999999"); }, {kMayorQue.arg(99999), detalle::campo::nroCasa, Caja::Info}},
-        CasoDom{"numeroConLetras", 1, [](Domicilio& d) { d.numero = QStringLiteral("12B"); },
+        CasoDom{"numeroExcedido",
+                1,
+                [](Domicilio& d) { d.numero = QStringLiteral("99999999"); },
+                {kMayorQue.arg(99999), detalle::campo::nroCasa, Caja::Info}},
+        CasoDom{"numeroConLetras",
+                1,
+                [](Domicilio& d) { d.numero = QStringLiteral("12B"); },
                 {QStringLiteral("El campo Número admite sólo dígitos."), detalle::campo::nroCasa, Caja::Info}},
-        CasoDom{"telefonoDe20Digitos", 1, [](Domicilio& d) { d.telNro = QStringLiteral("12345678901234567890"); },
+        CasoDom{"telefonoDe20Digitos",
+                1,
+                [](Domicilio& d) { d.telNro = QStringLiteral("12345678901234567890"); },
                 {kMayorQue.arg(9999999999), QStringLiteral("VTB_TelNro"), Caja::Info}},
         CasoDom{"telefonoDe10Digitos", 1, [](Domicilio& d) { d.telNro = QStringLiteral("9999999999"); }, {}},
-        CasoDom{"prefijoConSigno", 1, [](Domicilio& d) { d.faxPref = QStringLiteral("-11"); },
+        CasoDom{"prefijoConSigno",
+                1,
+                [](Domicilio& d) { d.faxPref = QStringLiteral("-11"); },
                 {QStringLiteral("El campo Fax admite sólo dígitos."), QStringLiteral("VTB_FaxPref"), Caja::Info}},
-        CasoDom{"calleDe41", 1, [](Domicilio& d) { d.calle = QString(41, u'C'); },
+        CasoDom{"calleDe41",
+                1,
+                [](Domicilio& d) { d.calle = QString(41, u'C'); },
                 {QStringLiteral("El campo Calle admite hasta 40 caracteres."), detalle::campo::calle, Caja::Info}},
-        CasoDom{"calleConCampana", 1, [](Domicilio& d) { d.calle = QStringLiteral("SAN\aMARTIN"); },
+        CasoDom{"calleConCampana",
+                1,
+                [](Domicilio& d) { d.calle = QStringLiteral("SAN\aMARTIN"); },
                 {QStringLiteral("El campo Calle contiene un caracter no válido: 'código 7'."), detalle::campo::calle, Caja::Info}},
-        CasoDom{"localidadEnChino", 1, [](Domicilio& d) { d.localidad = QStringLiteral("北京"); },
+        CasoDom{"localidadEnChino",
+                1,
+                [](Domicilio& d) { d.localidad = QStringLiteral("北京"); },
                 {QStringLiteral("El campo Localidad contiene un caracter no válido: '北'."), detalle::campo::localidad, Caja::Info}},
-        CasoDom{"mailConEmoji", 1, [](Domicilio& d) { d.email = QStringLiteral("A\U0001F600@X.COM"); },
+        CasoDom{"mailConEmoji",
+                1,
+                [](Domicilio& d) { d.email = QStringLiteral("A\U0001F600@X.COM"); },
                 {QStringLiteral("El campo E-Mail contiene un caracter no válido: '\U0001F600'."), detalle::campo::mail, Caja::Info}},
-        CasoDom{"observacionDe26", 1, [](Domicilio& d) { d.observacion = QString(26, u'O'); },
+        CasoDom{"observacionDe26",
+                1,
+                [](Domicilio& d) { d.observacion = QString(26, u'O'); },
                 {QStringLiteral("El campo Observaciones admite hasta 25 caracteres."), detalle::campo::observacion, Caja::Info}},
         CasoDom{"acentosLatin1", 1, [](Domicilio& d) { d.calle = QStringLiteral("AVDA. GÜEMES ÑANDÚ"); }, {}},
-        CasoDom{"partidaDeSieteDigitos", 2, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("1234567"); d.digito = QStringLiteral("1"); },
+        CasoDom{"partidaDeSieteDigitos",
+                2,
+                [](Domicilio& d) {
+                    d.partido = QStringLiteral("012");
+                    d.partida = QStringLiteral("1234567");
+                    d.digito = QStringLiteral("1");
+                },
                 {kMayorQue.arg(999999), detalle::campo::partida, Caja::Info}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 

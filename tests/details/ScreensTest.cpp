@@ -4,10 +4,10 @@
 #include "common/Ayuda.h"
 #include "common/Declaraciones.h"
 
+#include "details/ui/FrmCPostales.h"
 #include "details/ui/FrmDatosCorralones.h"
 #include "details/ui/FrmDatosEmpConstructora.h"
 #include "details/ui/FrmDomicilio.h"
-#include "details/ui/FrmCPostales.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -109,7 +110,31 @@ void llenoVenta(QWidget* f, const QString& fecha)
     PantallaTest::escribo(f, detalle::campo::fechaEmision, fecha);
     PantallaTest::escribo(f, detalle::campo::sucursal, QStringLiteral("1"));
     PantallaTest::escribo(f, detalle::campo::nroEmision, QStringLiteral("123"));
-    PantallaTest::escribo(f, detalle::campo::importe, QStringLiteral("1234,56"));
+    PantallaTest::escribo(f, detalle::campo::importe, QStringLiteral("1234,5"));
+}
+
+// A second decimal, typed or pasted, is refused with the message every other door gives.
+TEST_F(PantallaTest, ImporteRehusaElSegundoDecimalConSuMensaje)
+{
+    FrmDatosCorralones f(nullptr, session());
+    f.show();
+    ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
+    auto* importe = campoDe(&f, detalle::campo::importe);
+    const std::string mensaje = "El campo Importe total de la factura admite un solo decimal.";
+    escribo(&f, detalle::campo::importe, QStringLiteral("1234,56"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(todos(), mensaje);
+    EXPECT_TRUE(importe->hasFocus()); // back in the entry, the amount as it was
+    EXPECT_EQ(importe->text(), QStringLiteral("1234,5"));
+
+    mensajes_.clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("77,25"));
+    importe->setFocus();
+    importe->selectAll();
+    QTest::keyClick(importe, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(todos(), mensaje);
+    EXPECT_EQ(importe->text(), QStringLiteral("1234,5"));
 }
 
 TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
@@ -122,7 +147,7 @@ TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
     EXPECT_EQ(f.modo(), 3);
     llenoVenta(&f, QStringLiteral("15022006"));
     EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("PEREZ JUAN")); // the name filter turns keys to upper case
-    EXPECT_EQ(campoDe(&f, detalle::campo::importe)->text(), QStringLiteral("1.234,5"));   // one decimal: the 6 was refused
+    EXPECT_EQ(campoDe(&f, detalle::campo::importe)->text(), QStringLiteral("1.234,5"));
     EXPECT_EQ(campoDe(&f, detalle::campo::sucursal)->text(), QStringLiteral("0001"));
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();

@@ -28,17 +28,68 @@ TEST_F(DetalleTest, AgregaNumerandoDesdeUnoYReusaElUltimo)
     EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("E"), 5)), 4); // gap in the middle stays
 }
 
+// Names and address texts reach their rows as the entries' name filter leaves them,
+// whoever enters them: upper case, and nothing the filter drops.
+TEST_F(DetalleTest, TextosComoLosDejaLaPantalla)
+{
+    struct Caso {
+        const char* nombre;
+        const char* escrito;
+        const char* guardado; // nullptr: refused with `mensaje`
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"minusculas", "perez juan", "PEREZ JUAN", nullptr},
+        {"acentos_y_enie", "núñez ñandú", "NÚÑEZ ÑANDÚ", nullptr},
+        {"signos_de_la_pantalla", "o'hara & cía. (s.r.l.)", "O'HARA & CÍA. (S.R.L.)", nullptr},
+        {"menor_e_igual", "perez <x> = \"y\"", nullptr, "El campo Apellido y Nombre / Razón Social contiene un caracter no válido: '<'."},
+        {"comillas", "o\"hara", nullptr, "El campo Apellido y Nombre / Razón Social contiene un caracter no válido: '\"'."},
+        {"control", "a\tb", nullptr, "El campo Apellido y Nombre / Razón Social contiene un caracter no válido: 'código 9'."},
+    };
+    int emision = 100;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        try {
+            const int codigo = guardoVenta(db(), key(), venta(QString::fromUtf8(c.escrito), ++emision));
+            ASSERT_NE(c.guardado, nullptr);
+            EXPECT_EQ(leoVenta(db(), key(), codigo)->apellidoNombre.toStdString(), c.guardado);
+        } catch (const ReglaError& e) {
+            EXPECT_EQ(c.guardado, nullptr);
+            EXPECT_EQ(e.message().toStdString(), c.mensaje);
+            EXPECT_EQ(e.field(), detalle::campo::nombre);
+        }
+    }
+    // The address's texts follow the same rule.
+    const int codigo = guardoVenta(db(), key(), venta(QStringLiteral("A"), 999));
+    Domicilio d = test::domicilioDePrueba();
+    d.calle = QStringLiteral("' or 1=1 --");
+    try {
+        guardoDomicilio(db(), key(), codigo, 1, d);
+        ADD_FAILURE() << "guardó";
+    } catch (const ReglaError& e) {
+        EXPECT_EQ(e.message().toStdString(), "El campo Calle contiene un caracter no válido: '='.");
+    }
+    d.calle = QStringLiteral("san martín");
+    d.localidad = QStringLiteral("puerto valdora");
+    d.observacion = QStringLiteral("frente a la plaza");
+    guardoDomicilio(db(), key(), codigo, 1, d);
+    const auto guardado = leoDomicilio(db(), key(), codigo, 1);
+    EXPECT_EQ(guardado->calle.toStdString(), "SAN MARTÍN");
+    EXPECT_EQ(guardado->localidad.toStdString(), "PUERTO VALDORA");
+    EXPECT_EQ(guardado->observacion.toStdString(), "FRENTE A LA PLAZA");
+}
+
 TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
 {
-    Venta v = venta(QStringLiteral("O'BRIEN \"HNOS\"; DROP TABLE ddjj; --"), 42);
+    Venta v = venta(QStringLiteral("o'brien hnos; drop table ddjj; --"), 42);
     v.tipoDocume = 8; // a type whose numbers are not only digits
     v.controlCUIT = false;
     v.documento = QStringLiteral("12'345");
     v.remito2 = 23;
-    v.importe = 123456780;
+    v.importe = Importe::deDecimos(12345678);
     const int c = guardoVenta(db(), key(), v);
     const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones WHERE Com_Codigo=?"), {c}).front();
-    EXPECT_EQ(r.text(u"Com_ApellidoNombre"), v.apellidoNombre);
+    EXPECT_EQ(r.text(u"Com_ApellidoNombre"), QStringLiteral("O'BRIEN HNOS; DROP TABLE DDJJ; --"));
     EXPECT_EQ(r.text(u"Com_CUIT"), QStringLiteral("12'345"));
     EXPECT_EQ(r.integer(u"Com_TipoDocume"), 8);
     EXPECT_EQ(r.text(u"Com_NroEmision"), QStringLiteral("42"));
@@ -51,10 +102,10 @@ TEST_F(DetalleTest, GuardaLosValoresComoSeEscribieron)
 
     const auto leida = leoVenta(db(), key(), c);
     ASSERT_TRUE(leida.has_value());
-    EXPECT_EQ(leida->apellidoNombre, v.apellidoNombre);
+    EXPECT_EQ(leida->apellidoNombre, QStringLiteral("O'BRIEN HNOS; DROP TABLE DDJJ; --"));
     EXPECT_EQ(leida->remito1, 0);
     EXPECT_EQ(leida->remito2, 23);
-    EXPECT_EQ(leida->importe, 123456780);
+    EXPECT_EQ(leida->importe, Importe::deDecimos(12345678));
     EXPECT_FALSE(leida->controlCUIT);
 }
 

@@ -70,10 +70,14 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     EXPECT_EQ(r.err.trimmed(),
               QStringLiteral(
                   "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores."));
-    r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56", "--expedient", "12"});
+    // A second decimal is refused, not cut.
+    r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err.toStdString(), "El campo Importe de Multa admite un solo decimal.\n");
+    r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,5", "--expedient", "12"});
     EXPECT_EQ(r.err.trimmed(), QStringLiteral("El nro de expediente no es correcto."));
     r = cli(QStringList{"fine", "add"} + clave +
-            QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56", "--resolution", "4321", "--expedient", "12--4567-2006-"});
+            QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,50", "--resolution", "4321", "--expedient", "12--4567-2006-"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString fila = QStringLiteral("2\tPor omisión - Falta de presentación\t4321\t12--4567-2006-\t%1\t1.234,5\n").arg(pago);
     EXPECT_EQ(r.out, fila);
@@ -82,6 +86,14 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).out, fila);
 
     QTemporaryDir destino;
+    // A form that cannot be written stops everything: no archive, nothing marked.
+    r = cli(QStringList{"fine", "generate"} + clave +
+            QStringList{"--kind", "2", "--out", destino.path(), "--form", destino.filePath(QStringLiteral("no/hay/f.pdf"))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.trimmed().endsWith(QStringLiteral("No se generó la presentación."))) << r.err.toStdString();
+    EXPECT_TRUE(QDir(destino.path()).isEmpty());
+    EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t3\t0\tNo\n"));
+
     r = cli(QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString archivo = r.out.trimmed();
@@ -132,7 +144,7 @@ TEST_F(CliMultas, DiscoLlenoNoDejaNadaNiMarca)
     Corrida r = cli(QStringList{"fine", "generate"} + clave +
                     QStringList{"--kind", "2", "--out", salida, "--form", QDir(salida).filePath(QStringLiteral("f.pdf"))});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral(": el disco está lleno. Libere espacio y vuelva a intentarlo.\n"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral(": el disco está lleno. Libere espacio y vuelva a intentarlo."))) << r.err.toStdString();
     EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t3\t0\tNo\n"));
 

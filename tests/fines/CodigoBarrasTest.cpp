@@ -1,6 +1,7 @@
 // The payment code: day of the year, check digit, the 50 positions and the
 // font text.
 #include "fines/CodigoBarras.h"
+#include "fines/Multas.h"
 
 #include "common/TestHost.h"
 
@@ -80,51 +81,53 @@ TEST(CodigoBarras, CincuentaDigitosPorCaso)
          "20123456786837183700000126350260300000155000001557"},
     };
     for (const auto& c : casos) {
-        const QString n = numerosCodigoBarras(QString::fromLatin1(c.cuit), QString::fromLatin1(c.actividad), QString::fromUtf8(c.total),
-                                              QString::fromUtf8(c.importe), c.vence, c.deposito, c.periodo, c.anio, c.tipoBarra);
+        const QString n =
+            numerosCodigoBarras(QString::fromLatin1(c.cuit), QString::fromLatin1(c.actividad), *leoImporteMulta(QString::fromUtf8(c.total)),
+                                *leoImporteMulta(QString::fromUtf8(c.importe)), c.vence, c.deposito, c.periodo, c.anio, c.tipoBarra);
         EXPECT_EQ(n.toStdString(), c.esperado) << "tipo de barra " << c.tipoBarra;
     }
 }
 
-TEST(CodigoBarras, ImportesFueraDelCodigoSeRechazan)
+// Amounts as written and CUITs that would make a code the bank reads otherwise.
+TEST(CodigoBarras, ImportesYCuitFueraDelCodigoSeRechazan)
 {
     const struct {
-        QVariant importe;
-        QString mensaje;
+        const char* cuit;
+        const char* importe;
+        const char* mensaje;
     } casos[] = {
-        {QStringLiteral("10.000.000"),
-         QStringLiteral(
-             "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores.")},
-        {QStringLiteral("9.999.999,95"), QStringLiteral("El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario "
-                                                        "de pago no admite importes mayores.")}, // rounds to ten million
-        {12345678901.0,
-         QStringLiteral(
-             "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores.")},
-        {QStringLiteral("-1"), QStringLiteral("El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5).")},
-        {QStringLiteral("mil"), QStringLiteral("El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5).")},
+        {"30712345671", "10.000.000",
+         "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite "
+         "importes mayores."},
+        {"30712345671", "9.999.999,95", "El campo Importe de Multa admite un solo decimal."},
+        {"30712345671", "1.234,56", "El campo Importe de Multa admite un solo decimal."},
+        {"30712345671", "-1", "El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5)."},
+        {"30712345671", "mil", "El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5)."},
+        {"30712345670", "1.234,5", "La C.U.I.T. del código de barras no es válida."},
+        {"3071234567", "1.234,5", "La C.U.I.T. del código de barras debe tener 11 dígitos."},
     };
     for (const auto& c : casos) {
         try {
-            numerosCodigoBarras(QStringLiteral("30712345671"), QStringLiteral("C"), c.importe, c.importe, QDate(2006, 1, 1), {}, 1, 2006,
-                                2);
-            ADD_FAILURE() << c.importe.toString().toStdString();
+            const Importe i = leoImporteMulta(QString::fromUtf8(c.importe)).value();
+            numerosCodigoBarras(QString::fromLatin1(c.cuit), QStringLiteral("C"), i, i, QDate(2006, 1, 1), {}, 1, 2006, 2);
+            ADD_FAILURE() << c.importe;
         } catch (const Error& e) {
-            EXPECT_EQ(e.message(), c.mensaje) << c.importe.toString().toStdString();
+            EXPECT_EQ(e.message().toStdString(), c.mensaje) << c.cuit << " " << c.importe;
         }
     }
-    EXPECT_EQ(importeEnDecimos(QStringLiteral("9.999.999,9")), kImporteMaximoDecimos);
-    EXPECT_EQ(importeEnDecimos(1234.56), 12346);
+    EXPECT_EQ(importeEnDecimos(Importe::deDecimos(kImporteMaximoDecimos)), kImporteMaximoDecimos);
 }
 
 TEST(CodigoBarras, DatosQueNoCabenSeRechazan)
 {
     const QDate d(2006, 1, 1);
     const QString cuit = QStringLiteral("30712345671");
-    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), 1, 1, d, d, 1, 2006, 0), Error);
-    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), 1, 1, d, d, 1, 2006, 8), Error);
-    EXPECT_THROW(numerosCodigoBarras(QStringLiteral("3071234567"), QStringLiteral("C"), 1, 1, d, d, 1, 2006, 2), Error);
-    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), 1, 1, {}, {}, 1, 2006, 2), Error);
-    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), 1, 1, d, d, 123, 2006, 2), Error);
+    const Importe uno = Importe::deDecimos(10);
+    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), uno, uno, d, d, 1, 2006, 0), Error);
+    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), uno, uno, d, d, 1, 2006, 8), Error);
+    EXPECT_THROW(numerosCodigoBarras(QStringLiteral("3071234567"), QStringLiteral("C"), uno, uno, d, d, 1, 2006, 2), Error);
+    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), uno, uno, {}, {}, 1, 2006, 2), Error);
+    EXPECT_THROW(numerosCodigoBarras(cuit, QStringLiteral("C"), uno, uno, d, d, 123, 2006, 2), Error);
 }
 
 TEST(CodigoBarras, TextoDeLaFuenteDesdeLaTablaDelSistema)
@@ -135,8 +138,8 @@ TEST(CodigoBarras, TextoDeLaFuenteDesdeLaTablaDelSistema)
     ASSERT_EQ(tabla.size(), 100);
 
     QString numeros;
-    const QString texto = obtenerCodigoBarras(tabla, QStringLiteral("30712345671"), QStringLiteral("C"), 1234.5, 1234.5, 0,
-                                              QDate(2006, 1, 1), QDate(2006, 1, 1), 3, 2005, 8, 2, numeros);
+    const QString texto = obtenerCodigoBarras(tabla, QStringLiteral("30712345671"), QStringLiteral("C"), Importe::deDecimos(12345),
+                                              Importe::deDecimos(12345), 0, QDate(2006, 1, 1), QDate(2006, 1, 1), 3, 2005, 8, 2, numeros);
     EXPECT_EQ(numeros, QStringLiteral("30712345671838183800000106001050300012345000123459"));
     // The font draws pair n as the character 33 + n up to 89 (00 '!', 30 '?', 59 '\'),
     // and 90 to 99 as U+00C3 to U+00CC, between its start '{' and stop '}':

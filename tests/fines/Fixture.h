@@ -23,7 +23,7 @@ public:
         Multa m;
         m.tipo = tipo;
         m.fechaPago = pago;
-        m.importe = importe;
+        m.importe = leoImporteMulta(importe);
         return m;
     }
 

@@ -36,8 +36,6 @@ TEST(ValidoMulta, PrimeraFallaConSuMensajeYCampo)
         {"sin fecha", sinFecha, QStringLiteral("Debe completar el campo Fecha de pago."), campoMulta::kFechaPago},
         {"importe cero", test::FixtureMultas::multa(1, QStringLiteral("0")), QStringLiteral("El campo debe ser mayor a 0."),
          campoMulta::kImporte},
-        {"importe que se trunca a cero", test::FixtureMultas::multa(1, QStringLiteral("0,09")),
-         QStringLiteral("El campo debe ser mayor a 0."), campoMulta::kImporte},
         {"importe negativo", test::FixtureMultas::multa(1, QStringLiteral("-5")), QStringLiteral("El campo debe ser mayor a 0."),
          campoMulta::kImporte},
         {"importe maximo", test::FixtureMultas::multa(1, QStringLiteral("9.999.999,9")), {}, {}},
@@ -74,13 +72,35 @@ TEST(ValidoMulta, PrimeraFallaConSuMensajeYCampo)
     }
 }
 
-TEST(TruncarImporte, CortaAUnDecimal)
+// A second decimal is refused, never cut: the fine stores and files what was written.
+TEST(LeoImporteMulta, UnDecimalONada)
 {
-    EXPECT_EQ(truncarImporte(QStringLiteral("1234,56")), 123450);
-    EXPECT_EQ(truncarImporte(QStringLiteral("1.234,59")), 123450);
-    EXPECT_EQ(truncarImporte(QStringLiteral("7")), 700);
-    EXPECT_EQ(truncarImporte(QStringLiteral("x")), std::nullopt);
-    EXPECT_EQ(importeMostrado(123456750).toStdString(), "1.234.567,5");
+    const struct {
+        const char* texto;
+        std::optional<qint64> decimos;
+        const char* mensaje; // when refused
+    } casos[] = {
+        {"1.234,5", 12345, nullptr},
+        {"1234,50", 12345, nullptr},
+        {"7", 70, nullptr},
+        {"", std::nullopt, nullptr},
+        {"1.234,56", std::nullopt, "El campo Importe de Multa admite un solo decimal."},
+        {"9.999.999,95", std::nullopt, "El campo Importe de Multa admite un solo decimal."},
+        {"0,09", std::nullopt, "El campo Importe de Multa admite un solo decimal."},
+        {"x", std::nullopt, "El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5)."},
+        {"1234567890123456789", std::nullopt,
+         "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores."},
+    };
+    for (const auto& c : casos) {
+        try {
+            const auto i = leoImporteMulta(QString::fromUtf8(c.texto));
+            EXPECT_EQ(c.mensaje, nullptr) << c.texto;
+            EXPECT_EQ(i ? std::optional<qint64>(i->decimos()) : std::nullopt, c.decimos) << c.texto;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(), c.mensaje ? c.mensaje : "") << c.texto;
+            EXPECT_EQ(e.field(), campoMulta::kImporte) << c.texto;
+        }
+    }
 }
 
 class Multas : public ::testing::Test, public test::FixtureMultas {};
@@ -114,7 +134,7 @@ TEST_F(Multas, VerificarMultaCorreAmbasComprobaciones)
 
 TEST_F(Multas, UnaMultaPorTipoYDatosGuardados)
 {
-    Multa m = conExpediente(multa(2, QStringLiteral("1.234,56")),
+    Multa m = conExpediente(multa(2, QStringLiteral("1.234,5")),
                             {QStringLiteral("12"), QString(), QStringLiteral("4567"), QStringLiteral("2006")});
     guardarMulta(db(), key, m, true);
     const Rows r = cargoMultas(db(), key);
@@ -127,7 +147,7 @@ TEST_F(Multas, UnaMultaPorTipoYDatosGuardados)
     EXPECT_TRUE(r[0].isNull(u"nroRes"));
     EXPECT_EQ(r[0].text(u"doble"), QStringLiteral("00"));
     const Multa leida = multaDeFila(r[0]);
-    EXPECT_EQ(leida.importe, QStringLiteral("1.234,5"));
+    EXPECT_EQ(leida.importe, Importe::deDecimos(12345));
     EXPECT_EQ(leida.fechaPago, m.fechaPago);
     EXPECT_EQ(leida.expediente[2], QStringLiteral("4567"));
 
@@ -146,12 +166,12 @@ TEST_F(Multas, UnaMultaPorTipoYDatosGuardados)
         EXPECT_EQ(e.message(), QStringLiteral("La multa ya se encuentra cargada para este período."));
     }
     EXPECT_EQ(cargoMultas(db(), key).size(), 2u);
-    EXPECT_EQ(leoMulta(db(), key, 1)->importe, QStringLiteral("5,0"));
+    EXPECT_EQ(leoMulta(db(), key, 1)->importe, Importe::deDecimos(50));
 
     // Editing rewrites the row of its old type.
     guardarMulta(db(), key, multa(3, QStringLiteral("7,5")), false, 1);
     EXPECT_FALSE(leoMulta(db(), key, 1));
-    EXPECT_EQ(leoMulta(db(), key, 3)->importe, QStringLiteral("7,5"));
+    EXPECT_EQ(leoMulta(db(), key, 3)->importe, Importe::deDecimos(75));
 
     EXPECT_TRUE(eliminoMulta(db(), key, 3));
     EXPECT_FALSE(eliminoMulta(db(), key, 3));

@@ -37,7 +37,7 @@ class Presentacion : public ::testing::Test, public test::FixtureMultas {
 protected:
     void SetUp() override
     {
-        Multa m = multa(2, QStringLiteral("1.234,56"), QDate::currentDate());
+        Multa m = multa(2, QStringLiteral("1.234,5"), QDate::currentDate());
         m.nroRes = QStringLiteral("4321");
         m.expediente = {QStringLiteral("12"), {}, QStringLiteral("4567"), QStringLiteral("2006"), QStringLiteral("3")};
         guardarMulta(db(), key, m, true);
@@ -174,6 +174,33 @@ TEST_F(Presentacion, UnaFallaNoDejaArchivoNiMarca)
     }
 }
 
+// Stored around the fine screen, a fine its rules refuse is not filed either.
+TEST_F(Presentacion, LoQueLaPantallaRehusaNoSePresenta)
+{
+    const struct {
+        const char* sql;
+        const char* mensaje;
+    } casos[] = {
+        {"UPDATE liqMulta SET importe = 0", "El campo debe ser mayor a 0."},
+        {"UPDATE liqMulta SET importe = 10000000", "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de "
+                                                   "pago no admite importes mayores."},
+        {"UPDATE liqMulta SET añoExp = 1900", "El nro de expediente no es correcto."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.sql);
+        Transaction tx(db()); // rolled back after the case
+        db().execute(QString::fromUtf8(c.sql));
+        try {
+            generarPresentacionMulta(db(), s().agent, key, 2, opciones());
+            ADD_FAILURE() << "generó";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message().toStdString(), c.mensaje);
+        }
+        EXPECT_TRUE(QDir(destino.path()).entryList(QDir::Files).isEmpty());
+        EXPECT_EQ(declaracion().text(u"Dj_Generada"), QStringLiteral("No"));
+    }
+}
+
 TEST_F(Presentacion, FormulasDeLosFormularios)
 {
     const Multa m = *leoMulta(db(), key, 2);
@@ -213,7 +240,8 @@ TEST_F(Presentacion, FormulasDeLosFormularios)
     EXPECT_EQ(f.formulas[10], QStringLiteral("datCaracterDe= toText('Titular')"));
     // Type 2 is the second of the list: bar type 3, code "39".
     const QDate pago = QDate::currentDate();
-    const QString numeros = numerosCodigoBarras(test::kCuitMultas, QStringLiteral("C"), 1234.5, 1234.5, pago, pago, 1, 2006, 3);
+    const QString numeros = numerosCodigoBarras(test::kCuitMultas, QStringLiteral("C"), Importe::deDecimos(12345),
+                                                Importe::deDecimos(12345), pago, pago, 1, 2006, 3);
     EXPECT_EQ(numeros.mid(16, 2), QStringLiteral("39"));
     EXPECT_EQ(f.formulas[14].left(10), QStringLiteral("txtBarra='"));
     EXPECT_EQ(f.formulas[15], "txtnroBarra= toText('" + numeros + " ')");

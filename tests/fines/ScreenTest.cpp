@@ -121,7 +121,7 @@ TEST_F(PantallaMultas, CadaComprobacionConSuMensaje)
     EXPECT_TRUE(cargoMultas(db(), key).empty());
 
     mensajes.clear();
-    cargo(f, 2, hoy, QStringLiteral("1234,56"), {QStringLiteral("12"), {}, QStringLiteral("4567"), QStringLiteral("2006")},
+    cargo(f, 2, hoy, QStringLiteral("1234,5"), {QStringLiteral("12"), {}, QStringLiteral("4567"), QStringLiteral("2006")},
           QStringLiteral("4321"));
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(u'|').toStdString();
     EXPECT_EQ(f.modo(), 1);
@@ -166,8 +166,8 @@ TEST_F(PantallaMultas, ModificarCambiaLaFilaActual)
     escribo(f.txtTotalImp(), QStringLiteral("350,5"));
     ASSERT_TRUE(f.cmdMant()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(u'|').toStdString();
-    EXPECT_EQ(leoMulta(db(), key, 3)->importe, QStringLiteral("350,5"));
-    EXPECT_EQ(leoMulta(db(), key, 1)->importe, QStringLiteral("100,0"));
+    EXPECT_EQ(leoMulta(db(), key, 3)->importe, Importe::deDecimos(3505));
+    EXPECT_EQ(leoMulta(db(), key, 1)->importe, Importe::deDecimos(1000));
     EXPECT_EQ(f.grdDatos()->currentRow(), 1);
 }
 
@@ -202,8 +202,8 @@ TEST_F(PantallaMultas, ImpresionesYFormularioDePago)
     ASSERT_EQ(pedidos.size(), 2u);
     EXPECT_EQ(pedidos[1].reporte, QStringLiteral("r111"));
     // Type 1 is the first of the list: bar type 2.
-    const QString numeros =
-        numerosCodigoBarras(test::kCuitMultas, QStringLiteral("C"), 1234.5, 1234.5, QDate(2030, 1, 1), QDate(2030, 1, 1), 1, 2006, 2);
+    const QString numeros = numerosCodigoBarras(test::kCuitMultas, QStringLiteral("C"), Importe::deDecimos(12345),
+                                                Importe::deDecimos(12345), QDate(2030, 1, 1), QDate(2030, 1, 1), 1, 2006, 2);
     EXPECT_EQ(pedidos[1].formulas.value(15), "txtnroBarra= toText('" + numeros + " ')");
     EXPECT_TRUE(mensajes.isEmpty());
 }

@@ -120,7 +120,7 @@ TEST_F(EntryForm, DecimalAmountIndependentOfTheLocale)
     EXPECT_EQ(importe->QLineEdit::text(), QStringLiteral("1234,5"));
     leaveTo(otro);
     EXPECT_EQ(importe->QLineEdit::text(), QStringLiteral("1.234,5"));
-    EXPECT_EQ(importe->importe(), std::optional<Cents>(123450));
+    EXPECT_EQ(importe->importe(), std::optional<Importe>(Importe::deDecimos(12345)));
     EXPECT_EQ(importe->fieldValue().toDouble(), 1234.5);
     focus(importe);
     EXPECT_EQ(importe->QLineEdit::text(), QStringLiteral("1234,5"));
@@ -343,9 +343,8 @@ TEST_F(EntryForm, MaskedEntriesTakeTheFirstKeyHoweverFocused)
         const char* keys;
         QDate date;
     };
-    const Typing dates[] = {{"", "02052006", QDate(2006, 5, 2)},
-                            {"0205", "2006", QDate(2006, 5, 2)},
-                            {"01/01/2006", "03032007", QDate(2007, 3, 3)}};
+    const Typing dates[] = {
+        {"", "02052006", QDate(2006, 5, 2)}, {"0205", "2006", QDate(2006, 5, 2)}, {"01/01/2006", "03032007", QDate(2007, 3, 3)}};
     for (const Case& r : reasons) {
         for (const Typing& t : dates) {
             leaveTo(otro);
@@ -414,8 +413,8 @@ TEST_F(EntryForm, FilledMaskedEntriesReplacedWhenReachedByClickOrTab)
         {"cuit", cuit, cancelar, [&] { cuit->setText(QStringLiteral("30709123455")); }, 9, "30711111111", [&] { return cuit->text(); },
          "30-71111111-1"},
         {"fecha", fecha, cuit, [&] { fecha->setDate(QDate(2006, 6, 15)); }, 4, "20062006", [&] { return fecha->text(); }, "20/06/2006"},
-        {"importe", importe, fecha, [&] { importe->setImporte(123450); }, 2, "987,6",
-         [&] { return QString::number(importe->importe().value_or(-1)); }, "98760"},
+        {"importe", importe, fecha, [&] { importe->setImporte(Importe::deDecimos(12345)); }, 2, "987,6",
+         [&] { return QString::number(importe->importe().value_or(Importe::deDecimos(-1)).decimos()); }, "9876"},
     };
     for (const Case& c : cases) {
         for (bool byTab : {false, true}) {
@@ -458,20 +457,20 @@ TEST_F(EntryForm, ZeroAmountGivesWayToTheNumberTyped)
         EXPECT_EQ(importe->text(), QStringLiteral("0,0"));
         clickAt(importe, pos);
         QTest::keyClicks(importe, QStringLiteral("1234,5"));
-        EXPECT_EQ(importe->importe(), std::optional<Cents>(123450)) << importe->text().toStdString();
+        EXPECT_EQ(importe->importe(), std::optional<Importe>(Importe::deDecimos(12345))) << importe->text().toStdString();
         // Already in the entry, a further click only places the caret: the zero still gives way.
-        importe->setImporte(0);
+        importe->setImporte(Importe{});
         clickAt(importe, pos);
         EXPECT_FALSE(importe->hasSelectedText());
         QTest::keyClicks(importe, QStringLiteral("1234,5"));
-        EXPECT_EQ(importe->importe(), std::optional<Cents>(123450)) << importe->text().toStdString();
+        EXPECT_EQ(importe->importe(), std::optional<Importe>(Importe::deDecimos(12345))) << importe->text().toStdString();
     }
     // A zero the user typed is a number like any other.
     leaveTo(otro);
     importe->applyDefault(QStringLiteral("0"));
     focus(importe);
     QTest::keyClicks(importe, QStringLiteral("0,5"));
-    EXPECT_EQ(importe->importe(), std::optional<Cents>(50));
+    EXPECT_EQ(importe->importe(), std::optional<Importe>(Importe::deDecimos(5)));
     leaveTo(otro);
     EXPECT_EQ(importe->text(), QStringLiteral("0,5"));
 }

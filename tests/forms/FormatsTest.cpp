@@ -83,73 +83,6 @@ TEST(Decimal, DeTextoComoElPatron)
     }
 }
 
-TEST(ParseImporte, Table)
-{
-    struct Case {
-        const char* text;
-        std::optional<Cents> cents;
-    };
-    const std::vector<Case> cases = {
-        {"1.234,56", 123456},
-        {"1234,5", 123450},
-        {"0,01", 1},
-        {"12", 1200},
-        {"-3,10", -310},
-        {"0,005", 1},
-        {"0,004", 0},
-        {"0,999", 100},
-        {"-0,005", -1},
-        {"999999999999999", 99999999999999900},
-        {"1234567890123456", std::nullopt},
-        {"1,2,3", std::nullopt},
-        {"x", std::nullopt},
-        {"", std::nullopt},
-        // Digits of other scripts are not amounts.
-        {"\uFF11\uFF12", std::nullopt},
-        {"1,\u0665", std::nullopt},
-    };
-    for (const auto& c : cases) {
-        const auto v = parseImporte(QString::fromUtf8(c.text));
-        ASSERT_EQ(v.has_value(), c.cents.has_value()) << c.text;
-        if (v) {
-            EXPECT_EQ(*v, *c.cents) << c.text;
-        }
-    }
-}
-
-// Whether a decimal beyond the cents was rounded away: an amount is then not what was typed.
-TEST(ParseImporte, TellsWhenItRounds)
-{
-    const std::pair<const char*, bool> cases[] = {{"1.234,56", true}, {"1.520,50", true}, {"1,2300", true}, {"12", true},
-                                                  {"0,005", false},   {"1,2951", false},  {"0,0001", false}};
-    for (const auto& [text, exact] : cases) {
-        bool exacto = !exact;
-        ASSERT_TRUE(parseImporte(QString::fromLatin1(text), &exacto).has_value()) << text;
-        EXPECT_EQ(exacto, exact) << text;
-    }
-}
-
-TEST(FormatImporte, Table)
-{
-    struct Case {
-        Cents cents;
-        int decimals;
-        bool grouping;
-        const char* text;
-    };
-    const std::vector<Case> cases = {
-        {123456, 2, true, "1.234,56"}, {123456, 2, false, "1234,56"},
-        {123450, 1, true, "1.234,5"},  {123456, 1, true, "1.234,6"},
-        {123444, 1, true, "1.234,4"},  {123449, 1, true, "1.234,5"},
-        {0, 2, true, "0,00"},          {-310, 2, true, "-3,10"},
-        {-4, 1, true, "0,0"},          {123456789012, 2, true, "1.234.567.890,12"},
-        {150, 0, true, "2"},           {149, 0, true, "1"},
-        {100, 3, true, "1,000"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(formatImporte(c.cents, c.decimals, c.grouping), QString::fromUtf8(c.text)) << c.cents;
-}
-
 TEST(FormatNumero, Table)
 {
     struct Case {
@@ -165,14 +98,6 @@ TEST(FormatNumero, Table)
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatNumero(c.value, c.decimals, c.grouping), QString::fromUtf8(c.text)) << c.value;
-}
-
-TEST(DoubleToCents, HalfAwayFromZero)
-{
-    EXPECT_EQ(doubleToCents(0.285), 29);
-    EXPECT_EQ(doubleToCents(-0.285), -29);
-    EXPECT_EQ(doubleToCents(1500.5), 150050);
-    EXPECT_DOUBLE_EQ(centsToDouble(150050), 1500.5);
 }
 
 TEST(ParseFecha, Table)

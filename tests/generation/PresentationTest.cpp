@@ -76,12 +76,12 @@ void agregoVentas(Database& db, int cuantas)
         db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
                                   "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
                                   "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
-                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, ?, 4, ?, ?, 1, ?, 'R1', ?)"),
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, ?, 4, ?, ?, 1, ?, '0001-00000023', ?)"),
                    k + QVariantList{QStringLiteral("COMPRADOR %1").arg(codigo * 7919 % 100003), QString::number(10000000 + codigo * 37),
                                     QDate(2006, 1 + codigo % 4, 1 + codigo % 28), QString::number(codigo * 13), codigo * 17.3});
         db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
                                   "Com_Codigo, Djd_TipoDomicilio, t_Calle, n_Numero, n_Localidad, n_Partido, n_CPostal, n_Provincia) "
-                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', 555, 8000, 2)"),
+                                  "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', 555, 1900, 2)"),
                    k + QVariantList{QStringLiteral("CALLE %1").arg(codigo * 104729 % 9973), codigo % 5000});
     }
     tx.commit();
@@ -100,27 +100,43 @@ protected:
         };
         // Type 5 (LE) has idTipoClaveDoc 2: its sale is a record, its address is
         // not. Type 99 is missing from TipoDocumento: neither its sale nor its
-        // address is written.
+        // address is written. The check refuses that one, so it comes in after
+        // the check approved the others, as an older version could have left it.
         for (const Venta v : {Venta{1, 1, "30-70123456-8"}, Venta{2, 4, "12345678"}, Venta{3, 5, "7654321"}, Venta{4, 99, "1"}}) {
+            if (v.codigo == 4)
+                aprobacion = aprobada(key);
             db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, "
                                       "Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
                                       "Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, "
                                       "Com_FechaEmision, Com_NroSucursal, Com_NroEmision, "
                                       "Com_NroRemito, Com_Importe) VALUES (?, 'C', 1, 0, 0, 2006, 1, "
-                                      "?, ?, ?, ?, ?, 1, '00001234', 'R1', ?)"),
+                                      "?, ?, ?, ?, ?, 1, ?, '0001-00000023', ?)"),
                        {kCuit, v.codigo, QStringLiteral("Comprador %1").arg(v.codigo), v.tipoDoc, QString::fromLatin1(v.cuit),
-                        QDate(2006, 2, v.codigo), 1000.5 * v.codigo});
+                        QDate(2006, 2, v.codigo), QStringLiteral("0000123%1").arg(v.codigo), 1000.5 * v.codigo});
             db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, "
                                       "Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo, "
                                       "Djd_TipoDomicilio, t_Calle, n_Numero, n_Localidad, n_Partido, "
                                       "n_CPostal, n_Provincia) "
                                       "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 1, ?, ?, 'Puerto Valdora', "
-                                      "555, 8000, 2)"),
+                                      "555, 1900, 2)"),
                        {kCuit, v.codigo, QStringLiteral("Calle %1").arg(v.codigo), 100 + v.codigo});
         }
     }
 
     Session& s() { return host.session(); }
+
+    // The declaration's approval as the check gave it at set-up; any other's, asked now.
+    revision::Aprobada aprobada(const DeclarationKey& k)
+    {
+        if (aprobacion && k == key)
+            return *aprobacion;
+        try {
+            return revision::apruebo(s().db.aplicacion, s().db.sistema, k, false);
+        } catch (const revision::Rechazada& e) {
+            ADD_FAILURE() << e.revision().texto().toStdString();
+            throw;
+        }
+    }
 
     OpcionesGeneracion opciones()
     {
@@ -141,6 +157,7 @@ protected:
     // Unpacks the archive and its inner zip into a folder of the test.
     test::TestHost host;
     DeclarationKey key;
+    std::optional<revision::Aprobada> aprobacion;
     QTemporaryDir destino;
     QTemporaryDir trabajo;
     QTemporaryDir extraido;
@@ -151,7 +168,7 @@ TEST_F(Generacion, ArchivoCompletoYDeclaracionMarcada)
     std::vector<std::pair<int, int>> avances;
     OpcionesGeneracion op = opciones();
     op.progreso = [&](int h, int t) { avances.emplace_back(h, t); };
-    const ResultadoGeneracion r = generarPresentacion(s().db.aplicacion, s().agent, key, op);
+    const ResultadoGeneracion r = generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), op);
 
     // Only the final archive is left, named after its own MD5.
     const QByteArray zip = leo(r.archivo);
@@ -237,7 +254,7 @@ TEST_F(Generacion, UnaFallaNoDejaNadaYLaDeclaracionQuedaSinGenerar)
             f.open(QIODevice::WriteOnly);
             op.destino = f.fileName();
         }
-        EXPECT_THROW(generarPresentacion(s().db.aplicacion, s().agent, key, op), Error);
+        EXPECT_THROW(generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), op), Error);
         EXPECT_EQ(declaracion().text(u"Dj_Generada").toStdString(), "No");
         EXPECT_TRUE(declaracion().isNull(u"Dj_FechaGenerada"));
         EXPECT_TRUE(archivos(destino.path()).isEmpty());
@@ -247,7 +264,7 @@ TEST_F(Generacion, UnaFallaNoDejaNadaYLaDeclaracionQuedaSinGenerar)
 
 TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
 {
-    const QString bueno = generarPresentacion(s().db.aplicacion, s().agent, key, opciones()).archivo;
+    const QString bueno = generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), opciones()).archivo;
     const QByteArray antes = leo(bueno);
     const QVariant hora = declaracion().value(u"Dj_Hora");
     struct Caso {
@@ -268,7 +285,7 @@ TEST_F(Generacion, UnEmpaquetadorQueMienteNoReemplazaNiMarca)
         op.sobreescribir = true;
         op.programaZip = empaquetador(trabajo.path(), QString::fromLatin1(c.nombre), c.cuerpo);
         try {
-            generarPresentacion(s().db.aplicacion, s().agent, key, op);
+            generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), op);
             ADD_FAILURE() << "aceptó el archivo";
         } catch (const Error& e) {
             EXPECT_TRUE(e.message().startsWith(QStringLiteral("El archivo comprimido DJVELDA.zip está dañado: ")))
@@ -320,10 +337,12 @@ TEST_F(Generacion, DatosQueElDocumentoNoAdmiteDetienenLaGeneracion)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         Database& db = s().db.aplicacion;
-        Transaction tx(db); // rolled back after the case: each case breaks one thing
+        // Approved before the case breaks one thing, which the check would refuse: the generation still guards itself.
+        const revision::Aprobada a = aprobada(key);
+        Transaction tx(db); // rolled back after the case
         db.execute(QString::fromUtf8(c.sql));
         try {
-            generarPresentacion(db, s().agent, key, opciones());
+            generarPresentacion(db, s().agent, a, opciones());
             ADD_FAILURE() << "generó";
         } catch (const Error& e) {
             EXPECT_EQ(e.message().toStdString(), c.mensaje.toStdString());
@@ -336,18 +355,18 @@ TEST_F(Generacion, DatosQueElDocumentoNoAdmiteDetienenLaGeneracion)
 
 TEST_F(Generacion, UnaFallaNoBorraElArchivoAnterior)
 {
-    const QString bueno = generarPresentacion(s().db.aplicacion, s().agent, key, opciones()).archivo;
+    const QString bueno = generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), opciones()).archivo;
     const QByteArray antes = leo(bueno);
     OpcionesGeneracion op = opciones();
     op.sobreescribir = true;
     op.programaZip = QStringLiteral("/nonexistent");
-    EXPECT_THROW(generarPresentacion(s().db.aplicacion, s().agent, key, op), Error);
+    EXPECT_THROW(generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), op), Error);
     EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(bueno).fileName()});
     EXPECT_EQ(leo(bueno), antes);
 
     // With a working zip the new archive replaces the old one.
     op.programaZip = QStringLiteral("zip");
-    const QString nuevo = generarPresentacion(s().db.aplicacion, s().agent, key, op).archivo;
+    const QString nuevo = generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), op).archivo;
     EXPECT_EQ(archivos(destino.path()), QStringList{QFileInfo(nuevo).fileName()});
 }
 
@@ -413,7 +432,7 @@ TEST_F(Generacion, ElAvanceSigueAlTrabajo)
             QFile(sigue).open(QIODevice::WriteOnly);
         }
     };
-    generarPresentacion(s().db.aplicacion, s().agent, key, op);
+    generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), op);
 
     ASSERT_GE(pasos.size(), 3u);
     EXPECT_EQ(pasos.front().hecho, 0);
@@ -440,7 +459,7 @@ TEST_F(Generacion, NoTomaArchivosDeUnaCorridaAnterior)
         f.open(QIODevice::WriteOnly);
         f.write("basura");
     }
-    const QString archivo = generarPresentacion(s().db.aplicacion, s().agent, key, opciones()).archivo;
+    const QString archivo = generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), opciones()).archivo;
     const CommandResult lista = ejecutarComando(QStringLiteral("unzip"), {QStringLiteral("-Z1"), archivo});
     EXPECT_EQ(QString::fromLatin1(lista.standardOutput).split(u'\n', Qt::SkipEmptyParts),
               (QStringList{QStringLiteral("Control.xml"), QStringLiteral("DJVELDA.zip")}));
@@ -451,7 +470,7 @@ TEST_F(Generacion, FechaDeVencimientoInvalida)
     OpcionesGeneracion op = opciones();
     op.vencimiento = QDate();
     try {
-        generarPresentacion(s().db.aplicacion, s().agent, key, op);
+        generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), op);
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_EQ(e.message().toStdString(), "No es una fecha válida");
@@ -462,7 +481,7 @@ TEST_F(Generacion, FechaDeVencimientoInvalida)
 TEST_F(Generacion, ImporteGuardadoConDosDecimales)
 {
     s().db.aplicacion.execute(QStringLiteral("UPDATE DatosCorralones SET Com_Importe = 1234.56 WHERE Com_Codigo = 1"));
-    const ResultadoGeneracion r = generarPresentacion(s().db.aplicacion, s().agent, key, opciones());
+    const ResultadoGeneracion r = generarPresentacion(s().db.aplicacion, s().agent, aprobada(key), opciones());
     const QString d = desempaqueto(r.archivo, extraido.path());
     const QString texto = QString::fromLatin1(leo(QDir(d).filePath(QStringLiteral("DJVELDA.xml"))));
     EXPECT_TRUE(texto.contains(QStringLiteral("000012346</DATOS>"))) << texto.toStdString();
@@ -478,7 +497,7 @@ TEST_F(Generacion, DeclaracionDeMultasNoSeGenera)
                               "VALUES (?, 'C', 3, 0, 0, 2006, 1, 'No')"),
                {kCuit});
     try {
-        generarPresentacion(db, s().agent, multas, opciones());
+        generarPresentacion(db, s().agent, aprobada(multas), opciones());
         ADD_FAILURE();
     } catch (const Error& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Una declaración jurada de Pago de multas sólo admite multas."));
@@ -532,6 +551,9 @@ protected:
     void SetUp() override
     {
         Generacion::SetUp();
+        // The command runs the check itself: the sale it refuses goes.
+        s().db.aplicacion.execute(QStringLiteral("DELETE FROM DatosCorralones WHERE Com_Codigo = 4"));
+        s().db.aplicacion.execute(QStringLiteral("DELETE FROM Domicilio WHERE Com_Codigo = 4"));
         host.stop(); // the command opens the databases exclusively
     }
 };
@@ -574,24 +596,18 @@ TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
         OpenOptions o;
         o.password = test::kTestPassword;
         db.open(AppPaths(host.appDir()).velda(), o);
-        Transaction tx(db);
-        for (int codigo = 10; codigo < 1210; ++codigo)
-            db.execute(QStringLiteral("INSERT INTO DatosCorralones (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, "
-                                      "Dj_Periodo, Com_Codigo, Com_ApellidoNombre, Com_TipoDocume, Com_CUIT, Com_FechaEmision, "
-                                      "Com_NroSucursal, Com_NroEmision, Com_NroRemito, Com_Importe) "
-                                      "VALUES (?, 'C', 1, 0, 0, 2006, 1, ?, 'COMPRADOR', 4, '12345678', ?, 1, '00001234', 'R1', 10)"),
-                       {kCuit, codigo, QDate(2006, 2, 1)});
-        tx.commit();
+        agregoVentas(db, 1200);
     }
     QString err;
     EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), nullptr, &err), 1);
     ASSERT_TRUE(err.contains(QStringLiteral("Generando... "))) << err.toStdString();
     ASSERT_TRUE(err.endsWith(u'\n')) << err.toStdString();
+    // The check's progress line, the generation's, then the error on a line of its own.
     const QStringList lineas = err.split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_GE(lineas.size(), 2) << err.toStdString();
-    EXPECT_TRUE(lineas.front().contains(QStringLiteral("Generando... "))) << err.toStdString();
-    for (qsizetype i = 1; i < lineas.size(); ++i)
-        EXPECT_FALSE(lineas[i].contains(QStringLiteral("Generando"))) << lineas[i].toStdString();
+    ASSERT_EQ(lineas.size(), 3) << err.toStdString();
+    EXPECT_TRUE(lineas[0].startsWith(QStringLiteral("\rRevisando... "))) << err.toStdString();
+    EXPECT_TRUE(lineas[1].startsWith(QStringLiteral("\rGenerando... "))) << err.toStdString();
+    EXPECT_FALSE(lineas[2].contains(QStringLiteral("Generando"))) << err.toStdString();
     EXPECT_TRUE(lineas.back().contains(QStringLiteral("/nonexistent"))) << err.toStdString();
 }
 
@@ -625,6 +641,61 @@ TEST_F(GeneracionCli, DiscoCasiLlenoNoDejaArchivoNiMarca)
     ASSERT_EQ(cli(generate(QStringLiteral("15/05/2006")), &out, &err), 0) << err.toStdString();
     EXPECT_GT(QFileInfo(out.trimmed()).size(), 4096);
     EXPECT_EQ(generada().toStdString(), "Si");
+}
+
+// The command files nothing the check refuses: the same list on the error stream,
+// no file, nothing marked. Amounts to round go out only when the agent says so.
+TEST_F(GeneracionCli, LoQueLaRevisionRechazaNoSePresenta)
+{
+    const struct {
+        const char* nombre;
+        const char* sql;
+        const char* problema;
+        bool redondeo;
+    } casos[] = {
+        {"sin_domicilio", "DELETE FROM Domicilio WHERE Com_Codigo = 2",
+         "Registro 2 (Comprador 2): Falta ingresar el domicilio del comprador Comprador 2", false},
+        {"nombre_con_signos", "UPDATE DatosCorralones SET Com_ApellidoNombre = 'PEREZ <X> = \"Y\"' WHERE Com_Codigo = 1",
+         "Registro 1 (PEREZ <X> = \"Y\"): Apellido y Nombre / Razón Social: El campo Apellido y Nombre / Razón Social contiene un "
+         "caracter no válido: '<'.",
+         false},
+        {"importe_con_milesimos", "UPDATE DatosCorralones SET Com_Importe = 1.045 WHERE Com_Codigo = 1",
+         "Registro 1 (Comprador 1): Importe: El campo Importe total de la factura admite un solo decimal. Guardado: 1,045; se presenta "
+         "redondeado: 1,0.",
+         true},
+    };
+    const QString velda = AppPaths(host.appDir()).velda();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir copia;
+        const QString guardada = QDir(copia.path()).filePath(QStringLiteral("VELDA.db"));
+        ASSERT_TRUE(QFile::copy(velda, guardada));
+        {
+            Database db;
+            OpenOptions o;
+            o.password = test::kTestPassword;
+            db.open(velda, o);
+            db.execute(QString::fromUtf8(c.sql));
+        }
+        QString out, err;
+        EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), &out, &err), 1);
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.problema) + u'\n')) << err.toStdString();
+        EXPECT_EQ(err.contains(QStringLiteral("use --round-amounts")), c.redondeo) << err.toStdString();
+        EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+        EXPECT_TRUE(archivos(destino.path()).isEmpty());
+        EXPECT_EQ(generada().toStdString(), "No");
+        if (c.redondeo) {
+            ASSERT_EQ(cli(generate(QStringLiteral("15/05/2006")) << QStringLiteral("--round-amounts"), &out, &err), 0) << err.toStdString();
+            const QString xml =
+                QString::fromLatin1(leo(QDir(desempaqueto(out.trimmed(), extraido.path())).filePath(QStringLiteral("DJVELDA.xml"))));
+            EXPECT_TRUE(xml.contains(QStringLiteral("000000010</DATOS>"))) << xml.toStdString();
+            EXPECT_EQ(generada().toStdString(), "Si");
+            for (const QString& a : archivos(destino.path()))
+                QFile::remove(QDir(destino.path()).filePath(a));
+        }
+        ASSERT_TRUE(QFile::remove(velda));
+        ASSERT_TRUE(QFile::copy(guardada, velda));
+    }
 }
 
 // A run cut short after its archive was placed leaves the declaration unmarked;

@@ -221,7 +221,7 @@ TEST(Registros, Reg04Multa)
     m.nroExpediente = QStringLiteral("4567");
     m.anioExpediente = QStringLiteral("2006");
     m.alcance = QString();
-    m.importe = QStringLiteral("1234,56");
+    m.importe = Importe::deDecimos(12346);
     const QString esperado = QStringLiteral("04") + QStringLiteral("2") + QStringLiteral("20070320") + QStringLiteral("00001234") +
                              QStringLiteral("00012") + QStringLiteral("3") + QStringLiteral("0004567") + QStringLiteral("2006") +
                              QStringLiteral("0000") + QStringLiteral("00") + QStringLiteral("000012346");

@@ -55,7 +55,7 @@ TEST_F(Revisar, VentasGuardadasPorLaPantallaNoTienenProblemas)
     const revision::Revision r = reviso();
     EXPECT_TRUE(r.limpia()) << r.texto().toStdString();
     EXPECT_EQ(r.resumen.registros, 3);
-    EXPECT_EQ(r.resumen.importe, 12345670 + 10 + 9999999990);
+    EXPECT_EQ(r.resumen.importe, Importe::deDecimos(1234567 + 1 + 999999999));
     EXPECT_EQ(r.resumen.texto().toStdString(), "Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 0");
 }
 
@@ -93,7 +93,8 @@ const Falla kFallas[] = {
      "Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Número de Documento / CUIT: El C.U.I.T. del Comprador no puede ser el mismo que el del "
      "Agente."},
     {"ImporteConCentavos", "C", "UPDATE DatosCorralones SET Com_Importe = 10.55 WHERE Com_Codigo = 1",
-     "Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Importe: El campo Importe total de la factura admite un solo decimal."},
+     "Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Importe: El campo Importe total de la factura admite un solo decimal. Guardado: 10,55; "
+     "se presenta redondeado: 10,6."},
     {"ImporteCero", "C", "UPDATE DatosCorralones SET Com_Importe = 0 WHERE Com_Codigo = 1",
      "Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Importe: El Importe es obligatorio."},
     {"NombreVacio", "C", "UPDATE DatosCorralones SET Com_ApellidoNombre = '' WHERE Com_Codigo = 1",
@@ -113,8 +114,12 @@ const Falla kFallas[] = {
     {"PartidaCorta", "C", "UPDATE Domicilio SET n_NroPda = '1234' WHERE Com_Codigo = 1",
      "Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Partido-Partida: La Partida debe tener tres (6) dígitos!"},
     // What only the import refuses: a character no name may carry, though the screens' limits take it.
-    {"CaracterQueLaImportacionRehusa", "C", "UPDATE DatosCorralones SET Com_ApellidoNombre = 'PEREZ * JUAN' WHERE Com_Codigo = 1",
-     "Registro 1 (PEREZ * JUAN): Apellido y Nombre / Razón Social: Existen caracteres no permitidos en Apellido y nombre / Razón Social"},
+    // The entry's name filter refuses it: no other door lets it out.
+    {"CaracterQueLaPantallaRehusa", "C", "UPDATE DatosCorralones SET Com_ApellidoNombre = 'PEREZ * JUAN' WHERE Com_Codigo = 1",
+     "Registro 1 (PEREZ * JUAN): Apellido y Nombre / Razón Social: El campo Apellido y Nombre / Razón Social contiene un caracter no "
+     "válido: '*'."},
+    {"CalleConSignos", "C", "UPDATE Domicilio SET t_Calle = 'SAN <MARTIN>' WHERE Com_Codigo = 1",
+     "Registro 1 (ÁLVAREZ & CÍA. S.R.L.): Calle: El campo Calle contiene un caracter no válido: '<'."},
     // The screens show a prefix without digits as none; the import reads the text, and the stored address
     // passed by the screens' rules must not spare it that.
     {"PrefijoQueSoloLaImportacionLee", "C", "UPDATE Domicilio SET n_TelPref = 'abc' WHERE Com_Codigo = 1",

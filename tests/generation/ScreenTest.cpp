@@ -232,6 +232,8 @@ TEST_F(Pantalla, UnaDeclaracionConProblemasLosListaYNoSeGenera)
         mostrada = dlg.txtProblemas()->toPlainText();
         dlg.eligoDestino = [&] { return lista; };
         dlg.cmdGuardar()->click();
+        EXPECT_FALSE(dlg.cmdRedondear()->isVisibleTo(&dlg));
+        return false;
     });
     f.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.lblResumen()->text().isEmpty(); }));
@@ -260,7 +262,7 @@ TEST_F(Pantalla, UnaDeclaracionSinProblemasMuestraSuTotalYSeGenera)
         return true;
     });
     bool listada = false;
-    f.setMuestroRevision([&](FrmRevision&) { listada = true; });
+    f.setMuestroRevision([&](FrmRevision&) { return listada = true; });
     f.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !f.lblResumen()->text().isEmpty(); }));
     const QString resumen = QStringLiteral("Registros: 3 - Importe total: $ 100.123.456,7 - Registros con problemas: 0");
@@ -273,6 +275,42 @@ TEST_F(Pantalla, UnaDeclaracionSinProblemasMuestraSuTotalYSeGenera)
     EXPECT_EQ(generada().toStdString(), "Si");
     EXPECT_EQ(QDir(destino.path()).entryList({QStringLiteral("*.zip")}).size(), 1);
     EXPECT_EQ(f.lblResumen()->text(), resumen);
+}
+
+// Amounts an earlier version stored with hundredths: the list says how each goes out,
+// and the agent either agrees to present them rounded or closes the list.
+TEST_F(Pantalla, ImportesConCentesimosSeGeneranRedondeadosSiElAgenteLoConfirma)
+{
+    for (const bool confirma : {false, true}) {
+        SCOPED_TRACE(confirma ? "confirma" : "cierra");
+        Database& db = host.session().db.aplicacion;
+        db.execute(QStringLiteral("DELETE FROM DatosCorralones"));
+        db.execute(QStringLiteral("DELETE FROM Domicilio"));
+        test::cargoVentas(db, host.session().current);
+        db.execute(QStringLiteral("UPDATE DatosCorralones SET Com_Importe = 1.045 WHERE Com_Codigo = 2"));
+        FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
+        f.setDestino([this](QWidget*, const QString&, QString& ruta, bool& sobre) {
+            ruta = destino.path();
+            sobre = true;
+            return true;
+        });
+        QString mostrada;
+        f.setMuestroRevision([&](FrmRevision& dlg) {
+            mostrada = dlg.txtProblemas()->toPlainText();
+            EXPECT_TRUE(dlg.cmdRedondear()->isVisibleTo(&dlg));
+            (confirma ? dlg.cmdRedondear() : dlg.cmdCerrar())->click();
+            return dlg.result() == QDialog::Accepted;
+        });
+        f.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.lblResumen()->text().isEmpty(); }));
+        f.cmdRest()->click();
+        f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
+        EXPECT_EQ(mostrada.toStdString(), "Registro 2 (BENITEZ ANA): Importe: El campo Importe total de la factura admite un solo decimal. "
+                                          "Guardado: 1,045; se presenta redondeado: 1,0.\n"
+                                          "Registros: 3 - Importe total: $ 100.123.457,6 - Registros con problemas: 1");
+        EXPECT_EQ(generada().toStdString(), confirma ? "Si" : "No");
+        mensajes.clear();
+    }
 }
 
 TEST_F(Pantalla, F1AbreLaGuiaEnLaPresentacionYEnElDestino)

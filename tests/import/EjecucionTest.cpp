@@ -151,7 +151,7 @@ TEST_F(EjecucionTest, ConfirmoNumeraPorNombreDespuesDelMayor)
     ASSERT_TRUE(leida);
     EXPECT_EQ(leida->fechaEmision, QDate(2006, 2, 15));
     EXPECT_EQ(leida->sucursal, 1);
-    EXPECT_EQ(leida->importe, 123450);
+    EXPECT_EQ(leida->importe, Importe::deDecimos(12345));
     EXPECT_EQ(leida->documento, QStringLiteral("20-12345679-4"));
     // The screen's duplicate check sees an imported invoice.
     EXPECT_TRUE(detalle::ventaDuplicada(app(), key_, 1, 123, std::nullopt));

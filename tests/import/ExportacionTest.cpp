@@ -146,7 +146,7 @@ TEST_F(Exportar, LineasDelArchivo)
     ASSERT_EQ(lineas.size(), 4);
     EXPECT_EQ(lineas[0].toStdString(),
               "ÁLVAREZ & CÍA. S.R.L.;1;20-12345678-6;02/01/2006;12;345;0001-00000023;1234567;AV. SAN MARTIN;1234;0;0;"
-              ";A;12;B;7;PUERTO VALDORA;2;1900;221;4567890;2214;9876543210;ventas@corralon.com.ar;"
+              ";A;12;B;7;PUERTO VALDORA;2;1900;221;4567890;2214;9876543210;VENTAS@CORRALON.COM.AR;"
               "PORTON VERDE;1011234567;2;");
     EXPECT_EQ(lineas[1].toStdString(), "BENITEZ ANA;4;12345678;30/04/2006;1;99999999;;1;;0;0;2;35,5;;;;;SAN CIRILO;2;1902;;0;;0;;"
                                        "MANO IZQUIERDA;;2;");
@@ -174,19 +174,23 @@ TEST_F(Exportar, UnDatoQueElArchivoNoPuedeLlevarLoRehusaEntero)
     app().execute(QStringLiteral("UPDATE Domicilio SET t_Observacion = 'LÍNEA 1' || char(10) || 'LÍNEA 2' WHERE Com_Codigo = 2"));
     EXPECT_TRUE(rehusa(TipoArchivo::Delimitado).contains(QStringLiteral("''Observaciones'' contiene un salto de línea.")));
     app().execute(QStringLiteral("UPDATE DatosCorralones SET Com_ApellidoNombre = 'ŁUKASZ' WHERE Com_Codigo = 2"));
-    EXPECT_TRUE(rehusa(TipoArchivo::Delimitado).contains(QStringLiteral("contiene el caracter 'Ł'")));
+    // Stored around the entries: what their name filter refuses does not go out either.
+    EXPECT_EQ(rehusa(TipoArchivo::Delimitado).toStdString(),
+              "No se puede exportar el registro 2 (ŁUKASZ): el campo ''Apellido y Nombre / Razón Social'' contiene un caracter no "
+              "válido: 'Ł'.");
 }
 
 TEST_F(Exportar, RegistrosQueLasReglasRehusanSalenComoEstan)
 {
-    // So that they can be mended in the file and imported back.
+    // So that they can be mended in the file and imported back; the amount in the
+    // tenths every other path shows of it.
     app().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Importe = 12.34, Com_FechaEmision = NULL WHERE Com_Codigo = 2"));
     app().execute(QStringLiteral("DELETE FROM Domicilio WHERE Com_Codigo = 2"));
     exportoDeclaracion(app(), sistema(), key_, 1, ruta(), TipoArchivo::Delimitado, u'!');
     QFile f(ruta());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(deCp1252(f.readAll()).split(QStringLiteral("\r\n")).value(1).toStdString(),
-              "BENITEZ ANA!4!12345678!!1!99999999!!123,4!!!!!!!!!!!!!!!!!!!!!");
+              "BENITEZ ANA!4!12345678!!1!99999999!!123!!!!!!!!!!!!!!!!!!!!!");
 }
 
 TEST_F(Exportar, Orden)

@@ -93,7 +93,7 @@ inline detalle::Venta ventaDePantalla(const QString& nombre, const QString& docu
     v.fechaEmision = QDate(2006, 2, 1);
     v.sucursal = 1;
     v.nroEmision = emision;
-    v.importe = 1000;
+    v.importe = Importe::deDecimos(100);
     return v;
 }
 

@@ -381,7 +381,9 @@ bool FrmListaDDJJ::guardo()
     e.periodo = cboperiodo_->currentIndex() >= 0 ? cboperiodo_->currentText() : QString();
     if (cboSecuencia_->currentIndex() >= 0)
         e.tipo = cboSecuencia_->currentData().toInt();
-    e.rectif = txtNroRec_->text();
+    // Hidden, the box is no input: only a rectification carries a number.
+    if (e.tipo == kTipoRectificativa)
+        e.rectif = txtNroRec_->text();
     try {
         const DeclarationKey k = guardoDeclaracion(session_.db.aplicacion, session_.agent, e, tipos_);
         aplico(4);

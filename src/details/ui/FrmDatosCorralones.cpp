@@ -29,8 +29,8 @@ void FrmDatosCorralones::armoOperacion(QGridLayout* g)
     txtEmision_->setMaxValue(99999999);
     setTag(txtEmision_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;;ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;"));
     // One decimal, as the presentation's record carries the amount.
-    txtImporte_ = campoImporte(fra, campo::importe);
-    txtImporte_->setMaxValue(centsToDouble(kImporteMaximo)); // 8 integer digits in the records
+    txtImporte_ = campoImporte(fra, campo::importe, importeConMasDeUnDecimal().mensaje);
+    txtImporte_->setMaxValue(kImporteMaximo.almacenado()); // 8 integer digits in the records
     setTag(txtImporte_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
     txtRemito1_ = campoNumero(fra, campo::remito1, 4, QStringLiteral("0000"));
     txtRemito1_->setMaxValue(9999);
@@ -58,7 +58,7 @@ void FrmDatosCorralones::limpioOperacion()
     txtFecha_->clear();
     for (ValidTextBox* w : {txtSucursal_, txtEmision_, txtRemito1_, txtRemito2_})
         w->clear();
-    txtImporte_->setImporte(0);
+    txtImporte_->setImporte(Importe{});
 }
 
 bool FrmDatosCorralones::muestroRegistro(int codigo)
@@ -72,7 +72,7 @@ bool FrmDatosCorralones::muestroRegistro(int codigo)
     muestroEntero(txtEmision_, v->nroEmision);
     muestroEntero(txtRemito1_, v->remito1);
     muestroEntero(txtRemito2_, v->remito2);
-    txtImporte_->setImporte(v->importe.value_or(0));
+    txtImporte_->setImporte(v->importe.value_or(Importe{}));
     return true;
 }
 

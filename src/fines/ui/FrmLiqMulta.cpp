@@ -99,7 +99,7 @@ FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titul
     txtFechaPago_ = new DateEdit(fmeDatos_);
     txtFechaPago_->setObjectName(campoMulta::kFechaPago);
     setTag(txtFechaPago_, QStringLiteral(";ENABLED=%2%3%;DEF=;REQ=SI;"));
-    txtTotalImp_ = campoImporte(fmeDatos_, campoMulta::kImporte);
+    txtTotalImp_ = campoImporte(fmeDatos_, campoMulta::kImporte, importeMultaConMasDeUnDecimal());
     setTag(txtTotalImp_, QStringLiteral(";ENABLED=%2%3%;DEF=;REQ=SI;"));
 
     imgAyuda_ = new QLabel(fmeDatos_);
@@ -206,7 +206,8 @@ void FrmLiqMulta::cargarLista(bool mantener)
     int elegida = filas_.empty() ? -1 : 0;
     for (int i = 0; i < int(filas_.size()); ++i) {
         const Multa m = multaDeFila(filas_[size_t(i)]);
-        const QStringList celdas{QString::number(m.tipo), m.nroRes, m.expediente[2], formatFecha(m.fechaPago), m.importe};
+        const QStringList celdas{QString::number(m.tipo), m.nroRes, m.expediente[2], formatFecha(m.fechaPago),
+                                 m.importe ? m.importe->texto() : QString()};
         for (int c = 0; c < celdas.size(); ++c) {
             auto* item = new QTableWidgetItem(celdas[c]);
             if (c != 0)
@@ -249,8 +250,7 @@ void FrmLiqMulta::mostrarMulta()
     }
     txtNroExp_[5]->setText(m.doble);
     txtFechaPago_->setDate(m.fechaPago);
-    txtTotalImp_->setText(m.importe);
-    txtTotalImp_->reformat();
+    txtTotalImp_->setImporte(m.importe);
 }
 
 Multa FrmLiqMulta::multaTipeada() const
@@ -262,7 +262,7 @@ Multa FrmLiqMulta::multaTipeada() const
         m.expediente[size_t(i)] = txtNroExp_[size_t(i)]->text().trimmed();
     m.doble = QStringLiteral("00");
     m.fechaPago = txtFechaPago_->date();
-    m.importe = txtTotalImp_->text().trimmed();
+    m.importe = txtTotalImp_->importe();
     return m;
 }
 

@@ -41,14 +41,16 @@ inline DateEdit* campoFecha(QWidget* parent, const QString& nombre)
     return e;
 }
 
-// An amount in pesos with one decimal, as the records carry amounts.
-inline ValidTextBox* campoImporte(QWidget* parent, const QString& nombre)
+// An amount in pesos with one decimal, as the records carry amounts; a second
+// decimal typed or pasted is refused with `mensajeDecimales`, the core's own.
+inline ValidTextBox* campoImporte(QWidget* parent, const QString& nombre, const QString& mensajeDecimales)
 {
     auto* e = new ValidTextBox(parent);
     e->setObjectName(nombre);
     e->setDataType(ValidTextBox::Decimal);
     e->setDecimals(1);
     e->setMask(QStringLiteral("###,###,###,##0.0"));
+    e->setMensajeDecimales(mensajeDecimales);
     return e;
 }
 

@@ -130,8 +130,12 @@ class NumberValidator : public QValidator {
 public:
     explicit NumberValidator(const ValidTextBox* box) : QValidator(const_cast<ValidTextBox*>(box)), box_(box) {}
 
+    // The last text refused was a number with more decimals than the entry takes.
+    bool decimalesDeMas() const { return decimalesDeMas_; }
+
     State validate(QString& input, int&) const override
     {
+        decimalesDeMas_ = false;
         if (input.isEmpty())
             return Acceptable;
         const bool decimal = box_->dataType() == ValidTextBox::Decimal;
@@ -148,8 +152,12 @@ public:
             else
                 return Invalid;
         }
-        if (separators > 1 || (separators && box_->decimals() == 0) || decDigits > box_->decimals())
+        if (separators > 1 || (separators && box_->decimals() == 0))
             return Invalid;
+        if (decDigits > box_->decimals()) {
+            decimalesDeMas_ = true;
+            return Invalid;
+        }
         const int limit = box_->dataType() == ValidTextBox::Digitos ? box_->maxLength() : box_->maxIntegerDigits();
         if (limit > 0 && intDigits > limit)
             return Invalid;
@@ -166,6 +174,7 @@ public:
 
 private:
     const ValidTextBox* box_;
+    mutable bool decimalesDeMas_ = false;
 };
 
 } // namespace
@@ -238,6 +247,14 @@ ValidTextBox::ValidTextBox(QWidget* parent) : LineEntry(parent)
 {
     updateValidator();
     connect(this, &QLineEdit::textEdited, this, [this] { placeholder_ = false; });
+    // A key or a paste that would bring one decimal too many is told, not silently
+    // dropped; once the entry has undone it: a box shown in the middle of the
+    // change would move the focus while the refused text is still there.
+    connect(this, &QLineEdit::inputRejected, this, [this] {
+        if (!mensajeDecimales_.isEmpty() && numberValidator_ && static_cast<NumberValidator*>(numberValidator_)->decimalesDeMas())
+            QMetaObject::invokeMethod(
+                this, [this] { rehuso(mensajeDecimales_, false); }, Qt::QueuedConnection);
+    });
 }
 
 void ValidTextBox::shown(const QString& text)
@@ -281,6 +298,11 @@ void ValidTextBox::setMask(const QString& mask)
     updateValidator();
     if (!hasFocus())
         reformat();
+}
+
+void ValidTextBox::setMensajeDecimales(const QString& mensaje)
+{
+    mensajeDecimales_ = mensaje;
 }
 
 void ValidTextBox::setKeyFilter(std::function<int(int)> filter)
@@ -341,7 +363,7 @@ std::optional<double> ValidTextBox::value() const
     return parseNumero(t);
 }
 
-std::optional<Cents> ValidTextBox::importe() const
+std::optional<Importe> ValidTextBox::importe() const
 {
     QString t = QLineEdit::text().trimmed();
     if (t.endsWith(u','))
@@ -350,7 +372,10 @@ std::optional<Cents> ValidTextBox::importe() const
         return std::nullopt;
     if (type_ == Digitos)
         t = soloDigitos(t);
-    return parseImporte(t);
+    Importe i;
+    if (Importe::deTexto(t, i) != Importe::Lectura::Valido)
+        return std::nullopt;
+    return i;
 }
 
 QString ValidTextBox::formatted(double value) const
@@ -418,10 +443,10 @@ void ValidTextBox::setValue(std::optional<double> value)
     shown(hasFocus() ? editForm(texto) : texto);
 }
 
-void ValidTextBox::setImporte(std::optional<Cents> value)
+void ValidTextBox::setImporte(std::optional<Importe> value)
 {
     const bool grouping = isNumericMask(mask_) && mask_.section(u'.', 0, 0).contains(u',');
-    const QString texto = value ? formatImporte(*value, decimals_, grouping) : QString();
+    const QString texto = value ? value->texto(decimals_, grouping) : QString();
     shown(hasFocus() ? editForm(texto) : texto);
 }
 

@@ -2,6 +2,7 @@
 
 #include "FormLib.h"
 #include "forms/Formats.h"
+#include "forms/Importe.h"
 #include "forms/Validacion.h"
 
 #include <QDate>
@@ -80,6 +81,9 @@ public:
     std::optional<double> minValue() const { return min_; }
     void setDecimals(int decimals); // decimal digits a type 3 entry takes
     int decimals() const { return decimals_; }
+    // Said when a key or a paste would bring more decimals than the entry takes
+    // (the input is refused either way).
+    void setMensajeDecimales(const QString& mensaje);
     // "0000" (zero-filled), "#####", "###,###,###,##0.0" (grouping, decimals),
     // or a template such as "##-########-#"; empty = shown as typed.
     void setMask(const QString& mask);
@@ -90,13 +94,13 @@ public:
     // The year-box filter of the declaration list: every key through teclaNumerica.
     void setTeclaNumerica(int maxInt, int maxDec);
 
-    // The number shown (nullopt when empty or not a number) and the same in exact cents.
+    // The number shown (nullopt when empty or not a number) and the same as an exact amount.
     std::optional<double> value() const;
-    std::optional<Cents> importe() const;
+    std::optional<Importe> importe() const;
     // Shows the number through the mask; nullopt empties the entry.
     void setValue(std::optional<double> value);
-    // Shows an amount with the entry's decimals, rounded half away from zero.
-    void setImporte(std::optional<Cents> value);
+    // Shows an amount with the entry's decimals.
+    void setImporte(std::optional<Importe> value);
     // Re-shows the current text through the mask.
     void reformat();
     // The text the mask gives for a value (for lists and tests).
@@ -132,6 +136,7 @@ private:
     std::optional<double> max_;
     std::optional<double> min_;
     int decimals_ = 0;
+    QString mensajeDecimales_;
     QString mask_;
     std::function<int(int)> filter_;
     bool upper_ = false;

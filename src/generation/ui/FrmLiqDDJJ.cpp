@@ -55,7 +55,7 @@ FrmLiqDDJJ::FrmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
         return destinoPorDefecto(p, s_, prefijo, ruta, sobre);
     };
-    muestroRevision_ = [](FrmRevision& dlg) { dlg.exec(); };
+    muestroRevision_ = [](FrmRevision& dlg) { return dlg.exec() == QDialog::Accepted; };
 
     auto* fra = new QGroupBox(QStringLiteral(" Generación "), this);
     txtAnio_ = campoFijo(fra, QStringLiteral("txtAnio"));
@@ -148,20 +148,21 @@ void FrmLiqDDJJ::showEvent(QShowEvent* e)
     }
 }
 
-std::optional<revision::Revision> FrmLiqDDJJ::reviso()
+void FrmLiqDDJJ::reviso()
 {
-    std::optional<revision::Revision> r;
     try {
         TrabajoLargo trabajo(barra_);
-        r = revision::revisoDeclaracion(s_.db.aplicacion, s_.db.sistema, s_.current, trabajo.progreso());
+        muestroResumen(revision::revisoDeclaracion(s_.db.aplicacion, s_.db.sistema, s_.current, trabajo.progreso()));
     } catch (const Error& e) {
         lblResumen_->clear();
         msg::showError(this, e.message());
-        return std::nullopt;
     }
-    lblResumen_->setText(r->resumen.texto());
-    lblResumen_->setStyleSheet(r->limpia() ? QString() : QStringLiteral("color: #b00000;"));
-    return r;
+}
+
+void FrmLiqDDJJ::muestroResumen(const revision::Revision& r)
+{
+    lblResumen_->setText(r.resumen.texto());
+    lblResumen_->setStyleSheet(r.limpia() ? QString() : QStringLiteral("color: #b00000;"));
 }
 
 void FrmLiqDDJJ::accion(const QString& acc)
@@ -180,12 +181,19 @@ void FrmLiqDDJJ::genero()
         msg::showInfo(this, mensajes::kFechaInvalida, txtFechaVence_);
         return;
     }
-    const std::optional<revision::Revision> revision = reviso();
-    if (!revision)
-        return;
-    if (!revision->limpia()) {
-        FrmRevision dlg(*revision, this);
-        muestroRevision_(dlg);
+    std::optional<revision::Aprobada> aprobada;
+    try {
+        TrabajoLargo trabajo(barra_);
+        aprobada = revision::apruebo(s_.db.aplicacion, s_.db.sistema, s_.current, false, trabajo.progreso());
+    } catch (const revision::Rechazada& e) {
+        muestroResumen(e.revision());
+        FrmRevision dlg(e.revision(), this);
+        if (!muestroRevision_(dlg) || !e.revision().soloRedondeos())
+            return;
+        aprobada = e.redondeando();
+    } catch (const Error& e) {
+        lblResumen_->clear();
+        msg::showError(this, e.message());
         return;
     }
     try {
@@ -198,7 +206,7 @@ void FrmLiqDDJJ::genero()
         op.programaZip = s_.settings.zipProgram();
         TrabajoLargo trabajo(barra_);
         op.progreso = trabajo.progreso();
-        const ResultadoGeneracion r = generarPresentacion(s_.db.aplicacion, s_.agent, s_.current, op);
+        const ResultadoGeneracion r = generarPresentacion(s_.db.aplicacion, s_.agent, *aprobada, op);
         for (const QString& a : r.avisos)
             msg::showWarning(this, a);
     } catch (const Error& e) {

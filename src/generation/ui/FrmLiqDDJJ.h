@@ -36,8 +36,9 @@ public:
     // cancelled.
     using Destino = std::function<bool(QWidget* parent, const QString& prefijo, QString& ruta, bool& sobreescribir)>;
     void setDestino(Destino d) { destino_ = std::move(d); }
-    // How the problems are shown; by default FrmRevision, modally.
-    using MuestroRevision = std::function<void(FrmRevision& dlg)>;
+    // How the problems are shown; by default FrmRevision, modally. True when the
+    // agent agreed to present amounts rounded.
+    using MuestroRevision = std::function<bool(FrmRevision& dlg)>;
     void setMuestroRevision(MuestroRevision m) { muestroRevision_ = std::move(m); }
 
     ButtonColumn* cmdMant() const { return cmdMant_; }
@@ -52,8 +53,9 @@ protected:
 
 private:
     void cargo();
-    // Checks the declaration and shows its summary; nothing when it cannot be read (said).
-    std::optional<revision::Revision> reviso();
+    // Checks the declaration and shows its summary (an error when it cannot be read).
+    void reviso();
+    void muestroResumen(const revision::Revision& r);
     void accion(const QString& acc);
     void genero();
 

@@ -26,7 +26,12 @@ FrmRevision::FrmRevision(const revision::Revision& r, QWidget* parent) : QDialog
                                    QStringLiteral("txt"));
     };
 
-    auto* aviso = new QLabel(QStringLiteral("La declaración tiene problemas y no se generó. Corríjalos y vuelva a generarla."), this);
+    auto* aviso = new QLabel(r.soloRedondeos() ? QStringLiteral("Hay importes guardados con más de un decimal. La presentación los "
+                                                                "lleva redondeados a uno: confírmelo, o corríjalos y vuelva a "
+                                                                "generarla.")
+                                               : QStringLiteral("La declaración tiene problemas y no se generó. Corríjalos y vuelva "
+                                                                "a generarla."),
+                             this);
     aviso->setWordWrap(true);
     txtProblemas_ = new QPlainTextEdit(this);
     txtProblemas_->setObjectName(QStringLiteral("txtProblemas"));
@@ -43,12 +48,17 @@ FrmRevision::FrmRevision(const revision::Revision& r, QWidget* parent) : QDialog
     cmdCerrar_ = new QPushButton(QStringLiteral("&Cerrar"), this);
     cmdCerrar_->setObjectName(QStringLiteral("cmdCerrar"));
     cmdCerrar_->setDefault(true);
+    cmdRedondear_ = new QPushButton(QStringLiteral("Generar con importes &redondeados"), this);
+    cmdRedondear_->setObjectName(QStringLiteral("cmdRedondear"));
+    cmdRedondear_->setAutoDefault(false);
+    cmdRedondear_->setVisible(r.soloRedondeos());
 
-    vbox({aviso, {txtProblemas_, 1}, buttonRow({cmdGuardar_, cmdCerrar_})}, this);
+    vbox({aviso, {txtProblemas_, 1}, buttonRow({cmdRedondear_, cmdGuardar_, cmdCerrar_})}, this);
     resize(820, 380);
 
     connect(cmdGuardar_, &QPushButton::clicked, this, &FrmRevision::guardo);
-    connect(cmdCerrar_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCerrar_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdRedondear_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void FrmRevision::guardo()

@@ -14,6 +14,8 @@ namespace velda {
 
 // The problems the check found in a declaration, instead of its presentation:
 // the list, with the summary at its foot, and a button that saves it as text.
+// When every problem is an amount to round, a button agrees to present them
+// rounded: the dialog is then accepted; closing it rejects.
 class FrmRevision : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +27,7 @@ public:
     QPlainTextEdit* txtProblemas() const { return txtProblemas_; }
     QPushButton* cmdGuardar() const { return cmdGuardar_; }
     QPushButton* cmdCerrar() const { return cmdCerrar_; }
+    QPushButton* cmdRedondear() const { return cmdRedondear_; }
 
 private:
     void guardo();
@@ -33,6 +36,7 @@ private:
     QPlainTextEdit* txtProblemas_;
     QPushButton* cmdGuardar_;
     QPushButton* cmdCerrar_;
+    QPushButton* cmdRedondear_;
 };
 
 } // namespace velda
