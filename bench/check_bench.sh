@@ -1,5 +1,6 @@
 #!/bin/sh
-# Times "velda-cli check" and "velda-cli export" (fixed width, then delimited) of a declaration of
+# Times "velda-cli check", "velda-cli export" (fixed width, then delimited) and the list ("sale list" or
+# "work list", readable and --format tsv) of a declaration of
 # N imported records with their addresses, yard sales then works, against two bare lower bounds in
 # the same run: the program's own start on an empty declaration, and sqlite3 reading the records
 # with their addresses. The check must stay under 2 s at the most records a declaration takes.
@@ -31,14 +32,17 @@ for kind in 1 2; do
     # A record with a problem makes check exit 1; the timing stands all the same.
     t0=$(now); cli check $D >"$T/check.txt" || true; t1=$(now)
     tail -1 "$T/check.txt"
-    t2=$(now); cli export $D --file "$T/fijo.txt" >/dev/null; t3=$(now)
-    t4=$(now); cli export $D --file "$T/delim.txt" --delimiter ';' >/dev/null; t5=$(now)
+    t2=$(now); cli export $D --overwrite --file "$T/fijo.txt" >/dev/null; t3=$(now)
+    t4=$(now); cli export $D --overwrite --file "$T/delim.txt" --delimiter ';' >/dev/null; t5=$(now)
     t6=$(now); cli check --year 2006 --period 2 --type 1 >/dev/null; t7=$(now)
     t8=$(now)
     sqlite3 "$APP/VELDA.db" "SELECT d.*, m.* FROM $T1 d LEFT JOIN Domicilio m ON m.Cuit = d.Cuit AND m.Actividad = d.Actividad
         AND m.Dj_TipoDJ = d.Dj_TipoDJ AND m.Dj_NroRectif = d.Dj_NroRectif AND m.Dj_Secuencia = d.Dj_Secuencia AND m.Dj_Anio = d.Dj_Anio
         AND m.Dj_Periodo = d.Dj_Periodo AND m.Com_Codigo = d.Com_Codigo AND m.Djd_TipoDomicilio = $kind ORDER BY d.Com_Codigo" >/dev/null
     t9=$(now)
+    LIST=$( [ $kind = 1 ] && echo sale || echo work )
+    t10=$(now); cli $LIST list $D >/dev/null; t11=$(now)
+    t12=$(now); cli $LIST list $D --format tsv >/dev/null; t13=$(now)
 
     printf '%s: %s registros\n' "$NAME" "$N"
     printf '  velda-cli check:                  %.2f s\n' "$(secs "$t0" "$t1")"
@@ -46,4 +50,8 @@ for kind in 1 2; do
     printf '  velda-cli export (delimitado):    %.2f s\n' "$(secs "$t4" "$t5")"
     printf '  velda-cli check, sin registros:   %.2f s\n' "$(secs "$t6" "$t7")"
     printf '  sqlite3, registros y domicilios:  %.2f s\n' "$(secs "$t8" "$t9")"
+    printf '  velda-cli %s list:              %.2f s (%.1f veces sqlite3)\n' "$LIST" "$(secs "$t10" "$t11")" \
+        "$(echo "($t11 - $t10) / ($t9 - $t8)" | bc -l)"
+    printf '  velda-cli %s list --format tsv: %.2f s (%.1f veces sqlite3)\n' "$LIST" "$(secs "$t12" "$t13")" \
+        "$(echo "($t13 - $t12) / ($t9 - $t8)" | bc -l)"
 done

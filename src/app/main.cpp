@@ -47,6 +47,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <string_view>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -96,6 +97,12 @@ QWidget* pantallaAgente(QWidget* parent, Session& session)
 
 int main(int argc, char** argv)
 {
+    // Asked by a person, not the host: answered before any display is needed.
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("velda %s\n", VELDA_VERSION);
+        return 0;
+    }
+    fijoZonaHoraria();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velda"));
     // Window titles, message boxes included, end in the program's name.

@@ -4,14 +4,22 @@
 #include "import/Diseno.h"
 #include "shell/Startup.h"
 #include "store/Error.h"
+#include "store/OutputFile.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
 
 namespace velda::cli {
 
-Context::Context(QString appDir, QString cuit) : out(stdout), err(stderr), paths_(appDir), settings_(paths_.appDir), cuit_(std::move(cuit))
+Context::Context(QString appDir, QString cuit, bool progreso, int espera)
+    : out(stdout), err(stderr), paths_(appDir), settings_(paths_.appDir), cuit_(std::move(cuit)), progreso_(progreso), espera_(espera)
 {}
 
 Connections& Context::start()
@@ -20,9 +28,22 @@ Connections& Context::start()
         if (cuit_.isEmpty())
             throw Error(err::Rule, kNoCommandLine);
         verificoArchivosDelHost(paths_);
-        connections_ = std::make_unique<Connections>();
-        created_ = runStartup(obtenerLineaComando({cuit_}), paths_, settings_.databasePassword(), *connections_, agent_,
-                              StartupHooks{.progress = {}, .info = [this](const QString& m) { err << m << "\n"; }});
+        QElapsedTimer esperado;
+        esperado.start();
+        for (;;) {
+            try {
+                connections_ = std::make_unique<Connections>();
+                created_ = runStartup(obtenerLineaComando({cuit_}), paths_, settings_.databasePassword(), *connections_, agent_,
+                                      StartupHooks{.progress = {}, .info = [this](const QString& m) { err << m << "\n"; }});
+                break;
+            } catch (const Error& e) {
+                connections_.reset();
+                const bool ocupada = e.kind() == err::InUse || e.kind() == err::ExclusiveInUse;
+                if (!ocupada || esperado.elapsed() >= qint64(espera_) * 1000)
+                    throw;
+                QThread::msleep(200);
+            }
+        }
         // The agent's stored activity, as the agent screen reads it at start.
         const Rows r = connections_->aplicacion.query(QStringLiteral("SELECT Actividad FROM DatosFormales WHERE Cuit = ?"), {agent_.cuit});
         agent_.actividad = r.empty() ? QString() : r.front().text(u"Actividad");
@@ -33,6 +54,8 @@ Connections& Context::start()
 
 void Context::progress(const QString& line)
 {
+    if (!progreso_)
+        return;
     err << "\r" << line;
     err.flush();
     progressOpen_ = true;
@@ -100,7 +123,10 @@ Options::Options(const QStringList& args, const Sintaxis& sintaxis, bool frontOn
             return;
         }
         const qsizetype igual = a.indexOf(u'=');
-        const QString name = a.mid(2, igual < 0 ? -1 : igual - 2);
+        QString name = a.mid(2, igual < 0 ? -1 : igual - 2);
+        for (const auto& [antigua, nueva] : sintaxis.antiguas)
+            if (a.startsWith(QStringLiteral("--")) && name == antigua)
+                name = nueva;
         if (!a.startsWith(QStringLiteral("--")) || (!sintaxis.conValor.contains(name) && !sintaxis.marcas.contains(name)))
             throw ErrorDeUso(QStringLiteral("Opción desconocida: %1").arg(igual < 0 ? a : a.left(igual)));
         if (sintaxis.marcas.contains(name)) {
@@ -120,9 +146,23 @@ Options::Options(const QStringList& args, const Sintaxis& sintaxis, bool frontOn
     }
 }
 
+const QString kOpcionesDeclaracion =
+    QStringLiteral("  --year AÑO         el año de la declaración, de 2005 a 2500 (el período 1 y 2 de 2005 no se declaran)\n"
+                   "  --period 1|2|3     el cuatrimestre: 1 enero a abril, 2 mayo a agosto, 3 septiembre a diciembre\n"
+                   "  --type TIPO        1 original (por omisión), 2 rectificativa, 3 pago de multas\n"
+                   "  --rectif N         el número de rectificativa: de 1 a 32767 con --type 2; ninguno (0, por omisión) con otro "
+                   "tipo\n");
+
+Sintaxis sintaxisDe(const QString& name, const Command& command)
+{
+    Sintaxis s = sintaxisDelUso(name, command.usage);
+    s.antiguas = command.antiguas;
+    return s;
+}
+
 Options leoOrden(const QString& name, const Command& command, const QStringList& args)
 {
-    const Sintaxis sintaxis = sintaxisDelUso(name, command.usage);
+    const Sintaxis sintaxis = sintaxisDe(name, command);
     Options opt(args, sintaxis);
     if (opt.helpAsked() || sintaxis.subordenes.isEmpty())
         return opt;
@@ -156,14 +196,13 @@ int Options::integer(const QString& name) const
     bool ok = false;
     const int v = value(name).toInt(&ok);
     if (!ok)
-        throw Error(err::Rule, QStringLiteral("El valor de --%1 debe ser un número entero.").arg(name));
+        throw ErrorDeUso(QStringLiteral("El valor de --%1 debe ser un número entero.").arg(name));
     return v;
 }
 
-DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, std::optional<int> tipoPorOmision,
-                               bool regla)
+DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, int tipoPorOmision, bool regla)
 {
-    const int tipo = tipoPorOmision && !opt.has(QStringLiteral("type")) ? *tipoPorOmision : opt.integer(QStringLiteral("type"));
+    const int tipo = opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : tipoPorOmision;
     const int rectif = opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0;
     const DeclarationKey k{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
     if (regla)
@@ -179,7 +218,7 @@ QString actividadDelAgente(Context& ctx)
     return ctx.agent().actividad;
 }
 
-DeclarationKey declaracionDeOpciones(Context& ctx, const Options& opt, std::optional<int> tipoPorOmision)
+DeclarationKey declaracionDeOpciones(Context& ctx, const Options& opt, int tipoPorOmision)
 {
     const QString actividad = actividadDelAgente(ctx);
     const DeclarationKey k = claveDeOpciones(opt, ctx.agent().cuit, actividad, tipoPorOmision);
@@ -190,7 +229,7 @@ DeclarationKey declaracionDeOpciones(Context& ctx, const Options& opt, std::opti
 void sinArgumentosDesde(const Options& opt, int permitidas)
 {
     if (opt.positional().size() > permitidas)
-        throw Error::rule(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[permitidas]));
+        throw ErrorDeUso(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[permitidas]));
 }
 
 int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, SubOrden>> subordenes)
@@ -221,6 +260,69 @@ void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& deta
                           detalle + u'.');
 }
 
+void exijoSobrescribir(const Options& opt, const QString& ruta)
+{
+    // A device or a pipe is written to, not replaced.
+    if (!esEstandar(ruta) && QFileInfo(ruta).isFile() && !opt.has(QStringLiteral("overwrite")))
+        throw ErrorDeArchivo(
+            QStringLiteral("El archivo %1 ya existe. Para reemplazarlo use --overwrite.").arg(QDir::toNativeSeparators(ruta)));
+}
+
+void escriboSalida(Context& ctx, const QString& ruta, const std::function<void(const QString& archivo)>& escribo)
+{
+    if (!esEstandar(ruta)) {
+        escribo(ruta);
+        return;
+    }
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw Error(err::Io, QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
+    const QString archivo = dir.filePath(QStringLiteral("salida"));
+    escribo(archivo);
+    QFile f(archivo);
+    QFile salida;
+    ctx.out.flush();
+    if (!f.open(QIODevice::ReadOnly) || !salida.open(stdout, QIODevice::WriteOnly))
+        throw Error(err::Io, QStringLiteral("No se pudo escribir en la salida estándar."));
+    while (!f.atEnd()) {
+        const QByteArray bloque = f.read(1 << 20);
+        if (bloque.isEmpty() || salida.write(bloque) != bloque.size())
+            throw Error(err::Io, QStringLiteral("No se pudo escribir en la salida estándar."));
+    }
+    if (!salida.flush())
+        throw Error(err::Io, QStringLiteral("No se pudo escribir en la salida estándar."));
+}
+
+Entrada::Entrada(const QString& ruta) : archivo_(ruta)
+{
+    if (!esEstandar(ruta))
+        return;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw Error(err::Io, QStringLiteral("No se pudo crear una carpeta temporal: %1").arg(dir.errorString()));
+    dir.setAutoRemove(false);
+    carpeta_ = dir.path();
+    archivo_ = dir.filePath(QStringLiteral("entrada"));
+    QFile entrada, copia(archivo_);
+    if (!entrada.open(stdin, QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly))
+        throw Error(err::Io, QStringLiteral("No se pudo leer la entrada estándar."));
+    for (;;) {
+        const QByteArray bloque = entrada.read(1 << 20);
+        if (bloque.isEmpty())
+            break;
+        if (copia.write(bloque) != bloque.size())
+            throw errorEscritura(archivo_, errno, copia.errorString());
+    }
+    if (entrada.error() != QFileDevice::NoError || !copia.flush())
+        throw Error(err::Io, QStringLiteral("No se pudo leer la entrada estándar."));
+}
+
+Entrada::~Entrada()
+{
+    if (!carpeta_.isEmpty())
+        QDir(carpeta_).removeRecursively();
+}
+
 void registerAllCommands(Commands& commands)
 {
     registerStoreCommands(commands);
@@ -231,6 +333,7 @@ void registerAllCommands(Commands& commands)
     registerPrintingCommands(commands);
     registerFineCommands(commands);
     registerRevisionCommands(commands);
+    registerCompletionCommand(commands);
 }
 
 } // namespace velda::cli

@@ -18,18 +18,22 @@ namespace velda::cli {
 // What every subcommand gets: the installation, and on demand the started system.
 class Context {
 public:
-    Context(QString appDir, QString cuit);
+    // progreso: progress lines are shown (a terminal, or --progress); espera:
+    // seconds to wait for another run to free the application folder (--wait).
+    Context(QString appDir, QString cuit, bool progreso = false, int espera = 0);
     const AppPaths& paths() const { return paths_; }
     const Settings& settings() const { return settings_; }
     const QString& cuitArgument() const { return cuit_; }
-    // Runs the data steps of start-up once (needs --cuit); throws Error.
+    // Runs the data steps of start-up once (needs --cuit); throws Error. While
+    // another run holds the folder it tries again, for up to the seconds to wait.
     Connections& start();
     AgentContext& agent() { return agent_; }
     bool started() const { return started_; }
     bool created() const { return created_; }
     void finish(); // closes the connections
 
-    // A progress line on the error stream, rewritten in place ("\rGenerando... 40%").
+    // A progress line on the error stream, rewritten in place ("\rGenerando... 40%"),
+    // only when progress is shown: a program reading the stream gets no such lines.
     void progress(const QString& line);
     // Ends an open progress line, so that what follows (an error) starts a line of its own.
     void endProgress();
@@ -45,6 +49,8 @@ private:
     AgentContext agent_;
     bool started_ = false;
     bool created_ = false;
+    bool progreso_ = false;
+    int espera_ = 0;
     bool progressOpen_ = false;
 };
 
@@ -54,6 +60,12 @@ class ErrorDeUso : public Error {
 public:
     using Error::Error;
     explicit ErrorDeUso(const QString& message) : Error(err::Rule, message) {}
+};
+// A file named on the command line that the command will not use as it stands
+// (one that exists, without --overwrite): exit status 2, without the usage.
+class ErrorDeArchivo : public Error {
+public:
+    explicit ErrorDeArchivo(const QString& message) : Error(err::Rule, message) {}
 };
 
 class Options;
@@ -65,7 +77,15 @@ struct Command {
     // takes one; the words right after the command's name are its subcommands.
     QString usage;
     std::function<int(Context&, const Options&)> run;
+    // Shown by --help after the usage: what each option takes, its limits and
+    // what it depends on, one option a line ("  --amount  ...").
+    QString opciones = {};
+    // Names an option had before, still read as the new one: {old, new}.
+    std::vector<std::pair<QString, QString>> antiguas = {};
 };
+
+// The options every command that names a declaration takes, described once.
+extern const QString kOpcionesDeclaracion;
 
 using Commands = std::map<QString, Command>;
 
@@ -77,8 +97,11 @@ struct Sintaxis {
     QStringList conValor = {};
     QStringList marcas = {};
     QStringList subordenes = {};
+    std::vector<std::pair<QString, QString>> antiguas = {}; // an old name read as the new one
 };
 Sintaxis sintaxisDelUso(const QString& command, const QString& usage);
+// The syntax of a command: its usage's, with its old option names.
+Sintaxis sintaxisDe(const QString& name, const Command& command);
 
 // A command line read by a Sintaxis:
 //   --name value and --name=value   an option that takes a value; the word after
@@ -97,7 +120,7 @@ public:
     bool has(const QString& name) const { return values_.count(name) > 0; }
     QString value(const QString& name) const; // a required option: throws ErrorDeUso when missing
     QString value(const QString& name, const QString& fallback) const;
-    int integer(const QString& name) const; // throws Error when missing or not a number
+    int integer(const QString& name) const; // throws ErrorDeUso when missing or not a number
     const QStringList& positional() const { return positional_; }
     bool helpAsked() const { return help_; }
 
@@ -112,9 +135,9 @@ private:
 Options leoOrden(const QString& name, const Command& command, const QStringList& args);
 
 // The declaration of this CUIT and activity that --type (tipoPorOmision when
-// absent; required when nullopt), --rectif (0), --year and --period name;
-// refused (exijoClaveValida) unless `regla` is false.
-DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, std::optional<int> tipoPorOmision,
+// absent), --rectif (0), --year and --period name; refused (exijoClaveValida)
+// unless `regla` is false.
+DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, int tipoPorOmision = 1,
                                bool regla = true);
 // Refuses a declaration that does not exist: "No existe la declaración jurada
 // A-P (tipo T, rectificativa N)", then `detalle`, then ".".
@@ -122,7 +145,7 @@ void exijoDeclaracion(Database& db, const DeclarationKey& k, const QString& deta
 // Starts the system and gives the agent's activity; refuses an agent without one.
 QString actividadDelAgente(Context& ctx);
 // The existing declaration of the agent's activity that the options name.
-DeclarationKey declaracionDeOpciones(Context& ctx, const Options& opt, std::optional<int> tipoPorOmision);
+DeclarationKey declaracionDeOpciones(Context& ctx, const Options& opt, int tipoPorOmision = 1);
 
 // The delimiter of an import file as --delimiter names it: ; , '' (the
 // apostrophe) or !. Throws Error otherwise.
@@ -134,6 +157,30 @@ void sinArgumentosDesde(const Options& opt, int permitidas);
 using SubOrden = int (*)(Context&, const Options&);
 int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, SubOrden>> subordenes);
 
+// "-" names the standard input or output wherever a command takes a file.
+inline bool esEstandar(const QString& ruta)
+{
+    return ruta == u"-";
+}
+// A file a command would write over: refused (a rule) unless --overwrite was given.
+void exijoSobrescribir(const Options& opt, const QString& ruta);
+// Writes the output `ruta` names through `escribo`, which writes whole the file it is
+// given: the file named, or for "-" one in a temporary folder whose bytes then go
+// to the standard output. Throws Error.
+void escriboSalida(Context& ctx, const QString& ruta, const std::function<void(const QString& archivo)>& escribo);
+// The input file a command reads: the one named, or for "-" the standard input copied
+// whole into a temporary file first (a file read keeps its size while it is read).
+class Entrada {
+public:
+    explicit Entrada(const QString& ruta);
+    ~Entrada();
+    const QString& archivo() const { return archivo_; }
+
+private:
+    QString carpeta_;
+    QString archivo_;
+};
+
 // One registration function per subsystem, each in its own file.
 void registerStoreCommands(Commands& commands);
 void registerDeclarationCommands(Commands& commands);
@@ -144,6 +191,7 @@ void registerPrintingCommands(Commands& commands);
 void registerFineCommands(Commands& commands);
 // check and export: a declaration's records checked before presenting, and written as an import file.
 void registerRevisionCommands(Commands& commands);
+void registerCompletionCommand(Commands& commands);
 // Every command of the program: what velda-cli runs and what its tests and manual check.
 void registerAllCommands(Commands& commands);
 

@@ -1,8 +1,10 @@
 #include "Cli.h"
+#include "Salida.h"
 
 #include "declarations/Agente.h"
 #include "declarations/Copia.h"
 #include "declarations/Declaraciones.h"
+#include "forms/Validacion.h"
 #include "store/Error.h"
 
 namespace velda::cli {
@@ -19,8 +21,26 @@ std::optional<int> optionalInt(const Options& opt, const QString& name)
     return opt.integer(name);
 }
 
-void printAgent(Context& ctx, const DatosAgente& d)
+void printAgent(Context& ctx, const Options& opt, const DatosAgente& d)
 {
+    if (const Formato formato = formatoDeOpciones(opt); formato != Formato::Tabla) {
+        Database& sistema = ctx.start().sistema;
+        const std::optional<Firmante>& f = d.firmante;
+        const auto numero = [](const std::optional<int>& n) { return n ? Valor(qint64(*n)) : Valor(); };
+        const auto texto = [](const QString& t) { return t.isEmpty() ? Valor() : Valor(t); };
+        const std::optional<DocumentType> tipoDoc =
+            f && f->tipoDoc ? loadDocumentType(sistema, QStringLiteral("DocumentoFirmante"), *f->tipoDoc) : std::nullopt;
+        Listado l(ctx.out, formato,
+                  {QStringLiteral("cuit"), QStringLiteral("razon_social"), QStringLiteral("actividad"), QStringLiteral("firmante"),
+                   QStringLiteral("caracter"), QStringLiteral("caracter_descripcion"), QStringLiteral("tipo_documento"),
+                   QStringLiteral("tipo_documento_descripcion"), QStringLiteral("documento"), QStringLiteral("email"),
+                   QStringLiteral("completo")});
+        l.fila({ctx.agent().cuit, texto(ctx.agent().razonSocial), texto(d.actividad), f ? texto(f->nombre) : Valor(),
+                f ? numero(f->caracter) : Valor(), f && f->caracter ? texto(textoCaracter(sistema, *f->caracter)) : Valor(),
+                f ? numero(f->tipoDoc) : Valor(), tipoDoc ? texto(tipoDoc->descrip) : Valor(), f ? texto(f->nroDoc) : Valor(),
+                f ? texto(f->email) : Valor(), d.completo()});
+        return;
+    }
     ctx.out << "actividad\t" << d.actividad << "\n";
     if (d.firmante) {
         const Firmante& f = *d.firmante;
@@ -60,7 +80,7 @@ int runAgent(Context& ctx, const Options& opt)
     } else if (opt.has(QStringLiteral("activity"))) {
         guardoActividad(db, agent, opt.value(QStringLiteral("activity")));
     }
-    printAgent(ctx, leoAgente(db.aplicacion, agent.cuit));
+    printAgent(ctx, opt, leoAgente(db.aplicacion, agent.cuit));
     return 0;
 }
 
@@ -76,18 +96,30 @@ EntradaDDJJ entrada(const Options& opt)
     EntradaDDJJ e;
     e.anio = opt.value(QStringLiteral("year"), {});
     e.periodo = opt.value(QStringLiteral("period"), {});
-    if (opt.has(QStringLiteral("type")))
-        e.tipo = opt.integer(QStringLiteral("type"));
+    e.tipo = opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : 1;
     e.rectif = opt.value(QStringLiteral("rectif"), {}); // the rectifying type needs it typed
     return e;
 }
 
-int runList(Context& ctx, const Options&)
+int runList(Context& ctx, const Options& opt)
 {
     Connections& db = ctx.start();
     needActivity(ctx);
-    for (const FilaDDJJ& f : cargoLista(db.aplicacion, ctx.agent().cuit, ctx.agent().actividad))
-        ctx.out << f.key.anio << "\t" << f.key.periodo << "\t" << f.key.tipo << "\t" << f.key.rectif << "\t" << f.generada << "\n";
+    const std::vector<FilaDDJJ> filas = cargoLista(db.aplicacion, ctx.agent().cuit, ctx.agent().actividad);
+    const Formato formato = formatoDeOpciones(opt);
+    if (formato == Formato::Tabla) {
+        for (const FilaDDJJ& f : filas)
+            ctx.out << f.key.anio << "\t" << f.key.periodo << "\t" << f.key.tipo << "\t" << f.key.rectif << "\t" << f.generada << "\n";
+        return 0;
+    }
+    Listado l(ctx.out, formato,
+              {QStringLiteral("cuit"), QStringLiteral("actividad"), QStringLiteral("anio"), QStringLiteral("periodo"),
+               QStringLiteral("tipo"), QStringLiteral("tipo_descripcion"), QStringLiteral("rectificativa"), QStringLiteral("generada"),
+               QStringLiteral("fecha_generada"), QStringLiteral("hora_generada"), QStringLiteral("vencimiento")});
+    for (const FilaDDJJ& f : filas)
+        l.fila({f.key.cuit, f.key.actividad, qint64(f.key.anio), qint64(f.key.periodo), qint64(f.key.tipo), f.descrip, qint64(f.key.rectif),
+                f.generada.compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0, f.fechaGenerada.date(),
+                f.hora.isValid() ? Valor(f.hora.time().toString(Qt::ISODate)) : Valor(), f.fechaVencimiento.date()});
     return 0;
 }
 
@@ -100,13 +132,12 @@ int runAdd(Context& ctx, const Options& opt)
     return 0;
 }
 
-// The agent's declaration the options name, --rectif required, checked as the list checks a new one.
+// The agent's declaration the options name, checked as the list checks a new one.
 DeclarationKey declaracionElegida(Context& ctx, const Options& opt)
 {
     Connections& db = ctx.start();
     needActivity(ctx);
     EntradaDDJJ e = entrada(opt);
-    e.rectif = opt.value(QStringLiteral("rectif")); // required: it names the declaration
     DeclarationKey k = validoDeclaracion(e, leoTiposDDJJ(db.sistema));
     k.cuit = ctx.agent().cuit;
     k.actividad = ctx.agent().actividad;
@@ -121,7 +152,7 @@ int runDelete(Context& ctx, const Options& opt)
         k = declaracionElegida(ctx, opt);
     } catch (const Error& e) {
         // A declaration an earlier version stored against the rule can still be deleted.
-        k = claveDeOpciones(opt, ctx.agent().cuit, ctx.agent().actividad, std::nullopt, false);
+        k = claveDeOpciones(opt, ctx.agent().cuit, ctx.agent().actividad, 1, false);
         if (e.field() != campoDJ::kRectif || !existeDeclaracion(db.aplicacion, k))
             throw;
     }
@@ -139,10 +170,10 @@ int runCopy(Context& ctx, const Options& opt)
     Connections& db = ctx.start();
     const DeclarationKey k = declaracionElegida(ctx, opt);
     const DeclarationKey destino = copioDeclaracion(db.aplicacion, k, [&ctx](const QString& tabla, int hechas, int total) {
-        ctx.err << msgCopia::kCopiando << " " << tabla << " (" << hechas << "/" << total << ")\n";
-        ctx.err.flush();
+        ctx.progress(QStringLiteral("%1 %2 (%3/%4)").arg(msgCopia::kCopiando, tabla).arg(hechas).arg(total));
         return true;
     });
+    ctx.endProgress();
     ctx.out << destino.rectif << "\n";
     return 0;
 }
@@ -158,15 +189,32 @@ void registerDeclarationCommands(Commands& commands)
 {
     commands[QStringLiteral("agent")] = {
         QStringLiteral("Muestra la actividad y el firmante del agente; con opciones los guarda (la actividad sola no toca al firmante)."),
-        QStringLiteral("agent [--activity C|E] [--signer NOMBRE --role ID --doc-type ID --doc NUMERO [--email DIRECCION]]"), runAgent};
+        QStringLiteral("agent [--activity C|E] [--signer NOMBRE --role ID --doc-type ID --doc NUMERO [--email DIRECCION]] "
+                       "[--format tsv|csv|json]"),
+        runAgent,
+        QStringLiteral("  --activity C|E     C corralón, E empresa constructora\n"
+                       "  --signer NOMBRE    el nombre y apellido del firmante, hasta 30 caracteres (los que admite la pantalla; "
+                       "se guarda en mayúsculas);\n"
+                       "                     el firmante se guarda entero: --signer, --role, --doc-type y --doc juntos\n"
+                       "  --role ID          su carácter (tabla Caracter: 1 titular, 2 presidente, ...)\n"
+                       "  --doc-type ID      su tipo de documento (tabla DocumentoFirmante); uno de C.U.I.T. pide una C.U.I.T. "
+                       "válida\n"
+                       "  --doc NUMERO       su número de documento, con o sin guiones\n"
+                       "  --email DIRECCION  su correo electrónico, opcional\n"
+                       "  --format FORMATO   tsv, csv o json: una línea con cada dato guardado, para otro programa; sin ella, "
+                       "el texto legible\n")};
     commands[QStringLiteral("ddjj")] = {
         QStringLiteral("Declaraciones juradas de la actividad actual: list (año, período, tipo, rectificativa, generada), add, delete, "
                        "copy (a una nueva rectificativa; imprime su número)."),
-        QStringLiteral("ddjj list\n"
-                       "       ddjj add --year AÑO --period 1|2|3 --type TIPO [--rectif N]\n"
-                       "       ddjj delete --year AÑO --period 1|2|3 --type TIPO --rectif N\n"
-                       "       ddjj copy --year AÑO --period 1|2|3 --type TIPO --rectif N"),
-        runDdjj};
+        QStringLiteral("ddjj list [--format tsv|csv|json]\n"
+                       "       ddjj add --year AÑO --period 1|2|3 [--type TIPO] [--rectif N]\n"
+                       "       ddjj delete --year AÑO --period 1|2|3 [--type TIPO] [--rectif N]\n"
+                       "       ddjj copy --year AÑO --period 1|2|3 [--type TIPO] [--rectif N]"),
+        runDdjj,
+        kOpcionesDeclaracion +
+            QStringLiteral("  --format FORMATO   list: tsv, csv o json, con encabezado y cada dato guardado (fechas AAAA-MM-DD); "
+                           "sin ella, año, período, tipo, rectificativa y generada separados por tabuladores\n"
+                           "copy copia la declaración a la rectificativa siguiente de su período e imprime su número.\n")};
 }
 
 } // namespace velda::cli

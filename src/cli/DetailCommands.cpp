@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "Salida.h"
 
 #include "declarations/Declaraciones.h"
 #include "details/Corralones.h"
@@ -70,20 +71,80 @@ void escriboFalla(Context& ctx, const Error& e)
     ctx.err << "\n";
 }
 
+Valor numero(const std::optional<qint64>& n)
+{
+    return n ? Valor(*n) : Valor();
+}
+Valor texto(const Row& r, int columna)
+{
+    return r.isNull(columna) ? Valor() : Valor(r.text(columna));
+}
+
+// The declaration's records, read in one pass: the readable lines (the code, then
+// the screen's columns) or, with --format, every stored field and whether the
+// record has its address.
+void listo(Context& ctx, const Options& opt, Database& db, const DeclarationKey& k, Tipo tipo)
+{
+    const Formato formato = formatoDeOpciones(opt);
+    Cursor c = registrosParaListar(db, k, tipo);
+    const Columns& columnas = c.columns();
+    const int codigo = columnas.require(u"Com_Codigo"), descrip = columnas.require(u"descrip"),
+              domicilio = columnas.require(u"conDomicilio");
+    if (formato == Formato::Tabla) {
+        const int n = int(columnasLista(tipo).size());
+        while (c.next()) {
+            const Row r = c.row();
+            ctx.out << r.integer(codigo);
+            for (int i = 0; i < n; ++i)
+                ctx.out << "\t" << ListaDetalle::textoCelda(tipo, i, r);
+            ctx.out << "\n";
+        }
+        return;
+    }
+    const QStringList comprador = {QStringLiteral("codigo"), QStringLiteral("nombre"), QStringLiteral("tipo_documento"),
+                                   QStringLiteral("tipo_documento_descripcion"), QStringLiteral("documento")};
+    auto delComprador = [&](const Row& r, const auto& x) {
+        return std::vector<Valor>{r.integer(codigo), x.apellidoNombre, x.tipoDocume ? Valor(qint64(*x.tipoDocume)) : Valor(),
+                                  texto(r, descrip), x.documento.isEmpty() ? Valor() : Valor(x.documento)};
+    };
+    if (tipo == Tipo::Corralones) {
+        const ColumnasVenta cv(columnas);
+        Listado l(ctx.out, formato,
+                  comprador + QStringList{QStringLiteral("fecha_emision"), QStringLiteral("sucursal"), QStringLiteral("numero_emision"),
+                                          QStringLiteral("remito"), QStringLiteral("importe"), QStringLiteral("con_domicilio")});
+        while (c.next()) {
+            const Row r = c.row();
+            const Venta v = ventaDeFila(r, cv);
+            std::vector<Valor> f = delComprador(r, v);
+            f.insert(f.end(), {v.fechaEmision, numero(v.sucursal), numero(v.nroEmision), texto(r, cv.remito),
+                               v.importe ? Valor(*v.importe) : Valor(), r.integer(domicilio) != 0});
+            l.fila(f);
+        }
+    } else {
+        const ColumnasObra co(columnas);
+        Listado l(ctx.out, formato,
+                  comprador + QStringList{QStringLiteral("fecha_inicio"), QStringLiteral("fecha_fin"),
+                                          QStringLiteral("porcentaje_ejecucion"), QStringLiteral("superficie_cubierta"),
+                                          QStringLiteral("superficie_semicubierta"), QStringLiteral("regimen_ph"),
+                                          QStringLiteral("expediente"), QStringLiteral("con_domicilio")});
+        while (c.next()) {
+            const Row r = c.row();
+            const Obra o = obraDeFila(r, co);
+            std::vector<Valor> f = delComprador(r, o);
+            f.insert(f.end(), {o.fechaInicio, o.fechaFin, numero(o.porcEjecucion), numero(o.supCub), numero(o.supSemiCub), o.regimenPH,
+                               texto(r, co.expedienteMun), r.integer(domicilio) != 0});
+            l.fila(f);
+        }
+    }
+}
+
 // The "list" and "delete" of a detail, the same for sales and works; false
 // for any other subcommand.
 bool listoOElimino(Context& ctx, const Options& opt, Database& db, const DeclarationKey& k, Tipo tipo)
 {
     const QString sub = opt.positional().value(0);
     if (sub == u"list") {
-        ListaDetalle lista(db, k, tipo);
-        for (int f = 0; f < lista.rowCount(); ++f) {
-            const Row r = lista.registro(f);
-            ctx.out << r.integer(u"Com_Codigo");
-            for (int c = 0; c < lista.columnCount(); ++c)
-                ctx.out << "\t" << ListaDetalle::textoCelda(tipo, c, r);
-            ctx.out << "\n";
-        }
+        listo(ctx, opt, db, k, tipo);
         return true;
     }
     if (sub == u"delete") {
@@ -147,11 +208,11 @@ Obra obraDeOpciones(Database& db, const Options& opt)
     o.supCub = entero(opt, QStringLiteral("covered"));
     o.supSemiCub = entero(opt, QStringLiteral("semicovered"));
     o.regimenPH = opt.has(QStringLiteral("ph"));
-    const QString exp = opt.value(QStringLiteral("file"), {});
+    const QString exp = opt.value(QStringLiteral("expedient"), {});
     if (!exp.isEmpty()) {
         const QStringList partes = exp.split(u'-');
         if (partes.size() != 3)
-            throw Error::rule(QStringLiteral("--file debe ser de la forma AB-123456-1234."));
+            throw Error::rule(QStringLiteral("--expedient debe ser de la forma AB-123456-1234."));
         o.expediente1 = partes[0].trimmed().toUpper();
         o.expediente2 = partes[1].trimmed();
         o.expediente3 = partes[2].trimmed();
@@ -237,27 +298,77 @@ Command conFalla(Command c)
 void registerDetailCommands(Commands& commands)
 {
     const QString decl = QStringLiteral("--year AÑO --period 1|2|3 [--type TIPO] [--rectif N]");
+    const QString comprador = QStringLiteral(
+        "  --name NOMBRE      apellido y nombre o razón social, hasta 50 caracteres: letras, Ñ, vocales acentuadas, dígitos, "
+        "espacio y # & ' ( ) , - . / : ; @ \\ _;\n"
+        "                     se guarda en mayúsculas\n"
+        "  --doc-type T       el tipo de documento (tabla TipoDocumento; en obras, sólo los de clase 1)\n"
+        "  --doc NRO          el número: una C.U.I.T. válida, con o sin guiones, si el tipo es C.U.I.T.; si no, "
+        "hasta 11 caracteres (dígitos si el tipo lo pide)\n"
+        "  --code N           el número del registro (set y delete; add imprime el del nuevo)\n"
+        "  --format FORMATO   list: tsv, csv o json, con encabezado, cada dato guardado (importes con punto, fechas "
+        "AAAA-MM-DD) y si tiene domicilio\n");
+    const QString reemplaza = QStringLiteral("set reemplaza el registro entero con las opciones dadas: se dan todas, como en add.\n");
     commands[QStringLiteral("sale")] = conFalla(
         {QStringLiteral("Ventas de corralón de una declaración: add, set (cambia --code), delete, list."),
-         QStringLiteral("sale add %1 --name NOMBRE [--doc-type T --doc NRO] --date dd/mm/aaaa --branch N --invoice N --amount 1.234,5 "
+         QStringLiteral("sale add %1 --name NOMBRE --doc-type T --doc NRO --date dd/mm/aaaa --branch N --invoice N --amount 1.234,5 "
                         "[--remito 0001-00000023]\n"
-                        "       sale set %1 --code N ... | sale delete %1 --code N | sale list %1")
+                        "       sale set %1 --code N ... | sale delete %1 --code N | sale list %1 [--format tsv|csv|json]")
              .arg(decl),
-         runSale});
-    commands[QStringLiteral("work")] =
-        conFalla({QStringLiteral("Obras de empresa constructora de una declaración: add, set (cambia --code), delete, list."),
-                  QStringLiteral("work add %1 --name NOMBRE [--doc-type T --doc NRO] --start dd/mm/aaaa --end dd/mm/aaaa --percent N "
-                                 "--covered N --semicovered N [--ph] [--file AB-123456-1234]\n"
-                                 "       work set %1 --code N ... | work delete %1 --code N | work list %1")
-                      .arg(decl),
-                  runWork});
+         runSale,
+         kOpcionesDeclaracion + comprador +
+             QStringLiteral("  --date dd/mm/aaaa  la fecha de emisión, dentro del cuatrimestre de la declaración\n"
+                            "  --branch N         la sucursal, de 0 a 9999\n"
+                            "  --invoice N        el número de emisión de la factura, de 1 a 99999999 (sucursal y número no se "
+                            "repiten en la declaración)\n"
+                            "  --amount IMPORTE   el importe total de la factura, de 0,1 a 99.999.999,9, con un decimal como mucho "
+                            "(1.234,5; 1.234,56 se rechaza)\n"
+                            "  --remito NRO       el remito, opcional: sucursal de hasta 4 dígitos, guion, número de hasta 8\n") +
+             reemplaza});
+    commands[QStringLiteral("work")] = conFalla(
+        {QStringLiteral("Obras de empresa constructora de una declaración: add, set (cambia --code), delete, list."),
+         QStringLiteral("work add %1 --name NOMBRE --doc-type T --doc NRO --start dd/mm/aaaa --end dd/mm/aaaa --percent N "
+                        "--covered N --semicovered N [--ph] [--expedient AB-123456-1234]\n"
+                        "       work set %1 --code N ... | work delete %1 --code N | work list %1 [--format tsv|csv|json]")
+             .arg(decl),
+         runWork,
+         kOpcionesDeclaracion + comprador +
+             QStringLiteral("  --start dd/mm/aaaa la fecha tentativa de inicio\n"
+                            "  --end dd/mm/aaaa   la de terminación, no anterior al inicio\n"
+                            "  --percent N        el porcentaje de ejecución, de 0 a 99\n"
+                            "  --covered N        la superficie cubierta proyectada en m², de 1 a 9999999\n"
+                            "  --semicovered N    la semicubierta, de 0 a 9999999\n"
+                            "  --ph               la obra está afectada al régimen de propiedad horizontal\n"
+                            "  --expedient EXP    el expediente municipal, opcional: dos letras, hasta 6 dígitos y hasta 4 dígitos, "
+                            "separados por guiones; no se repite en la declaración\n") +
+             reemplaza,
+         {{QStringLiteral("file"), QStringLiteral("expedient")}}});
     commands[QStringLiteral("address")] = conFalla(
-        {QStringLiteral("Domicilio de una venta o de una obra (según la actividad del agente)."),
+        {QStringLiteral("Domicilio de una venta o de una obra (según la actividad del agente): set lo agrega o lo reemplaza entero."),
          QStringLiteral("address set %1 --code N (--street CALLE --number N [--no-number] | --route N --km N) --zip CP --locality LOC "
                         "[--province 2] [--obs TEXTO] [--partido NNN --partida NNNNNN --digit N] [--tower T] [--floor P] [--flat D] "
                         "[--block M] [--phone-prefix NN --phone NNNN] [--fax-prefix NN --fax NNNN] [--email CORREO]")
              .arg(decl),
-         runAddress});
+         runAddress,
+         kOpcionesDeclaracion +
+             QStringLiteral("  --code N           el número de la venta o de la obra\n"
+                            "  --street CALLE     la calle, hasta 40 caracteres; con --number N (hasta 99999) o --no-number, que "
+                            "pide --obs\n"
+                            "  --route N --km N   la ruta (hasta 999999) y el kilómetro (hasta 6 caracteres), en lugar de la calle; "
+                            "piden --obs\n"
+                            "  --zip CP           el código postal, uno de la provincia (velda-cli report Tablas1 los lista)\n"
+                            "  --locality LOC     la localidad, hasta 40 caracteres\n"
+                            "  --province ID      la provincia; por omisión y única admitida, 2\n"
+                            "  --obs TEXTO        la observación, hasta 25 caracteres\n"
+                            "  --partido NNN --partida NNNNNN --digit N\n"
+                            "                     partido (3 dígitos), partida (6) y dígito verificador; en obras, obligatorios "
+                            "salvo que no se informen (000, 000000 y 0, los de por omisión)\n"
+                            "  --tower T --floor P --flat D --block M\n"
+                            "                     torre (3), piso (3), departamento (4) y manzana (3 caracteres)\n"
+                            "  --phone-prefix NN --phone NNNN / --fax-prefix NN --fax NNNN\n"
+                            "                     característica (hasta 5 dígitos) y número (hasta 10)\n"
+                            "  --email CORREO     el correo electrónico, hasta 40 caracteres\n"
+                            "Los textos admiten los caracteres de la pantalla y se guardan en mayúsculas.\n")});
 }
 
 } // namespace velda::cli

@@ -1,4 +1,5 @@
 #include "Cli.h"
+#include "Salida.h"
 
 #include "declarations/Declaraciones.h"
 #include "fines/CodigoBarras.h"
@@ -16,26 +17,42 @@ namespace velda::cli {
 
 namespace {
 
-const QString kUsoFine = QStringLiteral(
-    "fine add --year AÑO --period P [--type 3] [--rectif N] --kind CODIGO --paid dd/mm/aaaa --amount 1.234,5\n"
-    "                 [--resolution R] [--expedient C-T-N-A-A]\n"
-    "       fine list --year AÑO --period P [--type 3] [--rectif N]\n"
-    "       fine delete --year AÑO --period P [--type 3] [--rectif N] --kind CODIGO\n"
-    "       fine generate --year AÑO --period P [--type 3] [--rectif N] --kind CODIGO --out CARPETA [--overwrite]\n"
-    "                 [--form ARCHIVO.pdf]\n"
-    "  --kind        código del tipo de multa (tabla tipoMulta)\n"
-    "  --paid        fecha de pago, no anterior a hoy\n"
-    "  --amount      importe con un decimal, hasta 9.999.999,9\n"
-    "  --resolution  número de resolución (opcional)\n"
-    "  --expedient   número de expediente: carácter-tipo-número-año-alcance; tipo y alcance pueden ir vacíos (123--4567-2006-)\n"
-    "  --overwrite   reemplaza los archivos anteriores de la multa cuando el nuevo está listo\n"
-    "  --form        además guarda el formulario de pago en PDF (nunca sobrescribe un archivo existente)");
+const QString kUsoFine =
+    QStringLiteral("fine add --year AÑO --period 1|2|3 [--type 3] [--rectif N] --kind CODIGO --paid dd/mm/aaaa --amount 1.234,5\n"
+                   "                 [--resolution R] [--expedient C-T-N-A-A]\n"
+                   "       fine list --year AÑO --period 1|2|3 [--type 3] [--rectif N] [--format tsv|csv|json]\n"
+                   "       fine delete --year AÑO --period 1|2|3 [--type 3] [--rectif N] --kind CODIGO\n"
+                   "       fine generate --year AÑO --period 1|2|3 [--type 3] [--rectif N] --kind CODIGO --out CARPETA [--overwrite]\n"
+                   "                 [--form ARCHIVO.pdf]");
+
+const QString kOpcionesFine =
+    QStringLiteral("  --year, --period, --rectif  los de la declaración de pago de multas (--type 3, el único tipo que lleva multas)\n"
+                   "  --kind CODIGO      el tipo de multa (tabla tipoMulta: 1 deberes formales, 2 por omisión, 3 defraudación); una "
+                   "multa de cada tipo por declaración\n"
+                   "  --paid dd/mm/aaaa  la fecha de pago, no anterior a hoy (add; generate la pide vigente)\n"
+                   "  --amount IMPORTE   el importe, de 0,1 a 9.999.999,9, con un decimal como mucho (1.234,56 se rechaza)\n"
+                   "  --resolution R     el número de resolución, opcional, hasta 99999999\n"
+                   "  --expedient EXP    el expediente, opcional: carácter-tipo-número-año-alcance; tipo y alcance pueden ir "
+                   "vacíos (123--4567-2006-)\n"
+                   "  --format FORMATO   list: tsv, csv o json, con encabezado y cada dato guardado\n"
+                   "  --out CARPETA      generate: la carpeta, existente, donde queda el archivo de presentación\n"
+                   "  --form ARCHIVO     generate: también el formulario de pago en PDF; se escribe antes que nada, y si no se "
+                   "puede no se genera nada\n"
+                   "  --overwrite        generate: reemplaza los archivos anteriores de la multa y un ARCHIVO existente\n");
 
 const QString kUsoBarcode =
-    QStringLiteral("barcode --cuit CUIT --activity C|E --bar-type 1..7 --paid dd/mm/aaaa [--due dd/mm/aaaa] --year AÑO --period P\n"
-                   "                --amount 1.234,5 [--total 1.234,5]\n"
-                   "  --paid / --due  el pago toma la más tardía de las dos fechas\n"
-                   "  --total         importe total (tipo de barra 1); por omisión el importe");
+    QStringLiteral("barcode --cuit CUIT --activity C|E --bar-type 1..7 --paid dd/mm/aaaa [--due dd/mm/aaaa] --year AÑO --period 1|2|3\n"
+                   "                --amount 1.234,5 [--total 1.234,5]");
+
+const QString kOpcionesBarcode =
+    QStringLiteral("  --cuit CUIT        la C.U.I.T. del agente, válida, con o sin guiones (esta opción va después de la orden)\n"
+                   "  --activity C|E     la actividad: C corralón, E empresa constructora\n"
+                   "  --bar-type N       el tipo de barra, de 1 a 7 (códigos 36, 38, 39, 40, 46, 41 y 37): 1 lleva además el "
+                   "total; 2, 3 y 4 son las multas de tipo 1, 2 y 3, las que usa la pantalla de multas\n"
+                   "  --paid / --due     las fechas de pago y de vencimiento; el código lleva la más tardía\n"
+                   "  --year, --period   el año y el cuatrimestre de la declaración\n"
+                   "  --amount IMPORTE   el importe, de 0 a 9.999.999,9, con un decimal como mucho\n"
+                   "  --total IMPORTE    el importe total (tipo de barra 1); por omisión, el importe\n");
 
 QDate fecha(const Options& o, const QString& nombre)
 {
@@ -129,8 +146,24 @@ int listar(Context& ctx, const Options& o)
     const DeclarationKey key = declaracion(ctx, o);
     Connections& c = ctx.start();
     const std::vector<TipoMulta> tipos = leoTiposMulta(c.sistema);
-    for (const Row& r : cargoMultas(c.aplicacion, key))
-        imprimoFila(ctx, multaDeFila(r), tipos);
+    const Formato formato = formatoDeOpciones(o);
+    if (formato == Formato::Tabla) {
+        for (const Row& r : cargoMultas(c.aplicacion, key))
+            imprimoFila(ctx, multaDeFila(r), tipos);
+        return 0;
+    }
+    Listado l(ctx.out, formato,
+              {QStringLiteral("tipo"), QStringLiteral("tipo_descripcion"), QStringLiteral("resolucion"), QStringLiteral("caracteristica"),
+               QStringLiteral("tipo_expediente"), QStringLiteral("numero_expediente"), QStringLiteral("anio_expediente"),
+               QStringLiteral("alcance"), QStringLiteral("doble"), QStringLiteral("fecha_pago"), QStringLiteral("importe"),
+               QStringLiteral("fecha_proceso")});
+    const auto numero = [](const QString& t) { return t.trimmed().isEmpty() ? Valor() : Valor(t.trimmed().toLongLong()); };
+    for (const Row& r : cargoMultas(c.aplicacion, key)) {
+        const Multa m = multaDeFila(r);
+        l.fila({qint64(m.tipo), textoTipoMulta(tipos, m.tipo), numero(m.nroRes), numero(m.expediente[0]), numero(m.expediente[1]),
+                numero(m.expediente[2]), numero(m.expediente[3]), numero(m.expediente[4]), m.doble.isEmpty() ? Valor() : Valor(m.doble),
+                m.fechaPago, m.importe ? Valor(*m.importe) : Valor(), fechaDeValor(r.value(u"FechaProceso"))});
+    }
     return 0;
 }
 
@@ -147,6 +180,8 @@ int eliminar(Context& ctx, const Options& o)
 
 int generar(Context& ctx, const Options& o)
 {
+    if (esEstandar(o.value(QStringLiteral("form"), {})))
+        throw ErrorDeUso(QStringLiteral("--form no admite -: la salida estándar lleva la ruta del archivo de presentación."));
     const DeclarationKey key = declaracion(ctx, o);
     Connections& c = ctx.start();
     const std::vector<TipoMulta> tipos = leoTiposMulta(c.sistema);
@@ -171,12 +206,14 @@ int generar(Context& ctx, const Options& o)
     QString rutaFormulario;
     if (o.has(QStringLiteral("form"))) {
         rutaFormulario = QDir(o.value(QStringLiteral("form"))).absolutePath();
+        exijoSobrescribir(o, rutaFormulario);
         DatosImpresoMulta d{ctx.agent().cuit, ctx.agent().razonSocial, textoTipoMulta(tipos, k), key.anio, key.periodo, ctx.paths().appDir};
         PedidoImpresion pedido =
             pedidoFormularioPago(c.aplicacion, cargoTablaBarras(c.sistema), d, *m, key.actividad, tipoBarraMulta(tipos, k));
         pedido.destino = 2;
         pedido.nombreArchivo = rutaFormulario;
-        if (const int rc = impresion::preparoPdf(c.aplicacion, ctx.agent().cuit, pedido, rutaFormulario, formulario)) {
+        if (const int rc = impresion::preparoPdf(c.aplicacion, ctx.agent().cuit, pedido, rutaFormulario, formulario,
+                                                 o.has(QStringLiteral("overwrite")))) {
             const QString m = impresion::mensajeError(rc);
             const QString por = rc == impresion::error::DiscoLleno ? kTextoDiscoLleno
                                 : m.isEmpty()                      ? QStringLiteral("error %1.").arg(rc)
@@ -225,9 +262,9 @@ void registerFineCommands(Commands& commands)
     commands[QStringLiteral("fine")] =
         Command{QStringLiteral("Multas de una declaración jurada de pago de multas: add, list (tipo, texto, resolución, "
                                "expediente, fecha de pago, importe), delete, generate."),
-                kUsoFine, fine};
-    commands[QStringLiteral("barcode")] =
-        Command{QStringLiteral("Muestra los 50 dígitos del código de barras de un formulario de pago."), kUsoBarcode, barcode};
+                kUsoFine, fine, kOpcionesFine};
+    commands[QStringLiteral("barcode")] = Command{QStringLiteral("Muestra los 50 dígitos del código de barras de un formulario de pago."),
+                                                  kUsoBarcode, barcode, kOpcionesBarcode};
 }
 
 } // namespace velda::cli

@@ -27,7 +27,7 @@ int generar(Context& ctx, const Options& o)
     Connections& c = ctx.start();
     if (ctx.agent().actividad.isEmpty())
         throw Error::rule(QStringLiteral("El agente no tiene registrada su actividad."));
-    const DeclarationKey key = claveDeOpciones(o, ctx.agent().cuit, ctx.agent().actividad, std::nullopt);
+    const DeclarationKey key = claveDeOpciones(o, ctx.agent().cuit, ctx.agent().actividad);
 
     verificoRazonSocial(ctx.agent().razonSocial);
     const DatosPresentacion d = cargoPresentacion(c.aplicacion, key);
@@ -78,18 +78,19 @@ int generar(Context& ctx, const Options& o)
 
 void registerGenerationCommands(Commands& commands)
 {
-    commands[QStringLiteral("generate")] = Command{QStringLiteral("Genera el archivo de presentación de una declaración jurada."),
-                                                   QStringLiteral("generate --year AAAA --period P --type T [--rectif N] "
-                                                                  "--out CARPETA [--due dd/mm/aaaa] [--overwrite] [--round-amounts]\n"
-                                                                  "  antes revisa la declaración como check: si hay problemas los "
-                                                                  "lista, no genera nada y sale con 1\n"
-                                                                  "  --due            fecha de vencimiento (por omisión la "
-                                                                  "guardada, si no la del período)\n"
-                                                                  "  --overwrite      reemplaza los archivos anteriores de la "
-                                                                  "declaración cuando el nuevo está listo\n"
-                                                                  "  --round-amounts  presenta redondeados a un decimal los "
-                                                                  "importes que versiones anteriores guardaron con más"),
-                                                   generar};
+    commands[QStringLiteral("generate")] = {
+        QStringLiteral("Revisa la declaración como check y, sin problemas, genera su archivo de presentación e imprime su ruta; con "
+                       "problemas los lista, no genera nada y sale con 1."),
+        QStringLiteral("generate --year AÑO --period 1|2|3 [--type TIPO] [--rectif N] --out CARPETA [--due dd/mm/aaaa] [--overwrite] "
+                       "[--round-amounts]"),
+        generar,
+        kOpcionesDeclaracion +
+            QStringLiteral("  --out CARPETA      la carpeta, existente, donde queda el archivo\n"
+                           "  --due dd/mm/aaaa   la fecha de vencimiento (por omisión la guardada, si no la del período)\n"
+                           "  --overwrite        reemplaza los archivos anteriores de la declaración en CARPETA cuando el nuevo está "
+                           "listo; sin ella, no se generan otra vez\n"
+                           "  --round-amounts    presenta redondeados a un decimal los importes que versiones anteriores guardaron "
+                           "con más; sin ella, son problemas como cualquier otro\n")};
 }
 
 } // namespace velda::cli

@@ -15,35 +15,32 @@ constexpr int kVerificado = 0;
 constexpr int kNoVerificado = 1;
 constexpr int kUsoOEntradaSalida = 2;
 
-// Progress on stderr now and then, the reading's boxes as lines there too.
+// Progress now and then (where progress is shown), the reading's boxes as lines on the error stream.
 class ProgresoCli : public Progreso {
 public:
-    explicit ProgresoCli(QTextStream& err) : err_(err) {}
+    explicit ProgresoCli(Context& ctx) : ctx_(ctx) {}
     void estado(const QString& texto) override
     {
-        if (texto.startsWith(QStringLiteral("Leyendo Registro ... ")) && texto.mid(21).toLongLong() % 10000 == 0) {
-            err_ << texto << "\n";
-            err_.flush();
-        }
+        if (texto.startsWith(QStringLiteral("Leyendo Registro ... ")) && texto.mid(21).toLongLong() % 10000 == 0)
+            ctx_.progress(texto);
     }
-    void aviso(const QString& texto) override
-    {
-        err_ << QString(texto).replace(u'\n', u' ') << "\n";
-        err_.flush();
-    }
-    void error(const QString& texto) override
-    {
-        err_ << texto << "\n";
-        err_.flush();
-    }
+    void aviso(const QString& texto) override { linea(QString(texto).replace(u'\n', u' ')); }
+    void error(const QString& texto) override { linea(texto); }
 
 private:
-    QTextStream& err_;
+    void linea(const QString& texto)
+    {
+        ctx_.endProgress();
+        ctx_.err << texto << "\n";
+        ctx_.err.flush();
+    }
+    Context& ctx_;
 };
 
 int runImport(Context& ctx, const Options& opt)
 {
     std::unique_ptr<Importador> imp;
+    std::unique_ptr<Entrada> entrada;
     TipoArchivo tipo = TipoArchivo::AnchoFijo;
     QChar delim = u';';
     QString archivo, salida;
@@ -51,17 +48,20 @@ int runImport(Context& ctx, const Options& opt)
     DeclarationKey k;
     int tipoReg = 0;
     try {
-        archivo = opt.value(QStringLiteral("file"));
+        entrada = std::make_unique<Entrada>(opt.value(QStringLiteral("file")));
+        archivo = entrada->archivo();
         salida = opt.value(QStringLiteral("log"), {});
         confirmar = opt.has(QStringLiteral("commit"));
         if (opt.has(QStringLiteral("delimiter"))) {
             tipo = TipoArchivo::Delimitado;
             delim = delimitadorDeOpcion(opt.value(QStringLiteral("delimiter")));
         }
+        if (!salida.isEmpty())
+            exijoSobrescribir(opt, salida);
         if (const auto m = problemaArchivo(archivo))
             throw Error(err::FileNotFound, *m);
 
-        k = declaracionDeOpciones(ctx, opt, std::nullopt);
+        k = declaracionDeOpciones(ctx, opt);
         // The activity fixes the record type, as the screen that opens the import does.
         tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(k.actividad));
     } catch (const Error& e) {
@@ -77,7 +77,7 @@ int runImport(Context& ctx, const Options& opt)
         return kNoVerificado;
     }
 
-    ProgresoCli progreso(ctx.err);
+    ProgresoCli progreso(ctx);
     const FinLectura fin = imp->leo(archivo, tipo, delim, &progreso);
     int rc = fin == FinLectura::Verificado ? kVerificado : fin == FinLectura::ErrorArchivo ? kUsoOEntradaSalida : kNoVerificado;
     if (rc == kVerificado && confirmar) {
@@ -89,11 +89,12 @@ int runImport(Context& ctx, const Options& opt)
         }
     }
 
+    ctx.endProgress();
     if (salida.isEmpty()) {
-        ctx.out << imp->log() << "\n";
+        ctx.out << QString(imp->log()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << "\n";
     } else {
         try {
-            guardoLog(salida, imp->log());
+            escriboSalida(ctx, salida, [&](const QString& f) { guardoLog(f, imp->log()); });
         } catch (const Error& e) {
             ctx.err << e.message() << "\n";
             return kUsoOEntradaSalida;
@@ -109,11 +110,18 @@ void registerImportCommands(Commands& commands)
     commands[QStringLiteral("import")] = {
         QStringLiteral("Verifica un archivo de ventas u obras (según la actividad del agente) y, con --commit, lo importa "
                        "a la declaración. Sale con 0 si el archivo se verificó (e importó), 1 si no, 2 ante un error de uso o de archivo."),
-        QStringLiteral("import --year AAAA --period P --type T [--rectif N] --file ARCHIVO [--delimiter ;|,|''|!] [--commit] "
-                       "[--log SALIDA]\n"
-                       "  sin --delimiter el archivo se lee como de ancho fijo; sin --commit no se escribe nada en la declaración;\n"
-                       "  el resultado va a SALIDA (código de página 1252) o a la salida estándar"),
-        runImport};
+        QStringLiteral("import --year AÑO --period 1|2|3 [--type TIPO] [--rectif N] --file ARCHIVO [--delimiter ;|,|''|!] [--commit] "
+                       "[--log SALIDA] [--overwrite]"),
+        runImport,
+        kOpcionesDeclaracion +
+            QStringLiteral("  --file ARCHIVO     el archivo a importar, en código de página 1252; - es la entrada estándar\n"
+                           "  --delimiter C      el separador de campos: ; , '' (el apóstrofo) o !; sin ella, el archivo es de "
+                           "ancho fijo (velda-cli report disimp muestra los diseños)\n"
+                           "  --commit           importa los registros cuando el archivo entero se verificó; sin ella no se escribe "
+                           "nada en la declaración\n"
+                           "  --log SALIDA       el resultado va a SALIDA (código de página 1252, CR LF; - es la salida estándar); "
+                           "sin ella, a la salida estándar\n"
+                           "  --overwrite        reemplaza SALIDA si existe; sin ella, un SALIDA existente se rechaza\n")};
 }
 
 } // namespace velda::cli

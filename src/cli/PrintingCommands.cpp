@@ -22,11 +22,12 @@ DeclarationKey declaracion(Context& ctx, const Options& opt, const QString& acti
 }
 
 // Formula texts, one per line, as a screen passes them ("name=expression"); blank lines skipped.
-QStringList formulasDeArchivo(const QString& path)
+QStringList formulasDeArchivo(const QString& ruta)
 {
-    QFile f(path);
+    const Entrada entrada(ruta);
+    QFile f(entrada.archivo());
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw Error(err::FileNotFound, QStringLiteral("No se pudo leer el archivo de fórmulas '%1'.").arg(path));
+        throw Error(err::FileNotFound, QStringLiteral("No se pudo leer el archivo de fórmulas '%1'.").arg(ruta));
     QStringList out;
     for (const QString& l : QString::fromUtf8(f.readAll()).split(u'\n'))
         if (!l.trimmed().isEmpty())
@@ -42,6 +43,7 @@ int runReport(Context& ctx, const Options& opt)
     }
     const QString nombre = opt.positional().front();
     const QString pdf = opt.value(QStringLiteral("pdf"));
+    exijoSobrescribir(opt, pdf);
     Connections& db = ctx.start();
     const AgentContext& agent = ctx.agent();
 
@@ -70,13 +72,17 @@ int runReport(Context& ctx, const Options& opt)
     pedido.destino = 2;
     pedido.nombreArchivo = pdf;
 
-    const int rc = impresion::generoPdf(db.aplicacion, agent.cuit, pedido, QFileInfo(pdf).absoluteFilePath());
-    if (rc) {
-        const QString m = impresion::mensajeError(rc);
-        ctx.err << "Error " << rc << (m.isEmpty() ? QString() : QStringLiteral(": ") + m) << "\n";
-        return 1;
-    }
-    ctx.out << QFileInfo(pdf).absoluteFilePath() << "\n";
+    escriboSalida(ctx, pdf, [&](const QString& archivo) {
+        const int rc = impresion::generoPdf(db.aplicacion, agent.cuit, pedido, QFileInfo(archivo).absoluteFilePath(),
+                                            opt.has(QStringLiteral("overwrite")));
+        if (rc) {
+            const QString m = impresion::mensajeError(rc);
+            throw Error(impresion::esDeArchivo(rc) ? err::Io : err::External,
+                        QStringLiteral("Error %1").arg(rc) + (m.isEmpty() ? QString() : QStringLiteral(": ") + m));
+        }
+    });
+    if (!esEstandar(pdf))
+        ctx.out << QFileInfo(pdf).absoluteFilePath() << "\n";
     return 0;
 }
 
@@ -86,15 +92,22 @@ void registerPrintingCommands(Commands& commands)
 {
     commands[QStringLiteral("report")] = {
         QStringLiteral("Genera en PDF un reporte con la selección y las fórmulas que pasa su pantalla."),
-        QStringLiteral("report NOMBRE --pdf ARCHIVO [--year AÑO --period 1|2|3 [--type TIPO] [--rectif N]] [--group ID] "
-                       "[--formulas ARCHIVO]\n"
-                       "  NOMBRE: datformd (datos del agente), datcorr (ventas de corralón, con --year y --period), datecons (obras, "
-                       "con --year y --period),\n"
-                       "          disimp (estructura de importación; --group 1 ventas, 2 obras), Tablas1 (tablas de códigos),\n"
-                       "          rpdetmul y r111 (detalle y formulario de pago de multa; --formulas con una fórmula nombre=expresión "
-                       "por línea).\n"
-                       "  Nunca sobrescribe: si el archivo existe, termina con el error 20514."),
-        runReport};
+        QStringLiteral("report NOMBRE --pdf ARCHIVO [--overwrite] [--year AÑO --period 1|2|3 [--type TIPO] [--rectif N]] [--group ID] "
+                       "[--formulas ARCHIVO]"),
+        runReport,
+        QStringLiteral("  NOMBRE             datformd (datos del agente), datcorr (ventas de corralón) y datecons (obras), con "
+                       "--year y --period; disimp (diseños de importación); Tablas1 (tablas de códigos); rpdetmul y r111 (detalle y "
+                       "formulario de pago de una multa), con --formulas\n"
+                       "  --pdf ARCHIVO      el PDF que se escribe; - es la salida estándar\n"
+                       "  --overwrite        reemplaza ARCHIVO si existe; sin ella, un ARCHIVO existente se rechaza\n") +
+            kOpcionesDeclaracion +
+            QStringLiteral("  --group ID         disimp: 1 ventas, 2 obras (por omisión, el de la actividad del agente)\n"
+                           "  --formulas ARCHIVO una fórmula nombre=expresión por línea, como las pasa la pantalla de multas; "
+                           "- es la entrada estándar. Las fórmulas:\n"
+                           "                     rpdetmul: %1\n"
+                           "                     r111: %2\n")
+                .arg(impresion::formulasDelReporte(QStringLiteral("rpdetmul")).join(QStringLiteral(", ")),
+                     impresion::formulasDelReporte(QStringLiteral("r111")).join(QStringLiteral(", ")))};
 }
 
 } // namespace velda::cli

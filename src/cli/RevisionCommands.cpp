@@ -20,7 +20,9 @@ int runCheck(Context& ctx, const Options& opt)
     DeclarationKey k;
     try {
         salida = opt.value(QStringLiteral("log"), {});
-        k = declaracionDeOpciones(ctx, opt, std::nullopt);
+        if (!salida.isEmpty())
+            exijoSobrescribir(opt, salida);
+        k = declaracionDeOpciones(ctx, opt);
     } catch (const Error& e) {
         ctx.err << e.message() << "\n";
         return kUsoOEntradaSalida;
@@ -32,13 +34,14 @@ int runCheck(Context& ctx, const Options& opt)
             ctx.out << p.texto() << "\n";
     } else {
         try {
-            importacion::guardoLog(salida, r.texto());
+            escriboSalida(ctx, salida, [&](const QString& f) { importacion::guardoLog(f, r.texto()); });
         } catch (const Error& e) {
             ctx.err << e.message() << "\n";
             return kUsoOEntradaSalida;
         }
     }
-    ctx.out << r.resumen.texto() << "\n";
+    // The summary goes with the list: after it on the standard output, or beside the list written there.
+    (esEstandar(salida) ? ctx.err : ctx.out) << r.resumen.texto() << "\n";
     return r.limpia() ? kLimpia : kConProblemas;
 }
 
@@ -50,19 +53,22 @@ int runExport(Context& ctx, const Options& opt)
     DeclarationKey k;
     try {
         archivo = opt.value(QStringLiteral("file"));
+        exijoSobrescribir(opt, archivo);
         if (opt.has(QStringLiteral("delimiter"))) {
             tipo = importacion::TipoArchivo::Delimitado;
             delim = delimitadorDeOpcion(opt.value(QStringLiteral("delimiter")));
         }
-        k = declaracionDeOpciones(ctx, opt, std::nullopt);
+        k = declaracionDeOpciones(ctx, opt);
     } catch (const Error& e) {
         ctx.err << e.message() << "\n";
         return kUsoOEntradaSalida;
     }
     Connections& db = ctx.start();
     const int tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(k.actividad));
-    const qint64 n = importacion::exportoDeclaracion(db.aplicacion, db.sistema, k, tipoReg, archivo, tipo, delim);
-    ctx.out << importacion::mensajeExportados(n, archivo) << "\n";
+    qint64 n = 0;
+    escriboSalida(ctx, archivo,
+                  [&](const QString& f) { n = importacion::exportoDeclaracion(db.aplicacion, db.sistema, k, tipoReg, f, tipo, delim); });
+    (esEstandar(archivo) ? ctx.err : ctx.out) << importacion::mensajeExportados(n, archivo) << "\n";
     return 0;
 }
 
@@ -73,19 +79,24 @@ void registerRevisionCommands(Commands& commands)
     commands[QStringLiteral("check")] = {
         QStringLiteral("Revisa cada registro de la declaración y su domicilio con las reglas de las pantallas, de la importación y de "
                        "la presentación, sin escribir nada. Sale con 0 si no hay problemas, 1 con la lista si los hay, 2 ante un "
-                       "error de uso."),
-        QStringLiteral("check --year AAAA --period P --type T [--rectif N] [--log SALIDA]\n"
-                       "  un problema por línea (\"Registro n (nombre): campo: mensaje\") y al final el resumen: registros, importe "
-                       "total (ventas)\n"
-                       "  o superficies (obras) y registros con problemas; con --log la lista va a SALIDA (código de página 1252)"),
-        runCheck};
+                       "error de uso o de archivo."),
+        QStringLiteral("check --year AÑO --period 1|2|3 [--type TIPO] [--rectif N] [--log SALIDA] [--overwrite]"), runCheck,
+        kOpcionesDeclaracion +
+            QStringLiteral("  --log SALIDA       la lista va a SALIDA (código de página 1252, CR LF; - es la salida estándar y el "
+                           "resumen va a la de errores)\n"
+                           "  --overwrite        reemplaza SALIDA si existe; sin ella, un SALIDA existente se rechaza\n"
+                           "Un problema por línea (\"Registro n (nombre): campo: mensaje\"); al final el resumen: registros, importe "
+                           "total (ventas) o superficies (obras) y registros con problemas.\n")};
     commands[QStringLiteral("export")] = {
         QStringLiteral("Escribe las ventas u obras de la declaración, con sus domicilios, como archivo de importación. Sale con 0 si "
-                       "lo escribió, 1 si un dato no cabe en el archivo, 2 ante un error de uso."),
-        QStringLiteral("export --year AAAA --period P --type T [--rectif N] --file ARCHIVO [--delimiter ;|,|''|!]\n"
-                       "  sin --delimiter, de ancho fijo; con el diseño de importación, código de página 1252 y fin de línea CR LF;\n"
-                       "  el importe en décimos, como lo lee la importación"),
-        runExport};
+                       "lo escribió, 1 si un dato no cabe en el archivo, 2 ante un error de uso o de archivo."),
+        QStringLiteral("export --year AÑO --period 1|2|3 [--type TIPO] [--rectif N] --file ARCHIVO [--delimiter ;|,|''|!] [--overwrite]"),
+        runExport,
+        kOpcionesDeclaracion +
+            QStringLiteral("  --file ARCHIVO     el archivo que se escribe: el diseño de importación, código de página 1252, CR LF, "
+                           "el importe en décimos; - es la salida estándar\n"
+                           "  --delimiter C      el separador: ; , '' (el apóstrofo) o !; sin ella, de ancho fijo\n"
+                           "  --overwrite        reemplaza ARCHIVO si existe; sin ella, un ARCHIVO existente se rechaza\n")};
 }
 
 } // namespace velda::cli

@@ -71,6 +71,11 @@ void textoAdmitido(const QString& texto, int largo, const QString& etiqueta, con
 }
 } // namespace
 
+QString textoCaracter(Database& sistema, int caracter)
+{
+    return sistema.scalar(QStringLiteral("SELECT Descrip FROM Caracter WHERE IdCaracter=?"), {caracter}).toString();
+}
+
 QString validoFirmante(Database& sistema, const Firmante& f)
 {
     if (f.nombre.trimmed().isEmpty())

@@ -34,6 +34,8 @@ struct DatosAgente {
 
 // Reads the agent's DatosFormales and DatosFirmante rows (aplicacion connection).
 DatosAgente leoAgente(Database& aplicacion, const QString& cuit);
+// The text of a signer's role (table Caracter of the system database); empty when unknown.
+QString textoCaracter(Database& sistema, int caracter);
 
 // The signer checks, in order; the first failure throws Error::rule with its
 // message and field. The document type is looked up in DocumentoFirmante

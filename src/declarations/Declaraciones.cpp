@@ -44,7 +44,10 @@ void reseteoGeneracion(Database& db, const DeclarationKey& key)
 
 QDateTime fecha(const Row& r, QStringView column)
 {
-    return r.isNull(column) ? QDateTime() : parseDbDateTime(r.text(column));
+    const QVariant v = r.value(column);
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime();
+    return v.isNull() ? QDateTime() : parseDbDateTime(v.toString());
 }
 } // namespace
 

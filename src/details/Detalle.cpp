@@ -111,6 +111,24 @@ int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStr
     return codigo;
 }
 
+Cursor registrosParaListar(Database& db, const DeclarationKey& key, Tipo tipo)
+{
+    const QString t = tabla(tipo);
+    QStringList mismoRegistro;
+    for (const char* k : {"Cuit", "Actividad", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Secuencia", "Dj_Anio", "Dj_Periodo", "Com_Codigo"})
+        mismoRegistro << QStringLiteral("Domicilio.%1 = %2.%1").arg(QString::fromLatin1(k), t);
+    const QString ph =
+        tipo == Tipo::Obras ? QStringLiteral(", CASE WHEN %1.Com_RegimenPH=0 THEN 'No' ELSE 'Si' END AS RegimenPH").arg(t) : QString();
+    const Condition c = condicionDetalle(key, t);
+    QVariantList p{tipoDomicilio(tipo)};
+    p += c.params;
+    return db.cursor(QStringLiteral("SELECT %1.*%2, TipoDocumento.descrip, TipoDocumento.controlCUIT, EXISTS (SELECT 1 FROM Domicilio "
+                                    "WHERE %3 AND Domicilio.Djd_TipoDomicilio = ?) AS conDomicilio FROM %1 LEFT JOIN TipoDocumento "
+                                    "ON %1.Com_TipoDocume = TipoDocumento.IdTipoDoc WHERE %4 ORDER BY %1.Com_Codigo")
+                         .arg(t, ph, mismoRegistro.join(QStringLiteral(" AND ")), c.sql),
+                     p);
+}
+
 std::optional<Row> leoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo)
 {
     const QString t = tabla(tipo);

@@ -83,6 +83,10 @@ void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int com
 // record to change is gone.
 int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStringList& columnas, const QVariantList& datos,
                   std::optional<int> comCodigo);
+// The declaration's records in Com_Codigo order, for lists, in one pass: the
+// table's columns, TipoDocumento.descrip and controlCUIT, RegimenPH ("Si"/"No",
+// works) and conDomicilio (1 when the record has its address).
+Cursor registrosParaListar(Database& db, const DeclarationKey& key, Tipo tipo);
 // The stored record with its document type's controlCUIT; nullopt when there is none.
 std::optional<Row> leoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo);
 // True when another record of the declaration (not comCodigo) meets the condition.

@@ -68,4 +68,10 @@ QString mensajeError(int numero)
     return tabla.value(numero);
 }
 
+bool esDeArchivo(int numero)
+{
+    return numero == error::ArchivoIncorrecto || numero == error::ArchivoExiste || numero == error::DiscoLleno ||
+           numero == error::FalloArchivo;
+}
+
 } // namespace velda::impresion

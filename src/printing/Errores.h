@@ -27,5 +27,7 @@ constexpr int TablaInexistente = 20537;
 
 // The user's message for an engine number; empty for a number outside the table.
 QString mensajeError(int numero);
+// The number is about the file written (its name, its place, the disk), not the report.
+bool esDeArchivo(int numero);
 
 } // namespace velda::impresion

@@ -339,6 +339,14 @@ QStringList reportesDisponibles()
     return out;
 }
 
+QStringList formulasDelReporte(const QString& nombre)
+{
+    for (const Definicion& d : catalogo())
+        if (d.nombre.compare(nombre, Qt::CaseInsensitive) == 0)
+            return d.formulas;
+    return {};
+}
+
 int Trabajo::preparo(Database& db, const QString& cuit, const PedidoImpresion& pedido)
 {
     def_ = nullptr;
@@ -518,22 +526,23 @@ int escriboPdf(const Trabajo& t, const QString& archivo)
     return error::Ninguno;
 }
 
-int preparoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo, std::optional<OutputFile>& salida)
+int preparoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo, std::optional<OutputFile>& salida,
+               bool reemplaza)
 {
     Trabajo t;
     if (const int rc = t.preparo(db, cuit, pedido))
         return rc;
-    if (QFileInfo::exists(archivo) && !QFileInfo(archivo).isDir())
+    if (!reemplaza && QFileInfo::exists(archivo) && !QFileInfo(archivo).isDir())
         return error::ArchivoExiste;
     return preparoPdf(t, archivo, salida);
 }
 
-int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo)
+int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo, bool reemplaza)
 {
     Trabajo t;
     if (const int rc = t.preparo(db, cuit, pedido))
         return rc;
-    if (QFileInfo::exists(archivo) && !QFileInfo(archivo).isDir())
+    if (!reemplaza && QFileInfo::exists(archivo) && !QFileInfo(archivo).isDir())
         return error::ArchivoExiste;
     return escriboPdf(t, archivo);
 }

@@ -69,13 +69,16 @@ private:
 // once the new one is complete; 0 or an engine number.
 int escriboPdf(const Trabajo& t, const QString& archivo);
 // The whole service for a file destination: prepares and writes a PDF at
-// `archivo` (refusing to overwrite an existing one); 0 or an engine number.
-int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo);
+// `archivo` (refusing to overwrite an existing one unless `reemplaza`); 0 or an engine number.
+int generoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo, bool reemplaza = false);
 // The same, written beside `archivo` and checked on disk but not yet in place:
 // the caller puts it there with salida->commit() once its other outputs are.
-int preparoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo, std::optional<OutputFile>& salida);
+int preparoPdf(Database& db, const QString& cuit, const PedidoImpresion& pedido, const QString& archivo, std::optional<OutputFile>& salida,
+               bool reemplaza = false);
 
 // The report names the engine knows, in catalogue order.
 QStringList reportesDisponibles();
+// The formulas a caller may set for the report (the forms drawn from them); empty for another.
+QStringList formulasDelReporte(const QString& nombre);
 
 } // namespace velda::impresion

@@ -120,4 +120,10 @@ bool runStartup(const QString& commandLine, const AppPaths& paths, const QString
     return created;
 }
 
+void fijoZonaHoraria()
+{
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
+
 } // namespace velda

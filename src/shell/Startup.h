@@ -30,6 +30,11 @@ struct ArgumentosPrograma {
 };
 ArgumentosPrograma leoArgumentos(const QStringList& arguments);
 
+// Called first thing in main. Without TZ the C library looks at /etc/localtime
+// again at every local date it converts: listing 99,999 sales spent most of its
+// time there. Naming the same file once changes no date.
+void fijoZonaHoraria();
+
 // The command line as one text, not split into words; throws when it is empty.
 QString obtenerLineaComando(const QStringList& arguments);
 

@@ -87,8 +87,8 @@ TEST_F(Convenciones, FinDeOpcionesYAyuda)
 {
     // After "--" a word is an argument, never an option: here an unexpected one.
     Corrida r = cli({"ddjj", "list", "--", "--year"});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err, QStringLiteral("Argumento inesperado: --year\n"));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Argumento inesperado: --year\nUso: velda-cli "))) << r.err.toStdString();
 
     r = cli({"sale", "--help"});
     EXPECT_EQ(r.code, 0);

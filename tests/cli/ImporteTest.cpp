@@ -97,8 +97,9 @@ TEST_P(UnImporte, VentaIgualEnCadaCamino)
 
     // The archive: only once the agent agrees to round, and never beyond what a record carries.
     if (c.cabe) {
-        if (!c.exacto)
+        if (!c.exacto) {
             EXPECT_THROW(revision::apruebo(s.db.aplicacion, s.db.sistema, key, false), revision::Rechazada);
+        }
         OpcionesGeneracion op;
         op.destino = dir.path();
         op.vencimiento = QDate(2006, 5, 15);

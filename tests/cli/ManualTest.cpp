@@ -1,9 +1,12 @@
 // The manual page says what --help says: every command, subcommand and option
 // of velda-cli is in it.
 #include "Cli.h"
+#include "common/Proceso.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace velda;
@@ -43,6 +46,29 @@ TEST(Manual, NombraCadaOrdenSubordenYOpcion)
         for (const QString& opcion : s.conValor + s.marcas)
             EXPECT_TRUE(texto.contains(QStringLiteral("--") + opcion)) << opcion.toStdString();
     }
+}
+
+// The examples, typed as written into a shell whose home is new: each line works.
+TEST(Manual, LosEjemplosCorrenComoEstan)
+{
+    const QString texto = manual();
+    const qsizetype desde = texto.indexOf(QStringLiteral("\n.nf\n"), texto.indexOf(QStringLiteral(".SH EJEMPLOS")));
+    ASSERT_GT(desde, 0);
+    const QString ejemplos = texto.mid(desde + 5, texto.indexOf(QStringLiteral("\n.fi\n"), desde) - desde - 5)
+                                 .replace(QStringLiteral("\\e"), QStringLiteral("\\"));
+    ASSERT_TRUE(ejemplos.contains(QStringLiteral("velda-cli"))) << ejemplos.toStdString();
+    QTemporaryDir casa;
+    const test::Corrida r = test::corro(
+        QStringLiteral("bash"), {QStringLiteral("-e"), QStringLiteral("-c"), ejemplos},
+        {.carpeta = casa.path(),
+         .variables = {{QStringLiteral("HOME"), casa.path()},
+                       {QStringLiteral("PATH"), QFileInfo(QStringLiteral(VELDA_CLI)).absolutePath() + u':' + qEnvironmentVariable("PATH")},
+                       {QStringLiteral("VELDA_APP_DIR"), casa.path() + QStringLiteral("/.local/share/velda/app")}},
+         .sinVariables = {QStringLiteral("VELDA_DB_PASSWORD")},
+         .milisegundos = 120000});
+    EXPECT_EQ(r.code, 0) << ejemplos.toStdString() << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral(".zip\n"))) << r.out.toStdString();
 }
 
 // The list of --help reads as one text: each command said in a sentence.

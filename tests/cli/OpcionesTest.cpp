@@ -107,9 +107,15 @@ TEST(Sintaxis, LasOrdenesDelProgramaSeLeenDeSuUso)
 {
     Commands commands;
     registerAllCommands(commands);
-    const std::map<QString, QStringList> marcas = {{"demo-host", {"force"}},   {"work", {"ph"}},
-                                                   {"address", {"no-number"}}, {"generate", {"overwrite", "round-amounts"}},
-                                                   {"import", {"commit"}},     {"fine", {"overwrite"}}};
+    const std::map<QString, QStringList> marcas = {{"demo-host", {"force"}},
+                                                   {"work", {"ph"}},
+                                                   {"address", {"no-number"}},
+                                                   {"generate", {"overwrite", "round-amounts"}},
+                                                   {"import", {"commit", "overwrite"}},
+                                                   {"fine", {"overwrite"}},
+                                                   {"check", {"overwrite"}},
+                                                   {"export", {"overwrite"}},
+                                                   {"report", {"overwrite"}}};
     const std::map<QString, QStringList> subordenes = {{"ddjj", {"list", "add", "delete", "copy"}},
                                                        {"sale", {"add", "set", "delete", "list"}},
                                                        {"work", {"add", "set", "delete", "list"}},

@@ -46,7 +46,7 @@ TEST_F(CopiaCli, RefusesWithMessageAndChangesNothing)
         {"inexistente",
          {"--year", "2008", "--period", "1", "--type", "1", "--rectif", "0"},
          QStringLiteral("La declaración jurada no existe.")},
-        {"sinNumero", {"--year", "2006", "--period", "3", "--type", "1"}, QString(), 2}, // a usage error
+        {"argumentoDeMas", {"--year", "2006", "--period", "3", "otra"}, QString(), 2}, // a usage error
     };
     const QString antes = cli({"ddjj", "list"}).out;
     for (const auto& c : casos) {

@@ -114,9 +114,16 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     QFile f(pdf);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(5).startsWith("%PDF"));
+    // --overwrite replaces both; without it, a form that is there is refused before anything is placed.
     r = cli(conFormulario);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("20514"))) << r.err.toStdString();
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    const QString reemplazo = r.out.section(u'\n', 0, 0);
+    ASSERT_TRUE(QFile::remove(reemplazo));
+    r = cli(QStringList{"fine", "generate"} + clave + QStringList{"--kind", "2", "--out", destino.path(), "--form", pdf});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.section(u'\n', -2), QStringLiteral("El archivo %1 ya existe. Para reemplazarlo use --overwrite.\n").arg(pdf))
+        << r.err.toStdString();
+    EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files), QStringList{QStringLiteral("formulario.pdf")});
 
     EXPECT_EQ(cli(QStringList{"fine", "delete"} + clave + QStringList{"--kind", "2"}).code, 0);
     EXPECT_EQ(cli(QStringList{"fine", "list"} + clave).out, QString());

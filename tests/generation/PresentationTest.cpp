@@ -598,8 +598,12 @@ TEST_F(GeneracionCli, ElErrorEmpiezaSuPropiaLinea)
         db.open(AppPaths(host.appDir()).velda(), o);
         agregoVentas(db, 1200);
     }
+    // Not a terminal: the error alone, unless progress is asked for.
     QString err;
     EXPECT_EQ(cli(generate(QStringLiteral("15/05/2006")), nullptr, &err), 1);
+    EXPECT_FALSE(err.contains(u'\r')) << err.toStdString();
+    EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+    EXPECT_EQ(cli(QStringList{QStringLiteral("--progress")} + generate(QStringLiteral("15/05/2006")), nullptr, &err), 1);
     ASSERT_TRUE(err.contains(QStringLiteral("Generando... "))) << err.toStdString();
     ASSERT_TRUE(err.endsWith(u'\n')) << err.toStdString();
     // The check's progress line, the generation's, then the error on a line of its own.

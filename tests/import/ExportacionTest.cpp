@@ -208,7 +208,7 @@ TEST_F(Exportar, Orden)
     EXPECT_EQ(c.code, 0) << c.err.toStdString();
     EXPECT_EQ(c.out.toStdString(), QStringLiteral("Se exportaron 3 registro(s) a %1.\n").arg(ruta()).toStdString());
     EXPECT_TRUE(QFileInfo(ruta()).isFile());
-    c = corroCli(appDir, decl + QStringList{QStringLiteral("--delimiter"), QStringLiteral(",")});
+    c = corroCli(appDir, decl + QStringList{QStringLiteral("--delimiter"), QStringLiteral(","), QStringLiteral("--overwrite")});
     EXPECT_EQ(c.code, 1);
     EXPECT_TRUE(c.err.contains(QStringLiteral("contiene el delimitador ','"))) << c.err.toStdString();
     EXPECT_EQ(corroCli(appDir, decl + QStringList{QStringLiteral("--delimiter"), QStringLiteral("|")}).code, 2);

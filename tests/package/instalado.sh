@@ -27,9 +27,13 @@ dpkg-deb -x "$deb" "$t/raiz"
 r="$t/raiz/usr"
 for f in bin/velda bin/velda-cli share/velda/data/meron.sql share/velda/data/sistema.sql share/velda/data/velda.ini \
          share/velda/help/ayuda.html share/applications/velda.desktop share/icons/hicolor/scalable/apps/velda.svg \
-         share/man/man1/velda.1.gz share/man/man1/velda-cli.1.gz share/doc/velda/copyright share/doc/velda/changelog.gz; do
+         share/man/man1/velda.1.gz share/man/man1/velda-cli.1.gz share/doc/velda/copyright share/doc/velda/changelog.gz \
+         share/bash-completion/completions/velda-cli; do
     [[ -f "$r/$f" ]] || falla "falta /usr/$f"
 done
+completa=$(bash -c 'source "$1"; COMP_WORDS=(velda-cli ddjj l); COMP_CWORD=2; _velda_cli; echo "${COMPREPLY[*]}"' _ \
+    "$r/share/bash-completion/completions/velda-cli")
+[[ $completa == list ]] || falla "el completado instalado no completa ddjj l: $completa"
 cmp -s "$r/share/icons/hicolor/scalable/apps/velda.svg" "$src/data/iconos/velda.svg" || falla "el icono instalado no es data/iconos/velda.svg"
 grep -q "^License: Expat" "$r/share/doc/velda/copyright" || falla "copyright sin licencia"
 
@@ -54,6 +58,8 @@ v() { "$cli" --cuit "$cuit" "$@"; }
 if salida=$(v init 2>&1); then falla "init sin archivos del host terminó bien"; fi
 grep -qF "velda-cli demo-host $host" <<<"$salida" || falla "init no dice cómo crear el host: $salida"
 
+[[ $("$cli" --version) == "velda-cli $version" ]] || falla "velda-cli --version: $("$cli" --version)"
+[[ $("$r/bin/velda" --version) == "velda $version" ]] || falla "velda --version: $("$r/bin/velda" --version)"
 [[ $("$cli" demo-host "$host") == "$app" ]] || falla "demo-host no creó $app"
 modo "$app" 700
 modo "$app/velda.ini" 600
