@@ -1,5 +1,6 @@
 #!/bin/sh
-# Times "velda-cli import --commit" of N delimited lines (yard sales, then works) beside two
+# Times "velda-cli import --commit" of N delimited lines (yard sales, then works; first a file with
+# the variety agents' files have, then the old uniform one, see import_gen.py) beside two
 # bounds taken in the same run on the same file:
 #   floor    the same steps as plain SQL in sqlite3: .import into a table, the staging insert,
 #            the names put in order once, then the numbered detail rows and their addresses,
@@ -93,15 +94,17 @@ COMMIT;
 SQL
 }
 
+for CASE in realista simple; do
+GEN=$([ $CASE = simple ] && echo --simple || true)
 for KIND in 1 2; do
     case $KIND in
     1) ACT=C; NAME=ventas; STAGING=Tmp_DatosCorralones; TARGET=DatosCorralones ;;
     2) ACT=E; NAME=obras; STAGING=Tmp_DatosEmpConstructoras; TARGET=DatosEmpConstructoras ;;
     esac
     F="$T/$NAME.txt"
-    python3 "$HERE/import_gen.py" $KIND "$N" "$F"
-    python3 "$HERE/import_gen.py" $KIND "$HALF" "$T/$NAME-a.txt" 0
-    python3 "$HERE/import_gen.py" $KIND "$HALF" "$T/$NAME-b.txt" "$HALF"
+    python3 "$HERE/import_gen.py" $KIND "$N" "$F" 0 $GEN
+    python3 "$HERE/import_gen.py" $KIND "$HALF" "$T/$NAME-a.txt" 0 $GEN
+    python3 "$HERE/import_gen.py" $KIND "$HALF" "$T/$NAME-b.txt" "$HALF" $GEN
     cols=$(awk -F';' 'NR==1 { for (i = 1; i <= NF; i++) printf "%sc%d TEXT", (i > 1 ? ", " : ""), i; exit }' "$F")
 
     imp= flo= base= empty= full= rss=0
@@ -132,7 +135,7 @@ for KIND in 1 2; do
         full=$(min "$full" "$(import_s "$T/$NAME-b.txt")")
     done
 
-    printf '%s: %s líneas (mejor de tres)\n' "$NAME" "$N"
+    printf '%s, archivo %s: %s líneas (mejor de tres)\n' "$NAME" "$CASE" "$N"
     printf '  velda-cli import --commit: %6.2f s   %5.2f × .import   %5.2f × piso\n' "$imp" \
         "$(echo "$imp / $base" | bc -l)" "$(echo "$imp / $flo" | bc -l)"
     printf '  piso (los mismos pasos en SQL): %6.2f s   %5.2f × .import\n' "$flo" "$(echo "$flo / $base" | bc -l)"
@@ -140,4 +143,5 @@ for KIND in 1 2; do
     printf '  memoria máxima: %s MB\n' "$((rss / 1024))"
     printf '  %s líneas en una declaración vacía: %.2f s; en una que ya tiene %s: %.2f s (%.2f ×)\n' "$HALF" "$empty" "$HALF" \
         "$full" "$(echo "$full / $empty" | bc -l)"
+done
 done

@@ -90,6 +90,10 @@ void Database::open(const QString& path, const OpenOptions& options)
                             QStringLiteral("No se reconoce el formato de la base de datos '%1'.").arg(QFileInfo(path).fileName()));
             throw engineError(db_, rc);
         }
+        // The engine's default cache (2 MB) is smaller than one declaration's indexes: an
+        // import of 99,999 records read back the pages it had just written.
+        if ((rc = sqlite3_exec(db_, kCache, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            throw engineError(db_, rc);
         // Only a file with nothing in it yet takes it; compaction brings an older one over.
         if (!existed && !options.readOnly && (rc = sqlite3_exec(db_, kPageSize, nullptr, nullptr, nullptr)) != SQLITE_OK)
             throw engineError(db_, rc);

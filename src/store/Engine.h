@@ -14,6 +14,8 @@ namespace velda {
 // Pages of 32 KiB: a full declaration (99,999 records with their addresses) imports in a sixth
 // less time than with the engine's 4 KiB and reads no slower; an edit of one record journals a few pages.
 inline constexpr const char* kPageSize = "PRAGMA page_size = 32768";
+// At most 32 MB of pages kept per connection, and temporary tables in memory.
+inline constexpr const char* kCache = "PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY";
 
 // The engine's failure rc on db (which may be null, when opening failed) as an
 // Error of ours: the kind a caller acts on, and a Spanish message for what the
