@@ -1,6 +1,8 @@
 #!/bin/sh
-# Times the presentation of a declaration of N yard sales with addresses against
-# the bare cost of its bytes: copying the same XML, zipping it twice and md5sum.
+# Times the presentation of a declaration of N yard sales with addresses (imported from
+# import_gen.py's realistic file) against the bare cost of its bytes: copying the same XML,
+# zipping it twice and md5sum. The check that generate runs first is timed apart too, and
+# the ratio is the generation's own: the command less the check.
 # Uso: bench/generation_bench.sh [CARPETA_BIN] [N]
 # N is at most 99999: the record number has five places in the records.
 set -eu
@@ -11,13 +13,21 @@ T=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$T"' EXIT
 echo "$T" > /tmp/gen-bench-dir
 
-"$BIN/velda-cli" demo-host "$T/host" >/dev/null
+HERE=$(cd "$(dirname "$0")" && pwd)
+"$BIN/velda-cli" demo-host "$T/host" --data "$HERE/../data" >/dev/null
 APP="$T/host/app"
-"$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT init >/dev/null
-"$BIN/generation_fill" "$APP" $CUIT "$N"
+cli() { "$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT "$@"; }
+cli agent --activity C --signer "PEREZ JUAN" --role 1 --doc-type 4 --doc 12345678 >/dev/null
+cli ddjj add --year 2006 --period 1 >/dev/null
+python3 "$HERE/import_gen.py" 1 "$N" "$T/ventas.txt"
+cli import --year 2006 --period 1 --file "$T/ventas.txt" --delimiter ';' --commit --log "$T/import.log" >/dev/null 2>&1 || {
+    head -20 "$T/import.log" >&2; exit 1; }
 mkdir "$T/out"
 
 now() { date +%s.%N; }
+tc0=$(now)
+cli check --year 2006 --period 1 >/dev/null 2>&1 || { echo "la declaración tiene problemas" >&2; exit 1; }
+tc1=$(now)
 t0=$(now)
 /usr/bin/time -v -o "$T/time.txt" "$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT generate --year 2006 --period 1 --type 1 \
     --out "$T/out" --due 15/05/2006 >"$T/path.txt" 2>"$T/err.txt" || { cat "$T/err.txt" >&2; exit 1; }
@@ -38,19 +48,22 @@ md5sum "$T/b/DJObra.zip" >/dev/null
 t3=$(now)
 
 gen=$(echo "$t1 - $t0" | bc -l)
+check=$(echo "$tc1 - $tc0" | bc -l)
+own=$(echo "$gen - $check" | bc -l)
 base=$(echo "$t3 - $t2" | bc -l)
 rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$T/time.txt")
 printf 'registros: %s ventas con domicilio\n' "$N"
 printf 'XML principal: %s bytes\n' "$(stat -c %s "$T/x/DJVELDA.xml")"
-printf 'generación (velda-cli generate): %.2f s\n' "$gen"
+printf 'velda-cli generate: %.2f s, de ellos la revisión (velda-cli check): %.2f s\n' "$gen" "$check"
+printf 'generación sin la revisión: %.2f s\n' "$own"
 printf 'base (cp + zip -j x3 + md5sum): %.2f s\n' "$base"
-printf 'relación: %.2f\n' "$(echo "$gen / $base" | bc -l)"
+printf 'relación: %.2f (generación sin la revisión / base)\n' "$(echo "$own / $base" | bc -l)"
 printf 'memoria máxima: %s MB\n' "$((rss / 1024))"
 
 # Whether the progress line follows the work: when each tenth was shown, as a
 # share of the generation from its 0% (a tenth at a tenth of it is the ideal).
 mkdir "$T/out2"
-python3 - "$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT generate --year 2006 --period 1 --type 1 --out "$T/out2" \
+python3 - "$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT --progress generate --year 2006 --period 1 --type 1 --out "$T/out2" \
     --due 15/05/2006 <<'PY'
 import subprocess, sys, time
 t0 = time.monotonic()
