@@ -35,7 +35,7 @@ fresh() {
 import_s() {
     t0=$(now)
     /usr/bin/time -v -o "$T/time.txt" "$BIN/velda-cli" --app-dir "$APP" --cuit $CUIT import --year 2006 --period 1 \
-        --type 1 --file "$1" --delimiter ';' --commit --log "$T/last.log" 2>"$T/err.txt" || {
+        --type 1 --file "$1" --delimiter ';' --commit --overwrite --log "$T/last.log" 2>"$T/err.txt" || {
         cat "$T/err.txt" >&2; head -20 "$T/last.log" >&2; exit 1; }
     t1=$(now)
     echo "$t1 - $t0" | bc -l
