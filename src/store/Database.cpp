@@ -3,6 +3,7 @@
 #include "Archivos.h"
 #include "Binding.h"
 #include "Engine.h"
+#include "OrdenAlfabetico.h"
 #include "Password.h"
 
 #include <QDir>
@@ -83,6 +84,8 @@ void Database::open(const QString& path, const OpenOptions& options)
         if (rc != SQLITE_OK)
             throw engineError(db_, rc);
         sqlite3_extended_result_codes(db_, 1);
+        if (!orden::registro(db_))
+            throw engineError(db_, sqlite3_errcode(db_));
         rc = sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) {
             if ((rc & 0xff) == SQLITE_NOTADB)
