@@ -5,11 +5,16 @@
 #include "declarations/ui/FrmCopiarDDJJ.h"
 #include "declarations/ui/FrmListaDDJJ.h"
 #include "details/ui/DetailScreens.h"
-#include "details/ui/FrmDomicilio.h"
 #include "details/ui/FrmCPostales.h"
+#include "details/ui/FrmDomicilio.h"
+#include "fines/PresentacionMulta.h"
 #include "fines/ui/FrmLiqMulta.h"
+#include "fines/ui/FrmOpPresIntMul.h"
 #include "forms/ui/Ayuda.h"
+#include "generation/Revision.h"
 #include "generation/ui/FrmLiqDDJJ.h"
+#include "generation/ui/FrmRevision.h"
+#include "generation/ui/FrmRutaXml.h"
 #include "import/ui/FrmImportacionS.h"
 #include "printing/Pedidos.h"
 
@@ -21,6 +26,7 @@
 #include "shell/ui/Impresion.h"
 #include "shell/ui/MDI.h"
 
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -81,6 +87,34 @@ void registroPantallasDemo()
         };
     };
     registroPantalla(QStringLiteral("detalle"), conPrimeraDeclaracion([](MDI& main) { abrirDetalle(&main, main.session()); }));
+    // The same list at the size of the screen, as an agent with thousands of records keeps it.
+    registroPantalla(QStringLiteral("detalle-maximizado"), conPrimeraDeclaracion([](MDI& main) {
+                         QTimer::singleShot(500, &main, [] {
+                             if (QWidget* w = QApplication::activeModalWidget())
+                                 w->showMaximized();
+                         });
+                         abrirDetalle(&main, main.session());
+                     }));
+    registroPantalla(QStringLiteral("destino"), conPrimeraDeclaracion([](MDI& main) {
+                         FrmRutaXml destino(main.session().settings, &main);
+                         destino.exec();
+                     }));
+    // The check's list of the first declaration with problems.
+    registroPantalla(QStringLiteral("revision"), [](MDI& main) {
+        Session& s = main.session();
+        for (const FilaDDJJ& f : cargoLista(s.db.aplicacion, s.agent.cuit, s.agent.actividad)) {
+            if (f.key.tipo == kTipoMultas)
+                continue;
+            const revision::Revision r = revision::revisoDeclaracion(s.db.aplicacion, s.db.sistema, f.key);
+            if (!r.limpia()) {
+                s.current = f.key;
+                FrmRevision lista(r, s.settings, &main);
+                lista.exec();
+                return;
+            }
+        }
+        std::fprintf(stderr, "velda: ninguna declaración del agente tiene problemas\n");
+    });
     registroPantalla(QStringLiteral("domicilio"), conPrimeraDeclaracion([](MDI& main) {
                          Session& s = main.session();
                          detalle::ui::FrmDomicilio::Ejecutar(&main, s, s.agent.actividad == u"C" ? 1 : 2, 1);
@@ -109,6 +143,20 @@ void registroPantallasDemo()
             if (f.key.tipo == kTipoMultas) {
                 s.current = f.key;
                 FrmLiqMulta::inicializo(&main, s, tituloMultas(QStringLiteral("Pago de multas"), s.current));
+                return;
+            }
+        }
+        std::fprintf(stderr, "velda: el agente no tiene declaraciones de pago de multas\n");
+    });
+    // The fine's print dialog: its presentation and payment form.
+    registroPantalla(QStringLiteral("presentacion-multa"), [](MDI& main) {
+        Session& s = main.session();
+        for (const FilaDDJJ& f : cargoLista(s.db.aplicacion, s.agent.cuit, s.agent.actividad)) {
+            if (f.key.tipo == kTipoMultas) {
+                s.current = f.key;
+                FrmOpPresIntMul dlg(&main, s, 1);
+                dlg.setComentario(comentarioPresentacionMulta(s.current.anio, s.current.periodo));
+                dlg.exec();
                 return;
             }
         }

@@ -1,5 +1,8 @@
 // The desktop program. The host starts it with the agent's CUIT as its whole
 // command line; "velda --app-dir DIR CUIT" names the application folder too.
+// Without a CUIT (the desktop's menu entry) a start window offers the agents of
+// the installation. "velda --help" and "velda --version" answer on the terminal,
+// without a display.
 //
 // Environment:
 //   VELDA_APP_DIR             application folder (default: the program's folder, or
@@ -9,12 +12,14 @@
 //   VELDA_DB_PASSWORD         database password (see store/Settings.h)
 //   VELDA_MESSAGES_TO_STDERR  "1": every message goes to stderr, one line each
 //                             ("velda-msg KIND: TEXT", CR/LF and "\" escaped), no boxes;
-//                             "velda-state: principal" once the main window is up
+//                             "velda-state: principal" once the main window is up,
+//                             "velda-state: agentes" when the start window shows
 //   VELDA_DEMO_WELCOME        "0": skip the welcome screen
 //   VELDA_DEMO_SCREEN         name of a registered screen to open once the main window
 //                             is up (see shell/ui/DemoScreens.h)
 //   VELDA_CLOSE_AFTER_START   "1": close the main window as soon as it is up (runs the
-//                             closing banner and the compaction), for scripted runs
+//                             closing banner and the compaction), or the start window
+//                             of a run without a CUIT, for scripted runs
 //
 // Exit status: 0 after a normal close, 1 when start-up fails, 2 when another copy
 // of the program or a velda-cli command holds the application folder.
@@ -24,6 +29,7 @@
 #include "declarations/ui/FrmDatosAI.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/Escritorio.h"
+#include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "printing/ui/FrmImpresion.h"
 #include "shell/MsgIni.h"
@@ -32,6 +38,7 @@
 #include "shell/ui/Arranque.h"
 #include "shell/ui/DemoScreens.h"
 #include "shell/ui/FrmAcercaDe.h"
+#include "shell/ui/FrmAgentes.h"
 #include "shell/ui/FrmInicioMensaje.h"
 #include "shell/ui/Icono.h"
 #include "shell/ui/MDI.h"
@@ -93,15 +100,51 @@ QWidget* pantallaAgente(QWidget* parent, Session& session)
     return pantalla;
 }
 
+const char kUso[] = "Uso: velda [--app-dir CARPETA] [CUIT]\n"
+                    "\n"
+                    "Agentes de Información - Sistema de declaración de Empresas Constructoras y Corralones.\n"
+                    "\n"
+                    "  CUIT               el agente con el que se trabaja, como lo pasa el host; sin él, una\n"
+                    "                     ventana de inicio ofrece los agentes con datos en la instalación\n"
+                    "  --app-dir CARPETA  la carpeta de la aplicación (por omisión VELDA_APP_DIR; instalado,\n"
+                    "                     ~/.local/share/velda/app)\n"
+                    "  --help             muestra esta ayuda y termina\n"
+                    "  --version          muestra la versión y termina\n"
+                    "\n"
+                    "Estado de salida: 0 al cerrar normalmente, 1 si el inicio falla, 2 si otra ejecución usa\n"
+                    "la carpeta de la aplicación. La guía del usuario se abre con F1 en cualquier pantalla;\n"
+                    "\"man velda\" describe las variables de entorno y los archivos.\n";
+
+// "--help" or "--version" as the whole command line: answered here, before any
+// window system is asked for. True when answered.
+bool respondoEnTerminal(int argc, char** argv)
+{
+    QStringList argumentos;
+    for (int i = 1; i < argc; ++i)
+        argumentos << QString::fromLocal8Bit(argv[i]);
+    QStringList linea;
+    try {
+        linea = leoArgumentos(argumentos).lineaComando;
+    } catch (const Error&) {
+        return false; // the program says what is wrong in its own way
+    }
+    if (linea == QStringList{QStringLiteral("--help")} || linea == QStringList{QStringLiteral("-h")}) {
+        std::fputs(kUso, stdout);
+        return true;
+    }
+    if (linea == QStringList{QStringLiteral("--version")}) {
+        std::printf("velda %s\n", VELDA_VERSION);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Asked by a person, not the host: answered before any display is needed.
-    if (argc == 2 && std::string_view(argv[1]) == "--version") {
-        std::printf("velda %s\n", VELDA_VERSION);
-        return 0;
-    }
+    if (respondoEnTerminal(argc, argv))
+        return Normal;
     fijoZonaHoraria();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velda"));
@@ -136,6 +179,20 @@ int main(int argc, char** argv)
     Session session(appDir);
     ayuda::fijoCarpetaAplicacion(appDir);
     instaloImpresion();
+    // Started without a CUIT: the agent is chosen here, then the start runs as the host's would.
+    if (argumentos.lineaComando.join(u' ').trimmed().isEmpty()) {
+        FrmAgentes elijo(session.paths, session.settings);
+        placeWindow(&elijo, 2, 2);
+        if (qEnvironmentVariable("VELDA_MESSAGES_TO_STDERR") == u"1") {
+            std::fprintf(stderr, "velda-state: agentes\n");
+            std::fflush(stderr);
+        }
+        if (qEnvironmentVariable("VELDA_CLOSE_AFTER_START") == u"1")
+            QTimer::singleShot(0, &elijo, &QDialog::reject);
+        if (elijo.exec() != QDialog::Accepted)
+            return Normal;
+        argumentos.lineaComando = {elijo.linea()};
+    }
     MDI mdi(session, pantallaAgente);
 
     FrmAcercaDe inicio(true);
@@ -147,7 +204,6 @@ int main(int argc, char** argv)
     if (inicio.exec() != QDialog::Accepted)
         return comoInicio == Inicio::EnUso ? OtraCopia : FalloInicio;
 
-    graboIcono(appDir);
     mdi.pongoTitulo();
     if (qEnvironmentVariable("VELDA_DEMO_WELCOME") != u"0") {
         try {

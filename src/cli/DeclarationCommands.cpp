@@ -109,17 +109,19 @@ int runList(Context& ctx, const Options& opt)
     const Formato formato = formatoDeOpciones(opt);
     if (formato == Formato::Tabla) {
         for (const FilaDDJJ& f : filas)
-            ctx.out << f.key.anio << "\t" << f.key.periodo << "\t" << f.key.tipo << "\t" << f.key.rectif << "\t" << f.generada << "\n";
+            ctx.out << f.key.anio << "\t" << f.key.periodo << "\t" << f.key.tipo << "\t" << f.key.rectif << "\t" << f.textoGenerada()
+                    << "\n";
         return 0;
     }
     Listado l(ctx.out, formato,
               {QStringLiteral("cuit"), QStringLiteral("actividad"), QStringLiteral("anio"), QStringLiteral("periodo"),
                QStringLiteral("tipo"), QStringLiteral("tipo_descripcion"), QStringLiteral("rectificativa"), QStringLiteral("generada"),
-               QStringLiteral("fecha_generada"), QStringLiteral("hora_generada"), QStringLiteral("vencimiento")});
+               QStringLiteral("fecha_generada"), QStringLiteral("hora_generada"), QStringLiteral("vencimiento"),
+               QStringLiteral("modificada")});
     for (const FilaDDJJ& f : filas)
         l.fila({f.key.cuit, f.key.actividad, qint64(f.key.anio), qint64(f.key.periodo), qint64(f.key.tipo), f.descrip, qint64(f.key.rectif),
                 f.generada.compare(QStringLiteral("Si"), Qt::CaseInsensitive) == 0, f.fechaGenerada.date(),
-                f.hora.isValid() ? Valor(f.hora.time().toString(Qt::ISODate)) : Valor(), f.fechaVencimiento.date()});
+                f.hora.isValid() ? Valor(f.hora.time().toString(Qt::ISODate)) : Valor(), f.fechaVencimiento.date(), f.modificada.date()});
     return 0;
 }
 

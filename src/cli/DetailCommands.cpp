@@ -94,9 +94,9 @@ void listo(Context& ctx, const Options& opt, Database& db, const DeclarationKey&
         const int n = int(columnasLista(tipo).size());
         while (c.next()) {
             const Row r = c.row();
-            ctx.out << r.integer(codigo);
+            // The list's columns, the record's number first.
             for (int i = 0; i < n; ++i)
-                ctx.out << "\t" << ListaDetalle::textoCelda(tipo, i, r);
+                ctx.out << (i ? "\t" : "") << ListaDetalle::textoCelda(tipo, i, r);
             ctx.out << "\n";
         }
         return;
@@ -220,6 +220,14 @@ Obra obraDeOpciones(Database& db, const Options& opt)
     return o;
 }
 
+// The screens' warning, on the error stream, for the first change of a generated
+// declaration: `antes` is generadaSinCambios read before the change.
+void avisoCambio(Context& ctx, Database& db, const DeclarationKey& k, bool antes)
+{
+    if (antes && !generadaSinCambios(db, k))
+        ctx.err << "Aviso: " << QString(kAvisoGenerada).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) << "\n";
+}
+
 // sale and work: list and delete are shared; add and set store the record the
 // options describe and print its code.
 template <class Registro>
@@ -228,11 +236,15 @@ int corroDetalle(Context& ctx, const Options& opt, Tipo tipo, Registro (*deOpcio
 {
     const DeclarationKey k = declaracion(ctx, opt, tipo);
     Database& db = ctx.start().aplicacion;
-    if (listoOElimino(ctx, opt, db, k, tipo))
+    const bool generada = generadaSinCambios(db, k);
+    if (listoOElimino(ctx, opt, db, k, tipo)) {
+        avisoCambio(ctx, db, k, generada);
         return 0;
+    }
     const Registro r = deOpciones(db, opt);
     const bool set = opt.positional().value(0) == u"set";
     ctx.out << guardo(db, k, r, set ? std::optional<int>(opt.integer(QStringLiteral("code"))) : std::nullopt) << "\n";
+    avisoCambio(ctx, db, k, generada);
     return 0;
 }
 
@@ -274,7 +286,10 @@ int runAddress(Context& ctx, const Options& opt)
     d.partido = opt.value(QStringLiteral("partido"), QStringLiteral("000"));
     d.partida = opt.value(QStringLiteral("partida"), QStringLiteral("000000"));
     d.digito = opt.value(QStringLiteral("digit"), QStringLiteral("0"));
-    guardoDomicilio(ctx.start().aplicacion, k, opt.integer(QStringLiteral("code")), tipoDomicilio(tipo), d);
+    Database& db = ctx.start().aplicacion;
+    const bool generada = generadaSinCambios(db, k);
+    guardoDomicilio(db, k, opt.integer(QStringLiteral("code")), tipoDomicilio(tipo), d);
+    avisoCambio(ctx, db, k, generada);
     return 0;
 }
 

@@ -112,7 +112,7 @@ SentenciaCopia sentenciaCopia(const QString& tabla, const QStringList& columnas,
             s.params << clave->second;
         } else if (es(c, "Dj_Generada")) {
             origenCols << QStringLiteral("'No'");
-        } else if (es(c, "Dj_FechaGenerada") || es(c, "Dj_Hora") || es(c, "Dj_FechaVencimiento")) {
+        } else if (es(c, "Dj_FechaGenerada") || es(c, "Dj_Hora") || es(c, "Dj_FechaVencimiento") || es(c, "Dj_Modificada")) {
             origenCols << QStringLiteral("NULL");
         } else {
             // The CUIT too: a fine row keeps the form it was stored with.

@@ -37,11 +37,13 @@ QString tablaDetalle(const QString& actividad)
 void reseteoGeneracion(Database& db, const DeclarationKey& key)
 {
     const Condition c = condicionDeclaracion(key);
-    db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada='No', Dj_FechaGenerada=Null, Dj_Hora=Null, Dj_FechaVencimiento=Null WHERE ") +
+    db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada='No', Dj_FechaGenerada=Null, Dj_Hora=Null, Dj_FechaVencimiento=Null, "
+                              "Dj_Modificada=Null WHERE ") +
                    c.sql,
                c.params);
 }
 
+// The store gives a DATETIME column as a date and time already; any other text is read here.
 QDateTime fecha(const Row& r, QStringView column)
 {
     const QVariant v = r.value(column);
@@ -72,6 +74,8 @@ QString clausulaOrden(int estado)
         return QStringLiteral("Dj_Periodo ") + dir + QStringLiteral(",Dj_Anio, Dj_TipoDj,Dj_Generada");
     case kColTipo:
         return QStringLiteral("Dj_TipoDj ") + dir + QStringLiteral(",Dj_Anio,Dj_Periodo,Dj_Generada");
+    case kColRectif:
+        return QStringLiteral("Dj_NroRectif ") + dir + QStringLiteral(",Dj_Anio,Dj_Periodo,Dj_TipoDj");
     case kColGenerada:
         return QStringLiteral("Dj_Generada ") + dir + QStringLiteral(",Dj_Anio,Dj_Periodo,Dj_TipoDj");
     default:
@@ -99,9 +103,15 @@ std::vector<FilaDDJJ> cargoLista(Database& db, const QString& cuit, const QStrin
         f.fechaGenerada = fecha(r, u"Dj_FechaGenerada");
         f.fechaVencimiento = fecha(r, u"Dj_FechaVencimiento");
         f.hora = fecha(r, u"Dj_Hora");
+        f.modificada = fecha(r, u"Dj_Modificada");
         filas.push_back(f);
     }
     return filas;
+}
+
+QString FilaDDJJ::textoGenerada() const
+{
+    return generada == u"Si" && modificada.isValid() ? QStringLiteral("Si (modificada)") : generada;
 }
 
 int buscoFila(const std::vector<FilaDDJJ>& filas, const DeclarationKey& key)

@@ -32,12 +32,16 @@ struct FilaDDJJ {
     QDateTime fechaGenerada;
     QDateTime fechaVencimiento;
     QDateTime hora;
+    QDateTime modificada; // Dj_Modificada: changed after its generation
+    // "Si", "No", or "Si (modificada)" for a generated one changed since.
+    QString textoGenerada() const;
 };
 
-// Sorting: a signed column number of the grid (1 "Año", 2 "Período", 4 "Tipo DJ",
-// 5 "Generada"); positive ascending.
+// Sorting: a signed column number of the grid (1 "Año", 2 "Período", 3 "Rectif.",
+// 4 "Tipo DJ", 5 "Generada"); positive ascending.
 constexpr int kColAnio = 1;
 constexpr int kColPeriodo = 2;
+constexpr int kColRectif = 3;
 constexpr int kColTipo = 4;
 constexpr int kColGenerada = 5;
 // The state after a click on a header: the same column reverses, another starts ascending.

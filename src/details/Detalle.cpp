@@ -70,6 +70,20 @@ int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo)
     return int(ultimo) + 1;
 }
 
+void marcoCambio(Database& db, const DeclarationKey& key)
+{
+    const Condition c = condicionDeclaracion(key);
+    QVariantList p{QDateTime::currentDateTime()};
+    p += c.params;
+    db.execute(QStringLiteral("UPDATE ddjj SET Dj_Modificada = ? WHERE Dj_Generada = 'Si' AND Dj_Modificada IS NULL AND ") + c.sql, p);
+}
+
+bool generadaSinCambios(Database& db, const DeclarationKey& key)
+{
+    const Condition c = condicionDeclaracion(key);
+    return db.exists(QStringLiteral("SELECT 1 FROM ddjj WHERE Dj_Generada = 'Si' AND Dj_Modificada IS NULL AND ") + c.sql, c.params);
+}
+
 void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int comCodigo)
 {
     const Condition c = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {comCodigo}};
@@ -77,6 +91,7 @@ void eliminoRegistro(Database& db, const DeclarationKey& key, Tipo tipo, int com
     db.execute(QStringLiteral("DELETE FROM Domicilio WHERE ") + c.sql, c.params);
     if (db.execute(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabla(tipo), c.sql), c.params) == 0)
         throw Error::rule(QStringLiteral("No existe el registro %1 en la declaración jurada.").arg(comCodigo));
+    marcoCambio(db, key);
     tx.commit();
 }
 
@@ -107,6 +122,7 @@ int guardoDetalle(Database& db, const DeclarationKey& key, Tipo tipo, const QStr
         if (n != 1)
             throw Error(err::NoRecord, QStringLiteral("No hay un registro activo: el registro fue eliminado."));
     }
+    marcoCambio(db, key);
     tx.commit();
     return codigo;
 }
@@ -289,8 +305,9 @@ TipoDoc tipoDeFila(const Row& r)
 
 std::vector<TipoDoc> tiposDocumento(Database& db, Tipo tipo)
 {
-    const QString sql = tipo == Tipo::Obras ? QStringLiteral("select * from TipoDocumento Where idTipoClaveDoc = 1 order by descrip")
-                                            : QStringLiteral("select * from TipoDocumento order by descrip");
+    const QString sql = tipo == Tipo::Obras
+                            ? QStringLiteral("select * from TipoDocumento Where idTipoClaveDoc = 1 order by descrip COLLATE ESPANOL")
+                            : QStringLiteral("select * from TipoDocumento order by descrip COLLATE ESPANOL");
     std::vector<TipoDoc> out;
     for (const Row& r : db.query(sql))
         out.push_back(tipoDeFila(r));

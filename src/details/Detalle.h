@@ -56,6 +56,17 @@ inline const QString kLimiteRegistros = QStringLiteral("Una declaración jurada 
 // runs on the primary key's prefix.
 Condition condicionDetalle(const DeclarationKey& key, const QString& tabla = {});
 
+// A generated declaration whose records change no longer matches its archive.
+// Every save, deletion and import of its records marks it (Dj_Modificada, in the
+// change's own transaction); generating it again clears the mark.
+void marcoCambio(Database& db, const DeclarationKey& key);
+// True when the declaration is generated and unchanged since: a screen about to
+// change it warns (kAvisoGenerada) once the change is made, and only that once.
+bool generadaSinCambios(Database& db, const DeclarationKey& key);
+inline const QString kAvisoGenerada =
+    QStringLiteral("Esta declaración jurada ya fue generada: el archivo de presentación que se generó no contiene este cambio.\r\n"
+                   "Genérela de nuevo antes de presentarla o, si ya la presentó, haga una rectificativa.");
+
 // How full a declaration is. Numbers go on from the highest, so what it can
 // still take depends on that number, not on how many records it has.
 struct Capacidad {

@@ -3,6 +3,7 @@
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
+#include "store/OrdenAlfabetico.h"
 
 #include <vector>
 
@@ -58,13 +59,43 @@ QList<int> codigosPostales(Database& db, int provincia)
     return out;
 }
 
-QList<int> todosLosCodigosPostales(Database& db)
+QString CodigoPostal::texto() const
 {
-    QList<int> out;
-    Cursor c = db.cursor(QStringLiteral("SELECT N_CPostal From CPostales order by N_CPostal"));
+    const QString l = localidad.trimmed();
+    return l.isEmpty() ? QString::number(codigo) : QStringLiteral("%1 - %2").arg(codigo).arg(l);
+}
+
+namespace {
+std::vector<CodigoPostal> leoCodigos(Database& db, const QString& sql, const QVariantList& params = {})
+{
+    std::vector<CodigoPostal> out;
+    Cursor c = db.cursor(sql, params);
     while (c.next())
-        out << int(c.value(0).toLongLong());
+        out.push_back({int(c.value(0).toLongLong()), c.value(1).toString()});
     return out;
+}
+} // namespace
+
+std::vector<CodigoPostal> codigosPostalesConLocalidad(Database& db, int provincia)
+{
+    return leoCodigos(db,
+                      QStringLiteral("SELECT n_CPostal, Min(Localidad) FROM CPostales INNER JOIN CPostal_lnk_Provincia "
+                                     "ON CPostales.n_CPostal = CPostal_Lnk_Provincia.Id_CPostal WHERE Id_Provincia = ? "
+                                     "GROUP BY n_CPostal ORDER BY n_CPostal"),
+                      {provincia});
+}
+
+std::vector<CodigoPostal> todosLosCodigosPostales(Database& db)
+{
+    return leoCodigos(db, QStringLiteral("SELECT n_CPostal, Localidad FROM CPostales ORDER BY n_CPostal"));
+}
+
+QString codigoDeTexto(const std::vector<CodigoPostal>& codigos, const QString& texto)
+{
+    for (const CodigoPostal& c : codigos)
+        if (c.texto() == texto)
+            return QString::number(c.codigo);
+    return texto;
 }
 
 std::vector<std::pair<int, QString>> provinciasEditor(Database& db)
@@ -75,14 +106,41 @@ std::vector<std::pair<int, QString>> provinciasEditor(Database& db)
     return out;
 }
 
-int completoCodigo(const QStringList& items, const QString& typed)
+bool tipeaCodigo(const QString& typed)
 {
-    if (typed.isEmpty())
+    return todoDigitos(QStringView(typed).trimmed());
+}
+
+int completoCodigo(const std::vector<CodigoPostal>& codigos, const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
         return -1;
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i].startsWith(typed, Qt::CaseInsensitive))
-            return i;
-    return -1;
+    if (tipeaCodigo(typed)) {
+        const QString t = typed.trimmed();
+        for (size_t i = 0; i < codigos.size(); ++i)
+            if (QString::number(codigos[i].codigo).startsWith(t))
+                return int(i);
+        return -1;
+    }
+    const std::vector<int> filas = codigosDeLocalidad(codigos, typed);
+    return filas.empty() ? -1 : filas.front();
+}
+
+std::vector<int> codigosDeLocalidad(const std::vector<CodigoPostal>& codigos, const QString& typed)
+{
+    const QString buscado = orden::plegado(typed);
+    std::vector<int> empiezan, contienen;
+    if (buscado.isEmpty())
+        return empiezan;
+    for (size_t i = 0; i < codigos.size(); ++i) {
+        const QString l = orden::plegado(codigos[i].localidad);
+        if (l.startsWith(buscado))
+            empiezan.push_back(int(i));
+        else if (l.contains(buscado))
+            contienen.push_back(int(i));
+    }
+    empiezan.insert(empiezan.end(), contienen.begin(), contienen.end());
+    return empiezan;
 }
 
 bool pdoPdaNoInformado(const Domicilio& d)
@@ -117,7 +175,7 @@ const std::vector<LimiteCampo>& limitesCampos()
         {&Domicilio::faxPref, true, 99999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxPref")},
         {&Domicilio::faxNro, true, 9999999999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxNro")},
         {&Domicilio::email, false, 40, QStringLiteral("E-Mail"), campo::mail},
-        {&Domicilio::observacion, false, 25, QStringLiteral("Observaciones"), campo::observacion},
+        {&Domicilio::observacion, false, kLargoObservacion, QStringLiteral("Observaciones"), campo::observacion},
         {&Domicilio::partido, true, 999, QStringLiteral("Partido"), campo::partido},
         {&Domicilio::partida, true, 999999, QStringLiteral("Partida"), campo::partida},
         {&Domicilio::digito, true, 9, QStringLiteral("Dígito"), campo::digito},
@@ -373,6 +431,7 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
                        .arg(kColumnas, marks.join(u',')),
                    p);
     }
+    marcoCambio(db, key);
     tx.commit();
 }
 

@@ -8,6 +8,9 @@
 
 namespace velda::detalle {
 
+// What the Observaciones field holds at most (t_Observacion).
+constexpr int kLargoObservacion = 25;
+
 // An address as the editor's fields hold it (texts as typed).
 struct Domicilio {
     QString calle;
@@ -35,13 +38,32 @@ struct Domicilio {
 
 // Postal codes of a province (CPostal_lnk_Provincia), ascending.
 QList<int> codigosPostales(Database& db, int provincia);
-// Every postal code, ascending (the viewer FrmCPostales).
-QList<int> todosLosCodigosPostales(Database& db);
+
+// A postal code with its locality, as the lists show it.
+struct CodigoPostal {
+    int codigo = 0;
+    QString localidad;
+    QString texto() const; // "1900 - PUERTO VALDORA", or "1900" without a locality
+};
+// The same codes with their localities (the address editor's list).
+std::vector<CodigoPostal> codigosPostalesConLocalidad(Database& db, int provincia);
+// Every postal code with its locality, ascending (the viewer FrmCPostales).
+std::vector<CodigoPostal> todosLosCodigosPostales(Database& db);
+// The code a list entry stands for: the code of the entry whose text is
+// `texto`, else the text itself as typed (a bare code, or what the check refuses).
+QString codigoDeTexto(const std::vector<CodigoPostal>& codigos, const QString& texto);
 // Provinces offered by the editor: only the one with code 2.
 std::vector<std::pair<int, QString>> provinciasEditor(Database& db);
-// Completion of the postal code box: the first item, from the top, that begins
-// with the typed text (without regard to case); -1 when the text is empty or none does.
-int completoCodigo(const QStringList& items, const QString& typed);
+// Completion of the postal code box: digits find the first code, from the top,
+// that begins with them; letters the first locality that begins with them, else
+// the first that holds them, compared as orden::plegado writes them ("puerto v"
+// finds "1900 - PUERTO VALDORA"). -1 when the text is empty or nothing matches.
+int completoCodigo(const std::vector<CodigoPostal>& codigos, const QString& typed);
+// Whether completoCodigo reads the text as a code (digits) rather than a locality.
+bool tipeaCodigo(const QString& typed);
+// Every entry whose locality matches letters typed: those it begins with first,
+// then those that hold them, each group in list order.
+std::vector<int> codigosDeLocalidad(const std::vector<CodigoPostal>& codigos, const QString& typed);
 
 // An address that chequeoDomicilio passed, with the postal codes and kind it was given. Judging
 // another address beside it, a field holding the same text, or the twelve checks reading the same

@@ -3,6 +3,7 @@
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Importe.h"
+#include "store/OrdenAlfabetico.h"
 
 namespace velda::detalle {
 
@@ -11,28 +12,33 @@ const std::vector<ColumnaLista>& columnasLista(Tipo tipo)
     static const Qt::Alignment izq = Qt::AlignLeft | Qt::AlignVCenter;
     static const Qt::Alignment der = Qt::AlignRight | Qt::AlignVCenter;
     static const Qt::Alignment centro = Qt::AlignCenter;
+    // Texts sort in the program's alphabetical order; the rest by value.
+    const auto texto = [](const char* tabla, const char* columna) {
+        return orden::enOrden(QStringLiteral("%1.%2").arg(QLatin1StringView(tabla), QLatin1StringView(columna)));
+    };
     static const std::vector<ColumnaLista> ventas = {
-        {QStringLiteral("Apellido y Nombre / Razón Social"), QStringLiteral("DatosCorralones.Com_ApellidoNombre"),
+        {QStringLiteral("N°"), QStringLiteral("DatosCorralones.Com_Codigo"), QStringLiteral("Com_Codigo"), 700, der},
+        {QStringLiteral("Apellido y Nombre / Razón Social"), texto("DatosCorralones", "Com_ApellidoNombre"),
          QStringLiteral("Com_ApellidoNombre"), 2800, izq},
-        {QStringLiteral("Tipo de Documento"), QStringLiteral("TipoDocumento.descrip"), QStringLiteral("descrip"), 1500, izq},
-        {QStringLiteral("Documento Nº"), QStringLiteral("DatosCorralones.Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
+        {QStringLiteral("Tipo de Documento"), texto("TipoDocumento", "descrip"), QStringLiteral("descrip"), 1500, izq},
+        {QStringLiteral("Documento Nº"), texto("DatosCorralones", "Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
         {QStringLiteral("Fecha emisión"), QStringLiteral("DatosCorralones.Com_FechaEmision"), QStringLiteral("Com_FechaEmision"), 1200,
          centro},
         {QStringLiteral("Importe"), QStringLiteral("DatosCorralones.Com_Importe"), QStringLiteral("Com_Importe"), 1200, der},
     };
     static const std::vector<ColumnaLista> obras = {
-        {QStringLiteral("Apellido y Nombre / Razón Social"), QStringLiteral("DatosEmpConstructoras.Com_ApellidoNombre"),
+        {QStringLiteral("N°"), QStringLiteral("DatosEmpConstructoras.Com_Codigo"), QStringLiteral("Com_Codigo"), 700, der},
+        {QStringLiteral("Apellido y Nombre / Razón Social"), texto("DatosEmpConstructoras", "Com_ApellidoNombre"),
          QStringLiteral("Com_ApellidoNombre"), 2800, izq},
-        {QStringLiteral("Tipo de Documento"), QStringLiteral("TipoDocumento.descrip"), QStringLiteral("descrip"), 1500, izq},
-        {QStringLiteral("Documento Nº"), QStringLiteral("DatosEmpConstructoras.Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
+        {QStringLiteral("Tipo de Documento"), texto("TipoDocumento", "descrip"), QStringLiteral("descrip"), 1500, izq},
+        {QStringLiteral("Documento Nº"), texto("DatosEmpConstructoras", "Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
         {QStringLiteral("% Ejecución"), QStringLiteral("DatosEmpConstructoras.Com_PorcEjecucion"), QStringLiteral("Com_PorcEjecucion"),
          1200, der},
         {QStringLiteral("Sup. Cub."), QStringLiteral("DatosEmpConstructoras.Com_SupCub"), QStringLiteral("Com_SupCub"), 1200, der},
         {QStringLiteral("Sup. Semi. Cub."), QStringLiteral("DatosEmpConstructoras.Com_SupSemiCub"), QStringLiteral("Com_SupSemiCub"), 1200,
          der},
         {QStringLiteral("Reg. PH"), QStringLiteral("RegimenPH"), QStringLiteral("RegimenPH"), 1200, izq},
-        {QStringLiteral("Expediente"), QStringLiteral("DatosEmpConstructoras.Com_ExpedienteMun"), QStringLiteral("Com_ExpedienteMun"), 1300,
-         izq},
+        {QStringLiteral("Expediente"), texto("DatosEmpConstructoras", "Com_ExpedienteMun"), QStringLiteral("Com_ExpedienteMun"), 1300, izq},
     };
     return tipo == Tipo::Corralones ? ventas : obras;
 }
@@ -64,6 +70,7 @@ void ListaDetalle::recargo()
     usadas_.clear();
     orden_.clear();
     ordenLeido_ = false;
+    posiciones_.clear();
     endResetModel();
 }
 
@@ -216,6 +223,7 @@ void ListaDetalle::sort(int column, Qt::SortOrder order)
     usadas_.clear();
     orden_.clear();
     ordenLeido_ = false;
+    posiciones_.clear();
     endResetModel();
 }
 
@@ -230,6 +238,58 @@ int ListaDetalle::filaDe(int comCodigo) const
         leoOrden();
     const auto it = std::find(orden_.begin(), orden_.end(), id.toLongLong());
     return it == orden_.end() ? -1 : int(it - orden_.begin());
+}
+
+std::vector<int> ListaDetalle::busco(const QString& texto) const
+{
+    const QString buscado = orden::plegado(texto);
+    if (buscado.isEmpty())
+        return {};
+    const bool sinLetras = std::none_of(buscado.begin(), buscado.end(), [](QChar c) { return c.isLetter(); });
+    const QString digitos = sinLetras ? soloDigitos(buscado) : QString();
+    bool esNumero = false;
+    const qlonglong numero = buscado.toLongLong(&esNumero);
+    if (!ordenLeido_)
+        leoOrden();
+    if (posiciones_.empty()) {
+        posiciones_.reserve(orden_.size());
+        for (size_t i = 0; i < orden_.size(); ++i)
+            posiciones_.emplace(orden_[i], int(i));
+    }
+    const QString t = tabla(tipo_);
+    const Condition c = condicionDetalle(key_);
+    Cursor cur =
+        db_->cursor(QStringLiteral("SELECT rowid, Com_Codigo, Com_ApellidoNombre, Com_CUIT, %2 FROM %1 WHERE %3")
+                        .arg(t, tipo_ == Tipo::Corralones ? QStringLiteral("Com_NroEmision") : QStringLiteral("Com_ExpedienteMun"), c.sql),
+                    c.params);
+    // Each field folded into one buffer, reused row after row.
+    QString campo;
+    const auto tiene = [&](int columna) {
+        const QByteArrayView v = cur.utf8(columna);
+        orden::plegado(std::string_view(v.data(), size_t(v.size())), campo);
+        return campo.contains(buscado);
+    };
+    std::string soloDigitosDoc;
+    const std::string digitosBuscados = digitos.toStdString();
+    const auto documentoTiene = [&] {
+        soloDigitosDoc.clear();
+        for (const char c : cur.utf8(3))
+            if (c >= '0' && c <= '9')
+                soloDigitosDoc += c;
+        return soloDigitosDoc.find(digitosBuscados) != std::string::npos;
+    };
+    std::vector<int> filas;
+    while (cur.next()) {
+        const bool coincide =
+            (esNumero && cur.integer(1) == numero) || tiene(2) || tiene(4) || (digitos.isEmpty() ? tiene(3) : documentoTiene());
+        if (!coincide)
+            continue;
+        const auto it = posiciones_.find(cur.integer(0));
+        if (it != posiciones_.end())
+            filas.push_back(it->second);
+    }
+    std::sort(filas.begin(), filas.end());
+    return filas;
 }
 
 } // namespace velda::detalle

@@ -6,6 +6,7 @@
 #include <QHash>
 
 #include <list>
+#include <unordered_map>
 
 namespace velda::detalle {
 
@@ -31,6 +32,10 @@ public:
     static constexpr int kPaginasGuardadas = 16;
     static constexpr int kPaginasConOffset = 4;
     static constexpr int CodigoRole = Qt::UserRole + 1;
+    // The first column is the record's number (Com_Codigo, the "Registro n" of the
+    // check); the list opens in name order.
+    static constexpr int kColumnaNumero = 0;
+    static constexpr int kColumnaNombre = 1;
 
     ListaDetalle(Database& db, DeclarationKey key, Tipo tipo, QObject* parent = nullptr);
 
@@ -51,6 +56,12 @@ public:
     Qt::SortOrder sentidoOrden() const { return sentido_; }
     int paginasLeidas() const { return lecturas_; }
 
+    // The rows, in list order, whose name, document, invoice (works: file number)
+    // holds `texto`, or whose number it is. Compared as orden::plegado writes them
+    // ("perez" finds "PÉREZ"); the digits of a text without letters are looked for
+    // among the document's digits ("20345678" finds "20-34567890-1").
+    std::vector<int> busco(const QString& texto) const;
+
     // The text a cell shows: dates dd/mm/aaaa, amounts 1.234,56, surfaces 0000000.
     static QString textoCelda(Tipo tipo, int columna, const Row& r);
 
@@ -64,13 +75,14 @@ private:
     DeclarationKey key_;
     Tipo tipo_;
     int filas_ = 0;
-    int columnaOrden_ = 0;
+    int columnaOrden_ = kColumnaNombre;
     Qt::SortOrder sentido_ = Qt::AscendingOrder;
     mutable QHash<int, std::vector<Row>> paginas_;
     mutable std::list<int> usadas_; // most recent first
     mutable int lecturas_ = 0;
     mutable std::vector<qlonglong> orden_; // row ids in list order, once read
     mutable bool ordenLeido_ = false;
+    mutable std::unordered_map<qlonglong, int> posiciones_; // row id -> row, once a search asks
 };
 
 } // namespace velda::detalle

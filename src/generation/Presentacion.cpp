@@ -371,13 +371,6 @@ QStringList archivosPrevios(const QString& carpeta, const QString& prefijo)
     return r;
 }
 
-QString carpetaDestinoInicial(const QString& appDir, const QString& cuit)
-{
-    const QString path = QDir(appDir).filePath(cuit);
-    QDir().mkpath(path);
-    return QDir::cleanPath(path);
-}
-
 void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen)
 {
     doc.inicio(QStringLiteral("DDJJ-VELDA"));
@@ -595,7 +588,7 @@ QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracio
             op.antesDeMarcar();
         const Condition cond = condicionDeclaracion(key);
         Transaction tx(db);
-        QString sql = QStringLiteral("UPDATE ddjj SET Dj_Generada = ?, Dj_FechaGenerada = ?, Dj_Hora = ?");
+        QString sql = QStringLiteral("UPDATE ddjj SET Dj_Generada = ?, Dj_FechaGenerada = ?, Dj_Hora = ?, Dj_Modificada = Null");
         QVariantList params{QStringLiteral("Si"), QDate::currentDate(), QTime::currentTime()};
         if (vencimiento.isValid()) {
             sql += QStringLiteral(", Dj_FechaVencimiento = ?");

@@ -55,10 +55,6 @@ QStringList archivosPrevios(const QString& carpeta, const QString& prefijo);
 // once the new one is in place; a warning for each that could not be removed.
 QStringList quitoArchivosPrevios(const QDir& carpeta, const QStringList& previos, const QString& nuevo);
 
-// The destination the dialog proposes: the application folder + "/" + CUIT,
-// created when missing.
-QString carpetaDestinoInicial(const QString& appDir, const QString& cuit);
-
 // Opens DDJJ-VELDA (TipoXml="XML_") and writes DATOS-CONTROL and
 // DATOS-APLICATIVO; the document element stays open for the caller.
 void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen);

@@ -7,6 +7,7 @@
 #include "forms/Validacion.h"
 #include "store/BatchWorker.h"
 #include "store/FormaAlmacenada.h"
+#include "store/OrdenAlfabetico.h"
 #include "store/OutputFile.h"
 #include "store/Schema.h"
 
@@ -599,7 +600,7 @@ void Importador::confirmo(Progreso* progreso)
         copioAlDestino(p);
     } catch (const Error& e) {
         // The log the user keeps says it too, not only the message box or the error stream.
-        log_ += QStringLiteral(" - RESULTADO: La Importación del archivo ") + archivo_ + QStringLiteral(" ha fracasado.") + kCrLf +
+        log_ += kCrLf + QStringLiteral(" - RESULTADO: La Importación del archivo ") + archivo_ + QStringLiteral(" ha fracasado.") + kCrLf +
                 kSangria + e.message() + kCrLf + kSangria + QStringLiteral("Ningún registro se importó.") + kCrLf + kCrLf + kFin;
         throw;
     }
@@ -787,8 +788,8 @@ void Importador::copioAlDestino(Progreso& p)
     // An empty table numbers its rows from 1 in the order they come.
     app_.execute(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS velda_orden (orden INTEGER PRIMARY KEY, fila INTEGER NOT NULL)"));
     app_.execute(QStringLiteral("DELETE FROM temp.velda_orden"));
-    app_.execute(
-        QStringLiteral("INSERT INTO temp.velda_orden (fila) SELECT rowid FROM %1 ORDER BY Com_ApellidoNombre, rowid").arg(staging));
+    app_.execute(QStringLiteral("INSERT INTO temp.velda_orden (fila) SELECT rowid FROM %1 ORDER BY %2, rowid")
+                     .arg(staging, orden::enOrden(QStringLiteral("Com_ApellidoNombre"))));
     const QString clave = QStringLiteral("Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Com_Codigo");
     const QString valoresClave = QStringLiteral("?,?,?,?,?,?,?, ? + velda_orden.orden");
     const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo,    std::max(0, key_.rectif),
@@ -862,11 +863,13 @@ void Importador::copioAlDestino(Progreso& p)
     p.avance(total / 2, total);
     inserto(QStringLiteral("Domicilio"), domicilio, claveFija + QVariantList{dbDate(reloj().date())});
     app_.execute(QStringLiteral("DROP TABLE temp.velda_orden")); // nothing held after the commit
+    detalle::marcoCambio(app_, key_);
     tx.commit();
     p.avance(total, total);
     importado_ = true;
     p.estado(QStringLiteral("Importación de Datos Finalizada"));
-    log_ += QStringLiteral(" - RESULTADO: La Importación del archivo ") + archivo_ + QStringLiteral(" ha sido exitosa.") + kCrLf +
+    // The commit's block below the verification's "FIN" line.
+    log_ += kCrLf + QStringLiteral(" - RESULTADO: La Importación del archivo ") + archivo_ + QStringLiteral(" ha sido exitosa.") + kCrLf +
             kSangria + QStringLiteral("Se Importaron ") + QString::number(leidos_) + QStringLiteral(" registro(s).") + kCrLf + kCrLf + kFin;
 }
 

@@ -28,6 +28,14 @@ QFont fuente(double puntos, bool negrita = false, bool cursiva = false);
 
 struct Definicion;
 
+// Where a page begins inside a table's rows: what laying that page out again
+// needs, without the pages before it.
+struct Marca {
+    int tabla = 0;             // its index in Definicion::tablas
+    qint64 fila = 0;           // the rows of that table on earlier pages
+    std::vector<qint64> sumas; // its totals over those rows
+};
+
 // One sheet being drawn. Drawing calls do nothing on pages other than the one
 // asked for, so the preview can lay out the whole report and paint one page.
 class Hoja {
@@ -49,9 +57,15 @@ public:
     double y = 0;
     int pagina = 0;
     std::function<void()> alContinuar; // repeats a table's heading on a new page
+    // Told where each page that begins inside a table's rows begins (posicion).
+    std::function<void(int pagina, const Marca&)> alMarcar;
+    const Marca* posicion = nullptr; // set while a table lays its rows out
+    // Asked at each page break: true stops the run there, as `ultima` does.
+    std::function<bool()> basta;
 
     bool dibuja() const { return dibujar_(pagina); }
     void empiezo();
+    void empiezoEn(int pagina); // a run resumed at a page a Marca describes
     void termino();
     void necesito(double alto);
     double util() const { return der - izq; }
@@ -112,6 +126,8 @@ struct Definicion {
 };
 
 const std::vector<Definicion>& catalogo();
-void dibujoTabla(Hoja& h, const Tabla& t);
+// The table `indice` of the report; `desde` resumes it at a page that begins
+// inside its rows (its title and the rows before are on earlier pages).
+void dibujoTabla(Hoja& h, const Tabla& t, int indice, const Marca* desde = nullptr);
 
 } // namespace velda::impresion

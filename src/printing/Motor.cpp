@@ -16,6 +16,8 @@
 #include <QPdfWriter>
 #include <QRegularExpression>
 
+#include <limits>
+#include <map>
 #include <optional>
 
 namespace velda::impresion {
@@ -105,7 +107,12 @@ void Hoja::escala()
 
 void Hoja::empiezo()
 {
-    pagina = 0;
+    empiezoEn(0);
+}
+
+void Hoja::empiezoEn(int n)
+{
+    pagina = n;
     empezada_ = dibuja();
     encabezado();
 }
@@ -120,7 +127,9 @@ void Hoja::necesito(double h)
     if (y + h <= abajo)
         return;
     pie();
-    if (ultima_ >= 0 && pagina >= ultima_)
+    if (alMarcar && posicion)
+        alMarcar(pagina + 1, *posicion);
+    if ((ultima_ >= 0 && pagina >= ultima_) || (basta && basta()))
         throw Corte{};
     ++pagina;
     if (dev_ && dibuja()) {
@@ -210,7 +219,7 @@ void Hoja::caja(const QRectF& r, double grosor, const QColor& fondo)
 
 // ---- tables ----
 
-void dibujoTabla(Hoja& h, const Tabla& t)
+void dibujoTabla(Hoja& h, const Tabla& t, int indice, const Marca* desde)
 {
     const QFont fCelda = fuente(8);
     const QFont fTitulo = fuente(8, true);
@@ -227,7 +236,7 @@ void dibujoTabla(Hoja& h, const Tabla& t)
     for (const Columna& c : t.cols)
         xs.push_back(xs.back() + h.util() * c.ancho / total);
 
-    if (!t.titulo.isEmpty()) {
+    if (!t.titulo.isEmpty() && !desde) {
         h.necesito(mm(8) + 4 * renglon);
         h.texto(QRectF(h.izq, h.y, h.util(), mm(7)), t.titulo, fuente(11, true));
         h.y += mm(8);
@@ -240,8 +249,9 @@ void dibujoTabla(Hoja& h, const Tabla& t)
                     int(t.cols[i].alineacion | Qt::AlignVCenter));
         h.y += fila.height() + mm(0.5);
     };
-    h.necesito(3 * renglon);
-    encabezado();
+    if (!desde)
+        h.necesito(3 * renglon);
+    encabezado(); // resumed, at the top of its page as a break leaves it
     h.alContinuar = encabezado;
 
     // Conditions of our own, then the caller's selection on this table, all bound.
@@ -254,10 +264,19 @@ void dibujoTabla(Hoja& h, const Tabla& t)
         sql += QStringLiteral(" WHERE ") + cond.sql;
     if (!t.orden.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + t.orden;
+    QVariantList params = cond.params;
+    if (desde) {
+        sql += QStringLiteral(" LIMIT -1 OFFSET ?");
+        params << desde->fila;
+    }
 
-    std::vector<qint64> sumas(t.totales.size(), 0); // exact: no binary fractions add up
-    qint64 filas = 0;
-    Cursor cur = h.ctx.db->cursor(sql, cond.params);
+    // The rows laid out so far and their totals (exact: no binary fractions add
+    // up), which is also where a page that begins at the next row begins.
+    Marca actual = desde ? *desde : Marca{indice, 0, std::vector<qint64>(t.totales.size(), 0)};
+    std::vector<qint64>& sumas = actual.sumas;
+    qint64& filas = actual.fila;
+    h.posicion = &actual;
+    Cursor cur = h.ctx.db->cursor(sql, params);
     while (cur.next()) {
         const Row r = cur.row();
         const bool destacada = t.destacada && t.destacada(r);
@@ -291,6 +310,7 @@ void dibujoTabla(Hoja& h, const Tabla& t)
                 sumas[i] += t.totales[i].valor(r);
     }
     h.alContinuar = nullptr;
+    h.posicion = nullptr;
     if (filas == 0) {
         h.necesito(renglon);
         h.texto(QRectF(h.izq + pad, h.y, h.util(), renglon), t.vacio, fuente(9, false, true));
@@ -315,7 +335,14 @@ void dibujoTabla(Hoja& h, const Tabla& t)
 
 // ---- Trabajo ----
 
-Trabajo::Trabajo() = default;
+// What the runs so far learnt of the report's pages.
+struct Trabajo::Paginado {
+    std::map<int, Marca> marcas; // by the page they begin
+    int conocidas = 1;           // pages known to exist
+    std::optional<int> total;
+};
+
+Trabajo::Trabajo() : paginado_(std::make_unique<Paginado>()) {}
 Trabajo::~Trabajo() = default;
 Trabajo::Trabajo(Trabajo&&) noexcept = default;
 Trabajo& Trabajo::operator=(Trabajo&&) noexcept = default;
@@ -409,18 +436,25 @@ int Trabajo::preparo(Database& db, const QString& cuit, const PedidoImpresion& p
     }
     def_ = def;
     ctx_ = std::move(ctx);
+    paginado_ = std::make_unique<Paginado>();
     return error::Ninguno;
 }
 
 namespace {
 
-void corroReporte(Hoja& h)
+// The whole report, or from a page that begins inside a table's rows.
+void corroReporte(Hoja& h, int paginaDesde = 0, const Marca* desde = nullptr)
 {
-    h.empiezo();
-    if (h.def.cuerpo)
-        h.def.cuerpo(h);
-    for (const Tabla& t : h.def.tablas)
-        dibujoTabla(h, t);
+    const auto& tablas = h.def.tablas;
+    if (desde) {
+        h.empiezoEn(paginaDesde);
+    } else {
+        h.empiezo();
+        if (h.def.cuerpo)
+            h.def.cuerpo(h);
+    }
+    for (int i = desde ? desde->tabla : 0; i < int(tablas.size()); ++i)
+        dibujoTabla(h, tablas[size_t(i)], i, desde && i == desde->tabla ? desde : nullptr);
     h.termino();
 }
 
@@ -453,32 +487,82 @@ int Trabajo::dibujo(QPagedPaintDevice& dispositivo, const QPageRanges& paginas) 
     return error::Ninguno;
 }
 
-int Trabajo::paginas() const
+bool Trabajo::corro(QPainter& p, int pagina, bool dibujar, const std::function<bool()>& basta) const
 {
-    if (!def_)
-        return 0;
-    QImage img(1, 1, QImage::Format_Mono);
-    QPainter p(&img);
-    Hoja h(
-        p, *def_, ctx_, nullptr, [](int) { return false; }, -1); // lays every page out, draws none
-    try {
-        corroReporte(h);
-    } catch (const Error&) {
+    Paginado& pg = *paginado_;
+    // From the last page known to begin inside rows, at or before the one asked for.
+    const Marca* desde = nullptr;
+    int paginaDesde = 0;
+    const int objetivo = pagina < 0 ? std::numeric_limits<int>::max() : pagina;
+    if (auto it = pg.marcas.upper_bound(objetivo); it != pg.marcas.begin()) {
+        --it;
+        paginaDesde = it->first;
+        desde = &it->second;
     }
-    return h.pagina + 1;
+    const Marca inicio = desde ? *desde : Marca{}; // the map may grow during the run
+    Hoja h(
+        p, *def_, ctx_, nullptr, [dibujar, pagina](int n) { return dibujar && n == pagina; }, pagina);
+    h.alMarcar = [&pg](int n, const Marca& m) {
+        pg.marcas.try_emplace(n, m);
+        pg.conocidas = std::max(pg.conocidas, n + 1);
+    };
+    // Every page break says one more page exists; a step stops only past the
+    // pages earlier runs reached, so each one learns something.
+    const int alcanzadas = pg.conocidas;
+    h.basta = [&h, &pg, &basta, alcanzadas] {
+        pg.conocidas = std::max(pg.conocidas, h.pagina + 2);
+        return basta && h.pagina + 1 >= alcanzadas && basta();
+    };
+    try {
+        corroReporte(h, paginaDesde, desde ? &inicio : nullptr);
+    } catch (const Corte&) {
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+    // The run reached the end of the report.
+    pg.total = h.pagina + 1;
+    pg.conocidas = *pg.total;
+    return pagina < 0 || pagina <= h.pagina;
 }
 
-void Trabajo::dibujoPagina(QPainter& p, int pagina) const
+int Trabajo::paginas() const
 {
-    if (!def_)
-        return;
-    Hoja h(
-        p, *def_, ctx_, nullptr, [pagina](int n) { return n == pagina; }, pagina);
-    try {
-        corroReporte(h);
-    } catch (const Corte&) {
-    } catch (const Error&) {
-    }
+    if (!listo())
+        return 0;
+    while (!paginasTotales())
+        if (!avanzoPaginado({}))
+            break;
+    return paginasTotales().value_or(paginado_->conocidas);
+}
+
+int Trabajo::paginasConocidas() const
+{
+    return listo() ? paginado_->conocidas : 0;
+}
+
+std::optional<int> Trabajo::paginasTotales() const
+{
+    return listo() ? paginado_->total : std::nullopt;
+}
+
+bool Trabajo::avanzoPaginado(const std::function<bool()>& basta) const
+{
+    if (!listo() || paginado_->total)
+        return listo();
+    QImage img(1, 1, QImage::Format_Mono);
+    QPainter p(&img);
+    const int antes = paginado_->conocidas;
+    corro(p, -1, false, basta);
+    // A run that learnt nothing would only repeat itself.
+    return paginado_->total || paginado_->conocidas > antes;
+}
+
+bool Trabajo::dibujoPagina(QPainter& p, int pagina) const
+{
+    if (!listo() || pagina < 0 || (paginado_->total && pagina >= *paginado_->total))
+        return false;
+    return corro(p, pagina, true, {});
 }
 
 namespace {

@@ -53,16 +53,31 @@ public:
     // Draws the pages asked for (numbered from 1; none: every page) on the
     // device, one page at a time; 0 or an engine number.
     int dibujo(QPagedPaintDevice& dispositivo, const QPageRanges& paginas = {}) const;
-    // Number of pages, and one page (0-based) painted on any painter whose device
-    // is an A4 page (for the preview).
+    // Number of pages: the whole report laid out (without drawing) once.
     int paginas() const;
-    void dibujoPagina(QPainter& p, int pagina) const;
+    // The preview's way: one page (0-based) painted on any painter whose device
+    // is an A4 page, laid out from the nearest page already known to begin
+    // inside a table's rows, so a page costs the pages before it only once.
+    // False when the report has no such page.
+    bool dibujoPagina(QPainter& p, int pagina) const;
+    // Lays more pages out without drawing, until `basta` says so at a page break
+    // (none: to the end); false when nothing more can be learnt.
+    bool avanzoPaginado(const std::function<bool()>& basta) const;
+    int paginasConocidas() const;              // pages known to exist so far
+    std::optional<int> paginasTotales() const; // once a run reached the end
     bool apaisado() const;
     const QString& titulo() const;
 
 private:
+    struct Paginado;
+    bool listo() const { return def_ && paginado_; } // prepared, and not moved from
+    // Lays out from the nearest known page at or before `pagina` (-1: to the end),
+    // drawing that page when asked; true when it exists.
+    bool corro(QPainter& p, int pagina, bool dibujar, const std::function<bool()>& basta) const;
+
     const Definicion* def_ = nullptr;
     Contexto ctx_;
+    std::unique_ptr<Paginado> paginado_;
 };
 
 // Writes the prepared report as a PDF at `archivo`, replacing a file there only

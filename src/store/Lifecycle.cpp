@@ -157,6 +157,7 @@ void abroBases(Connections& c, const AppPaths& paths, const QString& password, b
         for (const TableDef& t : applicationSchema())
             tables << QString::fromLatin1(t.name);
         verificoTablas(c.aplicacion, tables);
+        completoColumnas(c.aplicacion);
         // Checked first: taking the engine's lock writes, and would turn an empty file into a database.
         if (exclusive)
             c.aplicacion.holdExclusiveLock();

@@ -118,7 +118,10 @@ std::vector<TableDef> makeSchema()
          concat(declarationKey(), {{"Dj_FechaGenerada", T::DateTime},
                                    {"Dj_FechaVencimiento", T::DateTime},
                                    {"Dj_Generada", T::Text, 2, false},
-                                   {"Dj_Hora", T::DateTime}}),
+                                   {"Dj_Hora", T::DateTime},
+                                   // When a generated declaration was first changed after its
+                                   // generation; Null while its archive holds all of it.
+                                   {"Dj_Modificada", T::DateTime}}),
          kDeclarationKey},
         {"liqMulta",
          {{"cuit", T::Text, 13, false},
@@ -179,30 +182,35 @@ const TableDef* findTable(const QString& name)
     return nullptr;
 }
 
+namespace {
+QString columnSql(const TableDef& table, const ColumnDef& c)
+{
+    const QString name = QString::fromUtf8(c.name);
+    QString col = QStringLiteral("\"%1\" %2").arg(name, declType(c.type));
+    bool inKey = false;
+    for (const char* k : table.primaryKey)
+        inKey = inKey || name.compare(QString::fromUtf8(k), Qt::CaseInsensitive) == 0;
+    if (inKey)
+        col += QStringLiteral(" NOT NULL");
+    if (c.type == T::Text) {
+        // Text compares without regard to case, as the stored files always did.
+        col += QStringLiteral(" COLLATE NOCASE");
+        col +=
+            QStringLiteral(" CONSTRAINT \"largo:%1.%2\" CHECK (length(\"%2\") <= %3)").arg(QString::fromUtf8(table.name), name).arg(c.size);
+        if (!c.allowEmpty)
+            col += QStringLiteral(" CONSTRAINT \"vacio:%1.%2\" CHECK (\"%2\" <> '')").arg(QString::fromUtf8(table.name), name);
+    }
+    if (c.defaultValue)
+        col += QStringLiteral(" DEFAULT ") + QString::fromUtf8(c.defaultValue);
+    return col;
+}
+} // namespace
+
 QString createTableSql(const TableDef& table)
 {
     QStringList parts;
-    for (const ColumnDef& c : table.columns) {
-        const QString name = QString::fromUtf8(c.name);
-        QString col = QStringLiteral("\"%1\" %2").arg(name, declType(c.type));
-        bool inKey = false;
-        for (const char* k : table.primaryKey)
-            inKey = inKey || name.compare(QString::fromUtf8(k), Qt::CaseInsensitive) == 0;
-        if (inKey)
-            col += QStringLiteral(" NOT NULL");
-        if (c.type == T::Text) {
-            // Text compares without regard to case, as the stored files always did.
-            col += QStringLiteral(" COLLATE NOCASE");
-            col += QStringLiteral(" CONSTRAINT \"largo:%1.%2\" CHECK (length(\"%2\") <= %3)")
-                       .arg(QString::fromUtf8(table.name), name)
-                       .arg(c.size);
-            if (!c.allowEmpty)
-                col += QStringLiteral(" CONSTRAINT \"vacio:%1.%2\" CHECK (\"%2\" <> '')").arg(QString::fromUtf8(table.name), name);
-        }
-        if (c.defaultValue)
-            col += QStringLiteral(" DEFAULT ") + QString::fromUtf8(c.defaultValue);
-        parts << col;
-    }
+    for (const ColumnDef& c : table.columns)
+        parts << columnSql(table, c);
     if (!table.primaryKey.empty()) {
         QStringList key;
         for (const char* k : table.primaryKey)
@@ -210,6 +218,23 @@ QString createTableSql(const TableDef& table)
         parts << QStringLiteral("CONSTRAINT PrimaryKey PRIMARY KEY (%1)").arg(key.join(u", "));
     }
     return QStringLiteral("CREATE TABLE \"%1\" (\n  %2\n)").arg(QString::fromUtf8(table.name), parts.join(QStringLiteral(",\n  ")));
+}
+
+void completoColumnas(Database& db)
+{
+    std::vector<QString> faltan;
+    for (const TableDef& t : applicationSchema()) {
+        const QStringList hay = db.columns(QString::fromUtf8(t.name));
+        for (const ColumnDef& c : t.columns)
+            if (!hay.contains(QString::fromUtf8(c.name), Qt::CaseInsensitive))
+                faltan.push_back(QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN %2").arg(QString::fromUtf8(t.name), columnSql(t, c)));
+    }
+    if (faltan.empty())
+        return;
+    Transaction tx(db);
+    for (const QString& sql : faltan)
+        db.execute(sql);
+    tx.commit();
 }
 
 void buildSchema(Database& db)

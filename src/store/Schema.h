@@ -30,6 +30,9 @@ QString createTableSql(const TableDef& table);
 
 // Creates every table in one transaction; nothing is left half-built.
 void buildSchema(Database& db);
+// Adds to a file an earlier version made the columns it lacks (each Null or its
+// default), in one transaction.
+void completoColumnas(Database& db);
 
 // The report queries: names and SQL over the application tables and the linked ones.
 QString corralonesQuerySql();

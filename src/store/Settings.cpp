@@ -62,6 +62,63 @@ QString Settings::calculator() const
     return {};
 }
 
+QString Settings::recordado(const QString& key) const
+{
+    const QString path = QDir(appDir_).filePath(archivoRecientes());
+    if (!QFile::exists(path))
+        return {};
+    return QSettings(path, QSettings::IniFormat).value(key).toString();
+}
+
+void Settings::recuerdo(const QString& key, const QString& value) const
+{
+    QSettings ini(QDir(appDir_).filePath(archivoRecientes()), QSettings::IniFormat);
+    ini.setValue(key, value);
+    ini.sync();
+}
+
+QString Settings::ultimoAgente() const
+{
+    return recordado(QStringLiteral("inicio/agente"));
+}
+
+void Settings::recuerdoAgente(const QString& cuit) const
+{
+    recuerdo(QStringLiteral("inicio/agente"), cuit);
+}
+
+namespace {
+QString claveCarpeta(Settings::Archivos clase)
+{
+    static const char* nombres[] = {"importacion", "listados", "reportes", "presentaciones"};
+    return QStringLiteral("carpetas/") + QLatin1StringView(nombres[int(clase)]);
+}
+} // namespace
+
+QString Settings::carpetaPara(Archivos clase) const
+{
+    const QString app = QDir::cleanPath(QDir(appDir_).absolutePath());
+    const auto propia = [&](const QString& c) { return c == app || c.startsWith(app + u'/'); };
+    const QString recordada = recordado(claveCarpeta(clase));
+    if (!recordada.isEmpty()) {
+        const QString c = QDir::cleanPath(QDir(recordada).absolutePath());
+        if (QFileInfo(c).isDir() && !propia(c))
+            return c;
+    }
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documentos.isEmpty() && QFileInfo(documentos).isDir() && !propia(QDir::cleanPath(documentos)))
+        return QDir::cleanPath(documentos);
+    return QDir::homePath();
+}
+
+void Settings::usoCarpeta(Archivos clase, const QString& ruta) const
+{
+    if (ruta.isEmpty())
+        return;
+    const QFileInfo i(ruta);
+    recuerdo(claveCarpeta(clase), QDir::cleanPath(i.isDir() ? i.absoluteFilePath() : i.absolutePath()));
+}
+
 QString carpetaAplicacion(const QString& programDir)
 {
     if (!qEnvironmentVariableIsEmpty("VELDA_APP_DIR"))

@@ -11,6 +11,13 @@ namespace velda {
 //   [programas] zip          the zip program (default: "zip" on the PATH)
 //               calculadora  the desktop calculator (default: the desktop's own when
 //                            installed, else the first one installed on the PATH)
+//
+// What the program remembers from one run to the next goes apart, in
+// "recientes.ini" beside it, so velda.ini stays as it was written:
+//   [inicio]    agente       the CUIT last chosen in the start window
+//   [carpetas]  importacion, listados, reportes, presentaciones
+//                            the folder last used for each kind of file
+//                            (default: the user's documents folder)
 class Settings {
 public:
     explicit Settings(QString appDir);
@@ -22,9 +29,25 @@ public:
     QString calculator() const; // empty when none is installed
 
     static QString fileName() { return QStringLiteral("velda.ini"); }
+    static QString archivoRecientes() { return QStringLiteral("recientes.ini"); }
+
+    QString ultimoAgente() const;
+    void recuerdoAgente(const QString& cuit) const;
+
+    // The kinds of file the dialogs remember a folder for.
+    enum class Archivos { Importacion, Listados, Reportes, Presentaciones };
+    // Where a dialog for that kind of file starts: the folder last used for it,
+    // else the user's documents folder (home when there is none); never the
+    // application folder or one inside it, where the program's own files lie.
+    QString carpetaPara(Archivos clase) const;
+    // Remembers the folder of `ruta` (a file, or a folder) for that kind.
+    void usoCarpeta(Archivos clase, const QString& ruta) const;
 
 private:
     QString read(const QString& key) const;
+    QString recordado(const QString& key) const;
+    // Best effort: a memory that could not be written only costs a choice next time.
+    void recuerdo(const QString& key, const QString& value) const;
     QString appDir_;
 };
 

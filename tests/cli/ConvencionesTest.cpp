@@ -4,6 +4,10 @@
 #include "common/Cli.h"
 #include "common/TestHost.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <gtest/gtest.h>
 
 using namespace velda;
@@ -41,6 +45,41 @@ TEST_F(Convenciones, ValoresComoLosEscribeElUsuario)
     const QString lista = ventas();
     EXPECT_TRUE(lista.contains(QStringLiteral("1\t--X\t"))) << lista.toStdString();
     EXPECT_TRUE(lista.contains(QStringLiteral("2\t--HELP\t"))) << lista.toStdString(); // as the name filter leaves it
+}
+
+// The list gives each record's number first, as the screens' "N°" column, in the
+// order the records were entered; a change to a generated declaration warns once,
+// and its list says it changed.
+TEST_F(Convenciones, VentasConSuNumeroYAvisoSobreUnaGenerada)
+{
+    int factura = 20;
+    for (const char* nombre : {"ZAPATA", "ÑANCO", "NUNO", "ÁLVAREZ"}) {
+        const Corrida r =
+            cli(QStringList{"sale", "add", "--name", QString::fromUtf8(nombre), QStringLiteral("--invoice=%1").arg(factura++)} +
+                kVenta.mid(0, 12) + QStringList{"--amount=100,0"});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err, QString());
+    }
+    QStringList filas;
+    for (const QString& linea : ventas().split(u'\n', Qt::SkipEmptyParts))
+        filas << linea.section(u'\t', 0, 1);
+    EXPECT_EQ(filas, (QStringList{"1\tZAPATA", "2\tÑANCO", "3\tNUNO", "4\tÁLVAREZ"}));
+
+    {
+        Database db;
+        db.open(AppPaths(host_.appDir()).velda(),
+                OpenOptions{.exclusive = false, .readOnly = false, .create = false, .password = kTestPassword});
+        db.execute(QStringLiteral("UPDATE ddjj SET Dj_Generada = 'Si'"));
+    }
+    for (int vez = 0; vez < 2; ++vez) {
+        const Corrida r = cli(QStringList{"sale", "delete", "--year", "2006", "--period", "1", QStringLiteral("--code=%1").arg(vez + 1)});
+        ASSERT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.err.startsWith(QStringLiteral("Aviso: Esta declaración jurada ya fue generada")), vez == 0) << r.err.toStdString();
+    }
+    EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t1\t0\tSi (modificada)\n"));
+    const QJsonObject json = QJsonDocument::fromJson(cli({"ddjj", "list", "--format", "json"}).out.toUtf8()).array().at(0).toObject();
+    EXPECT_TRUE(json["generada"].toBool());
+    EXPECT_TRUE(QDate::fromString(json["modificada"].toString(), Qt::ISODate).isValid()) << json["modificada"].toString().toStdString();
 }
 
 struct Uso {

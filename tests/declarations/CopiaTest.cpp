@@ -112,7 +112,7 @@ TEST_F(Copia, TablesAreTheDeclarationTables)
 }
 
 // The copy compared column by column with its origin: only the type and number
-// change, and the declaration row starts not generated.
+// change, and the declaration row starts not generated (nor changed since).
 TEST_F(Copia, EveryColumnLandsInItsOwnPlace)
 {
     const DeclarationKey origen = key(kTipoRectificativa, 1);
@@ -139,7 +139,7 @@ TEST_F(Copia, EveryColumnLandsInItsOwnPlace)
                 else if (esColumna(cols[c], "Dj_Generada"))
                     EXPECT_EQ(QStringLiteral("No"), got.toString());
                 else if (esColumna(cols[c], "Dj_FechaGenerada") || esColumna(cols[c], "Dj_Hora") ||
-                         esColumna(cols[c], "Dj_FechaVencimiento"))
+                         esColumna(cols[c], "Dj_FechaVencimiento") || esColumna(cols[c], "Dj_Modificada"))
                     EXPECT_TRUE(got.isNull()) << got.toString().toStdString();
                 else
                     EXPECT_EQ(antes[i].value(c), got)

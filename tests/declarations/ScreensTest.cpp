@@ -83,7 +83,7 @@ protected:
         QStringList out;
         for (int r = 0; r < f.model()->rowCount(); ++r) {
             QStringList cells;
-            for (int c = 0; c < 4; ++c)
+            for (int c = 0; c < f.model()->columnCount(); ++c)
                 cells << f.model()->index(r, c).data().toString();
             out << cells.join(u'|');
         }
@@ -119,7 +119,7 @@ TEST_F(Screens, ListAddsOpensLeafAndDeletes)
     click(f.buttons(), "O");
     ASSERT_TRUE(messages_.empty()) << messages_.front().text.toStdString();
     EXPECT_EQ(6, f.mode());
-    EXPECT_EQ(QStringList{QStringLiteral("2006|2|Original|No")}, gridRows(f));
+    EXPECT_EQ(QStringList{QStringLiteral("2006|2|Original|0|No")}, gridRows(f));
     EXPECT_EQ((DeclarationKey{kCuit, QStringLiteral("C"), 1, 0, 2006, 2}), s().current);
     EXPECT_TRUE(shown(f.tree()));
     EXPECT_EQ(QStringLiteral("Declaracion Jurada seleccionada"), f.tree()->topLevelItem(0)->text(0));
@@ -177,8 +177,8 @@ TEST_F(Screens, ListSortsByHeaderAndRefusesCopyingFines)
     add(2006, 1, 2, 1);
     FrmListaDDJJ f(s(), {});
     f.show();
-    EXPECT_EQ((QStringList{QStringLiteral("2006|1|Rectificativa|No"), QStringLiteral("2006|3|Pago de multas|No"),
-                           QStringLiteral("2007|1|Original|No")}),
+    EXPECT_EQ((QStringList{QStringLiteral("2006|1|Rectificativa|1|No"), QStringLiteral("2006|3|Pago de multas|0|No"),
+                           QStringLiteral("2007|1|Original|0|No")}),
               gridRows(f));
     f.grid()->setCurrentIndex(f.model()->index(1, 0));
     EXPECT_EQ(3, s().current.tipo);
@@ -190,14 +190,20 @@ TEST_F(Screens, ListSortsByHeaderAndRefusesCopyingFines)
     EXPECT_EQ(QString(), messages_[0].title);
 
     emit f.grid()->horizontalHeader()->sectionClicked(1); // "Período"
-    EXPECT_EQ((QStringList{QStringLiteral("2006|1|Rectificativa|No"), QStringLiteral("2007|1|Original|No"),
-                           QStringLiteral("2006|3|Pago de multas|No")}),
+    EXPECT_EQ((QStringList{QStringLiteral("2006|1|Rectificativa|1|No"), QStringLiteral("2007|1|Original|0|No"),
+                           QStringLiteral("2006|3|Pago de multas|0|No")}),
               gridRows(f));
     // The same declaration stays current after the reload.
     EXPECT_EQ(3, s().current.tipo);
     EXPECT_EQ(2, f.grid()->currentIndex().row());
     emit f.grid()->horizontalHeader()->sectionClicked(1);
-    EXPECT_EQ(QStringLiteral("2006|3|Pago de multas|No"), gridRows(f).front());
+    EXPECT_EQ(QStringLiteral("2006|3|Pago de multas|0|No"), gridRows(f).front());
+    // By the rectification number, the one of the header "Rectif.".
+    EXPECT_EQ(f.model()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Rectif."));
+    emit f.grid()->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(QStringLiteral("2006|1|Rectificativa|1|No"), gridRows(f).back());
+    emit f.grid()->horizontalHeader()->sectionClicked(3);
+    EXPECT_EQ(QStringLiteral("2006|1|Rectificativa|1|No"), gridRows(f).front());
 }
 
 TEST_F(Screens, ListBranchDeletionResetsPresentation)
@@ -205,16 +211,20 @@ TEST_F(Screens, ListBranchDeletionResetsPresentation)
     const DeclarationKey k = add(2006, 2, 1);
     fillDetail(k);
     markGenerated(k);
+    // Changed after its generation: the list says so.
+    app().execute(QStringLiteral("UPDATE ddjj SET Dj_Modificada = '2006-06-01 09:00:00'"));
     FrmListaDDJJ f(s(), {});
     f.show();
-    EXPECT_EQ(QStringLiteral("2006|2|Original|Si"), gridRows(f).front());
+    EXPECT_EQ(QStringLiteral("2006|2|Original|0|Si (modificada)"), gridRows(f).front());
+    EXPECT_EQ(f.model()->index(0, 4).data(Qt::ToolTipRole).toString(),
+              QStringLiteral("Se modificó el 01/06/2006, después de generarla: el archivo generado no contiene los cambios."));
     f.tree()->setCurrentItem(leaf(f.tree(), QStringLiteral("liq")));
     click(f.buttons(), "T");
     ASSERT_EQ(2u, messages_.size());
     EXPECT_EQ(QStringLiteral("Está usted seguro de eliminar la información contenida en la rama dependiente del objeto seleccionado?"),
               messages_[0].text);
     EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
-    EXPECT_EQ(QStringLiteral("2006|2|Original|No"), gridRows(f).front());
+    EXPECT_EQ(QStringLiteral("2006|2|Original|0|No"), gridRows(f).front());
     EXPECT_EQ(QStringLiteral("lleno"), leaf(f.tree(), QStringLiteral("consu"))->data(0, Qt::UserRole).toString());
 }
 
@@ -244,7 +254,7 @@ TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
         {
             FrmListaDDJJ f(s(), {});
             f.show();
-            ASSERT_EQ(QStringLiteral("2006|2|Original|Si"), gridRows(f).front());
+            ASSERT_EQ(QStringLiteral("2006|2|Original|0|Si"), gridRows(f).front());
             const QString node = QString::fromLatin1(c.node);
             QTreeWidgetItem* item = node == kNodoRaiz ? f.tree()->topLevelItem(0) : leaf(f.tree(), node);
             ASSERT_NE(nullptr, item);
@@ -258,7 +268,7 @@ TEST_F(Screens, ListBranchDeletionFromTheRootOrALeaf)
             if (deletes) {
                 EXPECT_EQ(QStringLiteral("Los datos fueron eliminados. "), messages_[1].text);
             }
-            EXPECT_EQ(QStringLiteral("2006|2|Original|%1").arg(QString::fromLatin1(c.generated)), gridRows(f).front());
+            EXPECT_EQ(QStringLiteral("2006|2|Original|0|%1").arg(QString::fromLatin1(c.generated)), gridRows(f).front());
             // The rebuilt tree shows the declaration's state as stored.
             EXPECT_EQ(c.details ? QStringLiteral("lleno") : QStringLiteral("vacio"),
                       leaf(f.tree(), QStringLiteral("consu"))->data(0, Qt::UserRole).toString());
@@ -282,7 +292,7 @@ TEST_F(Screens, ListBranchDeletionOfAnEmptyBranchDoesNothing)
     ASSERT_EQ(1u, messages_.size());
     EXPECT_EQ(QStringLiteral("Está usted seguro de eliminar la información contenida en la rama dependiente del objeto seleccionado?"),
               messages_[0].text);
-    EXPECT_EQ(QStringLiteral("2006|2|Original|No"), gridRows(f).front());
+    EXPECT_EQ(QStringLiteral("2006|2|Original|0|No"), gridRows(f).front());
     EXPECT_EQ(1, count(QStringLiteral("ddjj"), k));
 }
 

@@ -493,15 +493,24 @@ INSTANTIATE_TEST_SUITE_P(
                 {kMayorQue.arg(999999), detalle::campo::partida, Caja::Info}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
-TEST(CodigoPostal, CompletaConElPrimeroQueEmpieza)
+TEST(CodigoPostal, CompletaPorCodigoOPorLocalidad)
 {
-    const QStringList items = {QStringLiteral("1900"), QStringLiteral("1902"), QStringLiteral("1910"), QStringLiteral("2000")};
+    const std::vector<CodigoPostal> codigos = {{1900, QStringLiteral("PUERTO VALDORA")}, {1902, QStringLiteral("SAN CIRILO")},
+                                               {1910, QStringLiteral("LOS MIMBRES")},    {2000, QStringLiteral("VILLA SAN CIRILO")},
+                                               {2100, QStringLiteral("CÓRDOBA")},        {2200, {}}};
+    EXPECT_EQ(codigos[0].texto(), QStringLiteral("1900 - PUERTO VALDORA"));
+    EXPECT_EQ(codigos[5].texto(), QStringLiteral("2200"));
     struct C {
         const char* tipeado;
         int fila;
-    } casos[] = {{"19", 0}, {"191", 2}, {"2", 3}, {"3", -1}, {"", -1}, {"19021", -1}};
+    } casos[] = {{"19", 0},     {"191", 2},      {"2", 3},          {"3", -1},   {"", -1},
+                 {"19021", -1}, {"puerto v", 0}, {"san", 1}, // a locality that begins so before one that holds it
+                 {"cirilo", 1}, {"cordoba", 4},  {"  mimbres ", 2}, {"xyz", -1}, {"  ", -1}};
     for (const C& c : casos)
-        EXPECT_EQ(completoCodigo(items, QString::fromUtf8(c.tipeado)), c.fila) << c.tipeado;
+        EXPECT_EQ(completoCodigo(codigos, QString::fromUtf8(c.tipeado)), c.fila) << c.tipeado;
+    EXPECT_EQ(codigosDeLocalidad(codigos, QStringLiteral("SAN")), (std::vector<int>{1, 3}));
+    EXPECT_EQ(codigoDeTexto(codigos, QStringLiteral("1902 - SAN CIRILO")), QStringLiteral("1902"));
+    EXPECT_EQ(codigoDeTexto(codigos, QStringLiteral("1902")), QStringLiteral("1902"));
 }
 
 TEST(Partido, DeLaProvincia)

@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -153,8 +156,8 @@ TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(f.modo(), 0);
     ASSERT_EQ(f.modelo()->rowCount(), 1);
-    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("1.234,5"));
-    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 3)).toString(), QStringLiteral("15/02/2006"));
+    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 5)).toString(), QStringLiteral("1.234,5"));
+    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("15/02/2006"));
     const Row r = db().query(QStringLiteral("SELECT * FROM DatosCorralones")).front();
     EXPECT_EQ(r.text(u"Com_CUIT"), kComprador);
     EXPECT_EQ(r.number(u"Com_Importe"), 1234.5);
@@ -322,7 +325,7 @@ TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
     EXPECT_EQ(f.modo(), 0);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Com_ExpedienteMun FROM DatosEmpConstructoras")).toString(),
               QStringLiteral("AB0000120005"));
-    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("0000150"));
+    EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 5)).toString(), QStringLiteral("0000150"));
     f.botones()->trigger(QStringLiteral("S"));
     EXPECT_EQ(ultimo(), QStringLiteral("Falta ingresar el domicilio del contratante MUNICIPIO"));
 }
@@ -346,8 +349,8 @@ TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
     auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
     cp->lineEdit()->setFocus();
     QTest::keyClicks(cp->lineEdit(), QStringLiteral("19"));
-    EXPECT_EQ(cp->currentText(), QStringLiteral("1900")); // the first code beginning with 19
-    EXPECT_EQ(cp->lineEdit()->selectedText(), QStringLiteral("00"));
+    EXPECT_EQ(cp->currentText(), QStringLiteral("1900 - PUERTO VALDORA")); // the first code beginning with 19
+    EXPECT_EQ(cp->lineEdit()->selectedText(), QStringLiteral("00 - PUERTO VALDORA"));
     escribo(&e, detalle::campo::localidad, QStringLiteral("puerto valdora"));
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
@@ -397,7 +400,7 @@ TEST_F(PantallaTest, DomicilioCopiaDelMismoComprador)
     e.botones()->trigger(QStringLiteral("A"));
     campoDe<QRadioButton>(&e, QStringLiteral("optCopiarDomicilio0"))->click();
     EXPECT_EQ(campoDe(&e, detalle::campo::calle)->text(), QStringLiteral("BELGRANO"));
-    EXPECT_EQ(campoDe<QComboBox>(&e, detalle::campo::cPostal)->currentText(), QStringLiteral("1900"));
+    EXPECT_EQ(campoDe<QComboBox>(&e, detalle::campo::cPostal)->currentText(), QStringLiteral("1900 - PUERTO VALDORA"));
     e.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(leoDomicilio(db(), key(), b, 1)->calle, QStringLiteral("BELGRANO"));
@@ -414,7 +417,17 @@ TEST_F(PantallaTest, CodigosPostalesListaTodosEnOrden)
     EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Codigos Postales"));
     ASSERT_EQ(m->rowCount(), cuenta(QStringLiteral("SELECT Count(*) FROM CPostales")));
     for (int i = 1; i < m->rowCount(); ++i)
-        ASSERT_LT(m->index(i - 1, 0).data().toInt(), m->index(i, 0).data().toInt());
+        ASSERT_LT(m->index(i - 1, 0).data().toString().section(u' ', 0, 0).toInt(),
+                  m->index(i, 0).data().toString().section(u' ', 0, 0).toInt());
+    // A code is found by its locality as well as by its digits.
+    f.show();
+    QTest::keyClicks(f.buscar(), QStringLiteral("puerto v"));
+    EXPECT_EQ(f.lista()->currentIndex().data().toString(), QStringLiteral("1900 - PUERTO VALDORA"));
+    f.buscar()->clear();
+    QTest::keyClicks(f.buscar(), QStringLiteral("190"));
+    EXPECT_EQ(f.lista()->currentIndex().data().toString(), QStringLiteral("1900 - PUERTO VALDORA"));
+    QTest::keyClicks(f.buscar(), QStringLiteral("2"));
+    EXPECT_EQ(f.lista()->currentIndex().data().toString(), QStringLiteral("1902 - SAN CIRILO"));
 }
 } // namespace
 
@@ -446,7 +459,7 @@ TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
     escribo(&e, detalle::campo::calle, QStringLiteral("SAN MARTIN"));
     escribo(&e, detalle::campo::nroCasa, QStringLiteral("123"));
     auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
-    cp->setCurrentIndex(cp->findText(QStringLiteral("1900")));
+    cp->setCurrentIndex(cp->findData(1900));
     escribo(&e, detalle::campo::localidad, QStringLiteral("PUERTO VALDORA"));
     QLineEdit* partido = campoDe(&e, detalle::campo::partido);
     QLineEdit* partida = campoDe(&e, detalle::campo::partida);
@@ -730,6 +743,113 @@ TEST_F(PantallaTest, CodigosPostalesCabenEnSuVentanaConSuTitulo)
     EXPECT_GT(f.width(),
               QFontMetrics(negrita).horizontalAdvance(f.windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName()));
     EXPECT_GE(f.lista()->columnWidth(0), f.lista()->fontMetrics().horizontalAdvance(QStringLiteral("Codigos Postales")));
+}
+
+} // namespace
+
+namespace {
+
+// A long list as an agent works it: the window grows, the count shows, a header
+// click sorts in Spanish order, the find box goes to a name, a document or a
+// record number, and F3 to the next match.
+TEST_F(PantallaTest, ListaLargaCuentaOrdenaYBusca)
+{
+    {
+        Transaction tx(db());
+        const char* apellidos[] = {"ZAPATA", "ÓRDENES", "ÑANCO", "NUNO", "ÁLVAREZ", "BAEZ"};
+        for (int i = 1; i <= 300; ++i)
+            guardoVenta(db(), key(), venta(QString::fromUtf8(apellidos[i % 6]) + QStringLiteral(" %1").arg(i, 3, 10, QChar(u'0')), i));
+        Venta buscada = venta(QStringLiteral("PÉREZ JUAN"), 4711);
+        buscada.documento = QStringLiteral("20-34567890-6");
+        guardoVenta(db(), key(), buscada);
+        tx.commit();
+    }
+    FrmDatosCorralones f(nullptr, session());
+    f.show();
+    EXPECT_EQ(campoDe<QLabel>(&f, QStringLiteral("lblRegistros"))->text(), QStringLiteral("Registros: 301"));
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const int alto = f.lista()->height();
+    f.showMaximized();
+    QApplication::processEvents();
+    EXPECT_GT(f.lista()->height(), alto); // the list takes the room
+
+    QAbstractItemModel* m = f.lista()->model();
+    const auto nombre = [&](int fila) { return m->index(fila, ListaDetalle::kColumnaNombre).data().toString(); };
+    EXPECT_EQ(m->headerData(ListaDetalle::kColumnaNumero, Qt::Horizontal).toString(), QStringLiteral("N°"));
+    EXPECT_TRUE(nombre(0).startsWith(QStringLiteral("ÁLVAREZ"))) << nombre(0).toStdString();
+    EXPECT_TRUE(nombre(300).startsWith(QStringLiteral("ZAPATA"))) << nombre(300).toStdString();
+    // Ñ after N, accented capitals with their letter.
+    QStringList iniciales;
+    for (int fila = 0; fila < m->rowCount(); ++fila)
+        if (iniciales.isEmpty() || !nombre(fila).startsWith(iniciales.back()))
+            iniciales << nombre(fila).section(u' ', 0, 0);
+    EXPECT_EQ(iniciales, (QStringList{QStringLiteral("ÁLVAREZ"), QStringLiteral("BAEZ"), QStringLiteral("NUNO"), QStringLiteral("ÑANCO"),
+                                      QStringLiteral("ÓRDENES"), QStringLiteral("PÉREZ"), QStringLiteral("ZAPATA")}));
+
+    // The header clicked once more sorts the other way.
+    QHeaderView* cabecera = f.lista()->horizontalHeader();
+    const QPoint enNombre(cabecera->sectionViewportPosition(ListaDetalle::kColumnaNombre) + 10, cabecera->height() / 2);
+    QTest::mouseClick(cabecera->viewport(), Qt::LeftButton, {}, enNombre);
+    EXPECT_TRUE(nombre(0).startsWith(QStringLiteral("ZAPATA"))) << nombre(0).toStdString();
+    EXPECT_EQ(f.lista()->currentIndex().row(), 0);
+
+    QLineEdit* buscar = campoDe(&f, QStringLiteral("txtBuscar"));
+    buscar->setFocus();
+    QTest::keyClicks(buscar, QStringLiteral("perez juan"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(nombre(f.lista()->currentIndex().row()), QStringLiteral("PÉREZ JUAN"));
+    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("PÉREZ JUAN")); // the record shows below
+    EXPECT_EQ(campoDe<QLabel>(&f, QStringLiteral("lblCoincidencias"))->text(), QStringLiteral("1 de 1"));
+
+    buscar->clear();
+    QTest::keyClicks(buscar, QStringLiteral("34567890"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(nombre(f.lista()->currentIndex().row()), QStringLiteral("PÉREZ JUAN"));
+
+    // A name part many records share: F3 goes on to the next, round the list.
+    buscar->clear();
+    for (QChar c : QStringLiteral("ñanco")) { // QTest types ASCII only
+        QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(buscar, &tecla);
+    }
+    QTest::keyClick(buscar, Qt::Key_Return);
+    const int primera = f.lista()->currentIndex().row();
+    EXPECT_TRUE(nombre(primera).startsWith(QStringLiteral("ÑANCO")));
+    EXPECT_EQ(campoDe<QLabel>(&f, QStringLiteral("lblCoincidencias"))->text(), QStringLiteral("1 de 50"));
+    QTest::keyClick(buscar, Qt::Key_F3);
+    EXPECT_EQ(f.lista()->currentIndex().row(), primera + 1);
+    QTest::keyClick(buscar, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(buscar, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(campoDe<QLabel>(&f, QStringLiteral("lblCoincidencias"))->text(), QStringLiteral("50 de 50"));
+
+    buscar->clear();
+    QTest::keyClicks(buscar, QStringLiteral("xyz"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(campoDe<QLabel>(&f, QStringLiteral("lblCoincidencias"))->text(), QStringLiteral("No se encontró «xyz»"));
+    EXPECT_TRUE(mensajes_.empty()) << todos();
+}
+
+// A change to a generated declaration says once that its archive lacks it, and
+// the declaration is marked changed.
+TEST_F(PantallaTest, CambioEnDeclaracionGeneradaAvisaUnaVez)
+{
+    guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
+    db().execute(
+        QStringLiteral("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, Dj_Generada) "
+                       "VALUES (?, 'C', 1, 0, 0, 2006, 1, 'Si')"),
+        {key().cuit});
+    FrmDatosCorralones f(nullptr, session());
+    f.show();
+    for (const char* factura : {"9", "10"}) {
+        ASSERT_TRUE(f.botones()->trigger(QStringLiteral("M")));
+        escribo(&f, detalle::campo::nroEmision, QString::fromLatin1(factura));
+        ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
+    }
+    ASSERT_EQ(mensajes_.size(), 1u) << todos();
+    EXPECT_EQ(mensajes_[0].kind, msg::Kind::Warning);
+    EXPECT_EQ(mensajes_[0].texto, kAvisoGenerada);
+    EXPECT_EQ(leoVenta(db(), key(), 1)->nroEmision, 10);
+    EXPECT_FALSE(db().scalar(QStringLiteral("SELECT Dj_Modificada FROM ddjj")).isNull());
 }
 
 } // namespace

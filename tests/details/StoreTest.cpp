@@ -488,3 +488,45 @@ TEST_F(DetalleTest, CopiaElUltimoDomicilioDelComprador)
 }
 
 } // namespace
+
+namespace {
+
+// A generated declaration is marked changed by the first change of its records
+// (a save, a change, a deletion, an address), in the change's own transaction;
+// a refused change marks nothing, nor does any change of one not generated.
+TEST_F(DetalleTest, CambiosTrasGenerarMarcanLaDeclaracion)
+{
+    const int primero = guardoVenta(db(), key(), venta(QStringLiteral("A"), 1));
+    const auto declaracion = [this](const char* generada) {
+        db().execute(QStringLiteral("DELETE FROM ddjj"));
+        db().execute(QStringLiteral("INSERT INTO ddjj (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
+                                    "Dj_Generada) VALUES (?, 'C', 1, 0, 0, 2006, 1, ?)"),
+                     {key().cuit, QString::fromLatin1(generada)});
+    };
+    const auto modificada = [this] { return !db().scalar(QStringLiteral("SELECT Dj_Modificada FROM ddjj")).isNull(); };
+    const struct {
+        const char* nombre;
+        std::function<void()> cambio;
+        bool marca;
+    } casos[] = {
+        {"alta", [this] { guardoVenta(db(), key(), venta(QStringLiteral("B"), 2)); }, true},
+        {"modificacion", [this, primero] { guardoVenta(db(), key(), venta(QStringLiteral("A"), 7), primero); }, true},
+        {"domicilio", [this, primero] { guardoDomicilio(db(), key(), primero, 1, domicilio()); }, true},
+        {"baja", [this] { eliminoRegistro(db(), key(), Tipo::Corralones, 2); }, true},
+        {"baja de un registro que no existe", [this] { eliminoRegistro(db(), key(), Tipo::Corralones, 99); }, false},
+        {"alta rechazada", [this] { EXPECT_THROW(guardoVenta(db(), key(), venta(QString(), 3)), Error); }, false},
+    };
+    for (const auto& c : casos) {
+        declaracion("Si");
+        EXPECT_TRUE(generadaSinCambios(db(), key())) << c.nombre;
+        c.cambio();
+        EXPECT_EQ(modificada(), c.marca) << c.nombre;
+        EXPECT_EQ(generadaSinCambios(db(), key()), !c.marca) << c.nombre;
+    }
+    declaracion("No");
+    guardoVenta(db(), key(), venta(QStringLiteral("C"), 3));
+    EXPECT_FALSE(modificada());
+    EXPECT_FALSE(generadaSinCambios(db(), key()));
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "fines/ui/FrmOpPresIntMul.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/MsgLib.h"
 #include "shell/ui/Impresion.h"
 
@@ -38,11 +39,16 @@ protected:
             pedidos.push_back(p);
             return 0;
         });
+        setAbridorCarpetas([this](const QString& carpeta) {
+            abiertas << carpeta;
+            return true;
+        });
     }
     void TearDown() override
     {
         msg::setSink({});
         instaloServicioImpresion({});
+        setAbridorCarpetas({});
     }
 
     static void escribo(QLineEdit* e, const QString& texto)
@@ -80,6 +86,7 @@ protected:
     }
 
     QStringList mensajes;
+    QStringList abiertas;
     std::vector<PedidoImpresion> pedidos;
 };
 
@@ -258,7 +265,14 @@ TEST_F(PantallaMultas, FormularioDePagoSoloConArchivoGenerado)
         EXPECT_EQ(QDir(destino.path()).entryList(QDir::Files).size(), c.archivo ? 1 : 0) << c.nombre;
         ASSERT_FALSE(mensajes.isEmpty()) << c.nombre;
         if (c.archivo) {
-            EXPECT_EQ(mensajes.back(), QStringLiteral("La Declaración Jurada ha sido generada con éxito."));
+            // Where the archive went, and its folder opened on request.
+            EXPECT_EQ(mensajes.back(), QStringLiteral("La Declaración Jurada ha sido generada con éxito.
+
+") + f.archivo() +
+                                           QStringLiteral("
+
+¿Desea abrir la carpeta que lo contiene?"));
+            EXPECT_EQ(abiertas.back(), destino.path());
         }
     }
 }

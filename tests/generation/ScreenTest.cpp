@@ -9,10 +9,12 @@
 #include "common/TestHost.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Entries.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/MsgLib.h"
 #include "import/Importacion.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileSystemModel>
@@ -55,8 +57,23 @@ protected:
             (void)k;
             return respuesta;
         });
+        setAbridorCarpetas([this](const QString& carpeta) {
+            abiertas << carpeta;
+            return true;
+        });
     }
-    void TearDown() override { msg::setSink({}); }
+    void TearDown() override
+    {
+        msg::setSink({});
+        setAbridorCarpetas({});
+    }
+    // The success message: the archive's whole path, and the offer to open its folder.
+    QString generadaEn(const QString& carpeta) const
+    {
+        const QStringList zips = QDir(carpeta).entryList({QStringLiteral("*.zip")});
+        return QStringLiteral("La Declaración Jurada ha sido generada con éxito.\r\n\r\n") + QDir(carpeta).filePath(zips.value(0)) +
+               QStringLiteral("\r\n\r\n¿Desea abrir la carpeta que lo contiene?");
+    }
 
     QString generada()
     {
@@ -67,6 +84,7 @@ protected:
     QTemporaryDir destino;
     QStringList mensajes;
     QStringList titulos;
+    QStringList abiertas;
     bool respuesta = true;
 };
 
@@ -75,9 +93,11 @@ TEST_F(Pantalla, GeneraConLaFechaDelPeriodo)
     FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     // The destination dialog, driven through its own button.
     f.setDestino([this](QWidget*, const QString& prefijo, QString& ruta, bool& sobre) {
-        FrmRutaXml dlg(host.appDir(), kCuit);
-        EXPECT_EQ(dlg.DevolverRuta(),
-                  QDir(host.appDir()).filePath(kCuit)); // created when missing
+        FrmRutaXml dlg(host.session().settings);
+        // The first time, the user's documents: never the program's own folder.
+        EXPECT_EQ(dlg.DevolverRuta(), host.session().settings.carpetaPara(Settings::Archivos::Presentaciones));
+        EXPECT_FALSE(dlg.DevolverRuta().startsWith(host.appDir())) << dlg.DevolverRuta().toStdString();
+        EXPECT_EQ(dlg.findChild<QComboBox*>(), nullptr); // no list of drives
         dlg.DevolverNombreXML(prefijo);
         dlg.setRuta(destino.path());
         dlg.show();
@@ -95,7 +115,8 @@ TEST_F(Pantalla, GeneraConLaFechaDelPeriodo)
     EXPECT_EQ(f.txtFechaVence()->date(), QDate(2006, 5, 15));
     f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
 
-    EXPECT_EQ(mensajes, QStringList{QStringLiteral("La Declaración Jurada ha sido generada con éxito.")});
+    EXPECT_EQ(mensajes, QStringList{generadaEn(destino.path())});
+    EXPECT_EQ(abiertas, QStringList{destino.path()});
     EXPECT_EQ(generada().toStdString(), "Si");
     const QStringList zips = QDir(destino.path()).entryList({QStringLiteral("*.zip")});
     ASSERT_EQ(zips.size(), 1);
@@ -105,9 +126,9 @@ TEST_F(Pantalla, GeneraConLaFechaDelPeriodo)
     mensajes.clear();
     titulos.clear();
     respuesta = false;
-    FrmRutaXml dlg(host.appDir(), kCuit);
+    FrmRutaXml dlg(host.session().settings);
+    EXPECT_EQ(dlg.DevolverRuta(), destino.path()); // where the last archive went
     dlg.DevolverNombreXML(prefijoPresentacion(kCuit, 2006, 1, QStringLiteral("Original"), 0));
-    dlg.setRuta(destino.path());
     dlg.show();
     dlg.cmdAceptar()->click();
     EXPECT_EQ(mensajes, QStringList{QStringLiteral("Ya se generó un archivo de salida para "
@@ -142,8 +163,11 @@ TEST_F(Pantalla, RazonSocialInvalidaNoAbre)
 
 TEST_F(Pantalla, DestinoAbreEnSuCarpetaALaVistaYEnterAcepta)
 {
-    FrmRutaXml dlg(host.appDir(), kCuit);
-    const QString carpeta = QDir(host.appDir()).filePath(kCuit);
+    // A folder deep in the tree, remembered from an earlier archive.
+    const QString carpeta = QDir(destino.path()).filePath(QStringLiteral("presentaciones/2006"));
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    host.session().settings.usoCarpeta(Settings::Archivos::Presentaciones, carpeta);
+    FrmRutaXml dlg(host.session().settings);
     dlg.DevolverNombreXML(prefijoPresentacion(kCuit, 2006, 1, QStringLiteral("Original"), 0));
     dlg.show();
     QTreeView* arbol = dlg.arbol();
@@ -203,7 +227,7 @@ TEST_F(Pantalla, CajasDeSoloLecturaNoParecenEditablesYLaPantallaNoCambiaDeTamani
     f.cmdRest()->click();
     f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
     QApplication::processEvents();
-    ASSERT_EQ(mensajes, QStringList{QStringLiteral("La Declaración Jurada ha sido generada con éxito.")});
+    ASSERT_EQ(mensajes, QStringList{generadaEn(destino.path())});
     EXPECT_EQ(f.size(), antes);
 }
 
@@ -271,7 +295,7 @@ TEST_F(Pantalla, UnaDeclaracionSinProblemasMuestraSuTotalYSeGenera)
     f.cmdRest()->click();
     f.cmdMant()->buttonFor(QStringLiteral("G"))->click();
     EXPECT_FALSE(listada);
-    EXPECT_EQ(mensajes, QStringList{QStringLiteral("La Declaración Jurada ha sido generada con éxito.")});
+    EXPECT_EQ(mensajes, QStringList{generadaEn(destino.path())});
     EXPECT_EQ(generada().toStdString(), "Si");
     EXPECT_EQ(QDir(destino.path()).entryList({QStringLiteral("*.zip")}).size(), 1);
     EXPECT_EQ(f.lblResumen()->text(), resumen);
@@ -318,10 +342,10 @@ TEST_F(Pantalla, F1AbreLaGuiaEnLaPresentacionYEnElDestino)
     FrmLiqDDJJ f(nullptr, host.session(), QStringLiteral("Declaración Jurada"));
     f.show();
     EXPECT_EQ(test::anclaConF1(f.txtFechaVence()), QStringLiteral("presentacion"));
-    FrmRutaXml dlg(host.appDir(), kCuit, &f);
+    FrmRutaXml dlg(host.session().settings, &f);
     dlg.show();
     EXPECT_EQ(test::anclaConF1(dlg.arbol()), QStringLiteral("destino"));
-    FrmRevision lista(revision::Revision{}, &f);
+    FrmRevision lista(revision::Revision{}, host.session().settings, &f);
     lista.show();
     EXPECT_EQ(test::anclaConF1(lista.txtProblemas()), QStringLiteral("revisar-exportar"));
 }

@@ -115,7 +115,7 @@ TEST_F(EjecucionTest, ConfirmoNumeraPorNombreDespuesDelMayor)
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 1);
     imp->confirmo();
     EXPECT_FALSE(imp->pendiente());
-    EXPECT_TRUE(imp->log().endsWith(kFin + QStringLiteral(" - RESULTADO: La Importación del archivo ") + ruta +
+    EXPECT_TRUE(imp->log().endsWith(kFin + QStringLiteral("\r\n - RESULTADO: La Importación del archivo ") + ruta +
                                     QStringLiteral(" ha sido exitosa.\r\n -                      Se Importaron 3 registro(s).\r\n\r\n") +
                                     kFin));
 
@@ -223,7 +223,7 @@ TEST_F(EjecucionTest, FallaAMitadNoDejaNadaYQuedaEnElLog)
         EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
         EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
         EXPECT_FALSE(imp->pendiente());
-        EXPECT_TRUE(imp->log().endsWith(kFin + QStringLiteral(" - RESULTADO: La Importación del archivo ") + ruta +
+        EXPECT_TRUE(imp->log().endsWith(kFin + QStringLiteral("\r\n - RESULTADO: La Importación del archivo ") + ruta +
                                         QStringLiteral(" ha fracasado.\r\n -                      ") + mensaje +
                                         QStringLiteral("\r\n -                      Ningún registro se importó.\r\n\r\n") + kFin))
             << imp->log().toStdString();

@@ -222,6 +222,54 @@ TEST_F(ReportesTest, PaymentFormBarsReadBackAsTheCode)
     EXPECT_EQ(*leido, kCodigo);
 }
 
+// The preview paints a page from where it begins inside the rows, once a run has
+// passed it: that page must be the page a run from the start paints, its
+// totals included; and counting in steps gives the count of one run.
+TEST_F(ReportesTest, PagesLaidOutFromWhereTheyBeginMatchARunFromTheStart)
+{
+    for (int i = 10; i < 130; ++i)
+        venta(2006, 1, i, QStringLiteral("COMPRADOR %1").arg(i), 4, QStringLiteral("2000%1").arg(i), 100.0, true);
+    const PedidoImpresion pedido = pedidos::detalleDeclaracion(kDeclaracion, QStringLiteral("X"));
+    const auto pinto = [](const Trabajo& t, int n) {
+        QImage img(794, 1123, QImage::Format_RGB32);
+        img.setDotsPerMeterX(int(96 / 0.0254));
+        img.setDotsPerMeterY(int(96 / 0.0254));
+        img.fill(Qt::white);
+        QPainter p(&img);
+        const bool hay = t.dibujoPagina(p, n);
+        p.end();
+        return hay ? img : QImage();
+    };
+    Trabajo pasoAPaso;
+    ASSERT_EQ(pasoAPaso.preparo(db(), kAgente, pedido), 0);
+    int pasos = 0;
+    while (!pasoAPaso.paginasTotales() && pasos < 100) {
+        ASSERT_TRUE(pasoAPaso.avanzoPaginado([] { return true; })); // one page a step
+        ++pasos;
+    }
+    Trabajo contado;
+    ASSERT_EQ(contado.preparo(db(), kAgente, pedido), 0);
+    const int total = contado.paginas();
+    ASSERT_GE(total, 3);
+    EXPECT_EQ(pasoAPaso.paginasTotales(), total);
+    EXPECT_EQ(pasos, total); // a page a step, and the last one finds the end
+
+    // The footer carries the minute: a page that differs is painted again, once.
+    for (int n = total - 1; n >= 0; --n) {
+        for (int intento = 0;; ++intento) {
+            Trabajo desdeElPrincipio;
+            ASSERT_EQ(desdeElPrincipio.preparo(db(), kAgente, pedido), 0);
+            const QImage esperada = pinto(desdeElPrincipio, n);
+            const QImage retomada = pinto(contado, n);
+            ASSERT_FALSE(esperada.isNull()) << n;
+            if (retomada == esperada)
+                break;
+            ASSERT_LT(intento, 1) << "hoja " << n + 1;
+        }
+    }
+    EXPECT_TRUE(pinto(contado, total).isNull());
+}
+
 TEST_F(ReportesTest, LongListsBreakIntoNumberedPagesWithTheirHeading)
 {
     for (int i = 10; i < 130; ++i)

@@ -91,7 +91,8 @@ TEST_F(PantallaImpresionTest, PreviewShowsPagesAndLeavesWithSalir)
             EXPECT_EQ(imprimir->geometry(), QRect(-2, 550, 269, 30));
             EXPECT_EQ(pdf->geometry(), QRect(263, 550, 269, 30));
             EXPECT_EQ(salir->geometry(), QRect(530, 550, 269, 30));
-            EXPECT_EQ(f.findChild<QLabel*>(QStringLiteral("lblPagina"))->text(), QStringLiteral("Hoja 1 de 1"));
+            EXPECT_EQ(f.cuadroPagina()->value(), 1);
+            EXPECT_EQ(f.totalPaginas()->text(), QStringLiteral("de 1")); // a short report is counted at its first page
             EXPECT_EQ(test::anclaConF1(&f), QStringLiteral("reportes"));
             QTest::keyClick(&f, Qt::Key_PageDown);
             EXPECT_EQ(f.paginaActual(), 0);
@@ -101,6 +102,33 @@ TEST_F(PantallaImpresionTest, PreviewShowsPagesAndLeavesWithSalir)
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(vistas_, 1);
     EXPECT_TRUE(mensajes_.empty());
+}
+
+// The page box: a page typed and Enter go there; a page past the end shows the
+// last one, whether or not the count had reached it.
+TEST_F(PantallaImpresionTest, PageBoxGoesToThePageTyped)
+{
+    conVista(pedidos::tablasCodigos(), [](FrmImpresion& f) {
+        const int total = f.paginas();
+        ASSERT_GE(total, 2);
+        QSpinBox* caja = f.cuadroPagina();
+        EXPECT_EQ(caja->value(), 1);
+        QTest::keySequence(&f, QKeySequence(Qt::CTRL | Qt::Key_G));
+        EXPECT_TRUE(caja->hasFocus() || !f.isActiveWindow());
+        auto* texto = caja->findChild<QLineEdit*>();
+        ASSERT_NE(texto, nullptr);
+        texto->selectAll();
+        QTest::keyClicks(texto, QString::number(total));
+        EXPECT_EQ(f.paginaActual(), 0); // nothing moves while the number is typed
+        QTest::keyClick(texto, Qt::Key_Return);
+        EXPECT_EQ(f.paginaActual(), total - 1);
+        EXPECT_EQ(f.totalPaginas()->text(), QStringLiteral("de %1").arg(total));
+        QTest::keyClick(&f, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(f.paginaActual(), 0);
+        f.muestroPagina(total + 50);
+        EXPECT_EQ(f.paginaActual(), total - 1);
+        EXPECT_EQ(caja->value(), total);
+    });
 }
 
 TEST_F(PantallaImpresionTest, PagingShowsEachPageFromItsTop)

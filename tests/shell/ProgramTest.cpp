@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -157,12 +159,6 @@ void retengoBase(TestHost& host, bool velda)
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupFailureTest,
     ::testing::Values(
-        FalloCase{"no_command_line", {}, {}, 1, QStringLiteral("error: El ingreso al sistema se debe realizar por medio del módulo TORSA")},
-        FalloCase{"blank_command_line",
-                  {QStringLiteral("  ")},
-                  {},
-                  1,
-                  QStringLiteral("error: El ingreso al sistema se debe realizar por medio del módulo TORSA")},
         FalloCase{"unknown_cuit",
                   {QStringLiteral("20999999990")},
                   {},
@@ -206,6 +202,43 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   QStringLiteral("plain: La aplicación ya está abierta.")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The desktop's menu entry runs the program without a CUIT: the start window
+// shows (and leaving it ends the program normally), even without the host's files.
+TEST(ProgramRun, WithoutACuitTheStartWindowShows)
+{
+    TestHost host;
+    for (const QStringList& args : {QStringList{}, QStringList{QStringLiteral("  ")}}) {
+        const test::Corrida r = test::corro(QStringLiteral(VELDA_BIN), args,
+                                            comoVelda(host.appDir(), {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}}));
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("velda-state: agentes"))) << r.err.toStdString();
+        EXPECT_EQ(mensajesDe(r.err.toUtf8()), QStringList());
+    }
+    QTemporaryDir vacia;
+    const test::Corrida r = test::corro(QStringLiteral(VELDA_BIN), {},
+                                        comoVelda(vacia.path(), {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}}));
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("velda-state: agentes"))) << r.err.toStdString();
+}
+
+// "--help" and "--version" answer on the terminal, where no display may be.
+TEST(ProgramRun, HelpAndVersionWithoutADisplay)
+{
+    const test::ComoCorro sinPantalla{
+        .sinVariables = {QStringLiteral("DISPLAY"), QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("QT_QPA_PLATFORM")}};
+    for (const QStringList& args : {QStringList{QStringLiteral("--help")}, QStringList{QStringLiteral("-h")},
+                                    QStringList{QStringLiteral("--app-dir"), QStringLiteral("/nada"), QStringLiteral("--help")}}) {
+        const test::Corrida r = test::corro(QStringLiteral(VELDA_BIN), args, sinPantalla);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("Uso: velda [--app-dir CARPETA] [CUIT]\n"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("--version"))) << r.out.toStdString();
+        EXPECT_EQ(r.err, QString());
+    }
+    const test::Corrida r = test::corro(QStringLiteral(VELDA_BIN), {QStringLiteral("--version")}, sinPantalla);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^velda \\d+\\.\\d+\\.\\d+\n$")).match(r.out).hasMatch()) << r.out.toStdString();
+}
 
 TEST(ProgramRun, StartsClosesAndCompactsLeavingNoTemporaryFile)
 {

@@ -172,12 +172,12 @@ TEST(MainWindow, MenusStatusBarCaptionAndTheOneChildScreen)
 
     QStringList paneles;
     for (QLabel* l : mdi.statusBar()->findChildren<QLabel*>())
-        if (!l->toolTip().isEmpty() || l->text() == QStringLiteral("KANA"))
+        if (!l->toolTip().isEmpty() || !l->text().isEmpty())
             paneles << (l->text().size() == 5 && l->text()[2] == u':' ? QStringLiteral("hh:mm")
                         : l->text().size() == 10                      ? QStringLiteral("fecha")
                                                                       : l->text()) +
                            QStringLiteral("|") + l->toolTip();
-    EXPECT_EQ(paneles, QStringList({QStringLiteral("KANA|"), QStringLiteral("INS|Modo de inserción"), QStringLiteral("hh:mm|Hora actual"),
+    EXPECT_EQ(paneles, QStringList({QStringLiteral("INS|Modo de inserción"), QStringLiteral("hh:mm|Hora actual"),
                                     QStringLiteral("fecha|Fecha de hoy")}));
 
     mdi.abroPantallaAgente();
@@ -388,18 +388,6 @@ TEST(Closing, FailedCompactionSaysSoOnceAndKeepsTheFirstFileCompacted)
     EXPECT_NE(inodo(session.paths.velda()), velda);
     EXPECT_EQ(inodo(session.paths.sistema()), sistema);
     EXPECT_FALSE(session.db.aplicacion.isOpen());
-}
-
-TEST(Icon, SavedBesideTheProgramDataOnce)
-{
-    QTemporaryDir dir;
-    const QString path = graboIcono(dir.path());
-    ASSERT_FALSE(path.isEmpty());
-    EXPECT_TRUE(path.endsWith(QStringLiteral("VELDA.ico")) || path.endsWith(QStringLiteral("VELDA.png")));
-    EXPECT_FALSE(QImage(path).isNull());
-    const ino_t first = inodo(path);
-    EXPECT_EQ(graboIcono(dir.path()), path);
-    EXPECT_EQ(inodo(path), first); // unchanged, not rewritten
 }
 
 } // namespace

@@ -44,7 +44,7 @@ const Documented kTables[] = {
     {"DatosFormales", "Cuit T11!,Actividad T1!", ""},
     {"ddjj",
      "Cuit T11!,Actividad T1!,Dj_TipoDJ I=0,Dj_NroRectif L=0,Dj_Secuencia L=0,Dj_Anio L=0,Dj_Periodo I=0,"
-     "Dj_FechaGenerada D,Dj_FechaVencimiento D,Dj_Generada T2!,Dj_Hora D",
+     "Dj_FechaGenerada D,Dj_FechaVencimiento D,Dj_Generada T2!,Dj_Hora D,Dj_Modificada D",
      "Cuit,Actividad,Dj_TipoDJ,Dj_NroRectif,Dj_Secuencia,Dj_Anio,Dj_Periodo"},
     {"liqMulta",
      "cuit T13!,Actividad T1!,DJ_Anio I=0,DJ_Periodo I=0,DJ_TipoDJ L=0,DJ_NroRectif L=0,Tipo L=0,Secuencia B=0,nroRes L=0,"
@@ -221,6 +221,32 @@ TEST(SchemaKeys, TextKeysCompareWithoutCase)
     db.execute("INSERT INTO ddjj (Cuit, Actividad, Dj_Generada) VALUES ('1', 'c', 'No')");
     EXPECT_THROW(db.execute("INSERT INTO ddjj (Cuit, Actividad, Dj_Generada) VALUES ('1', 'C', 'No')"), Error);
     EXPECT_TRUE(db.exists("SELECT 1 FROM ddjj WHERE Dj_Generada = 'NO'"));
+}
+
+} // namespace
+
+namespace {
+
+// A file an earlier version made lacks the newer columns: they are added, Null,
+// with the rows kept; a file that has them is left alone.
+TEST(SchemaUpgrade, AnOlderFileGetsTheColumnsItLacks)
+{
+    QTemporaryDir dir;
+    Database db;
+    db.open(dir.filePath("v.db"), OpenOptions{.exclusive = false, .readOnly = false, .create = true, .password = {}});
+    buildSchema(db);
+    db.execute("DROP TABLE ddjj");
+    db.execute("CREATE TABLE ddjj (Cuit TEXT NOT NULL, Actividad TEXT NOT NULL, Dj_TipoDJ SMALLINT NOT NULL DEFAULT 0, "
+               "Dj_NroRectif INTEGER NOT NULL DEFAULT 0, Dj_Secuencia INTEGER NOT NULL DEFAULT 0, Dj_Anio INTEGER NOT NULL DEFAULT 0, "
+               "Dj_Periodo SMALLINT NOT NULL DEFAULT 0, Dj_FechaGenerada DATETIME, Dj_FechaVencimiento DATETIME, Dj_Generada TEXT, "
+               "Dj_Hora DATETIME)");
+    db.execute("INSERT INTO ddjj (Cuit, Actividad, Dj_Anio, Dj_Generada) VALUES ('30712345671', 'C', 2006, 'Si')");
+    completoColumnas(db);
+    EXPECT_TRUE(db.columns("ddjj").contains("Dj_Modificada"));
+    EXPECT_EQ(db.scalar("SELECT Dj_Generada FROM ddjj WHERE Dj_Modificada IS NULL").toString(), "Si");
+    const QStringList antes = db.columns("ddjj");
+    completoColumnas(db);
+    EXPECT_EQ(db.columns("ddjj"), antes);
 }
 
 } // namespace

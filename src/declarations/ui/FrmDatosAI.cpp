@@ -176,10 +176,10 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     // Load step.
     try {
         tabs_->setCurrentIndex(0);
-        fillCombo(cboTipoDoc_, session_.db.sistema, QStringLiteral("select * from DocumentoFirmante order by descrip"),
+        fillCombo(cboTipoDoc_, session_.db.sistema, QStringLiteral("select * from DocumentoFirmante order by descrip COLLATE ESPANOL"),
                   QStringLiteral("descrip"), QStringLiteral("idTipoDoc"));
-        fillCombo(cboCaracter_, session_.db.sistema, QStringLiteral("select * from Caracter order by descrip"), QStringLiteral("descrip"),
-                  QStringLiteral("IdCaracter"));
+        fillCombo(cboCaracter_, session_.db.sistema, QStringLiteral("select * from Caracter order by descrip COLLATE ESPANOL"),
+                  QStringLiteral("descrip"), QStringLiteral("IdCaracter"));
         tipoDocElegido();
         aplico(10);
         muestroAgente();

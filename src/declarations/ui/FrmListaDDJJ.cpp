@@ -59,7 +59,7 @@ int ListaDDJJModel::rowCount(const QModelIndex& parent) const
 
 int ListaDDJJModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : 4;
+    return parent.isValid() ? 0 : 5;
 }
 
 QVariant ListaDDJJModel::data(const QModelIndex& index, int role) const
@@ -76,9 +76,14 @@ QVariant ListaDDJJModel::data(const QModelIndex& index, int role) const
         case 2:
             return f.descrip;
         case 3:
-            return f.generada;
+            return QString::number(f.key.rectif);
+        case 4:
+            return f.textoGenerada();
         }
     }
+    if (role == Qt::ToolTipRole && index.column() == 4 && f.modificada.isValid())
+        return QStringLiteral("Se modificó el %1, después de generarla: el archivo generado no contiene los cambios.")
+            .arg(f.modificada.toString(QStringLiteral("dd/MM/yyyy")));
     if (role == Qt::TextAlignmentRole)
         return index.column() == 2 ? int(Qt::AlignLeft | Qt::AlignVCenter) : int(Qt::AlignCenter);
     return {};
@@ -87,7 +92,7 @@ QVariant ListaDDJJModel::data(const QModelIndex& index, int role) const
 QVariant ListaDDJJModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     static const QStringList captions = {QStringLiteral("Año"), QStringLiteral("Período"), QStringLiteral("Tipo DJ"),
-                                         QStringLiteral("Generada")};
+                                         QStringLiteral("Rectif."), QStringLiteral("Generada")};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         return captions.value(section);
     return QAbstractTableModel::headerData(section, orientation, role);
@@ -95,8 +100,8 @@ QVariant ListaDDJJModel::headerData(int section, Qt::Orientation orientation, in
 
 int ListaDDJJModel::sortColumn(int section)
 {
-    static const int cols[] = {kColAnio, kColPeriodo, kColTipo, kColGenerada};
-    return section >= 0 && section < 4 ? cols[section] : kColAnio;
+    static const int cols[] = {kColAnio, kColPeriodo, kColTipo, kColRectif, kColGenerada};
+    return section >= 0 && section < 5 ? cols[section] : kColAnio;
 }
 
 FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* parent)
@@ -126,8 +131,9 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     grdDatos_->setColumnWidth(0, 60);
     grdDatos_->setColumnWidth(1, 70);
     grdDatos_->setColumnWidth(2, 140);
+    grdDatos_->setColumnWidth(3, 60);
     grdDatos_->horizontalHeader()->setStretchLastSection(true);
-    grdDatos_->setMinimumWidth(390);
+    grdDatos_->setMinimumWidth(450);
     setTag(grdDatos_, QStringLiteral(";ENABLED=!4;"));
 
     tvwDatos_ = new QTreeWidget(this);

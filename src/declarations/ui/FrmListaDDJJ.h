@@ -19,7 +19,7 @@ namespace velda {
 class ButtonColumn;
 class ValidTextBox;
 
-// The declaration list's rows for the grid: "Año", "Período", "Tipo DJ", "Generada".
+// The declaration list's rows for the grid: "Año", "Período", "Tipo DJ", "Rectif.", "Generada".
 class ListaDDJJModel : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include <vector>
+
+class QLineEdit;
 class QTableView;
 
 namespace velda {
@@ -10,7 +13,9 @@ struct Session;
 
 namespace velda::detalle::ui {
 
-// "Codigos Postales": a viewer of every postal code, opened from the import.
+// "Codigos Postales": a viewer of every postal code with its locality ("1900 -
+// PUERTO VALDORA"), opened from the import. Its find box goes to the first code
+// that begins with the digits typed, or whose locality matches the letters.
 class FrmCPostales : public QDialog {
     Q_OBJECT
 public:
@@ -18,9 +23,11 @@ public:
     // Shows it modally at the right edge of the screen, centred vertically.
     static void inicializo(QWidget* parent, Session& s);
     QTableView* lista() const { return grdCPostal_; }
+    QLineEdit* buscar() const { return txtBuscar_; }
 
 private:
     QTableView* grdCPostal_;
+    QLineEdit* txtBuscar_;
 };
 
 } // namespace velda::detalle::ui

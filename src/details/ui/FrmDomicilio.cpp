@@ -10,8 +10,10 @@
 #include "forms/ui/MsgLib.h"
 #include "shell/Session.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStringListModel>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,8 +115,16 @@ void FrmDomicilio::construyo()
     cPostal_->setEditable(true);
     cPostal_->setInsertPolicy(QComboBox::NoInsert);
     cPostal_->setCompleter(nullptr);
-    cPostal_->lineEdit()->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("([1-9][0-9]{0,7})?")), cPostal_));
+    // A code, or letters of its locality.
+    cPostal_->lineEdit()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("([1-9][0-9]{0,7}|[^0-9]*)")), cPostal_));
+    cPostal_->lineEdit()->setPlaceholderText(QStringLiteral("código o localidad"));
     cPostal_->lineEdit()->installEventFilter(this);
+    cPostal_->setMinimumContentsLength(18);
+    localidades_ = new QStringListModel(this);
+    porLocalidad_ = new QCompleter(localidades_, this);
+    porLocalidad_->setCompletionMode(QCompleter::UnfilteredPopupCompletion); // the core chose the rows
+    porLocalidad_->setWidget(cPostal_->lineEdit());
     setTag(cPostal_, QStringLiteral("ENABLED=3;DEF=-1;"));
     localidad_ = texto(campo::localidad, 40);
     localidad_->setUpperCase(true);
@@ -129,6 +140,9 @@ void FrmDomicilio::construyo()
     observacion_->setTabChangesFocus(true);
     observacion_->setFixedHeight(observacion_->fontMetrics().height() * 2 + 14);
     setTag(observacion_, kTagCampo);
+    lblObservacion_ = new QLabel(fme_);
+    lblObservacion_->setObjectName(QStringLiteral("lblObservacionCuenta"));
+    lblObservacion_->setToolTip(QStringLiteral("Caracteres escritos de los %1 que admite el campo").arg(kLargoObservacion));
     partido_ = numero(campo::partido, 3);
     partida_ = numero(campo::partida, 6);
     digito_ = numero(campo::digito, 1);
@@ -162,7 +176,8 @@ void FrmDomicilio::construyo()
     g->addLayout(telefono(faxPref_, faxNro_), 5, 5, 1, 3);
     agregoCampo(g, 6, 0, QStringLiteral("&E-Mail:"), mail_, 7);
     g->addWidget(etiqueta(QStringLiteral("O&bservaciones:"), observacion_, fme_), 7, 0, Qt::AlignTop);
-    g->addWidget(observacion_, 7, 1, 1, 7);
+    g->addWidget(observacion_, 7, 1, 1, 6);
+    g->addWidget(lblObservacion_, 7, 7, 1, 2, Qt::AlignLeft | Qt::AlignBottom);
     QLabel* lPdo = agregoCampo(g, 8, 0, QStringLiteral("Parti&do:"), partido_);
     QLabel* lPda = agregoCampo(g, 8, 2, QStringLiteral("Partid&a:"), partida_);
     QLabel* lDig = agregoCampo(g, 8, 4, QStringLiteral("&Dígito:"), digito_);
@@ -207,7 +222,20 @@ void FrmDomicilio::construyo()
     connect(cmdMant_, &ButtonColumn::action, this, &FrmDomicilio::accion);
     connect(provincia_, &QComboBox::currentIndexChanged, this, [this] { provinciaElegida(); });
     connect(cPostal_->lineEdit(), &QLineEdit::textEdited, this, &FrmDomicilio::cpEditado);
-    connect(cPostal_, &QComboBox::activated, this, [this](int i) { ultimoCp_ = i; });
+    connect(cPostal_, &QComboBox::activated, this, [this](int i) {
+        ultimoCp_ = i;
+        cpElegido(i);
+    });
+    connect(porLocalidad_, qOverload<const QString&>(&QCompleter::activated), this, [this](const QString& texto) {
+        const int i = cPostal_->findText(texto);
+        {
+            const QSignalBlocker b(cPostal_);
+            cPostal_->setCurrentIndex(i);
+        }
+        cPostal_->setEditText(texto);
+        ultimoCp_ = i;
+        cpElegido(i);
+    });
     connect(chkNoInforma_, &QCheckBox::toggled, this, &FrmDomicilio::noInformaCambiado);
     connect(nroCasa_, &QLineEdit::textChanged, this, &FrmDomicilio::numeroCambiado);
     vaciaEnCero(km_);
@@ -227,14 +255,16 @@ void FrmDomicilio::construyo()
         for (QChar ch : t)
             if (const int c = filtroNombre(ch.unicode()))
                 f += QChar(char16_t(c));
-        f = f.left(25);
+        f = f.left(kLargoObservacion);
         if (f != t) {
             filtrandoObs_ = true;
             observacion_->setPlainText(f);
             observacion_->moveCursor(QTextCursor::End);
             filtrandoObs_ = false;
         }
+        cuentoObservacion();
     });
+    cuentoObservacion();
     connect(optSi_, &QRadioButton::toggled, this, [this](bool on) {
         if (on && listo_)
             copioDomicilio(true);
@@ -293,8 +323,9 @@ void FrmDomicilio::provinciaElegida()
         partida_->clear();
         digito_->clear();
     }
-    for (int cp : codigosPostales(s_.db.aplicacion, codigo))
-        cPostal_->addItem(QString::number(cp), cp);
+    codigos_ = codigosPostalesConLocalidad(s_.db.aplicacion, codigo);
+    for (const CodigoPostal& c : codigos_)
+        cPostal_->addItem(c.texto(), c.codigo);
     cPostal_->setCurrentIndex(-1);
     cPostal_->setEditText(QString());
 }
@@ -313,22 +344,34 @@ void FrmDomicilio::cpEditado(const QString& texto)
     if (completando_)
         return;
     completando_ = true;
-    QStringList items;
-    for (int i = 0; i < cPostal_->count(); ++i)
-        items << cPostal_->itemText(i);
     int idx = -1;
-    if (!borrando_) {
-        idx = completoCodigo(items, texto);
-    } else {
-        idx = int(items.indexOf(texto));
-    }
+    if (borrando_)
+        idx = cPostal_->findText(texto);
+    else
+        idx = completoCodigo(codigos_, texto);
     QLineEdit* le = cPostal_->lineEdit();
-    if (idx >= 0) {
+    if (!tipeaCodigo(texto)) {
+        // Letters: the codes of the localities they match, in a list below the
+        // box; until one is chosen the first stands for them.
+        QStringList textos;
+        for (int i : codigosDeLocalidad(codigos_, texto))
+            textos << codigos_[size_t(i)].texto();
+        localidades_->setStringList(textos);
+        if (!textos.isEmpty() && !borrando_) {
+            porLocalidad_->complete();
+            porLocalidad_->popup()->setCurrentIndex(porLocalidad_->completionModel()->index(0, 0));
+        } else {
+            porLocalidad_->popup()->hide();
+        }
+        ultimoCp_ = idx;
+    } else if (idx >= 0) {
+        porLocalidad_->popup()->hide();
+        const QString item = cPostal_->itemText(idx);
         const QSignalBlocker b(cPostal_);
         cPostal_->setCurrentIndex(idx);
-        le->setText(items[idx]);
+        le->setText(item);
         // Typing on replaces the completed part.
-        le->setSelection(int(items[idx].size()), int(texto.size()) - int(items[idx].size()));
+        le->setSelection(int(item.size()), int(texto.size()) - int(item.size()));
         ultimoCp_ = idx;
     } else {
         ultimoCp_ = -1;
@@ -336,6 +379,17 @@ void FrmDomicilio::cpEditado(const QString& texto)
     }
     borrando_ = false;
     completando_ = false;
+}
+
+void FrmDomicilio::cpElegido(int fila)
+{
+    if (fila >= 0 && fila < int(codigos_.size()) && localidad_->text().trimmed().isEmpty())
+        localidad_->setText(codigos_[size_t(fila)].localidad.trimmed().left(40));
+}
+
+void FrmDomicilio::cuentoObservacion()
+{
+    lblObservacion_->setText(QStringLiteral("%1/%2").arg(observacion_->toPlainText().size()).arg(kLargoObservacion));
 }
 
 void FrmDomicilio::noInformaCambiado(bool tildado)
@@ -410,7 +464,7 @@ void FrmDomicilio::muestroCampos(const Domicilio& d)
         provincia_->setCurrentIndex(d.provincia ? findComboItem(provincia_, *d.provincia) : -1);
     }
     provinciaElegida();
-    const int cp = cPostal_->findText(d.cPostal);
+    const int cp = cPostal_->findData(d.cPostal.toInt());
     cPostal_->setCurrentIndex(cp);
     if (cp < 0)
         cPostal_->setEditText(QString());
@@ -439,7 +493,7 @@ Domicilio FrmDomicilio::domicilioTipeado() const
     d.manzana = manzana_->text();
     if (provincia_->currentIndex() >= 0)
         d.provincia = provincia_->currentData().toInt();
-    d.cPostal = cPostal_->currentText();
+    d.cPostal = codigoDeTexto(codigos_, cPostal_->currentText());
     d.localidad = localidad_->text();
     d.telPref = telPref_->text();
     d.telNro = telNro_->text();
@@ -541,8 +595,10 @@ bool FrmDomicilio::acepto()
         items << cPostal_->itemText(i);
         codigos << cPostal_->itemData(i).toInt();
     }
-    if (!items.contains(cPostal_->currentText()) && ultimoCp_ >= 0 && ultimoCp_ < items.size())
+    if (!items.contains(cPostal_->currentText()) && ultimoCp_ >= 0 && ultimoCp_ < items.size()) {
         cPostal_->setCurrentIndex(ultimoCp_);
+        cpElegido(ultimoCp_);
+    }
     const Domicilio d = domicilioTipeado();
     if (const auto f = chequeoDomicilio(d, codigos, tipoDomicilio_)) {
         QWidget* w = campoNombrado(f->campo);

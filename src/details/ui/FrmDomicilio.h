@@ -6,6 +6,8 @@
 #include <QVariant>
 
 class QCheckBox;
+class QCompleter;
+class QStringListModel;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -52,6 +54,8 @@ private:
     void limpioCampos(bool conProvincia);
     void provinciaElegida();
     void cpEditado(const QString& texto);
+    void cpElegido(int fila); // fills the locality when it is still empty
+    void cuentoObservacion();
     void noInformaCambiado(bool tildado);
     void pdoPdaTipeado(QLineEdit* campo);
     void numeroCambiado();
@@ -89,6 +93,9 @@ private:
     ValidTextBox* manzana_ = nullptr;
     QComboBox* provincia_ = nullptr;
     QComboBox* cPostal_ = nullptr;
+    std::vector<CodigoPostal> codigos_;  // the province's, as the box lists them
+    QCompleter* porLocalidad_ = nullptr; // the codes whose locality matches letters typed
+    QStringListModel* localidades_ = nullptr;
     ValidTextBox* localidad_ = nullptr;
     ValidTextBox* telPref_ = nullptr;
     ValidTextBox* telNro_ = nullptr;
@@ -96,6 +103,7 @@ private:
     ValidTextBox* faxNro_ = nullptr;
     ValidTextBox* mail_ = nullptr;
     QPlainTextEdit* observacion_ = nullptr;
+    QLabel* lblObservacion_ = nullptr; // "12/25": how much of its limit the box holds
     ValidTextBox* partido_ = nullptr;
     ValidTextBox* partida_ = nullptr;
     ValidTextBox* digito_ = nullptr;

@@ -3,6 +3,7 @@
 #include "DetailScreens.h"
 #include "FrmDomicilio.h"
 
+#include "forms/Formats.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Campos.h"
@@ -25,8 +26,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -45,10 +49,10 @@ PantallaDetalle::PantallaDetalle(QWidget* parent, Session& s, Tipo tipo) : QDial
                                    .arg(s_.current.anio)
                                    .arg(s_.current.periodo);
         const ArchivoElegido e =
-            eligoArchivoGuardar(this, QStringLiteral("Exportar como archivo de importación"),
-                                {{QStringLiteral("Archivo de ancho fijo (*.txt)"), QStringLiteral("txt")},
-                                 {QStringLiteral("Archivo delimitado por punto y coma (*.csv)"), QStringLiteral("csv")}},
-                                QDir(s_.paths.appDir).filePath(nombre));
+            guardoComo(this, s_.settings, Settings::Archivos::Importacion, QStringLiteral("Exportar como archivo de importación"),
+                       {{QStringLiteral("Archivo de ancho fijo (*.txt)"), QStringLiteral("txt")},
+                        {QStringLiteral("Archivo delimitado por punto y coma (*.csv)"), QStringLiteral("csv")}},
+                       nombre);
         return DestinoExportacion{e.ruta, e.tipo == 0 ? importacion::TipoArchivo::AnchoFijo : importacion::TipoArchivo::Delimitado};
     };
 }
@@ -58,11 +62,50 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
 {
     setObjectName(nombre);
     setWindowTitle(titulo);
-    setScreenFrame(this);
+    setListFrame(this);
     setWindowIcon(iconoLista());
     auto* principal = new QHBoxLayout(this);
     auto* izquierda = new QVBoxLayout;
     principal->addLayout(izquierda, 1);
+
+    // Above the list: the find box, what it found, and how many records there are.
+    auto* barra = new QHBoxLayout;
+    txtBuscar_ = new QLineEdit(this);
+    txtBuscar_->setObjectName(QStringLiteral("txtBuscar"));
+    txtBuscar_->setPlaceholderText(QStringLiteral("nombre, documento, %1 o N°")
+                                       .arg(tipo_ == Tipo::Corralones ? QStringLiteral("factura") : QStringLiteral("expediente")));
+    txtBuscar_->setToolTip(
+        QStringLiteral("Busca en la lista (Ctrl+B); Enter o F3 pasa a la siguiente coincidencia, Mayús+F3 a la anterior"));
+    txtBuscar_->setClearButtonEnabled(true);
+    setTag(txtBuscar_, QStringLiteral(";ENABLED=%0%;"));
+    auto* lblBuscar = new QLabel(QStringLiteral("&Buscar:"), this);
+    lblBuscar->setBuddy(txtBuscar_);
+    lblCoincidencias_ = new QLabel(this);
+    lblCoincidencias_->setObjectName(QStringLiteral("lblCoincidencias"));
+    lblRegistros_ = new QLabel(this);
+    lblRegistros_->setObjectName(QStringLiteral("lblRegistros"));
+    barra->addWidget(lblBuscar);
+    barra->addWidget(txtBuscar_, 1);
+    barra->addWidget(lblCoincidencias_, 1);
+    barra->addWidget(lblRegistros_);
+    izquierda->addLayout(barra);
+    buscando_ = new QTimer(this);
+    buscando_->setSingleShot(true);
+    buscando_->setInterval(150); // one search once the typing pauses
+    connect(buscando_, &QTimer::timeout, this, [this] { busco(0); });
+    connect(txtBuscar_, &QLineEdit::textChanged, this, [this] {
+        coincidencias_.reset();
+        buscando_->start();
+    });
+    // The first Enter after typing goes to the first match from here; the next ones go on.
+    connect(txtBuscar_, &QLineEdit::returnPressed, this, [this] { busco(coincidencias_ ? +1 : 0); });
+    auto* atajo = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+    connect(atajo, &QShortcut::activated, this, [this] {
+        if (txtBuscar_->isEnabled()) {
+            txtBuscar_->setFocus();
+            txtBuscar_->selectAll();
+        }
+    });
 
     grdDatos_ = new QTableView(this);
     grdDatos_->setObjectName(QStringLiteral("grdDatos"));
@@ -88,7 +131,9 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
         ancho += w;
     }
     grdDatos_->setMinimumSize(ancho + 24, 190);
-    grdDatos_->horizontalHeader()->setSortIndicator(0, Qt::AscendingOrder);
+    // A wider window gives the room to the name.
+    grdDatos_->horizontalHeader()->setSectionResizeMode(ListaDetalle::kColumnaNombre, QHeaderView::Stretch);
+    grdDatos_->horizontalHeader()->setSortIndicator(ListaDetalle::kColumnaNombre, Qt::AscendingOrder);
     grdDatos_->horizontalHeader()->setSortIndicatorShown(true);
     grdDatos_->setSortingEnabled(true);
     izquierda->addWidget(grdDatos_, 1);
@@ -168,6 +213,8 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
         if (modo_ == 0 && !mostrando_)
             muestro();
     });
+    connect(modelo_, &QAbstractItemModel::modelReset, this, &PantallaDetalle::cuento);
+    cuento();
     connect(grdDatos_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
         // The model re-read itself in the new order; show its first row.
         if (modo_ == 0 || modo_ == 4) {
@@ -323,12 +370,14 @@ void PantallaDetalle::accion(const QString& acc)
     } else if (acc == u"I") {
         imprimirReporte(this, s_, pedidos::detalleDeclaracion(s_.current, s_.agent.razonSocial));
     } else if (acc == u"IMPORTAR") {
+        const bool generada = generadaSinCambios();
         if (const auto& abrir = abrirImportacion())
             abrir(this, s_, tipoDomicilio(tipo_));
         else
             msg::showInfo(this, QStringLiteral("Función no implementada aún"));
         modelo_->recargo();
         muestro();
+        avisoCambio(generada);
     } else if (acc == u"EXPORTAR") {
         exporto();
     } else if (acc == u"S") {
@@ -353,6 +402,7 @@ void PantallaDetalle::acepto()
     if (!validoEntradas() || !checkRequired(fraDatos_) || !checkRequired(fraOperacion_))
         return;
     const std::optional<int> codigo = modo_ == 1 ? std::optional<int>(codigoActual()) : std::nullopt;
+    const bool generada = generadaSinCambios();
     try {
         if (auto f = chequeo(codigo)) {
             muestroFalla(*f);
@@ -373,12 +423,14 @@ void PantallaDetalle::acepto()
     }
     modo_ = 0;
     muestro();
+    avisoCambio(generada);
 }
 
 void PantallaDetalle::elimino()
 {
     if (!msg::confirm(this, QStringLiteral("Está seguro de eliminar el Comprador?"), QStringLiteral("ATENCION !!!"), false))
         return;
+    const bool generada = generadaSinCambios();
     try {
         eliminoRegistro(s_.db.aplicacion, s_.current, tipo_, codigoActual());
     } catch (const Error& e) {
@@ -389,6 +441,22 @@ void PantallaDetalle::elimino()
     if (modelo_->rowCount() > 0)
         grdDatos_->setCurrentIndex(modelo_->index(0, 0));
     muestro();
+    avisoCambio(generada);
+}
+
+bool PantallaDetalle::generadaSinCambios() const
+{
+    try {
+        return detalle::generadaSinCambios(s_.db.aplicacion, s_.current);
+    } catch (const Error&) {
+        return false; // the change itself will say what is wrong
+    }
+}
+
+void PantallaDetalle::avisoCambio(bool generadaAntes)
+{
+    if (generadaAntes && !generadaSinCambios())
+        msg::showWarning(this, kAvisoGenerada);
 }
 
 void PantallaDetalle::exporto()
@@ -413,7 +481,9 @@ void PantallaDetalle::abroDomicilio()
     if (fila < 0)
         return;
     const Row r = modelo_->registro(fila);
+    const bool generada = generadaSinCambios();
     FrmDomicilio::Ejecutar(this, s_, tipoDomicilio(tipo_), int(r.integer(u"Com_Codigo")), r.value(u"Com_TipoDocume"), r.value(u"Com_CUIT"));
+    avisoCambio(generada);
 }
 
 void PantallaDetalle::salgo()
@@ -432,8 +502,59 @@ void PantallaDetalle::salgo()
     QDialog::done(QDialog::Accepted);
 }
 
+void PantallaDetalle::cuento()
+{
+    lblRegistros_->setText(QStringLiteral("Registros: ") + formatNumero(double(modelo_->rowCount()), 0));
+    coincidencias_.reset(); // the rows moved
+    lblCoincidencias_->clear();
+}
+
+void PantallaDetalle::busco(int paso)
+{
+    if (modo_ != 0)
+        return;
+    buscando_->stop();
+    const QString texto = txtBuscar_->text();
+    if (texto.trimmed().isEmpty()) {
+        coincidencias_.reset();
+        lblCoincidencias_->clear();
+        return;
+    }
+    if (!coincidencias_) {
+        try {
+            coincidencias_ = modelo_->busco(texto);
+        } catch (const Error& e) {
+            msg::showError(this, e.message());
+            return;
+        }
+    }
+    const std::vector<int>& filas = *coincidencias_;
+    if (filas.empty()) {
+        lblCoincidencias_->setText(QStringLiteral("No se encontró «%1»").arg(texto.trimmed()));
+        return;
+    }
+    // From the current row on (paso 0 keeps it when it matches), round the list.
+    const int actual = grdDatos_->currentIndex().row();
+    size_t i = 0;
+    if (paso < 0) {
+        const auto it = std::lower_bound(filas.begin(), filas.end(), actual);
+        i = it == filas.begin() ? filas.size() - 1 : size_t(it - filas.begin()) - 1;
+    } else {
+        const auto it =
+            paso == 0 ? std::lower_bound(filas.begin(), filas.end(), actual) : std::upper_bound(filas.begin(), filas.end(), actual);
+        i = it == filas.end() ? 0 : size_t(it - filas.begin());
+    }
+    grdDatos_->setCurrentIndex(modelo_->index(filas[i], ListaDetalle::kColumnaNombre));
+    grdDatos_->scrollTo(grdDatos_->currentIndex(), QAbstractItemView::PositionAtCenter);
+    lblCoincidencias_->setText(QStringLiteral("%1 de %2").arg(formatNumero(double(i + 1), 0), formatNumero(double(filas.size()), 0)));
+}
+
 void PantallaDetalle::keyPressEvent(QKeyEvent* e)
 {
+    if (e->key() == Qt::Key_F3) {
+        busco(e->modifiers() & Qt::ShiftModifier ? -1 : +1);
+        return;
+    }
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (modo_ == 1 || modo_ == 3)) {
         accion(QStringLiteral("O"));
         return;

@@ -8,6 +8,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QComboBox;
 class QGroupBox;
@@ -16,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace velda {
 struct Session;
@@ -106,6 +109,14 @@ private:
     void exporto();
     void acepto();
     void salgo();
+    // Goes to a row the find box's text matches: paso 0 the current one or the
+    // next, +1 the next, -1 the previous, round the list.
+    void busco(int paso);
+    void cuento(); // the record count, after any change of the list
+    // A generated declaration's first change since says once that its archive lacks it:
+    // the state is read before the change and compared after it.
+    bool generadaSinCambios() const;
+    void avisoCambio(bool generadaAntes);
 
     QTableView* grdDatos_ = nullptr;
     ListaDetalle* modelo_ = nullptr;
@@ -117,6 +128,11 @@ private:
     ButtonColumn* cmdMant_ = nullptr;
     bool controlCUIT_ = false;
     bool mostrando_ = false;
+    QLineEdit* txtBuscar_ = nullptr;
+    QLabel* lblCoincidencias_ = nullptr;
+    QLabel* lblRegistros_ = nullptr;
+    QTimer* buscando_ = nullptr;
+    std::optional<std::vector<int>> coincidencias_; // of the box's text, until it or the list changes
 };
 
 } // namespace velda::detalle::ui

@@ -3,6 +3,7 @@
 #include "fines/PresentacionMulta.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "forms/ui/TrabajoLargo.h"
@@ -26,7 +27,7 @@ FrmOpPresIntMul::FrmOpPresIntMul(QWidget* parent, Session& session, int tipoMult
     ayuda::asigno(this, ayuda::Tema::PresentacionMulta);
     setScreenFrame(this);
     destino_ = [this](QWidget* p, const QString& prefijo, QString& ruta, bool& sobre) {
-        return FrmRutaXml::pregunto(p, s_.paths.appDir, s_.agent.cuit, prefijo, ruta, sobre);
+        return FrmRutaXml::pregunto(p, s_.settings, prefijo, ruta, sobre);
     };
 
     lblComentario_ = new QLabel(this);
@@ -38,7 +39,8 @@ FrmOpPresIntMul::FrmOpPresIntMul(QWidget* parent, Session& session, int tipoMult
     g->addWidget(new QLabel(QStringLiteral("Presentación  y  pago"), fra), 1, 0);
 
     cmdMant_ = new ButtonColumn(this);
-    cmdMant_->addButton(QStringLiteral("GenDis"), QStringLiteral(";ACC=FG;ENABLED=1;VISIBLE=1;"), QStringLiteral("Generar Disquete"));
+    cmdMant_->addButton(QStringLiteral("Generar"), QStringLiteral(";ACC=FG;ENABLED=1;VISIBLE=1;"),
+                        QStringLiteral("Generar la presentación y el formulario de pago"));
     cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"));
     barra_ = new QProgressBar(this);
     barra_->setObjectName(QStringLiteral("prgBarra"));
@@ -84,7 +86,7 @@ void FrmOpPresIntMul::genero()
         msg::showError(this, e.message());
         return;
     }
-    msg::showInfo(this, mensajes::kGenerada);
+    ofrezcoAbrirCarpeta(this, mensajes::kGenerada, archivo_);
     // The payment form goes with an archive that exists, never without one.
     if (formulario_)
         formulario_();

@@ -27,6 +27,7 @@ struct Entrada {
 // The one table from topics to the guide's anchors, in the guide's order.
 constexpr Entrada kTabla[] = {
     {Tema::Contenido, "contenido"},
+    {Tema::Inicio, "inicio"},
     {Tema::DatosAgente, "datos-agente"},
     {Tema::Firmante, "firmante"},
     {Tema::ListaDeclaraciones, "declaraciones"},

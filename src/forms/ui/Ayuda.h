@@ -32,6 +32,7 @@ enum class Tema {
     Destino,
     VistaPrevia,
     RevisarExportar,
+    Inicio,
 };
 
 // Every topic, in the guide's order.

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "store/Settings.h"
+
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QLineEdit;
 class QWidget;
@@ -32,6 +37,28 @@ struct ArchivoElegido {
 // extension added is the chosen kind's.
 ArchivoElegido eligoArchivoGuardar(QWidget* parent, const QString& titulo, const QList<TipoDeArchivo>& tipos,
                                    const QString& nombreInicial = {});
+
+// The same dialogs as a run offers them: each starts in the folder last used
+// for its kind of file (Settings::carpetaPara) and remembers the folder chosen.
+// `nombre` is the file name proposed, without a folder.
+ArchivoElegido guardoComo(QWidget* parent, const Settings& ajustes, Settings::Archivos clase, const QString& titulo,
+                          const QList<TipoDeArchivo>& tipos, const QString& nombre = {});
+QString guardoComo(QWidget* parent, const Settings& ajustes, Settings::Archivos clase, const QString& titulo, const QString& filtro,
+                   const QString& extension, const QString& nombre = {});
+// The open dialog for an existing file: the filters offered first, then "Todos
+// los archivos (*)". Empty when cancelled.
+QString abroArchivo(QWidget* parent, const Settings& ajustes, Settings::Archivos clase, const QString& titulo, const QStringList& filtros);
+// What an import reads: text files, whatever case their extension is written in.
+QString filtroArchivosDeTexto();
+
+// Shows a folder in the desktop's file manager; says so when it cannot. Tests
+// put a recorder in its place.
+void abroCarpeta(QWidget* parent, const QString& carpeta);
+using AbridorCarpetas = std::function<bool(const QString& carpeta)>;
+void setAbridorCarpetas(AbridorCarpetas abridor); // none: the desktop's
+// After a file was written: its full path, and whether to open its folder.
+// `mensaje` says what was done; the question follows the path.
+void ofrezcoAbrirCarpeta(QWidget* parent, const QString& mensaje, const QString& archivo);
 
 // A box that only shows a value: not editable, in the colours of a disabled
 // field, so nobody tries to type into it; its text can still be selected.

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QDialog>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -398,6 +399,13 @@ void setScreenFrame(QWidget* window)
 {
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->installEventFilter(new TamanioFijo(window));
+}
+
+void setListFrame(QDialog* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint |
+                           Qt::WindowCloseButtonHint);
+    window->setSizeGripEnabled(true);
 }
 
 void placeWindow(QWidget* window, int horizontal, int vertical)

@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 class QComboBox;
+class QDialog;
 class QHBoxLayout;
 class QLayout;
 class QToolButton;
@@ -86,6 +87,9 @@ int findComboItem(const QComboBox* combo, const QVariant& data);
 // Gives a screen the fixed dialog frame of the system's screens: a caption,
 // no minimise, maximise or window menu.
 void setScreenFrame(QWidget* window);
+// The frame of a screen built around a long list: it resizes and maximises,
+// and its close box leaves it as its "Salir" does.
+void setListFrame(QDialog* window);
 // Places the window on its screen's free area: (area − window) / divisors.
 void placeWindow(QWidget* window, int horizontal, int vertical);
 

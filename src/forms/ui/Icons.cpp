@@ -34,7 +34,7 @@ const Entry kEntries[] = {
     {"EXPORTAR", "Exportar", "exportar"},
     {"R", "Copiar", "copiar"},
     {"FG", "Generar e imprimir", "generar-imprimir"},
-    {"G", "Generar Disquete", "generar"},
+    {"G", "Generar presentación", "generar"},
     {"F", "Imprimir Formulario", "formulario"},
     {"D", "Domicilio", "domicilio"},
     {"TODOS", "Todos", "todos"},

@@ -42,7 +42,7 @@ QLineEdit* campoFijo(QWidget* parent, const QString& nombre)
 
 bool destinoPorDefecto(QWidget* parent, Session& s, const QString& prefijo, QString& ruta, bool& sobreescribir)
 {
-    return FrmRutaXml::pregunto(parent, s.paths.appDir, s.agent.cuit, prefijo, ruta, sobreescribir);
+    return FrmRutaXml::pregunto(parent, s.settings, prefijo, ruta, sobreescribir);
 }
 } // namespace
 
@@ -92,7 +92,8 @@ FrmLiqDDJJ::FrmLiqDDJJ(QWidget* parent, Session& session, const QString& title) 
     g->addWidget(lblResumen_, 4, 0, 1, 4);
 
     cmdMant_ = new ButtonColumn(this);
-    cmdMant_->addButton(QStringLiteral("Dis"), QStringLiteral(";ACC=G;ENABLED=1;VISIBLE=1;"), QStringLiteral("Generar Declaración Jurada"));
+    cmdMant_->addButton(QStringLiteral("Generar"), QStringLiteral(";ACC=G;ENABLED=1;VISIBLE=1;"),
+                        QStringLiteral("Generar Declaración Jurada"));
     cmdMant_->addButton(QStringLiteral("Imp"), QStringLiteral(";ACC=F;ENABLED=1;VISIBLE=;"));
     cmdMant_->addButton(QStringLiteral("Salir"), QStringLiteral(";ACC=S;ENABLED=1;VISIBLE=1;"));
 
@@ -187,7 +188,7 @@ void FrmLiqDDJJ::genero()
         aprobada = revision::apruebo(s_.db.aplicacion, s_.db.sistema, s_.current, false, trabajo.progreso());
     } catch (const revision::Rechazada& e) {
         muestroResumen(e.revision());
-        FrmRevision dlg(e.revision(), this);
+        FrmRevision dlg(e.revision(), s_.settings, this);
         if (!muestroRevision_(dlg) || !e.revision().soloRedondeos())
             return;
         aprobada = e.redondeando();
@@ -196,6 +197,7 @@ void FrmLiqDDJJ::genero()
         msg::showError(this, e.message());
         return;
     }
+    QString archivo;
     try {
         const DatosPresentacion d = cargoPresentacion(s_.db.aplicacion, s_.current);
         const QString prefijo = prefijoPresentacion(s_.agent.cuit, d.anio, d.periodo, d.tipoTexto, d.rectif);
@@ -207,6 +209,7 @@ void FrmLiqDDJJ::genero()
         TrabajoLargo trabajo(barra_);
         op.progreso = trabajo.progreso();
         const ResultadoGeneracion r = generarPresentacion(s_.db.aplicacion, s_.agent, *aprobada, op);
+        archivo = r.archivo;
         for (const QString& a : r.avisos)
             msg::showWarning(this, a);
     } catch (const Error& e) {
@@ -215,9 +218,9 @@ void FrmLiqDDJJ::genero()
         applyMode(this, kModo);
         return;
     }
-    msg::showInfo(this, mensajes::kGenerada);
     cargo();
     applyMode(this, kModo);
+    ofrezcoAbrirCarpeta(this, mensajes::kGenerada, archivo);
 }
 
 void FrmLiqDDJJ::Ejecutar(QWidget* parent, Session& session, const QString& title)

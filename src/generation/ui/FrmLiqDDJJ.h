@@ -19,7 +19,7 @@ class ButtonColumn;
 class DateEdit;
 class FrmRevision;
 
-// The presentation screen of the current declaration: due date, "Dis" builds
+// The presentation screen of the current declaration: due date, "Generar" builds
 // the archive in the folder chosen in FrmRutaXml and marks the declaration.
 // The declaration is checked when the screen opens and again before each
 // generation: its summary stays beside the button, and a declaration with

@@ -15,15 +15,16 @@
 
 namespace velda {
 
-FrmRevision::FrmRevision(const revision::Revision& r, QWidget* parent) : QDialog(parent), texto_(r.texto())
+FrmRevision::FrmRevision(const revision::Revision& r, const Settings& ajustes, QWidget* parent) : QDialog(parent), texto_(r.texto())
 {
     setObjectName(QStringLiteral("FrmRevision"));
     setWindowTitle(QStringLiteral("Revisión de la Declaración Jurada"));
     ayuda::asigno(this, ayuda::Tema::RevisarExportar);
     setScreenFrame(this);
-    eligoDestino = [this] {
-        return eligoArchivoGuardar(this, QStringLiteral("Guardar lista de problemas"), QStringLiteral("Archivos de texto (*.txt)"),
-                                   QStringLiteral("txt"));
+    eligoDestino = [this, &ajustes] {
+        return guardoComo(this, ajustes, Settings::Archivos::Listados, QStringLiteral("Guardar lista de problemas"),
+                          QStringLiteral("Archivos de texto (*.txt)"), QStringLiteral("txt"),
+                          QStringLiteral("Problemas de la declaración.txt"));
     };
 
     auto* aviso = new QLabel(r.soloRedondeos() ? QStringLiteral("Hay importes guardados con más de un decimal. La presentación los "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generation/Revision.h"
+#include "store/Settings.h"
 
 #include <QDialog>
 
@@ -19,7 +20,9 @@ namespace velda {
 class FrmRevision : public QDialog {
     Q_OBJECT
 public:
-    FrmRevision(const revision::Revision& r, QWidget* parent = nullptr);
+    // The save dialog starts where lists were last kept (`ajustes`; without
+    // them, in the user's documents folder).
+    FrmRevision(const revision::Revision& r, const Settings& ajustes, QWidget* parent = nullptr);
 
     // Where the list is saved; by default the save dialog. Empty: not saved.
     std::function<QString()> eligoDestino;

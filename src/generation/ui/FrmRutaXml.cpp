@@ -1,36 +1,30 @@
 #include "FrmRutaXml.h"
 
 #include "forms/ui/Ayuda.h"
+#include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "generation/Presentacion.h"
 
-#include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace velda {
 
-FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* parent) : QDialog(parent)
+FrmRutaXml::FrmRutaXml(const Settings& ajustes, QWidget* parent) : QDialog(parent), ajustes_(ajustes)
 {
     setWindowTitle(QStringLiteral("Seleccione destino"));
     ayuda::asigno(this, ayuda::Tema::Destino);
     setScreenFrame(this);
     setObjectName(QStringLiteral("FrmRutaXml"));
-
-    unidades_ = new QComboBox(this);
-    unidades_->setObjectName(QStringLiteral("drvUnidad"));
-    for (const QFileInfo& d : QDir::drives())
-        unidades_->addItem(QDir::toNativeSeparators(d.absolutePath()), d.absolutePath());
-    auto* lblUnidad = new QLabel(QStringLiteral("Unidad de destino:"), this);
-    lblUnidad->setBuddy(unidades_);
 
     modelo_ = new QFileSystemModel(this);
     modelo_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
@@ -44,12 +38,17 @@ FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* pare
     auto* lblCarpeta = new QLabel(QStringLiteral("Seleccione el destino del documento:"), this);
     lblCarpeta->setBuddy(arbol_);
 
+    // The whole path of the folder chosen, as the success message will give it.
+    txtRuta_ = new QLineEdit(this);
+    txtRuta_->setObjectName(QStringLiteral("txtRuta"));
+    soloLectura(txtRuta_);
+    txtRuta_->setFocusPolicy(Qt::ClickFocus);
+
     acep_ = toolButton(this, QStringLiteral("Acep"), QStringLiteral("Aceptar"));
     canc_ = toolButton(this, QStringLiteral("Canc"), QStringLiteral("Cancelar"));
-    vbox({lblUnidad, unidades_, lblCarpeta, {arbol_, 1}, buttonRow({acep_, canc_})}, this);
-    resize(360, 380);
+    vbox({lblCarpeta, {arbol_, 1}, txtRuta_, buttonRow({acep_, canc_})}, this);
+    resize(420, 420);
 
-    connect(unidades_, &QComboBox::activated, this, &FrmRutaXml::eligoUnidad);
     // The model reads folders in the background: each folder on the way to the
     // chosen one appears only once read, and only then can it be opened and shown.
     connect(modelo_, &QFileSystemModel::directoryLoaded, this, [this](const QString& carpeta) {
@@ -62,6 +61,7 @@ FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* pare
             siguiendo_ = false; // the user chose: the tree is theirs now
         if (i.isValid())
             ruta_ = QDir::cleanPath(modelo_->filePath(i)); // cleanPath drops a trailing separator
+        txtRuta_->setText(QDir::toNativeSeparators(ruta_));
     });
     connect(acep_, &QToolButton::clicked, this, &FrmRutaXml::aceptar);
     connect(canc_, &QToolButton::clicked, this, [this] {
@@ -69,13 +69,12 @@ FrmRutaXml::FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* pare
         reject(); // Esc comes here too
     });
 
-    setRuta(carpetaDestinoInicial(appDir, cuit));
+    setRuta(ajustes_.carpetaPara(Settings::Archivos::Presentaciones));
 }
 
-bool FrmRutaXml::pregunto(QWidget* parent, const QString& appDir, const QString& cuit, const QString& prefijo, QString& ruta,
-                          bool& sobreescribir)
+bool FrmRutaXml::pregunto(QWidget* parent, const Settings& ajustes, const QString& prefijo, QString& ruta, bool& sobreescribir)
 {
-    FrmRutaXml dlg(appDir, cuit, parent);
+    FrmRutaXml dlg(ajustes, parent);
     dlg.DevolverNombreXML(prefijo);
     dlg.exec();
     if (!dlg.CerroAceptando())
@@ -88,6 +87,7 @@ bool FrmRutaXml::pregunto(QWidget* parent, const QString& appDir, const QString&
 void FrmRutaXml::setRuta(const QString& ruta)
 {
     ruta_ = QDir::cleanPath(ruta);
+    txtRuta_->setText(QDir::toNativeSeparators(ruta_));
     siguiendo_ = true;
     muestroCarpeta();
 }
@@ -124,17 +124,6 @@ void FrmRutaXml::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
-void FrmRutaXml::eligoUnidad(int index)
-{
-    const QString unidad = unidades_->itemData(index).toString();
-    if (!QDir(unidad).isReadable()) {
-        msg::showError(this, QStringLiteral("No se puede tener acceso a la unidad ") + QDir::toNativeSeparators(unidad).toUpper() +
-                                 QStringLiteral("\\.") + QStringLiteral("\r") + QStringLiteral("El dispositivo no está listo."));
-        return;
-    }
-    setRuta(unidad);
-}
-
 void FrmRutaXml::aceptar()
 {
     sobreescribir_ = false;
@@ -144,6 +133,7 @@ void FrmRutaXml::aceptar()
         sobreescribir_ = true;
     }
     aceptado_ = true;
+    ajustes_.usoCarpeta(Settings::Archivos::Presentaciones, ruta_);
     accept();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "store/Settings.h"
+
 #include <QDialog>
 #include <QString>
 
-class QComboBox;
 class QFileSystemModel;
+class QLineEdit;
 class QTreeView;
 class QToolButton;
 
@@ -14,8 +16,9 @@ namespace velda {
 class FrmRutaXml : public QDialog {
     Q_OBJECT
 public:
-    // Starts in the application folder + "/" + CUIT, made when missing.
-    FrmRutaXml(const QString& appDir, const QString& cuit, QWidget* parent = nullptr);
+    // Starts in the folder the last archive went to (the user's documents the
+    // first time); the folder accepted is remembered for the next one.
+    explicit FrmRutaXml(const Settings& ajustes, QWidget* parent = nullptr);
 
     void DevolverNombreXML(const QString& prefijo) { prefijo_ = prefijo; }
     bool CerroAceptando() const { return aceptado_; }
@@ -24,8 +27,7 @@ public:
 
     // Asks for the folder of an archive named after `prefijo`; false when
     // cancelled, else the folder in `ruta` and whether to overwrite.
-    static bool pregunto(QWidget* parent, const QString& appDir, const QString& cuit, const QString& prefijo, QString& ruta,
-                         bool& sobreescribir);
+    static bool pregunto(QWidget* parent, const Settings& ajustes, const QString& prefijo, QString& ruta, bool& sobreescribir);
 
     void setRuta(const QString& ruta); // moves the tree to the folder
     QToolButton* cmdAceptar() const { return acep_; }
@@ -38,10 +40,10 @@ protected:
 
 private:
     void muestroCarpeta();
-    void eligoUnidad(int index);
     void aceptar();
 
-    QComboBox* unidades_;
+    const Settings& ajustes_;
+    QLineEdit* txtRuta_;
     QTreeView* arbol_;
     QFileSystemModel* modelo_;
     QToolButton* acep_;

@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,14 +96,13 @@ FrmImportacionS::FrmImportacionS(QWidget* parent, Session& s, int idTipoReg)
     setObjectName(QStringLiteral("FrmImportacionS"));
     imp_ = std::make_unique<Importador>(s.db.aplicacion, s.db.sistema, s.current, idTipoReg);
     eligoArchivo = [this] {
-        QFileDialog d(this, QString(), QString(), QStringLiteral("Todos los archivos (*.*)"));
-        d.setFileMode(QFileDialog::ExistingFile);
-        d.setOption(QFileDialog::ReadOnly, false);
-        return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().front() : QString();
+        return abroArchivo(this, s_.settings, Settings::Archivos::Importacion, QStringLiteral("Archivo a importar"),
+                           {filtroArchivosDeTexto()});
     };
     eligoDestinoLog = [this] {
-        return eligoArchivoGuardar(this, QStringLiteral("Guardar resultados"), QStringLiteral("Archivos de texto (*.txt)"),
-                                   QStringLiteral("txt"));
+        return guardoComo(this, s_.settings, Settings::Archivos::Listados, QStringLiteral("Guardar resultados"),
+                          QStringLiteral("Archivos de texto (*.txt)"), QStringLiteral("txt"),
+                          QStringLiteral("Resultado de la importación.txt"));
     };
     armo();
     setWindowTitle(QStringLiteral("Importación de Datos para ") + s.agent.razonSocial);

@@ -1,5 +1,6 @@
 #include "FrmImpresion.h"
 
+#include "forms/Formats.h"
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
@@ -10,11 +11,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -23,7 +26,10 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,7 +66,8 @@ void errores(QWidget* parent, int numero)
         msg::showError(parent, m);
 }
 
-FrmImpresion::FrmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialog(parent), trabajo_(std::move(trabajo))
+FrmImpresion::FrmImpresion(impresion::Trabajo trabajo, const Settings* ajustes, QWidget* parent)
+    : QDialog(parent), trabajo_(std::move(trabajo))
 {
     setWindowTitle(QStringLiteral("Impresión de Formularios"));
     ayuda::asigno(this, ayuda::Tema::VistaPrevia);
@@ -73,10 +80,22 @@ FrmImpresion::FrmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialo
     auto* barra = new QHBoxLayout;
     anterior_ = toolButton(vista_, QStringLiteral("◀ Anterior"), QStringLiteral("Hoja anterior (RePág)"));
     siguiente_ = toolButton(vista_, QStringLiteral("Siguiente ▶"), QStringLiteral("Hoja siguiente (AvPág)"));
-    lblPagina_ = new QLabel(vista_);
-    lblPagina_->setObjectName(QStringLiteral("lblPagina"));
+    spnPagina_ = new QSpinBox(vista_);
+    spnPagina_->setObjectName(QStringLiteral("spnPagina"));
+    spnPagina_->setRange(1, 1);
+    spnPagina_->setKeyboardTracking(false); // a page once typed, not at each digit
+    spnPagina_->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    spnPagina_->setAlignment(Qt::AlignRight);
+    spnPagina_->setToolTip(QStringLiteral("Escriba una hoja y pulse Enter (Ctrl+G)"));
+    spnPagina_->setMinimumWidth(spnPagina_->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 16);
+    auto* lblHoja = new QLabel(QStringLiteral("&Hoja"), vista_);
+    lblHoja->setBuddy(spnPagina_);
+    lblPaginas_ = new QLabel(vista_);
+    lblPaginas_->setObjectName(QStringLiteral("lblPaginas"));
     barra->addWidget(anterior_);
-    barra->addWidget(lblPagina_);
+    barra->addWidget(lblHoja);
+    barra->addWidget(spnPagina_);
+    barra->addWidget(lblPaginas_);
     barra->addWidget(siguiente_);
     barra->addStretch();
     v->addLayout(barra);
@@ -96,18 +115,34 @@ FrmImpresion::FrmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialo
     }
     connect(anterior_, &QToolButton::clicked, this, [this] { muestroPagina(pagina_ - 1); });
     connect(siguiente_, &QToolButton::clicked, this, [this] { muestroPagina(pagina_ + 1); });
+    connect(spnPagina_, &QSpinBox::valueChanged, this, [this](int hoja) {
+        if (hoja - 1 != pagina_)
+            muestroPagina(hoja - 1);
+    });
+    // Enter in the page box goes to the page, and no further: never a button's click.
+    spnPagina_->installEventFilter(this);
+    if (QLineEdit* texto = spnPagina_->findChild<QLineEdit*>())
+        texto->installEventFilter(this);
+    auto* irA = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
+    connect(irA, &QShortcut::activated, this, [this] {
+        spnPagina_->setFocus();
+        spnPagina_->selectAll();
+    });
+    paginando_ = new QTimer(this);
+    paginando_->setInterval(0);
+    connect(paginando_, &QTimer::timeout, this, &FrmImpresion::avanzo);
 
-    {
-        CursorEspera espera;
-        paginas_ = std::max(1, trabajo_.paginas());
-    }
     muestroPagina(0);
-    eligoArchivoPdf = [this] {
+    paginando_->start();
+    eligoArchivoPdf = [this, ajustes] {
         QString nombre = trabajo_.titulo();
         nombre.replace(u'/', u'-');
+        nombre += QStringLiteral(".pdf");
+        const QString titulo = QStringLiteral("Guardar como PDF"), filtro = QStringLiteral("Documentos PDF (*.pdf)");
+        if (ajustes)
+            return guardoComo(this, *ajustes, Settings::Archivos::Reportes, titulo, filtro, QStringLiteral("pdf"), nombre);
         const QDir documentos(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-        return eligoArchivoGuardar(this, QStringLiteral("Guardar como PDF"), QStringLiteral("Documentos PDF (*.pdf)"),
-                                   QStringLiteral("pdf"), documentos.filePath(nombre + QStringLiteral(".pdf")));
+        return eligoArchivoGuardar(this, titulo, filtro, QStringLiteral("pdf"), documentos.filePath(nombre));
     };
     // Maximised; a desktop without a window manager gets the whole free area.
     if (const QScreen* s = QGuiApplication::primaryScreen())
@@ -115,29 +150,68 @@ FrmImpresion::FrmImpresion(impresion::Trabajo trabajo, QWidget* parent) : QDialo
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+int FrmImpresion::paginas() const
+{
+    CursorEspera espera;
+    return std::max(1, trabajo_.paginas());
+}
+
+void FrmImpresion::avanzo()
+{
+    // A slice short enough that the screen keeps answering meanwhile.
+    QElapsedTimer reloj;
+    reloj.start();
+    if (!trabajo_.avanzoPaginado([&reloj] { return reloj.elapsed() > 40; }) || trabajo_.paginasTotales())
+        paginando_->stop();
+    muestroTotal();
+}
+
+void FrmImpresion::muestroTotal()
+{
+    const std::optional<int> total = trabajo_.paginasTotales();
+    const int conocidas = std::max(1, total.value_or(trabajo_.paginasConocidas()));
+    {
+        // Until the end is known any page may be asked for: the report says where it ends.
+        const QSignalBlocker b(spnPagina_);
+        spnPagina_->setMaximum(total ? conocidas : 999999);
+        spnPagina_->setValue(pagina_ + 1);
+    }
+    lblPaginas_->setText(total ? QStringLiteral("de %1").arg(formatNumero(double(conocidas), 0))
+                               : QStringLiteral("de %1…").arg(formatNumero(double(conocidas), 0)));
+    lblPaginas_->setToolTip(total ? QString() : QStringLiteral("Contando las hojas del reporte"));
+    anterior_->setEnabled(pagina_ > 0);
+    siguiente_->setEnabled(!total || pagina_ + 1 < conocidas);
+}
+
 void FrmImpresion::muestroPagina(int pagina)
 {
-    pagina_ = std::clamp(pagina, 0, paginas_ - 1);
+    pagina = std::max(0, pagina);
+    if (const auto total = trabajo_.paginasTotales())
+        pagina = std::min(pagina, *total - 1);
     const double pulgadas = 1 / 25.4;
     const QSizeF mmHoja = trabajo_.apaisado() ? QSizeF(297, 210) : QSizeF(210, 297);
     QImage img(int(mmHoja.width() * pulgadas * kDpiVista), int(mmHoja.height() * pulgadas * kDpiVista), QImage::Format_RGB32);
     img.setDotsPerMeterX(int(kDpiVista / 0.0254));
     img.setDotsPerMeterY(int(kDpiVista / 0.0254));
-    img.fill(Qt::white);
-    {
+    const auto pinto = [&](int n) {
+        img.fill(Qt::white);
         CursorEspera espera;
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::TextAntialiasing);
-        trabajo_.dibujoPagina(p, pagina_);
+        return trabajo_.dibujoPagina(p, n);
+    };
+    // A page past the end: the run that found the end says which is the last.
+    if (!pinto(pagina) && trabajo_.paginasTotales()) {
+        pagina = std::max(0, *trabajo_.paginasTotales() - 1);
+        pinto(pagina);
     }
+    pagina_ = pagina;
     hoja_->setPixmap(QPixmap::fromImage(img));
     hoja_->resize(img.size());
     // A new page is read from its top.
     scroll_->verticalScrollBar()->setValue(0);
-    lblPagina_->setText(QStringLiteral("Hoja %1 de %2").arg(pagina_ + 1).arg(paginas_));
-    anterior_->setEnabled(pagina_ > 0);
-    siguiente_->setEnabled(pagina_ + 1 < paginas_);
+    muestroTotal();
 }
 
 void FrmImpresion::resizeEvent(QResizeEvent* e)
@@ -150,6 +224,19 @@ void FrmImpresion::resizeEvent(QResizeEvent* e)
     const int n = 3;
     for (int i = 0; i < n; ++i)
         orden[i]->setGeometry(i == 0 ? -2 : i * w / n - 3, h - 50, w / n + 3, 30);
+}
+
+bool FrmImpresion::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            spnPagina_->interpretText();
+            spnPagina_->selectAll();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
 }
 
 void FrmImpresion::keyPressEvent(QKeyEvent* e)
@@ -169,7 +256,7 @@ void FrmImpresion::keyPressEvent(QKeyEvent* e)
         break;
     case Qt::Key_End:
         if (e->modifiers() & Qt::ControlModifier) {
-            muestroPagina(paginas_ - 1);
+            muestroPagina(paginas() - 1);
             return;
         }
         break;
@@ -186,7 +273,7 @@ int FrmImpresion::imprimir()
     printer.setPageOrientation(trabajo_.apaisado() ? QPageLayout::Landscape : QPageLayout::Portrait);
     QPrintDialog dialogo(&printer, this);
     dialogo.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
-    dialogo.setMinMax(1, paginas_);
+    dialogo.setMinMax(1, paginas());
     if (dialogo.exec() != QDialog::Accepted)
         return -1;
     QPageRanges paginas;
@@ -259,7 +346,7 @@ int servicioImpresion(QWidget* parent, Session& session, const PedidoImpresion& 
         break;
     }
     default: {
-        FrmImpresion vista(std::move(t), parent);
+        FrmImpresion vista(std::move(t), &session.settings, parent);
         vista.exec();
         return 0;
     }

@@ -9,23 +9,33 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QSpinBox;
+class QTimer;
 class QToolButton;
 
 namespace velda {
 
 struct Session;
+class Settings;
 
 // The preview screen: the report's pages one at a time, with "Im&primir" (the
-// system's print dialog), "&Guardar como PDF" and "&Salir". Pages are painted when
-// shown, so a long report costs one page of memory.
+// system's print dialog), "&Guardar como PDF" and "&Salir". The first page shows
+// at once; the rest are laid out in short steps while the screen waits, and each
+// page is painted when shown, so a long report costs one page of memory. The
+// page box goes to the page typed.
 class FrmImpresion : public QDialog {
     Q_OBJECT
 public:
-    FrmImpresion(impresion::Trabajo trabajo, QWidget* parent = nullptr);
+    // "Guardar como PDF" starts where reports were last saved (`ajustes`; without
+    // them, in the user's documents folder).
+    FrmImpresion(impresion::Trabajo trabajo, const Settings* ajustes = nullptr, QWidget* parent = nullptr);
 
     int paginaActual() const { return pagina_; }
-    int paginas() const { return paginas_; }
+    // Every page of the report, laid out now if the steps have not finished.
+    int paginas() const;
     void muestroPagina(int pagina);
+    QSpinBox* cuadroPagina() const { return spnPagina_; }
+    QLabel* totalPaginas() const { return lblPaginas_; }
     // Asks for a printer in the system's print dialog and prints there: 0, the
     // engine number (already shown), or -1 when the user cancelled.
     int imprimir();
@@ -39,20 +49,24 @@ public:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void cmdImprimir_Click(int index);
+    void avanzo();       // one step of the layout of the pages not yet known
+    void muestroTotal(); // "de 334", or "de 12…" while the steps go on
 
     impresion::Trabajo trabajo_;
     QWidget* vista_;
     QScrollArea* scroll_;
     QLabel* hoja_;
-    QLabel* lblPagina_;
+    QSpinBox* spnPagina_;
+    QLabel* lblPaginas_;
     QToolButton* anterior_;
     QToolButton* siguiente_;
     QPushButton* cmdImprimir_[3]; // Imprimir, Salir, Guardar como PDF
+    QTimer* paginando_;
     int pagina_ = 0;
-    int paginas_ = 1;
 };
 
 // Shows the message of an engine number; numbers outside the table show nothing.

@@ -2,13 +2,8 @@
 
 #include "forms/ui/Icons.h"
 
-#include <QBuffer>
-#include <QDir>
-#include <QFile>
-#include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace velda {
 
@@ -20,27 +15,6 @@ QPixmap dibujoIcono(int size)
 QIcon iconoAplicacion()
 {
     return iconoSvg(QStringLiteral("velda"), {16, 24, 32, 48, 64, 128});
-}
-
-QString graboIcono(const QString& appDir)
-{
-    const bool ico = QImageWriter::supportedImageFormats().contains("ico");
-    const QString path = QDir(appDir).filePath(ico ? QStringLiteral("VELDA.ico") : QStringLiteral("VELDA.png"));
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!dibujoIcono(64).save(&buffer, ico ? "ICO" : "PNG"))
-            return {};
-    }
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
-        return path;
-    old.close();
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return {};
-    return path;
 }
 
 QPixmap dibujoFondo(const QSize& size)

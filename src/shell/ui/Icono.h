@@ -17,11 +17,6 @@ inline QColor colorFondo()
 QPixmap dibujoIcono(int size);
 QIcon iconoAplicacion();
 
-// Saves the icon into the application folder for the host's launcher: "VELDA.ico"
-// when the desktop can write that format, "VELDA.png" otherwise. An unchanged
-// file is left alone. Returns the path written or kept, empty on failure.
-QString graboIcono(const QString& appDir);
-
 // The background picture of the start-up screen.
 QPixmap dibujoFondo(const QSize& size);
 

@@ -137,9 +137,6 @@ void MDI::creoMenus()
 void MDI::creoBarraEstado()
 {
     QStatusBar* barra = statusBar();
-    auto* kana = panel(QStringLiteral("KANA"), QString(), barra);
-    kana->setEnabled(false); // no kana keyboard state on this desktop
-    barra->addPermanentWidget(kana);
     barra->addPermanentWidget(panel(QStringLiteral("INS"), QStringLiteral("Modo de inserción"), barra));
     lblHora_ = panel(QString(), QStringLiteral("Hora actual"), barra);
     lblHora_->setObjectName(QStringLiteral("lblHora"));
