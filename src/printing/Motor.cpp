@@ -517,7 +517,7 @@ bool Trabajo::corro(QPainter& p, int pagina, bool dibujar, const std::function<b
         corroReporte(h, paginaDesde, desde ? &inicio : nullptr);
     } catch (const Corte&) {
         return true;
-    } catch (const Error&) {
+    } catch (const Error& e) {
         return false;
     }
     // The run reached the end of the report.

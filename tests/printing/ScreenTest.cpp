@@ -131,6 +131,43 @@ TEST_F(PantallaImpresionTest, PageBoxGoesToThePageTyped)
     });
 }
 
+// A long report: the first page shows before the others are counted, the count
+// goes on while the screen answers (a page asked for meanwhile shows), and the
+// screen closes at once when asked mid-count.
+TEST_F(PantallaImpresionTest, LongReportCountsWhileTheScreenAnswers)
+{
+    {
+        Transaction tx(db());
+        for (int i = 10; i < 3000; ++i)
+            venta(2006, 1, i, QStringLiteral("COMPRADOR %1").arg(i), 4, QStringLiteral("2000%1").arg(i), 100.0, true);
+        tx.commit();
+    }
+    const PedidoImpresion pedido = pedidos::detalleDeclaracion({kAgente, QStringLiteral("C"), 1, 0, 2006, 1}, QStringLiteral("X"));
+    const auto contando = [](FrmImpresion& f) { return f.totalPaginas()->text().endsWith(QStringLiteral("…")); };
+    {
+        impresion::Trabajo t;
+        ASSERT_EQ(t.preparo(db(), kAgente, pedido), 0);
+        FrmImpresion f(std::move(t));
+        EXPECT_EQ(f.paginaActual(), 0);
+        EXPECT_TRUE(contando(f)) << f.totalPaginas()->text().toStdString();
+        f.show();
+        // Asked for while the count runs: a page past the ones known yet.
+        QTimer::singleShot(1, &f, [&f] { f.muestroPagina(150); });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !contando(f); }, 120000));
+        EXPECT_EQ(f.paginaActual(), 150);
+        EXPECT_GT(f.totalPaginas()->text().mid(3).remove(u'.').toInt(), 150);
+    }
+    impresion::Trabajo t;
+    ASSERT_EQ(t.preparo(db(), kAgente, pedido), 0);
+    FrmImpresion f(std::move(t));
+    f.show();
+    QTimer::singleShot(1, &f, [&f] { f.reject(); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 120000));
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+    EXPECT_TRUE(contando(f)); // left before the end: nothing more was laid out
+    EXPECT_TRUE(mensajes_.empty());
+}
+
 TEST_F(PantallaImpresionTest, PagingShowsEachPageFromItsTop)
 {
     conVista(pedidos::tablasCodigos(), [](FrmImpresion& f) {

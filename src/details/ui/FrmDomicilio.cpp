@@ -160,7 +160,7 @@ void FrmDomicilio::construyo()
     agregoCampo(g, 2, 4, QStringLiteral("&Dpto.:"), depto_);
     agregoCampo(g, 2, 6, QStringLiteral("&Manzana:"), manzana_);
     agregoCampo(g, 3, 0, QStringLiteral("Provincia:"), provincia_, 3);
-    agregoCampo(g, 3, 4, QStringLiteral("C.P&ostal:"), cPostal_);
+    agregoCampo(g, 3, 4, QStringLiteral("C.P&ostal:"), cPostal_, 4);
     agregoCampo(g, 4, 0, QStringLiteral("&Localidad:"), localidad_, 7);
     // A phone number: its prefix, a dash, the number.
     const auto telefono = [this](QWidget* prefijo, QWidget* numero) {
@@ -233,6 +233,7 @@ void FrmDomicilio::construyo()
             cPostal_->setCurrentIndex(i);
         }
         cPostal_->setEditText(texto);
+        cPostal_->lineEdit()->setCursorPosition(0);
         ultimoCp_ = i;
         cpElegido(i);
     });
@@ -468,6 +469,7 @@ void FrmDomicilio::muestroCampos(const Domicilio& d)
     cPostal_->setCurrentIndex(cp);
     if (cp < 0)
         cPostal_->setEditText(QString());
+    cPostal_->lineEdit()->setCursorPosition(0); // the code in sight, before its locality
     ultimoCp_ = cp;
     localidad_->setText(d.localidad);
     {

@@ -128,12 +128,8 @@ FrmImpresion::FrmImpresion(impresion::Trabajo trabajo, const Settings* ajustes, 
         spnPagina_->setFocus();
         spnPagina_->selectAll();
     });
-    paginando_ = new QTimer(this);
-    paginando_->setInterval(0);
-    connect(paginando_, &QTimer::timeout, this, &FrmImpresion::avanzo);
-
     muestroPagina(0);
-    paginando_->start();
+    QTimer::singleShot(0, this, &FrmImpresion::cuentoPaginas);
     eligoArchivoPdf = [this, ajustes] {
         QString nombre = trabajo_.titulo();
         nombre.replace(u'/', u'-');
@@ -156,14 +152,39 @@ int FrmImpresion::paginas() const
     return std::max(1, trabajo_.paginas());
 }
 
-void FrmImpresion::avanzo()
+void FrmImpresion::cuentoPaginas()
 {
-    // A slice short enough that the screen keeps answering meanwhile.
+    if (contando_ || trabajo_.paginasTotales())
+        return;
+    // One run to the end (each restart would read the report's query again); every
+    // few hundredths of a second the screen answers what is waiting, so the user
+    // pages, prints or leaves meanwhile.
+    contando_ = true;
     QElapsedTimer reloj;
     reloj.start();
-    if (!trabajo_.avanzoPaginado([&reloj] { return reloj.elapsed() > 40; }) || trabajo_.paginasTotales())
-        paginando_->stop();
+    trabajo_.avanzoPaginado([this, &reloj] {
+        if (reloj.elapsed() > 50) {
+            muestroTotal();
+            QCoreApplication::processEvents();
+            reloj.restart();
+        }
+        return cierre_.has_value();
+    });
+    contando_ = false;
     muestroTotal();
+    if (cierre_)
+        QDialog::done(*cierre_);
+}
+
+void FrmImpresion::done(int r)
+{
+    // Closed while the count runs: the run stops at its next page, then the screen closes.
+    if (contando_) {
+        cierre_ = r;
+        hide();
+        return;
+    }
+    QDialog::done(r);
 }
 
 void FrmImpresion::muestroTotal()

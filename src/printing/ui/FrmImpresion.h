@@ -5,12 +5,12 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
-class QTimer;
 class QToolButton;
 
 namespace velda {
@@ -20,9 +20,9 @@ class Settings;
 
 // The preview screen: the report's pages one at a time, with "Im&primir" (the
 // system's print dialog), "&Guardar como PDF" and "&Salir". The first page shows
-// at once; the rest are laid out in short steps while the screen waits, and each
-// page is painted when shown, so a long report costs one page of memory. The
-// page box goes to the page typed.
+// at once; the rest are counted while the screen keeps answering, and each page is
+// painted when shown, so a long report costs one page of memory. The page box goes
+// to the page typed.
 class FrmImpresion : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +43,9 @@ public:
     // (already shown), or -1 when the user cancelled.
     int guardoPdf();
 
+    // Closed while the pages are being counted, it closes once the count stops.
+    void done(int r) override;
+
     // Where the PDF goes; tests replace the save dialog.
     std::function<QString()> eligoArchivoPdf;
 
@@ -53,8 +56,8 @@ protected:
 
 private:
     void cmdImprimir_Click(int index);
-    void avanzo();       // one step of the layout of the pages not yet known
-    void muestroTotal(); // "de 334", or "de 12…" while the steps go on
+    void cuentoPaginas(); // lays the pages not yet known out, the screen answering meanwhile
+    void muestroTotal();  // "de 334", or "de 12…" while the count goes on
 
     impresion::Trabajo trabajo_;
     QWidget* vista_;
@@ -65,8 +68,9 @@ private:
     QToolButton* anterior_;
     QToolButton* siguiente_;
     QPushButton* cmdImprimir_[3]; // Imprimir, Salir, Guardar como PDF
-    QTimer* paginando_;
     int pagina_ = 0;
+    bool contando_ = false;
+    std::optional<int> cierre_; // the result the screen closes with once the count stops
 };
 
 // Shows the message of an engine number; numbers outside the table show nothing.
