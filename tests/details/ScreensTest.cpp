@@ -847,7 +847,9 @@ TEST_F(PantallaTest, CambioEnDeclaracionGeneradaAvisaUnaVez)
     }
     ASSERT_EQ(mensajes_.size(), 1u) << todos();
     EXPECT_EQ(mensajes_[0].kind, msg::Kind::Warning);
-    EXPECT_EQ(mensajes_[0].texto, kAvisoGenerada);
+    EXPECT_EQ(mensajes_[0].texto, QStringLiteral("Esta declaración jurada ya fue generada: el archivo de presentación que se generó no "
+                                                 "contiene este cambio.\r\nGenérela de nuevo antes de presentarla o, si ya la presentó, "
+                                                 "haga una rectificativa."));
     EXPECT_EQ(leoVenta(db(), key(), 1)->nroEmision, 10);
     EXPECT_FALSE(db().scalar(QStringLiteral("SELECT Dj_Modificada FROM ddjj")).isNull());
 }

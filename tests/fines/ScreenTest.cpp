@@ -266,12 +266,8 @@ TEST_F(PantallaMultas, FormularioDePagoSoloConArchivoGenerado)
         ASSERT_FALSE(mensajes.isEmpty()) << c.nombre;
         if (c.archivo) {
             // Where the archive went, and its folder opened on request.
-            EXPECT_EQ(mensajes.back(), QStringLiteral("La Declaración Jurada ha sido generada con éxito.
-
-") + f.archivo() +
-                                           QStringLiteral("
-
-¿Desea abrir la carpeta que lo contiene?"));
+            EXPECT_EQ(mensajes.back(), QStringLiteral("La Declaración Jurada ha sido generada con éxito.\r\n\r\n") + f.archivo() +
+                                           QStringLiteral("\r\n\r\n¿Desea abrir la carpeta que lo contiene?"));
             EXPECT_EQ(abiertas.back(), destino.path());
         }
     }

@@ -57,7 +57,8 @@ TEST_F(ConAgentes, AgentsWithDataNamedFromTheHostsFileInAlphabeticalOrder)
     otraCorrida.acquire(host_.appDir());
     const Agentes ocupada = leoAgentes(paths(), kTestPassword, {});
     EXPECT_TRUE(ocupada.conDatos.empty());
-    EXPECT_EQ(ocupada.problema, msg::kInUse);
+    EXPECT_EQ(ocupada.problema, QStringLiteral("No se pudo iniciar el sistema porque otro usuario está utilizando la base de datos. "
+                                               "Posiblemente el sistema ya esté ejecutándose."));
 }
 
 TEST_F(ConAgentes, ACuitIsLookedUpInTheHostsFileByItsDigits)
