@@ -81,7 +81,7 @@ TEST_P(UnImporte, VentaIgualEnCadaCamino)
     EXPECT_EQ(leida->importe->texto(), texto);
     EXPECT_EQ(leida->importeExacto, c.exacto);
     detalle::ListaDetalle lista(s.db.aplicacion, key, detalle::Tipo::Corralones);
-    EXPECT_EQ(lista.data(lista.index(0, 4)).toString(), texto);
+    EXPECT_EQ(lista.data(lista.index(0, 5)).toString(), texto);
 
     // The check's total, and what it says of the amount.
     const revision::Revision r = revision::revisoDeclaracion(s.db.aplicacion, s.db.sistema, key);

@@ -513,7 +513,7 @@ TEST_F(DetalleTest, CambiosTrasGenerarMarcanLaDeclaracion)
         {"modificacion", [this, primero] { guardoVenta(db(), key(), venta(QStringLiteral("A"), 7), primero); }, true},
         {"domicilio", [this, primero] { guardoDomicilio(db(), key(), primero, 1, domicilio()); }, true},
         {"baja", [this] { eliminoRegistro(db(), key(), Tipo::Corralones, 2); }, true},
-        {"baja de un registro que no existe", [this] { eliminoRegistro(db(), key(), Tipo::Corralones, 99); }, false},
+        {"baja de un registro que no existe", [this] { EXPECT_THROW(eliminoRegistro(db(), key(), Tipo::Corralones, 99), Error); }, false},
         {"alta rechazada", [this] { EXPECT_THROW(guardoVenta(db(), key(), venta(QString(), 3)), Error); }, false},
     };
     for (const auto& c : casos) {
