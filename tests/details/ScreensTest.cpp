@@ -14,10 +14,12 @@
 #include "import/Exportacion.h"
 #include "shell/ui/Impresion.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
@@ -364,6 +366,29 @@ TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
     EXPECT_EQ(r.text(u"n_NroPdo"), QStringLiteral("000"));
     EXPECT_EQ(r.text(u"n_NroPda"), QStringLiteral("000000"));
     EXPECT_EQ(r.integer(u"n_DigitoV"), 0);
+}
+
+// A code found by its locality: the first match is highlighted, Down past the
+// last keeps it, Enter takes it, and the locality becomes the one found.
+TEST_F(PantallaTest, DomicilioCodigoPostalPorSuLocalidad)
+{
+    const int c = guardoVenta(db(), key(), venta());
+    FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
+    e.show();
+    e.botones()->trigger(QStringLiteral("A"));
+    escribo(&e, detalle::campo::localidad, QStringLiteral("OTRA"));
+    auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
+    cp->lineEdit()->setFocus();
+    QTest::keyClicks(cp->lineEdit(), QStringLiteral("puerto v"));
+    auto* completador = e.findChild<QCompleter*>();
+    ASSERT_NE(completador, nullptr);
+    QAbstractItemView* lista = completador->popup();
+    ASSERT_TRUE(lista->isVisible());
+    EXPECT_EQ(lista->currentIndex().data().toString(), QStringLiteral("1900 - PUERTO VALDORA"));
+    QTest::keyClick(lista, Qt::Key_Down);
+    QTest::keyClick(lista, Qt::Key_Return);
+    EXPECT_EQ(cp->currentText(), QStringLiteral("1900 - PUERTO VALDORA"));
+    EXPECT_EQ(campoDe(&e, detalle::campo::localidad)->text(), QStringLiteral("PUERTO VALDORA"));
 }
 
 TEST_F(PantallaTest, DomicilioCodigoPostalDeOtraProvinciaRechazado)

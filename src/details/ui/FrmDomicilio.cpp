@@ -124,6 +124,9 @@ void FrmDomicilio::construyo()
     localidades_ = new QStringListModel(this);
     porLocalidad_ = new QCompleter(localidades_, this);
     porLocalidad_->setCompletionMode(QCompleter::UnfilteredPopupCompletion); // the core chose the rows
+    // The first row is already highlighted: Down past the last must not leave none,
+    // or Enter would choose nothing.
+    porLocalidad_->setWrapAround(false);
     porLocalidad_->setWidget(cPostal_->lineEdit());
     setTag(cPostal_, QStringLiteral("ENABLED=3;DEF=-1;"));
     localidad_ = texto(campo::localidad, 40);
@@ -235,7 +238,7 @@ void FrmDomicilio::construyo()
         cPostal_->setEditText(texto);
         cPostal_->lineEdit()->setCursorPosition(0);
         ultimoCp_ = i;
-        cpElegido(i);
+        cpElegido(i, true); // found by its locality: that is the locality
     });
     connect(chkNoInforma_, &QCheckBox::toggled, this, &FrmDomicilio::noInformaCambiado);
     connect(nroCasa_, &QLineEdit::textChanged, this, &FrmDomicilio::numeroCambiado);
@@ -382,9 +385,9 @@ void FrmDomicilio::cpEditado(const QString& texto)
     completando_ = false;
 }
 
-void FrmDomicilio::cpElegido(int fila)
+void FrmDomicilio::cpElegido(int fila, bool reemplazo)
 {
-    if (fila >= 0 && fila < int(codigos_.size()) && localidad_->text().trimmed().isEmpty())
+    if (fila >= 0 && fila < int(codigos_.size()) && (reemplazo || localidad_->text().trimmed().isEmpty()))
         localidad_->setText(codigos_[size_t(fila)].localidad.trimmed().left(40));
 }
 

@@ -54,7 +54,8 @@ private:
     void limpioCampos(bool conProvincia);
     void provinciaElegida();
     void cpEditado(const QString& texto);
-    void cpElegido(int fila); // fills the locality when it is still empty
+    // Fills the locality when it is still empty, or with `reemplazo` always.
+    void cpElegido(int fila, bool reemplazo = false);
     void cuentoObservacion();
     void noInformaCambiado(bool tildado);
     void pdoPdaTipeado(QLineEdit* campo);
