@@ -284,6 +284,17 @@ TEST_F(PantallaMultas, F1AbreLaGuiaEnLasMultasYSuPresentacion)
     EXPECT_EQ(test::anclaConF1(&p), QStringLiteral("presentacion-multa"));
 }
 
+// The caption the desktop draws over the presentation's small window is read whole.
+TEST_F(PantallaMultas, LaPresentacionMuestraSuTituloEntero)
+{
+    FrmOpPresIntMul p(nullptr, s(), 1);
+    p.show();
+    QFont negrita = p.font();
+    negrita.setBold(true);
+    EXPECT_GT(p.width(),
+              QFontMetrics(negrita).horizontalAdvance(p.windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName()));
+}
+
 // Each part of the expedient number has its caption right over its box.
 TEST_F(PantallaMultas, RotulosDelExpedienteSobreSusCajas)
 {

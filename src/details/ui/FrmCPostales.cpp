@@ -7,7 +7,6 @@
 #include "forms/ui/MsgLib.h"
 #include "shell/Session.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -76,11 +75,7 @@ FrmCPostales::FrmCPostales(QWidget* parent, Session& s)
     abajo->addWidget(salir);
     l->addLayout(abajo);
     grdCPostal_->horizontalHeader()->setStretchLastSection(true);
-    // Wide enough for the caption the desktop draws, its buttons included.
-    QFont negrita = font();
-    negrita.setBold(true);
-    const QString titulo = windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
-    resize(std::max(grdCPostal_->columnWidth(0) + 60, QFontMetrics(negrita).horizontalAdvance(titulo) + 120), 420);
+    resize(std::max(grdCPostal_->columnWidth(0) + 60, anchoDelTitulo(this)), 420);
 }
 
 void FrmCPostales::inicializo(QWidget* parent, Session& s)

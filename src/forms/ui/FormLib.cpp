@@ -386,7 +386,7 @@ public:
     {
         if (e->type() == QEvent::Show) {
             auto* w = static_cast<QWidget*>(o);
-            w->setFixedSize(w->size().expandedTo(w->minimumSizeHint()));
+            w->setFixedSize(w->size().expandedTo(w->minimumSizeHint()).expandedTo(QSize(anchoDelTitulo(w), 0)));
             o->removeEventFilter(this);
             deleteLater();
         }
@@ -394,6 +394,14 @@ public:
     }
 };
 } // namespace
+
+int anchoDelTitulo(const QWidget* window)
+{
+    QFont negrita = window->font();
+    negrita.setBold(true);
+    const QString titulo = window->windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    return QFontMetrics(negrita).horizontalAdvance(titulo) + 120;
+}
 
 void setScreenFrame(QWidget* window)
 {

@@ -87,6 +87,9 @@ int findComboItem(const QComboBox* combo, const QVariant& data);
 // Gives a screen the fixed dialog frame of the system's screens: a caption,
 // no minimise, maximise or window menu.
 void setScreenFrame(QWidget* window);
+// The width a window takes for the caption the desktop draws, in bold with the
+// program's name, its buttons included; a fixed screen is never narrower.
+int anchoDelTitulo(const QWidget* window);
 // The frame of a screen built around a long list: it resizes and maximises,
 // and its close box leaves it as its "Salir" does.
 void setListFrame(QDialog* window);
