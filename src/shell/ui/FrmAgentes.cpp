@@ -47,8 +47,9 @@ FrmAgentes::FrmAgentes(const AppPaths& paths, const Settings& ajustes, QWidget* 
     txtCuit_ = new QLineEdit(this);
     txtCuit_->setObjectName(QStringLiteral("txtCuit"));
     txtCuit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9-]{0,13}")), txtCuit_));
-    txtCuit_->setPlaceholderText(QStringLiteral("30-71234567-1"));
-    txtCuit_->setMaximumWidth(txtCuit_->fontMetrics().horizontalAdvance(QStringLiteral("00-00000000-00")) + 24);
+    txtCuit_->setPlaceholderText(QStringLiteral("con o sin guiones"));
+    // Room for a whole CUIT with its dashes, the frame and the margins.
+    txtCuit_->setFixedWidth(txtCuit_->fontMetrics().horizontalAdvance(QStringLiteral("00-00000000-00")) + 40);
     auto* lblCuit = new QLabel(QStringLiteral("&Otro agente, C.U.I.T.:"), this);
     lblCuit->setBuddy(txtCuit_);
     lblOtro_ = new QLabel(this);
