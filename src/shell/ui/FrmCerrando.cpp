@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velda {
 
@@ -57,14 +58,25 @@ void FrmCerrando::showEvent(QShowEvent* e)
     if (iniciado_)
         return;
     iniciado_ = true;
-    QTimer::singleShot(0, this, [this] {
-        repaint();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (trabajo_)
-            trabajo_();
-        hide();
-        done(QDialog::Accepted);
-    });
+    espera_.start();
+    QTimer::singleShot(0, this, &FrmCerrando::empiezo);
+}
+
+void FrmCerrando::empiezo()
+{
+    // The desktop shows a window a moment after it is asked to; painted before,
+    // the banner would stay an empty frame all through the compaction. A second
+    // at most, so a desktop that never shows it cannot keep the program open.
+    if (windowHandle() && !windowHandle()->isExposed() && espera_.elapsed() < 1000) {
+        QTimer::singleShot(20, this, &FrmCerrando::empiezo);
+        return;
+    }
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (trabajo_)
+        trabajo_();
+    hide();
+    done(QDialog::Accepted);
 }
 
 } // namespace velda

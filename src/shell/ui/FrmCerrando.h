@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <functional>
 
 namespace velda {
@@ -22,8 +23,10 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void empiezo(); // the work, once the desktop shows the banner
     std::function<void()> trabajo_;
     bool iniciado_ = false;
+    QElapsedTimer espera_;
 };
 
 } // namespace velda
