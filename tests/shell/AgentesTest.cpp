@@ -1,5 +1,6 @@
 // The start window of a run without a CUIT, and the core that reads its agents.
 #include "shell/Agentes.h"
+#include "common/Ayuda.h"
 #include "common/TestHost.h"
 #include "forms/ui/MsgLib.h"
 #include "shell/ui/FrmAgentes.h"
@@ -89,6 +90,8 @@ TEST_F(ConAgentes, TheListChosenByKeysIsRememberedForTheNextStart)
         EXPECT_EQ(lista->topLevelItem(0)->text(0), QStringLiteral("30-71234567-1"));
         EXPECT_FALSE(lista->topLevelItem(2)->flags() & Qt::ItemIsEnabled); // the one the file lacks
         lista->setFocus();
+        EXPECT_EQ(test::anclaConF1(lista), QStringLiteral("inicio")); // how the system is started
+        ayuda::ventana()->hide();
         QTest::keyClick(lista, Qt::Key_Down);
         EXPECT_EQ(lista->currentItem()->text(1), QStringLiteral("FERNANDEZ MARIA LUJAN"));
         QTest::keyClick(lista, Qt::Key_Return);
