@@ -5,8 +5,8 @@
 #include "declarations/ui/FrmCopiarDDJJ.h"
 #include "declarations/ui/FrmListaDDJJ.h"
 #include "details/ui/DetailScreens.h"
-#include "details/ui/FrmDomicilio.h"
 #include "details/ui/FrmCPostales.h"
+#include "details/ui/FrmDomicilio.h"
 #include "fines/ui/FrmLiqMulta.h"
 #include "forms/ui/Ayuda.h"
 #include "generation/ui/FrmLiqDDJJ.h"
@@ -102,6 +102,8 @@ void registroPantallasDemo()
                          Session& s = main.session();
                          FrmLiqDDJJ::Ejecutar(&main, s, tituloPresentacion(s.current));
                      }));
+    registroPantalla(QStringLiteral("respaldo"), [](MDI& main) { main.respaldoDatos(); });
+    registroPantalla(QStringLiteral("restauracion"), [](MDI& main) { main.restauroRespaldo(); });
     // The fines of the agent's first fine declaration.
     registroPantalla(QStringLiteral("multas"), [](MDI& main) {
         Session& s = main.session();

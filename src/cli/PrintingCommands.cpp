@@ -5,9 +5,12 @@
 #include "printing/Motor.h"
 #include "printing/Pedidos.h"
 #include "store/Error.h"
+#include "store/OutputFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
 
 namespace velda::cli {
 
@@ -75,6 +78,8 @@ int runReport(Context& ctx, const Options& opt)
     escriboSalida(ctx, pdf, [&](const QString& archivo) {
         const int rc = impresion::generoPdf(db.aplicacion, agent.cuit, pedido, QFileInfo(archivo).absoluteFilePath(),
                                             opt.has(QStringLiteral("overwrite")));
+        if (rc == impresion::error::DiscoLleno)
+            throw errorEscritura(QFileInfo(archivo).absoluteFilePath(), ENOSPC, {});
         if (rc) {
             const QString m = impresion::mensajeError(rc);
             throw Error(impresion::esDeArchivo(rc) ? err::Io : err::External,

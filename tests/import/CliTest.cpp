@@ -1,5 +1,5 @@
 // velda-cli import writing its log where the user says: onto a device, onto a
-// full disk.
+// full disk, where it cannot be made; what is stored is reported as stored.
 #include "Fixture.h"
 
 #include "common/Cli.h"
@@ -27,9 +27,20 @@ protected:
         f.write(importacion::aCp1252(delimitada(ventaValida(0)) + QStringLiteral("\r\n") + delimitada(otra) + QStringLiteral("\r\n")));
     }
     Corrida cli(const QStringList& args) { return corroCli(host_.appDir(), args); }
-    Corrida importo(const QString& log)
+    Corrida importo(const QString& log, bool confirmo = false)
     {
-        return cli({"import", "--year", "2006", "--period", "1", "--type", "1", "--file", archivo_, "--delimiter", ";", "--log", log});
+        QStringList args = {"import", "--year", "2006",        "--period", "1",     "--type", "1",
+                            "--file", archivo_, "--delimiter", ";",        "--log", log};
+        if (confirmo)
+            args << QStringLiteral("--commit");
+        return cli(args);
+    }
+    int ventasGuardadas()
+    {
+        Database db;
+        db.open(AppPaths(host_.appDir()).velda(),
+                OpenOptions{.exclusive = false, .readOnly = true, .create = false, .password = kTestPassword});
+        return db.scalar(QStringLiteral("SELECT count(*) FROM DatosCorralones")).toInt();
     }
 
     TestHost host_;
@@ -62,6 +73,37 @@ TEST_F(ImportCli, ElLogEnUnDiscoLlenoNoQueda)
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err.toStdString(),
               ("No se pudo escribir el archivo " + log + ": el disco está lleno. Libere espacio y vuelva a intentarlo.\n").toStdString());
+    EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// The log is made before anything is stored: one that cannot be made stops the
+// import with nothing stored.
+TEST_F(ImportCli, UnLogQueNoSePuedeCrearNoDejaImportarNada)
+{
+    const QString log = QDir(dir_.path()).filePath(QStringLiteral("no-existe/resultado.txt"));
+    const Corrida r = importo(log, true);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err.toStdString(), ("No se pudo escribir el archivo " + log + ": la carpeta no existe.\n").toStdString());
+    EXPECT_EQ(ventasGuardadas(), 0);
+}
+
+// A log that fails once the records are stored does not make them look lost:
+// the import ends well and says the log could not be written.
+TEST_F(ImportCli, UnLogQueFallaDespuesDeGuardarAvisaYTerminaBien)
+{
+    DiscoChico disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo();
+    const QString salida = disco.carpeta(QStringLiteral("salida"));
+    disco.lleno();
+    const QString log = QDir(salida).filePath(QStringLiteral("resultado.txt"));
+    const Corrida r = importo(log, true);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err.toStdString(),
+              ("Aviso: los registros se importaron, pero no se pudo escribir el resultado. No se pudo escribir el archivo " + log +
+               ": el disco está lleno. Libere espacio y vuelva a intentarlo.\n")
+                  .toStdString());
+    EXPECT_EQ(ventasGuardadas(), 2);
     EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 

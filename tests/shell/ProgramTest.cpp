@@ -1,8 +1,11 @@
 // The real program, run offscreen with its messages sent to stderr.
+#include "common/Agente.h"
+#include "common/Danios.h"
 #include "common/Proceso.h"
 #include "common/TestHost.h"
 #include "shell/ConfigWin.h"
 #include "shell/ui/Arranque.h"
+#include "store/Integridad.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -11,6 +14,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
 
@@ -61,9 +66,9 @@ QStringList mensajesDe(const QByteArray& stderrText)
 }
 
 // The program left running, for the tests that stop it themselves.
-void inicio(QProcess& p, const QString& appDir, const QStringList& args)
+void inicio(QProcess& p, const QString& appDir, const QStringList& args, const QMap<QString, QString>& extra = {})
 {
-    p.setProcessEnvironment(test::entornoPara(comoVelda(appDir, {})));
+    p.setProcessEnvironment(test::entornoPara(comoVelda(appDir, extra)));
     p.start(QStringLiteral(VELDA_BIN), args);
     ASSERT_TRUE(p.waitForStarted(10000));
 }
@@ -334,6 +339,76 @@ TEST(ProgramRun, TerminationByTheSystemClosesAndCompactsOnce)
     EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
     EXPECT_FALSE(QFileInfo::exists(paths.sistemaComp()));
     EXPECT_FALSE(QFileInfo::exists(QDir(host.appDir()).filePath(QStringLiteral("velda.lock"))));
+}
+
+// Logout or shutdown with a screen open: the program closes as "Salir" does
+// (the screen, the databases compacted, the lock), without a message waiting
+// for a click, and ends.
+TEST(ProgramRun, TheSystemEndingItWithAScreenOpenClosesAsSalirDoes)
+{
+    for (int senal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(senal));
+        TestHost host;
+        test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
+        test::agregoVentas(host.session().db.aplicacion, 5);
+        host.stop();
+        const AppPaths paths(host.appDir());
+        const ino_t veldaAntes = inodo(paths.velda());
+        QProcess p;
+        inicio(p, host.appDir(), {kCuit}, {{QStringLiteral("VELDA_DEMO_SCREEN"), QStringLiteral("detalle")}});
+        QByteArray leido;
+        ASSERT_TRUE(esperoLinea(p, "velda-state: pantalla detalle", leido)) << leido.toStdString();
+        QThread::msleep(500); // the screen up and waiting for the user
+
+        ::kill(pid_t(p.processId()), senal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        leido += p.readAllStandardError();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << leido.toStdString();
+        EXPECT_EQ(mensajesDe(leido), QStringList());
+        EXPECT_NE(inodo(paths.velda()), veldaAntes);
+        EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
+        EXPECT_FALSE(QFileInfo::exists(QDir(host.appDir()).filePath(QStringLiteral("velda.lock"))));
+    }
+}
+
+// Damaged data is never opened: start-up names the file and offers to restore a
+// backup; declined, the program ends and the file stays as it is.
+TEST(ProgramRun, DamagedDataAtStartOffersTheBackupAndIsLeftAlone)
+{
+    TestHost host;
+    test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
+    test::agregoVentas(host.session().db.aplicacion, 3000);
+    host.stop();
+    const AppPaths paths(host.appDir());
+    test::borroParteDeUnaHoja(paths.velda(), "DatosCorralones");
+    const QByteArray danado = test::bytesDe(paths.velda());
+
+    const Salida s = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
+
+    EXPECT_EQ(s.exitCode, 1);
+    EXPECT_EQ(s.mensajes, QStringList(QStringLiteral("question: ") + mensajeDanada(paths.velda()) +
+                                      QStringLiteral("\r\n\r\n¿Desea restaurar un respaldo ahora?")));
+    EXPECT_EQ(test::bytesDe(paths.velda()), danado);
+}
+
+// Damage the quick check at opening lets through is found at closing: nothing
+// is compacted, the program says so and ends with status 3.
+TEST(ProgramRun, DamageFoundAtClosingEndsWithItsOwnStatus)
+{
+    TestHost host;
+    test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
+    test::agregoVentas(host.session().db.aplicacion, 500);
+    host.stop();
+    const AppPaths paths(host.appDir());
+    test::cambioUnBit(paths.velda(), "DatosCorralones", "30712345671");
+    const QByteArray danado = test::bytesDe(paths.velda());
+
+    const Salida s = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
+
+    EXPECT_EQ(s.exitCode, 3);
+    EXPECT_EQ(s.mensajes, QStringList(QStringLiteral("error: ") + mensajeDanada(paths.velda())));
+    EXPECT_EQ(test::bytesDe(paths.velda()), danado);
 }
 
 } // namespace

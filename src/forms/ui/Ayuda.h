@@ -32,6 +32,7 @@ enum class Tema {
     Destino,
     VistaPrevia,
     RevisarExportar,
+    Respaldo,
 };
 
 // Every topic, in the guide's order.
