@@ -5,12 +5,9 @@
 #include "printing/Motor.h"
 #include "printing/Pedidos.h"
 #include "store/Error.h"
-#include "store/OutputFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
 
 namespace velda::cli {
 
@@ -79,7 +76,7 @@ int runReport(Context& ctx, const Options& opt)
         const int rc = impresion::generoPdf(db.aplicacion, agent.cuit, pedido, QFileInfo(archivo).absoluteFilePath(),
                                             opt.has(QStringLiteral("overwrite")));
         if (rc == impresion::error::DiscoLleno)
-            throw errorEscritura(QFileInfo(archivo).absoluteFilePath(), ENOSPC, {});
+            throw Error(err::DiskFull, impresion::mensajeError(rc, archivo));
         if (rc) {
             const QString m = impresion::mensajeError(rc);
             throw Error(impresion::esDeArchivo(rc) ? err::Io : err::External,

@@ -61,7 +61,8 @@ Aparte::Aparte(const QString& final, int modo, const QString& nombre)
         if (fd_ < 0 && errno != EEXIST)
             break;
     }
-    if (fd_ < 0 || ::flock(fd_, LOCK_SH | LOCK_NB) != 0) {
+    // Locked while written, and the mode asked for whatever the umask.
+    if (fd_ < 0 || ::flock(fd_, LOCK_SH | LOCK_NB) != 0 || ::fchmod(fd_, mode_t(modo)) != 0) {
         const int e = errno;
         if (fd_ >= 0) {
             ::close(fd_);
@@ -70,8 +71,6 @@ Aparte::Aparte(const QString& final, int modo, const QString& nombre)
         }
         throw errorEscritura(nombre_, e, QString::fromLocal8Bit(std::strerror(e)));
     }
-    // The mode asked for, whatever the umask.
-    ::fchmod(fd_, mode_t(modo));
 }
 
 Aparte::~Aparte()

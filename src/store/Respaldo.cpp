@@ -277,12 +277,12 @@ bool hayRespaldoDelDia(const QString& carpeta, const QDate& dia)
 
 QString respaldo(Database& db, const QString& carpeta, int conservar, const QString& password, const AvanceRespaldo& avance)
 {
-    const QString dir = QDir(carpeta).absolutePath();
-    creoCarpetaPrivada(dir);
-    quitoRestos(dir);
     avanzo(avance, QStringLiteral("Verificando la base de datos..."), 0);
     verificoTablas(db, tablasAplicacion());
     verificoIntegridad(db, Verificacion::Completa);
+    const QString dir = QDir(carpeta).absolutePath();
+    creoCarpetaPrivada(dir);
+    quitoRestos(dir);
 
     const QDateTime ahora = QDateTime::currentDateTime();
     const QString final = nombreLibre(QDir(dir), nombreRespaldo(ahora));

@@ -100,7 +100,7 @@ TEST_F(RespaldoCli, RechazosConSuMensajeYSuCodigo)
          {QStringLiteral("restore"), QStringLiteral("--file"), texto},
          1,
          QStringLiteral("El archivo %1 no es un respaldo de VELDA: no se restauró nada.").arg(texto)},
-        {"sin_carpeta", {QStringLiteral("backup")}, 1, QStringLiteral("Falta la opción --out")},
+        {"sin_carpeta", {QStringLiteral("backup")}, 2, QStringLiteral("Falta la opción --out")},
         {"conservar_cero",
          {QStringLiteral("backup"), QStringLiteral("--out"), carpeta(), QStringLiteral("--keep"), QStringLiteral("0")},
          2,
@@ -134,6 +134,9 @@ TEST_F(RespaldoCli, ConElSistemaAbiertoNoSeHaceNiUnoNiOtro)
     EXPECT_EQ(respaldosEn(carpeta()).size(), 1);
 }
 
+// How long after its first file a run is killed, in ms.
+constexpr int kDemoras[] = {0, 5, 10, 20, 40, 80, 160};
+
 // Starts the command and kills it (SIGKILL) once a file of its work shows up
 // in `carpeta`, after `demora` ms more. False when it ended before.
 bool matoA(QProcess& p, const QString& carpeta, int demora)
@@ -166,16 +169,19 @@ TEST_F(RespaldoCli, UnRespaldoCortadoNoDejaNadaAMedias)
 {
     preparo(20000);
     const QStringList datos = filasDe(velda());
-    for (int demora : {0, 3, 15}) {
+    int muertos = 0;
+    // From the first file of its work to past its end: every step of the run is cut somewhere.
+    for (int demora : kDemoras) {
         SCOPED_TRACE(demora);
         QDir().mkpath(carpeta());
         QProcess p;
         arranco(p, host.appDir(), {QStringLiteral("backup"), QStringLiteral("--out"), carpeta()});
-        matoA(p, carpeta(), demora);
+        muertos += matoA(p, carpeta(), demora) ? 1 : 0;
         for (const QString& r : respaldosEn(carpeta()))
             EXPECT_NO_THROW(examinoRespaldo(r, test::kTestPassword)) << r.toStdString();
         EXPECT_EQ(test::chequeoCompleto(velda()), QStringLiteral("ok"));
     }
+    EXPECT_GT(muertos, 0) << "ningún respaldo se cortó";
     const test::Corrida r = cli({QStringLiteral("backup"), QStringLiteral("--out"), carpeta()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(ocultos(carpeta()), QStringList());
@@ -195,12 +201,14 @@ TEST_F(RespaldoCli, UnaRestauracionCortadaDejaLoViejoOLoNuevoEntero)
         s.db.aplicacion.execute(QStringLiteral("DELETE FROM DatosCorralones WHERE Com_Codigo % 3 = 0"));
         host.stop();
     }
-    for (int demora : {0, 3, 15}) {
+    int muertos = 0;
+    // From the first file of its work to past its end: every step of the run is cut somewhere.
+    for (int demora : kDemoras) {
         SCOPED_TRACE(demora);
         const QStringList actuales = filasDe(velda());
         QProcess p;
         arranco(p, host.appDir(), {QStringLiteral("restore"), QStringLiteral("--file"), respaldoViejo});
-        matoA(p, host.appDir(), demora);
+        muertos += matoA(p, host.appDir(), demora) ? 1 : 0;
         EXPECT_EQ(test::chequeoCompleto(velda()), QStringLiteral("ok"));
         const QStringList quedaron = filasDe(velda());
         EXPECT_TRUE(quedaron == actuales || quedaron == delRespaldo) << quedaron.size() << " filas";
@@ -211,6 +219,7 @@ TEST_F(RespaldoCli, UnaRestauracionCortadaDejaLoViejoOLoNuevoEntero)
             host.stop();
         }
     }
+    EXPECT_GT(muertos, 0) << "ninguna restauración se cortó";
     const test::Corrida r = cli({QStringLiteral("init")});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(ocultos(host.appDir()), QStringList());
@@ -260,7 +269,7 @@ TEST_P(DatosDanados, NingunaOrdenLoUsaNiLoToca)
         EXPECT_EQ(test::bytesDe(velda()), danado);
     }
     EXPECT_EQ(QDir(salida).entryList(QDir::Files | QDir::Hidden), QStringList());
-    EXPECT_FALSE(QFileInfo::exists(carpeta()) && !QDir(carpeta()).isEmpty(QDir::Files | QDir::Hidden));
+    EXPECT_FALSE(QFileInfo::exists(carpeta())); // refused before its folder is made
 }
 
 INSTANTIATE_TEST_SUITE_P(

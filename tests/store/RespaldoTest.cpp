@@ -237,7 +237,7 @@ TEST_F(Respaldo, UnArchivoDanadoNoSeRespaldaNiSeCompacta)
         EXPECT_EQ(e.kind(), err::Damaged);
         EXPECT_EQ(e.message(), mensajeDanada(p.velda()));
     }
-    EXPECT_EQ(archivosEn(carpeta()), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(carpeta()));
     host.stop();
 
     try {
