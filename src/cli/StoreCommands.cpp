@@ -6,9 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 namespace velda::cli {
 
@@ -159,18 +161,27 @@ QString motivoCompactacion(const Error& e, const QString& appDir)
 
 // Takes the application folder for a command that works on its files as a whole:
 // the desktop program holds velda.lock for as long as it runs, and the folder's
-// mark keeps every other command out. `motivo` says why another run is refused.
-void tomoCarpeta(const QString& appDir, QLockFile& lock, RunLock& enUso, const QString& queNoSeHizo)
+// mark keeps every other command out. While another run holds it, tries again
+// for the seconds of --wait; then `queNoSeHizo` and why.
+void tomoCarpeta(Context& ctx, QLockFile& lock, RunLock& enUso, const QString& queNoSeHizo)
 {
-    const QString ocupada = queNoSeHizo + QStringLiteral(": ") + motivoCompactacion(Error(err::InUse, {}), appDir);
-    if (!tomoCandado(lock))
-        throw Error(err::InUse, ocupada);
-    try {
-        enUso.acquire(appDir);
-    } catch (const Error& e) {
-        if (e.kind() == err::InUse)
-            throw Error(err::InUse, ocupada);
-        throw;
+    const QString appDir = ctx.paths().appDir;
+    QElapsedTimer esperado;
+    esperado.start();
+    for (;;) {
+        if (tomoCandado(lock)) {
+            try {
+                enUso.acquire(appDir);
+                return;
+            } catch (const Error& e) {
+                if (e.kind() != err::InUse)
+                    throw;
+                lock.unlock();
+            }
+        }
+        if (esperado.elapsed() >= qint64(ctx.espera()) * 1000)
+            throw Error(err::InUse, queNoSeHizo + QStringLiteral(": ") + motivoCompactacion(Error(err::InUse, {}), appDir));
+        QThread::msleep(200);
     }
 }
 
@@ -180,7 +191,7 @@ int runCompact(Context& ctx, const Options&)
     // Holding the lock also keeps the program from starting in the middle of the compaction.
     QLockFile lock(archivoCandado(appDir));
     Connections c;
-    tomoCarpeta(appDir, lock, c.enUso, msg::kCompactFailed);
+    tomoCarpeta(ctx, lock, c.enUso, msg::kCompactFailed);
     const QString password = ctx.settings().databasePassword();
     try {
         cierroYCompacto(c, ctx.paths(), password);
@@ -212,7 +223,7 @@ int runBackup(Context& ctx, const Options& opt)
     const QString noSeHizo = QStringLiteral("No se hizo el respaldo");
     QLockFile lock(archivoCandado(ctx.paths().appDir));
     RunLock enUso;
-    tomoCarpeta(ctx.paths().appDir, lock, enUso, noSeHizo);
+    tomoCarpeta(ctx, lock, enUso, noSeHizo);
     const QString clave = ctx.settings().databasePassword();
     Database db;
     if (!QFileInfo::exists(ctx.paths().velda()))
@@ -231,7 +242,7 @@ int runRestore(Context& ctx, const Options& opt)
     const QString archivo = opt.value(QStringLiteral("file"));
     QLockFile lock(archivoCandado(ctx.paths().appDir));
     RunLock enUso;
-    tomoCarpeta(ctx.paths().appDir, lock, enUso, QStringLiteral("No se restauró el respaldo"));
+    tomoCarpeta(ctx, lock, enUso, QStringLiteral("No se restauró el respaldo"));
     const ResultadoRestauracion r = restauro(ctx.paths(), enUso, archivo, ctx.settings().databasePassword(), avanceEnLinea(ctx));
     ctx.endProgress();
     ctx.out << mensajeRestaurado(r) << "\n";
@@ -257,14 +268,15 @@ void registerStoreCommands(Commands& commands)
     commands[QStringLiteral("backup")] = {
         QStringLiteral("Respalda los datos (VELDA.db) en CARPETA como VELDA-respaldo-AAAAMMDD-HHMMSS.db, revisado antes de darlo por "
                        "hecho, y deja allí los N más nuevos; muestra la ruta del respaldo (el sistema debe estar cerrado)."),
-        QStringLiteral("backup --out CARPETA [--keep N]\n"
-                       "  --out   carpeta de los respaldos (se crea si falta)\n"
-                       "  --keep  cuántos respaldos conservar en la carpeta (por omisión, los de velda.ini, o 10)"),
-        runBackup};
+        QStringLiteral("backup --out CARPETA [--keep N]"), runBackup,
+        QStringLiteral("  --out CARPETA  la carpeta de los respaldos; se crea si falta\n"
+                       "  --keep N       cuántos respaldos conservar en la carpeta, 1 o más; se borran los más viejos de nombre "
+                       "VELDA-respaldo-... (por omisión, [respaldo] conservar de velda.ini, o 10)\n")};
     commands[QStringLiteral("restore")] = {
         QStringLiteral("Restaura un respaldo en lugar de VELDA.db, si es un respaldo sano de esta instalación; los datos que reemplaza "
                        "quedan aparte como VELDA-antes-de-restaurar-AAAAMMDD-HHMMSS.db (el sistema debe estar cerrado)."),
-        QStringLiteral("restore --file RESPALDO"), runRestore};
+        QStringLiteral("restore --file RESPALDO"), runRestore,
+        QStringLiteral("  --file RESPALDO  un respaldo hecho con backup o con Archivo > Respaldar datos... del sistema\n")};
 }
 
 } // namespace velda::cli

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -245,6 +246,65 @@ INSTANTIATE_TEST_SUITE_P(Respaldos, Cierre,
                                            AlCerrar{"pregunta_y_no", "preguntar", false, false, 1, 0},
                                            AlCerrar{"ya_respaldado_hoy", "preguntar", true, true, 0, 1}),
                          [](const auto& info) { return std::string(info.param.nombre); });
+
+// Hears every window that shows, while it lives.
+class EnCuantoSeMuestre : public QObject {
+public:
+    explicit EnCuantoSeMuestre(std::function<void(QWidget*)> alMostrarse) : alMostrarse_(std::move(alMostrarse))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~EnCuantoSeMuestre() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            alMostrarse_(static_cast<QWidget*>(o));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> alMostrarse_;
+};
+
+// The system ending the program (logout, shutdown) while the closing asks about
+// the backup or shows its banner: the question goes unanswered and no backup is
+// taken, the banner is left to its work, and the closing runs to its end.
+TEST_F(Pantallas, ElSistemaQueTerminaNoEsperaRespuestaNiCortaElCierre)
+{
+    struct Caso {
+        const char* nombre;
+        const char* alCerrar;
+        std::function<bool(QWidget*)> esLaVentana;
+    };
+    const Caso casos[] = {
+        {"la_pregunta_del_respaldo", "preguntar", [](QWidget* w) { return qobject_cast<QMessageBox*>(w) != nullptr; }},
+        {"el_cartel_del_cierre", "nunca", [](QWidget* w) { return w->objectName() == u"FrmCerrando"; }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        fijo("respaldo/al_cerrar", QString::fromLatin1(c.alCerrar));
+        fijo("respaldo/carpeta", carpeta());
+        host.stop();
+        Session& sesion = host.start();
+        MDI mdi(sesion, pantallaPrueba);
+        mdi.show();
+        // The signal comes as the window shows, before it can do anything.
+        bool vista = false;
+        EnCuantoSeMuestre filtro([&](QWidget* w) {
+            if (vista || !c.esLaVentana(w))
+                return;
+            vista = true;
+            QMetaObject::invokeMethod(&mdi, &MDI::cierroSinPreguntas, Qt::QueuedConnection);
+        });
+        mdi.close();
+        EXPECT_TRUE(vista);
+        EXPECT_EQ(respaldosEn(carpeta()), QStringList());
+        EXPECT_TRUE(mdi.compactado());
+        EXPECT_FALSE(sesion.db.aplicacion.isOpen());
+    }
+}
 
 // Closing over damage the quick check let through: nothing is compacted, the
 // file stays as it is, and the program says so and ends with its own status.

@@ -116,7 +116,7 @@ TEST_F(RespaldoCli, RechazosConSuMensajeYSuCodigo)
     EXPECT_FALSE(QFileInfo::exists(carpeta()));
 }
 
-// While the program runs, neither takes the folder: the same code as any command then.
+// While the program runs, neither takes the folder: the same code as any command then, unless told to wait.
 TEST_F(RespaldoCli, ConElSistemaAbiertoNoSeHaceNiUnoNiOtro)
 {
     preparo(5);
@@ -132,6 +132,17 @@ TEST_F(RespaldoCli, ConElSistemaAbiertoNoSeHaceNiUnoNiOtro)
     EXPECT_EQ(r.err.trimmed(), QStringLiteral("No se restauró el respaldo: el sistema está abierto. Ciérrelo y vuelva a intentarlo."));
     EXPECT_EQ(test::bytesDe(velda()), antes);
     EXPECT_EQ(respaldosEn(carpeta()).size(), 1);
+
+    // With --wait the backup waits for the program to close, as a nightly script wants.
+    QProcess espera;
+    espera.start(QStringLiteral(VELDA_CLI), {QStringLiteral("--app-dir"), host.appDir(), QStringLiteral("--wait"), QStringLiteral("60"),
+                                             QStringLiteral("backup"), QStringLiteral("--out"), carpeta()});
+    ASSERT_TRUE(espera.waitForStarted());
+    EXPECT_FALSE(espera.waitForFinished(1500)) << "no esperó";
+    programa.unlock();
+    ASSERT_TRUE(espera.waitForFinished(30000));
+    EXPECT_EQ(espera.exitCode(), 0) << espera.readAllStandardError().toStdString();
+    EXPECT_EQ(respaldosEn(carpeta()).size(), 2);
 }
 
 // How long after its first file a run is killed, in ms.

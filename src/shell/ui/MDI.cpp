@@ -251,7 +251,8 @@ void MDI::cierroSinPreguntas()
 {
     sinPreguntas_ = true;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible())
+        // The closing banner is the closing itself: it goes once the files are compacted.
+        if (w == this || !w->isVisible() || qobject_cast<FrmCerrando*>(w))
             continue;
         // done() hides a screen without its own closing, which may ask or refuse.
         if (auto* d = qobject_cast<QDialog*>(w))
@@ -259,6 +260,9 @@ void MDI::cierroSinPreguntas()
         else
             w->hide();
     }
+    // Already closing (a question of the closing was just put away): the closing ends the program.
+    if (cerrado_)
+        return;
     // The screens' loops end once control returns to them; until then they may still use the databases.
     if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
         QTimer::singleShot(20, this, &MDI::cierroSinPreguntas);
