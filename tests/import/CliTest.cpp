@@ -61,21 +61,6 @@ TEST_F(ImportCli, ElLogEnUnDispositivoLoDejaComoEra)
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
-TEST_F(ImportCli, ElLogEnUnDiscoLlenoNoQueda)
-{
-    DiscoChico disco;
-    if (!disco.montado())
-        GTEST_SKIP() << disco.motivo();
-    const QString salida = disco.carpeta(QStringLiteral("salida"));
-    disco.lleno();
-    const QString log = QDir(salida).filePath(QStringLiteral("resultado.txt"));
-    const Corrida r = importo(log);
-    EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err.toStdString(),
-              ("No se pudo escribir el archivo " + log + ": el disco está lleno. Libere espacio y vuelva a intentarlo.\n").toStdString());
-    EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
-}
-
 // The log is made before anything is stored: one that cannot be made stops the
 // import with nothing stored.
 TEST_F(ImportCli, UnLogQueNoSePuedeCrearNoDejaImportarNada)
@@ -87,9 +72,10 @@ TEST_F(ImportCli, UnLogQueNoSePuedeCrearNoDejaImportarNada)
     EXPECT_EQ(ventasGuardadas(), 0);
 }
 
-// A log that fails once the records are stored does not make them look lost:
-// the import ends well and says the log could not be written.
-TEST_F(ImportCli, UnLogQueFallaDespuesDeGuardarAvisaYTerminaBien)
+// On a full disk no log is left half-written, and what was stored is reported
+// so: a dry run ends with status 2; an import whose records were stored ends
+// with status 0 and a warning that the log could not be written.
+TEST_F(ImportCli, ElLogEnUnDiscoLlenoNoQuedaYLoGuardadoSeDice)
 {
     DiscoChico disco;
     if (!disco.montado())
@@ -97,14 +83,25 @@ TEST_F(ImportCli, UnLogQueFallaDespuesDeGuardarAvisaYTerminaBien)
     const QString salida = disco.carpeta(QStringLiteral("salida"));
     disco.lleno();
     const QString log = QDir(salida).filePath(QStringLiteral("resultado.txt"));
-    const Corrida r = importo(log, true);
-    EXPECT_EQ(r.code, 0);
-    EXPECT_EQ(r.err.toStdString(),
-              ("Aviso: los registros se importaron, pero no se pudo escribir el resultado. No se pudo escribir el archivo " + log +
-               ": el disco está lleno. Libere espacio y vuelva a intentarlo.\n")
-                  .toStdString());
-    EXPECT_EQ(ventasGuardadas(), 2);
-    EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    const std::string lleno =
+        "No se pudo escribir el archivo " + log.toStdString() + ": el disco está lleno. Libere espacio y vuelva a intentarlo.\n";
+    const struct {
+        bool confirmo;
+        int code;
+        std::string err;
+        int guardadas;
+    } casos[] = {
+        {false, 2, lleno, 0},
+        {true, 0, "Aviso: los registros se importaron, pero no se pudo escribir el resultado. " + lleno, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.confirmo);
+        const Corrida r = importo(log, c.confirmo);
+        EXPECT_EQ(r.code, c.code);
+        EXPECT_EQ(r.err.toStdString(), c.err);
+        EXPECT_EQ(ventasGuardadas(), c.guardadas);
+        EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
 }
 
 } // namespace

@@ -372,43 +372,40 @@ TEST(ProgramRun, TheSystemEndingItWithAScreenOpenClosesAsSalirDoes)
     }
 }
 
-// Damaged data is never opened: start-up names the file and offers to restore a
-// backup; declined, the program ends and the file stays as it is.
-TEST(ProgramRun, DamagedDataAtStartOffersTheBackupAndIsLeftAlone)
+// Damaged data is neither used nor compacted, and its bytes stay as they were.
+// Damage the quick check at opening finds is refused at start, with the offer to
+// restore a backup (declined here: the program ends); damage only the full check
+// finds is found at closing, which compacts nothing and ends with status 3.
+TEST(ProgramRun, DamagedDataIsNeitherUsedNorCompacted)
 {
-    TestHost host;
-    test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
-    test::agregoVentas(host.session().db.aplicacion, 3000);
-    host.stop();
-    const AppPaths paths(host.appDir());
-    test::borroParteDeUnaHoja(paths.velda(), "DatosCorralones");
-    const QByteArray danado = test::bytesDe(paths.velda());
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& velda)> danio;
+        int exitCode;
+        QString mensaje; // %1: the damage message
+    };
+    const Caso casos[] = {
+        {"hoja_borrada_al_iniciar", [](const QString& v) { test::borroParteDeUnaHoja(v, "DatosCorralones"); }, 1,
+         QStringLiteral("question: %1\r\n\r\n¿Desea restaurar un respaldo ahora?")},
+        {"bit_cambiado_al_cerrar", [](const QString& v) { test::cambioUnBit(v, "DatosCorralones", "30712345671"); }, 3,
+         QStringLiteral("error: %1")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TestHost host;
+        test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
+        test::agregoVentas(host.session().db.aplicacion, 3000);
+        host.stop();
+        const AppPaths paths(host.appDir());
+        c.danio(paths.velda());
+        const QByteArray danado = test::bytesDe(paths.velda());
 
-    const Salida s = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
+        const Salida s = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
 
-    EXPECT_EQ(s.exitCode, 1);
-    EXPECT_EQ(s.mensajes, QStringList(QStringLiteral("question: ") + mensajeDanada(paths.velda()) +
-                                      QStringLiteral("\r\n\r\n¿Desea restaurar un respaldo ahora?")));
-    EXPECT_EQ(test::bytesDe(paths.velda()), danado);
-}
-
-// Damage the quick check at opening lets through is found at closing: nothing
-// is compacted, the program says so and ends with status 3.
-TEST(ProgramRun, DamageFoundAtClosingEndsWithItsOwnStatus)
-{
-    TestHost host;
-    test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
-    test::agregoVentas(host.session().db.aplicacion, 500);
-    host.stop();
-    const AppPaths paths(host.appDir());
-    test::cambioUnBit(paths.velda(), "DatosCorralones", "30712345671");
-    const QByteArray danado = test::bytesDe(paths.velda());
-
-    const Salida s = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
-
-    EXPECT_EQ(s.exitCode, 3);
-    EXPECT_EQ(s.mensajes, QStringList(QStringLiteral("error: ") + mensajeDanada(paths.velda())));
-    EXPECT_EQ(test::bytesDe(paths.velda()), danado);
+        EXPECT_EQ(s.exitCode, c.exitCode);
+        EXPECT_EQ(s.mensajes, QStringList(c.mensaje.arg(mensajeDanada(paths.velda()))));
+        EXPECT_EQ(test::bytesDe(paths.velda()), danado);
+    }
 }
 
 } // namespace

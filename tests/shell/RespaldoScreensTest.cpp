@@ -8,7 +8,6 @@
 #include "shell/ui/FrmRespaldo.h"
 #include "shell/ui/FrmRestauracion.h"
 #include "shell/ui/MDI.h"
-#include "store/Integridad.h"
 #include "store/Respaldo.h"
 
 #include <QAction>
@@ -304,28 +303,6 @@ TEST_F(Pantallas, ElSistemaQueTerminaNoEsperaRespuestaNiCortaElCierre)
         EXPECT_TRUE(mdi.compactado());
         EXPECT_FALSE(sesion.db.aplicacion.isOpen());
     }
-}
-
-// Closing over damage the quick check let through: nothing is compacted, the
-// file stays as it is, and the program says so and ends with its own status.
-TEST(CierreDanado, NoCompactaYLoDice)
-{
-    TestHost host;
-    test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
-    test::agregoVentas(host.session().db.aplicacion, 500);
-    host.stop();
-    const AppPaths paths(host.appDir());
-    test::cambioUnBit(paths.velda(), "DatosCorralones", "30712345671");
-    const QByteArray danado = test::bytesDe(paths.velda());
-    Session& s = host.start();
-    MDI mdi(s, pantallaPrueba);
-    Mensajes mensajes;
-    mdi.close();
-    ASSERT_EQ(mensajes.recibidos.size(), 1u);
-    EXPECT_EQ(mensajes.recibidos[0].kind, msg::Kind::Error);
-    EXPECT_EQ(mensajes.recibidos[0].texto, mensajeDanada(paths.velda()));
-    EXPECT_FALSE(mdi.compactado());
-    EXPECT_EQ(test::bytesDe(paths.velda()), danado);
 }
 
 } // namespace
