@@ -4,6 +4,8 @@
 # N imported records with their addresses, yard sales then works, against two bare lower bounds in
 # the same run: the program's own start on an empty declaration, and sqlite3 reading the records
 # with their addresses. The check must stay under 2 s at the most records a declaration takes.
+# Then "velda-cli backup" and "velda-cli restore" of that data against the engine's full check
+# (which each runs first) and a bare copy of the file.
 # Uso: bench/check_bench.sh [CARPETA_BIN] [N]
 set -eu
 BIN=${1:-build/bin}
@@ -54,4 +56,16 @@ for kind in 1 2; do
         "$(echo "($t11 - $t10) / ($t9 - $t8)" | bc -l)"
     printf '  velda-cli %s list --format tsv: %.2f s (%.1f veces sqlite3)\n' "$LIST" "$(secs "$t12" "$t13")" \
         "$(echo "($t13 - $t12) / ($t9 - $t8)" | bc -l)"
+
+    t14=$(now); sqlite3 "$APP/VELDA.db" "PRAGMA integrity_check" >/dev/null; t15=$(now)
+    t16=$(now); cp "$APP/VELDA.db" "$T/copia.db" && sync "$T/copia.db"; t17=$(now)
+    t18=$(now); cli backup --out "$T/respaldos" >"$T/respaldo.txt"; t19=$(now)
+    t20=$(now); cli restore --file "$(cat "$T/respaldo.txt")" >/dev/null; t21=$(now)
+    printf '  VELDA.db: %s MB\n' "$(($(stat -c %s "$APP/VELDA.db") / 1048576))"
+    printf '  sqlite3, integrity_check:         %.2f s\n' "$(secs "$t14" "$t15")"
+    printf '  cp y sync de VELDA.db:            %.2f s\n' "$(secs "$t16" "$t17")"
+    printf '  velda-cli backup:                 %.2f s (%.1f veces integrity_check + cp)\n' "$(secs "$t18" "$t19")" \
+        "$(echo "($t19 - $t18) / ($t15 - $t14 + $t17 - $t16)" | bc -l)"
+    printf '  velda-cli restore:                %.2f s (%.1f veces integrity_check + cp)\n' "$(secs "$t20" "$t21")" \
+        "$(echo "($t21 - $t20) / ($t15 - $t14 + $t17 - $t16)" | bc -l)"
 done

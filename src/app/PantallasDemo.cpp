@@ -136,6 +136,8 @@ void registroPantallasDemo()
                          Session& s = main.session();
                          FrmLiqDDJJ::Ejecutar(&main, s, tituloPresentacion(s.current));
                      }));
+    registroPantalla(QStringLiteral("respaldo"), [](MDI& main) { main.respaldoDatos(); });
+    registroPantalla(QStringLiteral("restauracion"), [](MDI& main) { main.restauroRespaldo(); });
     // The fines of the agent's first fine declaration.
     registroPantalla(QStringLiteral("multas"), [](MDI& main) {
         Session& s = main.session();

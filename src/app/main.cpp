@@ -13,7 +13,8 @@
 //   VELDA_MESSAGES_TO_STDERR  "1": every message goes to stderr, one line each
 //                             ("velda-msg KIND: TEXT", CR/LF and "\" escaped), no boxes;
 //                             "velda-state: principal" once the main window is up,
-//                             "velda-state: agentes" when the start window shows
+//                             "velda-state: agentes" when the start window shows,
+//                             "velda-state: pantalla NAME" as VELDA_DEMO_SCREEN opens
 //   VELDA_DEMO_WELCOME        "0": skip the welcome screen
 //   VELDA_DEMO_SCREEN         name of a registered screen to open once the main window
 //                             is up (see shell/ui/DemoScreens.h)
@@ -22,7 +23,8 @@
 //                             of a run without a CUIT, for scripted runs
 //
 // Exit status: 0 after a normal close, 1 when start-up fails, 2 when another copy
-// of the program or a velda-cli command holds the application folder.
+// of the program or a velda-cli command holds the application folder, 3 when the
+// program closed but its files could not be compacted (or were found damaged).
 
 #include "Pantallas.h"
 #include "PantallasDemo.h"
@@ -62,7 +64,7 @@ namespace {
 
 using namespace velda;
 
-enum Salida { Normal = 0, FalloInicio = 1, OtraCopia = 2 };
+enum Salida { Normal = 0, FalloInicio = 1, OtraCopia = 2, SinCompactar = 3 };
 
 int g_senal[2] = {-1, -1};
 
@@ -79,6 +81,7 @@ QString escapo(const QString& texto)
     return s;
 }
 
+// Every message as a line on stderr instead of a box; questions are answered No.
 void mensajesAStderr()
 {
     msg::setSink([](msg::Kind kind, const QString& text, const QString&) {
@@ -219,13 +222,15 @@ int main(int argc, char** argv)
     mdi.cargoMenuBienvenida();
     mdi.abroPantallaAgente();
 
-    // The operating system ending the program closes it the way the user would.
+    // The operating system ending the program (logout, shutdown) closes it the way "Salir" does,
+    // whatever screen is open, with nobody there to answer a message.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_senal) == 0) {
         auto* notifier = new QSocketNotifier(g_senal[1], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &mdi, [&mdi] {
             char c;
             [[maybe_unused]] const auto n = ::read(g_senal[1], &c, 1);
-            mdi.close();
+            mensajesAStderr();
+            mdi.cierroSinPreguntas();
         });
         for (int sig : {SIGTERM, SIGHUP, SIGINT})
             std::signal(sig, alRecibirSenal);
@@ -245,6 +250,10 @@ int main(int argc, char** argv)
     const QString demo = qEnvironmentVariable("VELDA_DEMO_SCREEN");
     if (!demo.isEmpty())
         QTimer::singleShot(200, &mdi, [&mdi, demo] {
+            if (qEnvironmentVariable("VELDA_MESSAGES_TO_STDERR") == u"1") {
+                std::fprintf(stderr, "velda-state: pantalla %s\n", demo.toUtf8().constData());
+                std::fflush(stderr);
+            }
             if (!demo::abroPantallaDemo(demo, mdi))
                 std::fprintf(stderr, "velda: pantalla de demostración desconocida '%s' (hay: %s)\n", demo.toUtf8().constData(),
                              demo::pantallas().join(QStringLiteral(", ")).toUtf8().constData());
@@ -252,5 +261,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariable("VELDA_CLOSE_AFTER_START") == u"1")
         QTimer::singleShot(0, &mdi, &QWidget::close);
 
-    return app.exec() == 0 ? Normal : FalloInicio;
+    if (app.exec() != 0)
+        return FalloInicio;
+    return mdi.compactado() ? Normal : SinCompactar;
 }

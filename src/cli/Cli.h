@@ -24,6 +24,8 @@ public:
     const AppPaths& paths() const { return paths_; }
     const Settings& settings() const { return settings_; }
     const QString& cuitArgument() const { return cuit_; }
+    // Seconds to wait for another run to free the application folder (--wait).
+    int espera() const { return espera_; }
     // Runs the data steps of start-up once (needs --cuit); throws Error. While
     // another run holds the folder it tries again, for up to the seconds to wait.
     Connections& start();

@@ -4,6 +4,7 @@
 #include "details/Detalle.h"
 #include "import/Importacion.h"
 #include "store/Error.h"
+#include "store/OutputFile.h"
 
 namespace velda::cli {
 
@@ -47,6 +48,8 @@ int runImport(Context& ctx, const Options& opt)
     bool confirmar = false;
     DeclarationKey k;
     int tipoReg = 0;
+    // The log file is made before anything is read or stored: one that cannot be made stops the import first.
+    std::unique_ptr<OutputFile> log;
     try {
         entrada = std::make_unique<Entrada>(opt.value(QStringLiteral("file")));
         archivo = entrada->archivo();
@@ -64,6 +67,8 @@ int runImport(Context& ctx, const Options& opt)
         k = declaracionDeOpciones(ctx, opt);
         // The activity fixes the record type, as the screen that opens the import does.
         tipoReg = detalle::tipoDomicilio(detalle::tipoPorActividad(k.actividad));
+        if (!salida.isEmpty() && !esEstandar(salida))
+            log = std::make_unique<OutputFile>(salida);
     } catch (const Error& e) {
         ctx.err << e.message() << "\n";
         return kUsoOEntradaSalida;
@@ -80,9 +85,11 @@ int runImport(Context& ctx, const Options& opt)
     ProgresoCli progreso(ctx);
     const FinLectura fin = imp->leo(archivo, tipo, delim, &progreso);
     int rc = fin == FinLectura::Verificado ? kVerificado : fin == FinLectura::ErrorArchivo ? kUsoOEntradaSalida : kNoVerificado;
+    bool importado = false;
     if (rc == kVerificado && confirmar) {
         try {
             imp->confirmo(&progreso);
+            importado = true;
         } catch (const Error& e) {
             ctx.err << e.message() << "\n";
             rc = kNoVerificado;
@@ -92,13 +99,23 @@ int runImport(Context& ctx, const Options& opt)
     ctx.endProgress();
     if (salida.isEmpty()) {
         ctx.out << QString(imp->log()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) << "\n";
-    } else {
-        try {
+        return rc;
+    }
+    try {
+        if (log) {
+            log->write(aCp1252(imp->log()));
+            log->commit();
+        } else {
             escriboSalida(ctx, salida, [&](const QString& f) { guardoLog(f, imp->log()); });
-        } catch (const Error& e) {
-            ctx.err << e.message() << "\n";
-            return kUsoOEntradaSalida;
         }
+    } catch (const Error& e) {
+        // What is stored stays stored, and is reported so.
+        if (importado) {
+            ctx.err << QStringLiteral("Aviso: los registros se importaron, pero no se pudo escribir el resultado. ") << e.message() << "\n";
+            return rc;
+        }
+        ctx.err << e.message() << "\n";
+        return kUsoOEntradaSalida;
     }
     return rc;
 }

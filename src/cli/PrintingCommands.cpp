@@ -75,6 +75,8 @@ int runReport(Context& ctx, const Options& opt)
     escriboSalida(ctx, pdf, [&](const QString& archivo) {
         const int rc = impresion::generoPdf(db.aplicacion, agent.cuit, pedido, QFileInfo(archivo).absoluteFilePath(),
                                             opt.has(QStringLiteral("overwrite")));
+        if (rc == impresion::error::DiscoLleno)
+            throw Error(err::DiskFull, impresion::mensajeError(rc, archivo));
         if (rc) {
             const QString m = impresion::mensajeError(rc);
             throw Error(impresion::esDeArchivo(rc) ? err::Io : err::External,

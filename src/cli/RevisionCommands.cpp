@@ -25,7 +25,8 @@ int runCheck(Context& ctx, const Options& opt)
         k = declaracionDeOpciones(ctx, opt);
     } catch (const Error& e) {
         ctx.err << e.message() << "\n";
-        return kUsoOEntradaSalida;
+        // Damaged data is a refusal of the data, not of the command line.
+        return e.kind() == err::Damaged ? kConProblemas : kUsoOEntradaSalida;
     }
     Connections& db = ctx.start();
     const revision::Revision r = revision::revisoDeclaracion(db.aplicacion, db.sistema, k);

@@ -2,12 +2,15 @@
 
 #include "store/Error.h"
 #include "store/OutputFile.h"
+#include "store/Respaldo.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 namespace velda::cli {
 
@@ -156,22 +159,93 @@ QString motivoCompactacion(const Error& e, const QString& appDir)
     }
 }
 
+// Takes the application folder for a command that works on its files as a whole:
+// the desktop program holds velda.lock for as long as it runs, and the folder's
+// mark keeps every other command out. While another run holds it, tries again
+// for the seconds of --wait; then `queNoSeHizo` and why.
+void tomoCarpeta(Context& ctx, QLockFile& lock, RunLock& enUso, const QString& queNoSeHizo)
+{
+    const QString appDir = ctx.paths().appDir;
+    QElapsedTimer esperado;
+    esperado.start();
+    for (;;) {
+        if (tomoCandado(lock)) {
+            try {
+                enUso.acquire(appDir);
+                return;
+            } catch (const Error& e) {
+                if (e.kind() != err::InUse)
+                    throw;
+                lock.unlock();
+            }
+        }
+        if (esperado.elapsed() >= qint64(ctx.espera()) * 1000)
+            throw Error(err::InUse, queNoSeHizo + QStringLiteral(": ") + motivoCompactacion(Error(err::InUse, {}), appDir));
+        QThread::msleep(200);
+    }
+}
+
 int runCompact(Context& ctx, const Options&)
 {
     const QString appDir = ctx.paths().appDir;
-    // The desktop program holds this lock for as long as it runs; holding it here
-    // also keeps the program from starting in the middle of the compaction.
+    // Holding the lock also keeps the program from starting in the middle of the compaction.
     QLockFile lock(archivoCandado(appDir));
-    if (!tomoCandado(lock))
-        throw Error(err::InUse, msg::kCompactFailed + QStringLiteral(": ") + motivoCompactacion(Error(err::InUse, {}), appDir));
-    const QString password = ctx.settings().databasePassword();
     Connections c;
+    tomoCarpeta(ctx, lock, c.enUso, msg::kCompactFailed);
+    const QString password = ctx.settings().databasePassword();
     try {
         cierroYCompacto(c, ctx.paths(), password);
     } catch (const Error& e) {
         const QString motivo = motivoCompactacion(e, appDir);
         throw Error(e.kind(), motivo.isEmpty() ? e.message() : msg::kCompactFailed + QStringLiteral(": ") + motivo);
     }
+    return 0;
+}
+
+// The progress of a backup or a restore on the error stream, a line rewritten in place.
+AvanceRespaldo avanceEnLinea(Context& ctx)
+{
+    return [&ctx, ultimo = QString()](const QString& paso, int porciento) mutable {
+        const QString linea = QStringLiteral("%1 %2%").arg(paso).arg(porciento);
+        if (linea != ultimo)
+            ctx.progress(linea);
+        ultimo = linea;
+    };
+}
+
+int runBackup(Context& ctx, const Options& opt)
+{
+    sinArgumentosDesde(opt, 0);
+    const QString carpeta = opt.value(QStringLiteral("out"));
+    const int conservar = opt.has(QStringLiteral("keep")) ? opt.integer(QStringLiteral("keep")) : ctx.settings().respaldo().conservar;
+    if (conservar < 1)
+        throw ErrorDeUso(QStringLiteral("El valor de --keep debe ser 1 o más."));
+    const QString noSeHizo = QStringLiteral("No se hizo el respaldo");
+    QLockFile lock(archivoCandado(ctx.paths().appDir));
+    RunLock enUso;
+    tomoCarpeta(ctx, lock, enUso, noSeHizo);
+    const QString clave = ctx.settings().databasePassword();
+    Database db;
+    if (!QFileInfo::exists(ctx.paths().velda()))
+        throw Error(err::FileNotFound, QStringLiteral("%1: no hay datos que respaldar en %2 (falta VELDA.db).")
+                                           .arg(noSeHizo, QDir::toNativeSeparators(ctx.paths().appDir)));
+    db.open(ctx.paths().velda(), OpenOptions{.exclusive = true, .readOnly = true, .create = false, .password = clave});
+    const QString archivo = respaldo(db, carpeta, conservar, clave, avanceEnLinea(ctx));
+    ctx.endProgress();
+    ctx.out << QDir::toNativeSeparators(archivo) << "\n";
+    return 0;
+}
+
+int runRestore(Context& ctx, const Options& opt)
+{
+    sinArgumentosDesde(opt, 0);
+    const QString archivo = opt.value(QStringLiteral("file"));
+    QLockFile lock(archivoCandado(ctx.paths().appDir));
+    RunLock enUso;
+    tomoCarpeta(ctx, lock, enUso, QStringLiteral("No se restauró el respaldo"));
+    const ResultadoRestauracion r = restauro(ctx.paths(), enUso, archivo, ctx.settings().databasePassword(), avanceEnLinea(ctx));
+    ctx.endProgress();
+    ctx.out << mensajeRestaurado(r) << "\n";
     return 0;
 }
 
@@ -188,8 +262,21 @@ void registerStoreCommands(Commands& commands)
                        "  --data   carpeta con meron.sql, sistema.sql y velda.ini (por omisión, los datos instalados con el programa)\n"
                        "  --force  vuelve a crear las bases aunque existan"),
         runDemoHost};
-    commands[QStringLiteral("compact")] = {QStringLiteral("Compacta VELDA.db y Sistema.db (el sistema debe estar cerrado)."),
+    commands[QStringLiteral("compact")] = {QStringLiteral("Compacta VELDA.db y Sistema.db, después de revisar cada página de cada una; "
+                                                          "una base dañada no se toca (el sistema debe estar cerrado)."),
                                            QStringLiteral("compact"), runCompact};
+    commands[QStringLiteral("backup")] = {
+        QStringLiteral("Respalda los datos (VELDA.db) en CARPETA como VELDA-respaldo-AAAAMMDD-HHMMSS.db, revisado antes de darlo por "
+                       "hecho, y deja allí los N más nuevos; muestra la ruta del respaldo (el sistema debe estar cerrado)."),
+        QStringLiteral("backup --out CARPETA [--keep N]"), runBackup,
+        QStringLiteral("  --out CARPETA  la carpeta de los respaldos; se crea si falta\n"
+                       "  --keep N       cuántos respaldos conservar en la carpeta, 1 o más; se borran los más viejos de nombre "
+                       "VELDA-respaldo-... (por omisión, [respaldo] conservar de velda.ini, o 10)\n")};
+    commands[QStringLiteral("restore")] = {
+        QStringLiteral("Restaura un respaldo en lugar de VELDA.db, si es un respaldo sano de esta instalación; los datos que reemplaza "
+                       "quedan aparte como VELDA-antes-de-restaurar-AAAAMMDD-HHMMSS.db (el sistema debe estar cerrado)."),
+        QStringLiteral("restore --file RESPALDO"), runRestore,
+        QStringLiteral("  --file RESPALDO  un respaldo hecho con backup o con Archivo > Respaldar datos... del sistema\n")};
 }
 
 } // namespace velda::cli

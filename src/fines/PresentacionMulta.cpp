@@ -4,6 +4,7 @@
 #include "generation/GeneradorXML.h"
 #include "generation/Registros.h"
 #include "generation/XmlWriter.h"
+#include "store/Integridad.h"
 
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,7 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
 {
     verificoAgenteYDestino(agente, op);
     verificoDeclaracionMultas(db, key);
+    verificoIntegridad(db, Verificacion::Completa);
 
     const DatosPresentacion d = cargoPresentacion(db, key);
     const std::optional<Multa> multa = leoMulta(db, key, tipoMulta);

@@ -389,6 +389,43 @@ void escriboEncabezado(XmlWriter& doc, const GeneradorXML& gen)
     doc.fin();
 }
 
+QString motivoZip(int codigo, const QString& archivoZip)
+{
+    // Writing the archive or its temporary file fails first when the disk fills.
+    if ((codigo == 10 || codigo == 14 || codigo == 15) && discoLleno(archivoZip, 0))
+        return QStringLiteral("el disco de %1 está lleno. Libere espacio y vuelva a intentarlo")
+            .arg(QDir::toNativeSeparators(QFileInfo(archivoZip).absolutePath()));
+    switch (codigo) {
+    case 2:
+    case 3:
+    case 5:
+    case 13:
+        return QStringLiteral("el archivo comprimido %1 está incompleto o dañado").arg(QFileInfo(archivoZip).fileName());
+    case 4:
+    case 8:
+        return QStringLiteral("no alcanzó la memoria");
+    case 6:
+        return QStringLiteral("un archivo es demasiado grande para comprimirlo");
+    case 9:
+        return QStringLiteral("se interrumpió antes de terminar");
+    case 10:
+        return QStringLiteral("no pudo usar su archivo temporal");
+    case 11:
+    case 18:
+        return QStringLiteral("no pudo leer un archivo a comprimir");
+    case 12:
+        return QStringLiteral("no encontró nada que comprimir");
+    case 14:
+        return QStringLiteral("no pudo escribir el archivo comprimido %1").arg(QFileInfo(archivoZip).fileName());
+    case 15:
+        return QStringLiteral("no pudo crear el archivo comprimido %1").arg(QFileInfo(archivoZip).fileName());
+    case 16:
+        return QStringLiteral("no aceptó las opciones con que se lo llamó; revise el programa configurado en velda.ini");
+    default:
+        return {};
+    }
+}
+
 void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos, const std::function<void(double)>& avance)
 {
     qint64 total = 0;
@@ -404,7 +441,8 @@ void comprimo(const QString& programaZip, const QString& archivoZip, const QStri
                 if (leidos >= 0)
                     avance(double(hecho + std::min(leidos, tamanio)) / double(total));
             };
-        ejecutarComando(programaZip, {QStringLiteral("-j"), archivoZip, a}, {}, {}, mientras);
+        ejecutarComando(programaZip, {QStringLiteral("-j"), archivoZip, a}, {}, {}, mientras,
+                        [&](int codigo) { return motivoZip(codigo, archivoZip); });
         hecho += tamanio;
         if (avance && total > 0)
             avance(double(hecho) / double(total));

@@ -67,8 +67,13 @@ FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit);
 // other than the original's removes it. Throws Error.
 void copioEnSuLugar(const QString& origen, const QString& final);
 
+// What the zip program's exit code means, for the archive it was writing; empty
+// for a code it does not document.
+QString motivoZip(int codigo, const QString& archivoZip);
+
 // Adds each file, under its bare name, to the zip archive (created when
 // missing). `avance` hears the part of the files' bytes the program has read.
+// A failure of the program is said in words (motivoZip).
 void comprimo(const QString& programaZip, const QString& archivoZip, const QStringList& archivos,
               const std::function<void(double parte)>& avance = {});
 
@@ -129,7 +134,8 @@ struct ResultadoGeneracion {
 // declaration generated (one transaction). Any failure throws Error and leaves
 // the declaration, the destination and the earlier archives as they were;
 // intermediate files never outlive the call. A fine-payment declaration is
-// refused before anything is done.
+// refused before anything is done; a file with a damaged page never gets this
+// far (the check that approves the declaration reads every page first).
 ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente, const revision::Aprobada& aprobada,
                                         const OpcionesGeneracion& opciones);
 

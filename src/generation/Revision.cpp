@@ -10,6 +10,7 @@
 #include "import/ChequeoRegistro.h"
 #include "import/Diseno.h"
 #include "import/Exportacion.h"
+#include "store/Integridad.h"
 
 #include <QHash>
 
@@ -99,6 +100,8 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
                            const std::function<void(int hecho, int total)>& progreso)
 {
     exijoDeclaracionConDetalle(key);
+    // What a damaged page hides would pass for records that are not there.
+    verificoIntegridad(app, Verificacion::Completa);
     const Tipo tipo = tipoPorActividad(key.actividad);
     const bool yard = tipo == Tipo::Corralones;
     const int tipoReg = tipoDomicilio(tipo);

@@ -57,7 +57,8 @@ struct Revision {
 //   take every value in its place.
 // Each rule reports its first fault in the record, so a record may show several
 // problems, one per rule. `progreso` hears the records gone through, now and
-// then. Throws Error when the declaration cannot be read.
+// then. Throws Error when the declaration cannot be read, and err::Damaged when
+// its file has a damaged page (every page is checked first).
 Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKey& key,
                            const std::function<void(int hecho, int total)>& progreso = {});
 
@@ -93,7 +94,8 @@ private:
 // Checks the declaration as revisoDeclaracion does and approves it for its
 // presentation when no problem is found, or when every problem is an amount to
 // round and `redondeo` accepts that. Throws Rechazada otherwise, Error when the
-// declaration cannot be read or its key breaks the key rule.
+// declaration cannot be read or its key breaks the key rule (err::Damaged when
+// its file has a damaged page).
 Aprobada apruebo(Database& app, Database& sistema, const DeclarationKey& key, bool redondeo,
                  const std::function<void(int hecho, int total)>& progreso = {});
 

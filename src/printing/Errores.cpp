@@ -1,6 +1,11 @@
 #include "Errores.h"
 
+#include "store/OutputFile.h"
+
+#include <QFileInfo>
 #include <QHash>
+
+#include <cerrno>
 
 namespace velda::impresion {
 
@@ -72,6 +77,13 @@ bool esDeArchivo(int numero)
 {
     return numero == error::ArchivoIncorrecto || numero == error::ArchivoExiste || numero == error::DiscoLleno ||
            numero == error::FalloArchivo;
+}
+
+QString mensajeError(int numero, const QString& archivo)
+{
+    if (numero == error::DiscoLleno)
+        return errorEscritura(QFileInfo(archivo).absoluteFilePath(), ENOSPC, {}).message();
+    return mensajeError(numero);
 }
 
 } // namespace velda::impresion

@@ -29,5 +29,8 @@ constexpr int TablaInexistente = 20537;
 QString mensajeError(int numero);
 // The number is about the file written (its name, its place, the disk), not the report.
 bool esDeArchivo(int numero);
+// The same, for a report being written to `archivo`: a full disk is said as for
+// any other file the user asked for, naming it.
+QString mensajeError(int numero, const QString& archivo);
 
 } // namespace velda::impresion

@@ -39,7 +39,8 @@ qint64 bytesLeidos(qint64 pid)
 } // namespace
 
 CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory,
-                              const std::function<void(QByteArrayView)>& salida, const std::function<void(qint64)>& mientras)
+                              const std::function<void(QByteArrayView)>& salida, const std::function<void(qint64)>& mientras,
+                              const std::function<QString(int)>& motivo)
 {
     const QString nombre = QFileInfo(program).fileName();
     QProcess p;
@@ -89,6 +90,10 @@ CommandResult ejecutarComando(const QString& program, const QStringList& argumen
         throw Error(err::External,
                     QStringLiteral("El programa \"%1\" terminó en forma anormal.").arg(nombre) + salidaDeError(r.standardError));
     r.exitCode = p.exitCode();
+    if (const QString porQue = r.exitCode != 0 && motivo ? motivo(r.exitCode) : QString(); !porQue.isEmpty())
+        throw Error(err::External,
+                    QStringLiteral("El programa \"%1\" falló: %2 (código de error %3).").arg(nombre, porQue).arg(r.exitCode) +
+                        salidaDeError(r.standardError));
     if (r.exitCode != 0)
         throw Error(err::External, QStringLiteral("El programa \"%1\" terminó con el código de error %2.").arg(nombre).arg(r.exitCode) +
                                        salidaDeError(r.standardError));

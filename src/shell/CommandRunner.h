@@ -23,8 +23,11 @@ struct CommandResult {
 // (and not kept in the result), so a large output never sits in memory.
 // With `mientras`, called about every tenth of a second while the program runs
 // with how many bytes it has read so far (-1 where the system does not say).
+// With `motivo`, the meaning of the program's own exit codes: a code it names
+// is said in those words.
 CommandResult ejecutarComando(const QString& program, const QStringList& arguments, const QString& workingDirectory = {},
                               const std::function<void(QByteArrayView)>& salida = {},
-                              const std::function<void(qint64 leidos)>& mientras = {});
+                              const std::function<void(qint64 leidos)>& mientras = {},
+                              const std::function<QString(int codigo)>& motivo = {});
 
 } // namespace velda

@@ -3,6 +3,7 @@
 #include "Archivos.h"
 #include "Database.h"
 #include "Engine.h"
+#include "Integridad.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,8 @@ void compacto(const QString& path, const QString& tempPath, const QString& passw
         throw Error(err::Io, QStringLiteral("No se pudo eliminar el archivo '%1'.").arg(QFileInfo(tempPath).fileName()));
     Database db;
     db.open(path, OpenOptions{.exclusive = true, .readOnly = false, .create = false, .password = password});
+    // A damaged file stays exactly as it is: its copy would drop what the damage hides, for good.
+    verificoIntegridad(db, Verificacion::Completa);
     try {
         creoPrivado(tempPath); // the engine fills an empty file
         db.execute(QString::fromLatin1(kPageSize));

@@ -1,5 +1,6 @@
 #include "Engine.h"
 
+#include "Integridad.h"
 #include "OutputFile.h"
 
 #include <QFileInfo>
@@ -36,6 +37,10 @@ Error mapEngineError(int rc, const QString& engineText, sqlite3* db)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         return Error(err::InUse, QStringLiteral("La base de datos está siendo utilizada por otro usuario o programa."));
+    case SQLITE_CORRUPT:
+        if (archivo && *archivo)
+            return Error(err::Damaged, mensajeDanada(QString::fromUtf8(archivo)));
+        return Error(err::Damaged, QStringLiteral("La base de datos está dañada."));
     case SQLITE_NOTADB:
         return Error(err::NotADatabase, QStringLiteral("No se reconoce el formato de la base de datos."));
     case SQLITE_CANTOPEN:

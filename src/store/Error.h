@@ -22,6 +22,7 @@ enum class Kind {
     InUse,          // opened by another process
     ExclusiveInUse, // held exclusively by another process
     NotADatabase,   // the file is not a database of ours
+    Damaged,        // the file's pages are damaged: only a backup brings its data back
     DiskFull,       // no room left on the disk
     Io,             // disk or file error
     External,       // an external program failed

@@ -1,6 +1,8 @@
 #include "Lifecycle.h"
 
+#include "Archivos.h"
 #include "Compaction.h"
+#include "Integridad.h"
 #include "Schema.h"
 
 #include <QDir>
@@ -98,6 +100,8 @@ Error errorDeApertura(const Error& e, const QString& path)
         return Error(e.kind(), e.message() + QStringLiteral("\r\nLa aplicación se cerrará."));
     if (e.kind() == err::NotADatabase)
         return Error(e.kind(), msg::sinTablas(QFileInfo(path).fileName()));
+    if (e.kind() == err::Damaged)
+        return Error(e.kind(), mensajeDanada(path));
     return Error(e.kind(), msg::kCannotOpen);
 }
 } // namespace
@@ -157,6 +161,7 @@ void abroBases(Connections& c, const AppPaths& paths, const QString& password, b
         for (const TableDef& t : applicationSchema())
             tables << QString::fromLatin1(t.name);
         verificoTablas(c.aplicacion, tables);
+        verificoIntegridad(c.aplicacion, Verificacion::Rapida);
         completoColumnas(c.aplicacion);
         // Checked first: taking the engine's lock writes, and would turn an empty file into a database.
         if (exclusive)
@@ -198,8 +203,10 @@ bool creoConsultas(Database& aplicacion)
 void eliminoCompactacionesPendientes(const AppPaths& paths)
 {
     for (const QString& f : {paths.veldaComp(), paths.sistemaComp(), paths.velda() + QStringLiteral(".nuevo")})
-        if (QFileInfo::exists(f))
-            QFile::remove(f);
+        for (const QString& resto : {f, f + QStringLiteral("-journal")})
+            if (QFileInfo::exists(resto))
+                QFile::remove(resto);
+    quitoRestos(paths.appDir);
 }
 
 namespace {
@@ -213,6 +220,8 @@ void verificoAntesDeCompactar(const QString& path, const QString& password, cons
     } catch (const Error& e) {
         if (e.kind() == err::NotADatabase)
             throw Error(e.kind(), msg::sinTablas(QFileInfo(path).fileName()));
+        if (e.kind() == err::Damaged)
+            throw Error(e.kind(), mensajeDanada(path));
         throw Error(e.kind(), msg::kCompactFailed);
     }
     verificoTablas(db, tables);
@@ -232,13 +241,13 @@ void cierroYCompacto(Connections& c, const AppPaths& paths, const QString& passw
     try {
         compacto(paths.velda(), paths.veldaComp(), password);
     } catch (const Error& e) {
-        throw Error(e.kind(), msg::kCompactFailed);
+        throw e.kind() == err::Damaged ? e : Error(e.kind(), msg::kCompactFailed);
     }
     verificoAntesDeCompactar(paths.sistema(), password, linkedTables());
     try {
         compacto(paths.sistema(), paths.sistemaComp(), password);
     } catch (const Error& e) {
-        throw Error(e.kind(), msg::kCompactFailed);
+        throw e.kind() == err::Damaged ? e : Error(e.kind(), msg::kCompactFailed);
     }
 }
 

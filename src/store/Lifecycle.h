@@ -85,21 +85,23 @@ bool verificoBaseNueva(const QString& path, const QString& password, QString* er
 // (databases in use, or cannot open) and the failure's kind. A VELDA.db without
 // the application's tables is refused untouched. Opened exclusively, VELDA.db
 // also stays locked by the engine for the run, so no other program reads or
-// writes it meanwhile.
+// writes it meanwhile. VELDA.db's pages are given the quick check: damaged
+// data is refused (err::Damaged, mensajeDanada) before any screen reads it.
 void abroBases(Connections& c, const AppPaths& paths, const QString& password, bool exclusive);
 void vinculoTablas(Connections& c, const AppPaths& paths);
 // Creates both report queries; false (and nothing half-made) when one fails.
 bool creoConsultas(Database& aplicacion);
 // Throws Error (sinTablas) unless the file holds every one of the tables.
 void verificoTablas(const Database& db, const QStringList& tables);
-// Leftovers of an interrupted compaction never replace the real files. Only
-// with the folder's RunLock held: the files may be another run's work.
+// Leftovers of an interrupted compaction (the copies and their journals) and of
+// a killed restore never replace the real files. Only with the folder's RunLock
+// held: the files may be another run's work.
 void eliminoCompactacionesPendientes(const AppPaths& paths);
 // Closes the three connections, then compacts VELDA.db and Sistema.db, each into
 // a temporary file that replaces the original by an atomic rename. The folder's
 // RunLock is kept (or taken) throughout. A file without its tables is never
-// compacted (Error with sinTablas); any other failure throws Error with
-// "No se pudo compactar la base".
+// compacted (Error with sinTablas), nor a damaged one (Error err::Damaged with
+// mensajeDanada); any other failure throws Error with "No se pudo compactar la base".
 void cierroYCompacto(Connections& c, const AppPaths& paths, const QString& password);
 
 // Builds a database file from SQL text into a temporary file renamed into place

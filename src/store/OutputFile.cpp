@@ -1,8 +1,9 @@
 #include "OutputFile.h"
 
+#include "Archivos.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QStorageInfo>
 
 #include <cerrno>
@@ -101,36 +102,20 @@ OutputFile::OutputFile(const QString& path) : path_(path), target_(destinoFinal(
     int fd = -1;
     if (existe && !S_ISREG(st.st_mode)) {
         fd = ::open(destino.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            fail(errno);
     } else {
         // Beside its name, on the same disk, so the rename is one step.
-        const QFileInfo fi(target_);
-        for (int intento = 0; intento < 16 && fd < 0; ++intento) {
-            aside_ = fi.dir().filePath(
-                QStringLiteral(".%1.%2").arg(fi.fileName()).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-            fd = ::open(QFile::encodeName(aside_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
-                break;
-        }
-        // A file that is replaced keeps its permissions.
-        if (fd >= 0 && existe && ::fchmod(fd, st.st_mode & 07777) != 0) {
-            const int e = errno;
-            ::close(fd);
-            ::unlink(QFile::encodeName(aside_).constData());
-            aside_.clear();
-            fail(e);
-        }
-    }
-    if (fd < 0) {
-        const int e = errno;
-        aside_.clear();
-        fail(e);
+        quitoRestos(QFileInfo(target_).absolutePath());
+        aparte_ = std::make_unique<Aparte>(target_, existe ? int(st.st_mode & 07777) : 0600, path_);
+        // The copy's own descriptor, for the buffered writes; the Aparte keeps its lock until it goes.
+        fd = ::dup(aparte_->fd());
+        if (fd < 0)
+            fail(errno);
     }
     // Buffered: what a write leaves in the buffer is checked when commit() flushes it.
     if (!file_.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        if (!aside_.isEmpty())
-            ::unlink(QFile::encodeName(aside_).constData());
-        aside_.clear();
         fail(0, file_.errorString());
     }
 }
@@ -139,8 +124,6 @@ OutputFile::~OutputFile()
 {
     if (file_.isOpen())
         file_.close();
-    if (!committed_ && !aside_.isEmpty())
-        ::unlink(QFile::encodeName(aside_).constData());
 }
 
 void OutputFile::fail(int code, const QString& errorText) const
@@ -178,18 +161,8 @@ void OutputFile::commit()
     if (committed_)
         return;
     prepare();
-    if (!aside_.isEmpty()) {
-        if (::rename(QFile::encodeName(aside_).constData(), QFile::encodeName(target_).constData()) != 0)
-            fail(errno);
-        committed_ = true;
-        const int dir = ::open(QFile::encodeName(QFileInfo(target_).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const bool ok = dir >= 0 && sincronizo(dir);
-        const int e = errno;
-        if (dir >= 0)
-            ::close(dir);
-        if (!ok)
-            fail(e);
-    }
+    if (aparte_)
+        aparte_->pongoEnSuLugar();
     committed_ = true;
 }
 

@@ -6,7 +6,11 @@
 #include <QFile>
 #include <QString>
 
+#include <memory>
+
 namespace velda {
+
+class Aparte;
 
 // What every full-disk message ends with.
 inline const QString kTextoDiscoLleno = QStringLiteral("el disco está lleno. Libere espacio y vuelva a intentarlo.");
@@ -23,10 +27,12 @@ Error errorEscritura(const QString& path, int code, const QString& errorText);
 
 // A file the user asked for (a presentation archive, an import log, a PDF),
 // written so that it ends complete on disk or not at all:
-// - a regular file, or a name not yet taken, is written beside its name and
-//   renamed over it only once every write, the flush and the sync to disk
-//   succeeded; the folder is synced after the rename. Until then the name keeps
-//   what it had;
+// - a regular file, or a name not yet taken, is written beside its name (an
+//   Aparte) and renamed over it only once every write, the flush and the sync
+//   to disk succeeded; the folder is synced after the rename. Until then the
+//   name keeps what it had. A new file is readable by its owner only (what is
+//   generated holds buyers' data); a file replaced keeps its permissions. What
+//   killed writers left in the folder goes first (quitoRestos);
 // - a symbolic link is followed: its target is written that way, the link stays;
 // - a device or a FIFO is written in place (a rename would replace it with a
 //   regular file), every write checked.
@@ -57,7 +63,7 @@ private:
 
     QString path_;
     QString target_;
-    QString aside_; // the copy renamed into place; empty when written in place
+    std::unique_ptr<Aparte> aparte_; // the copy renamed into place; none when written in place
     QFile file_;
     bool prepared_ = false;
     bool committed_ = false;

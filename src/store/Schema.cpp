@@ -242,6 +242,7 @@ void buildSchema(Database& db)
     Transaction tx(db);
     for (const TableDef& t : applicationSchema())
         db.execute(createTableSql(t));
+    db.execute(QStringLiteral("PRAGMA user_version = %1").arg(kVersionEsquema));
     tx.commit();
 }
 

@@ -28,7 +28,11 @@ const std::vector<TableDef>& applicationSchema();
 const TableDef* findTable(const QString& name);
 QString createTableSql(const TableDef& table);
 
-// Creates every table in one transaction; nothing is left half-built.
+// The version of the tables this program makes and reads, kept in each new file
+// (the engine's user_version); files made before it was kept carry 0.
+constexpr int kVersionEsquema = 1;
+
+// Creates every table in one transaction, and records kVersionEsquema; nothing is left half-built.
 void buildSchema(Database& db);
 // Adds to a file an earlier version made the columns it lacks (each Null or its
 // default), in one transaction.

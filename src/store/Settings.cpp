@@ -119,6 +119,49 @@ void Settings::usoCarpeta(Archivos clase, const QString& ruta) const
     recuerdo(claveCarpeta(clase), QDir::cleanPath(i.isDir() ? i.absoluteFilePath() : i.absolutePath()));
 }
 
+namespace {
+constexpr std::pair<RespaldoAlCerrar, const char*> kAlCerrar[] = {
+    {RespaldoAlCerrar::Nunca, "nunca"}, {RespaldoAlCerrar::Preguntar, "preguntar"}, {RespaldoAlCerrar::Siempre, "siempre"}};
+} // namespace
+
+PreferenciasRespaldo Settings::respaldo() const
+{
+    PreferenciasRespaldo p;
+    const QString alCerrar = read(QStringLiteral("respaldo/al_cerrar")).trimmed().toLower();
+    for (const auto& [valor, nombre] : kAlCerrar)
+        if (alCerrar == QLatin1StringView(nombre))
+            p.alCerrar = valor;
+    p.carpeta = read(QStringLiteral("respaldo/carpeta"));
+    if (p.carpeta.isEmpty()) {
+        const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        p.carpeta = documentos.isEmpty() ? QDir(appDir_).filePath(QStringLiteral("respaldos"))
+                                         : QDir(documentos).filePath(QStringLiteral("VELDA respaldos"));
+    }
+    bool ok = false;
+    const int conservar = read(QStringLiteral("respaldo/conservar")).toInt(&ok);
+    if (ok && conservar >= 1)
+        p.conservar = conservar;
+    return p;
+}
+
+void Settings::guardoRespaldo(const PreferenciasRespaldo& p) const
+{
+    const QString path = QDir(appDir_).filePath(fileName());
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        for (const auto& [valor, nombre] : kAlCerrar)
+            if (valor == p.alCerrar)
+                ini.setValue(QStringLiteral("respaldo/al_cerrar"), QString::fromLatin1(nombre));
+        ini.setValue(QStringLiteral("respaldo/carpeta"), p.carpeta);
+        ini.setValue(QStringLiteral("respaldo/conservar"), p.conservar);
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw Error(err::Io, QStringLiteral("No se pudo guardar la configuración en %1.").arg(QDir::toNativeSeparators(path)));
+    }
+    // The file carries the database password.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 QString carpetaAplicacion(const QString& programDir)
 {
     if (!qEnvironmentVariableIsEmpty("VELDA_APP_DIR"))

@@ -4,6 +4,16 @@
 
 namespace velda {
 
+// What the program does about a backup when it closes.
+enum class RespaldoAlCerrar { Nunca, Preguntar, Siempre };
+
+// Where backups go and how many are kept; remembered in the settings.
+struct PreferenciasRespaldo {
+    RespaldoAlCerrar alCerrar = RespaldoAlCerrar::Preguntar; // asked only when no backup was taken that day
+    QString carpeta;
+    int conservar = 10; // the newest backups kept in the folder
+};
+
 // The installation's settings: the file "velda.ini" in the application folder,
 // with the environment overriding it. The table of defaults is here and only here.
 //
@@ -11,9 +21,13 @@ namespace velda {
 //   [programas] zip          the zip program (default: "zip" on the PATH)
 //               calculadora  the desktop calculator (default: the desktop's own when
 //                            installed, else the first one installed on the PATH)
+//   [respaldo]  al_cerrar    nunca, preguntar or siempre (default: preguntar)
+//               carpeta      where backups go (default: "VELDA respaldos" in the
+//                            user's documents folder)
+//               conservar    how many backups the folder keeps (default: 10)
 //
 // What the program remembers from one run to the next goes apart, in
-// "recientes.ini" beside it, so velda.ini stays as it was written:
+// "recientes.ini" beside it, so velda.ini changes only when the user changes a setting:
 //   [inicio]    agente       the CUIT last chosen in the start window
 //   [carpetas]  importacion, listados, reportes, presentaciones
 //                            the folder last used for each kind of file
@@ -27,6 +41,9 @@ public:
     QString databasePassword() const;
     QString zipProgram() const;
     QString calculator() const; // empty when none is installed
+    PreferenciasRespaldo respaldo() const;
+    // Writes them into the file, readable by its owner only; throws Error when it cannot.
+    void guardoRespaldo(const PreferenciasRespaldo& p) const;
 
     static QString fileName() { return QStringLiteral("velda.ini"); }
     static QString archivoRecientes() { return QStringLiteral("recientes.ini"); }

@@ -32,7 +32,8 @@ public:
         QDir(dir_.path()).mkpath(QStringLiteral("app"));
         QFile ini(QDir(appDir()).filePath(QStringLiteral("velda.ini")));
         ini.open(QIODevice::WriteOnly);
-        QTextStream(&ini) << "[base]\nclave=" << kTestPassword << "\n";
+        // No backup at closing: the tests that want one say so.
+        QTextStream(&ini) << "[base]\nclave=" << kTestPassword << "\n[respaldo]\nal_cerrar=nunca\n";
         ini.close();
         const AppPaths paths(appDir());
         buildDatabaseFromSql(paths.meron(), readDataFile(QStringLiteral("meron.sql")), {});

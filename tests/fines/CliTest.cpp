@@ -155,10 +155,13 @@ TEST_F(CliMultas, DiscoLlenoNoDejaNadaNiMarca)
     EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     EXPECT_EQ(cli({"ddjj", "list"}).out, QStringLiteral("2006\t1\t3\t0\tNo\n"));
 
-    // A report's PDF on that disk: the report's own full-disk error, and no file.
-    r = cli({"report", "datformd", "--pdf", QDir(salida).filePath(QStringLiteral("datos.pdf"))});
+    // A report's PDF on that disk: the disk named full with the file, and no file.
+    const QString pdf = QDir(salida).filePath(QStringLiteral("datos.pdf"));
+    r = cli({"report", "datformd", "--pdf", pdf});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Error 20529: "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(
+        QStringLiteral("No se pudo escribir el archivo %1: el disco está lleno. Libere espacio y vuelva a intentarlo.\n").arg(pdf)))
+        << r.err.toStdString();
     EXPECT_EQ(QDir(salida).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 

@@ -1,6 +1,7 @@
 // The external command runner: arguments reach the program word for word, and
 // failures are errors.
 #include "shell/CommandRunner.h"
+#include "generation/Presentacion.h"
 #include "store/Error.h"
 
 #include <QDir>
@@ -62,6 +63,30 @@ TEST(CommandRunner, Fallas)
         } catch (const Error& e) {
             EXPECT_EQ(e.kind(), err::External);
             EXPECT_TRUE(e.message().contains(c.enMensaje)) << e.message().toStdString();
+        }
+    }
+}
+
+// The zip program's own exit codes come out in words; a code it does not name keeps its number alone.
+TEST(CommandRunner, LosCodigosDelZipSeDicenEnPalabras)
+{
+    const auto comoZip = [](int codigo) { return motivoZip(codigo, QStringLiteral("/no/existe/DJObra.zip")); };
+    const struct {
+        int codigo;
+        QString mensaje;
+    } casos[] = {
+        {12, QStringLiteral("El programa \"sh\" falló: no encontró nada que comprimir (código de error 12).")},
+        {14, QStringLiteral("El programa \"sh\" falló: no pudo escribir el archivo comprimido DJObra.zip (código de error 14).")},
+        {18, QStringLiteral("El programa \"sh\" falló: no pudo leer un archivo a comprimir (código de error 18).")},
+        {77, QStringLiteral("El programa \"sh\" terminó con el código de error 77.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        try {
+            ejecutarComando(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exit %1").arg(c.codigo)}, {}, {}, {}, comoZip);
+            ADD_FAILURE() << "sin error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.message(), c.mensaje);
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include "../common/Ayuda.h"
+#include "../common/DiscoChico.h"
 
 #include "forms/ui/MsgLib.h"
 #include "printing/Errores.h"
@@ -240,6 +241,24 @@ TEST_F(PantallaImpresionTest, GuardarComoPdfReplacesAFileTheUserChoseAndCancelKe
     ASSERT_EQ(mensajes_.size(), 2u);
     EXPECT_EQ(mensajes_[1].kind, msg::Kind::Error);
     EXPECT_EQ(mensajes_[1].text, QStringLiteral("El archivo especificado es incorrecto."));
+}
+
+// On a full disk "Guardar como PDF" says so, naming the file, as every other file the user asks for.
+TEST_F(PantallaImpresionTest, GuardarComoPdfOnAFullDiskNamesTheFile)
+{
+    DiscoChico disco;
+    if (!disco.montado())
+        GTEST_SKIP() << disco.motivo();
+    const QString pdf = QDir(disco.carpeta(QStringLiteral("reportes"))).filePath(QStringLiteral("tablas.pdf"));
+    disco.lleno();
+    conVista(pedidos::tablasCodigos(), [&](FrmImpresion& f) {
+        f.eligoArchivoPdf = [&] { return pdf; };
+        EXPECT_EQ(f.guardoPdf(), impresion::error::DiscoLleno);
+    });
+    ASSERT_EQ(mensajes_.size(), 1u);
+    EXPECT_EQ(mensajes_[0].text,
+              QStringLiteral("No se pudo escribir el archivo %1: el disco está lleno. Libere espacio y vuelva a intentarlo.").arg(pdf));
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }
 
 // Imprimir goes through the system's print dialog; its "print to file" writes the pages chosen.

@@ -1,8 +1,11 @@
 // The real program, run offscreen with its messages sent to stderr.
+#include "common/Agente.h"
+#include "common/Danios.h"
 #include "common/Proceso.h"
 #include "common/TestHost.h"
 #include "shell/ConfigWin.h"
 #include "shell/ui/Arranque.h"
+#include "store/Integridad.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -13,6 +16,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <map>
 #include <sys/stat.h>
 
@@ -63,9 +68,9 @@ QStringList mensajesDe(const QByteArray& stderrText)
 }
 
 // The program left running, for the tests that stop it themselves.
-void inicio(QProcess& p, const QString& appDir, const QStringList& args)
+void inicio(QProcess& p, const QString& appDir, const QStringList& args, const QMap<QString, QString>& extra = {})
 {
-    p.setProcessEnvironment(test::entornoPara(comoVelda(appDir, {})));
+    p.setProcessEnvironment(test::entornoPara(comoVelda(appDir, extra)));
     p.start(QStringLiteral(VELDA_BIN), args);
     ASSERT_TRUE(p.waitForStarted(10000));
 }
@@ -367,6 +372,73 @@ TEST(ProgramRun, TerminationByTheSystemClosesAndCompactsOnce)
     EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
     EXPECT_FALSE(QFileInfo::exists(paths.sistemaComp()));
     EXPECT_FALSE(QFileInfo::exists(QDir(host.appDir()).filePath(QStringLiteral("velda.lock"))));
+}
+
+// Logout or shutdown with a screen open: the program closes as "Salir" does
+// (the screen, the databases compacted, the lock), without a message waiting
+// for a click, and ends.
+TEST(ProgramRun, TheSystemEndingItWithAScreenOpenClosesAsSalirDoes)
+{
+    for (int senal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(senal));
+        TestHost host;
+        test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
+        test::agregoVentas(host.session().db.aplicacion, 5);
+        host.stop();
+        const AppPaths paths(host.appDir());
+        const ino_t veldaAntes = inodo(paths.velda());
+        QProcess p;
+        inicio(p, host.appDir(), {kCuit}, {{QStringLiteral("VELDA_DEMO_SCREEN"), QStringLiteral("detalle")}});
+        QByteArray leido;
+        ASSERT_TRUE(esperoLinea(p, "velda-state: pantalla detalle", leido)) << leido.toStdString();
+        QThread::msleep(500); // the screen up and waiting for the user
+
+        ::kill(pid_t(p.processId()), senal);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        leido += p.readAllStandardError();
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p.exitCode(), 0) << leido.toStdString();
+        EXPECT_EQ(mensajesDe(leido), QStringList());
+        EXPECT_NE(inodo(paths.velda()), veldaAntes);
+        EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
+        EXPECT_FALSE(QFileInfo::exists(QDir(host.appDir()).filePath(QStringLiteral("velda.lock"))));
+    }
+}
+
+// Damaged data is neither used nor compacted, and its bytes stay as they were.
+// Damage the quick check at opening finds is refused at start, with the offer to
+// restore a backup (declined here: the program ends); damage only the full check
+// finds is found at closing, which compacts nothing and ends with status 3.
+TEST(ProgramRun, DamagedDataIsNeitherUsedNorCompacted)
+{
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& velda)> danio;
+        int exitCode;
+        QString mensaje; // %1: the damage message
+    };
+    const Caso casos[] = {
+        {"hoja_borrada_al_iniciar", [](const QString& v) { test::borroParteDeUnaHoja(v, "DatosCorralones"); }, 1,
+         QStringLiteral("question: %1\r\n\r\n¿Desea restaurar un respaldo ahora?")},
+        {"bit_cambiado_al_cerrar", [](const QString& v) { test::cambioUnBit(v, "DatosCorralones", "30712345671"); }, 3,
+         QStringLiteral("error: %1")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TestHost host;
+        test::inicioConDeclaracion(host, 1, QStringLiteral("Corralón Ñandú S.A."));
+        test::agregoVentas(host.session().db.aplicacion, 3000);
+        host.stop();
+        const AppPaths paths(host.appDir());
+        c.danio(paths.velda());
+        const QByteArray danado = test::bytesDe(paths.velda());
+
+        const Salida s = ejecuto(host.appDir(), {kCuit}, {{QStringLiteral("VELDA_CLOSE_AFTER_START"), QStringLiteral("1")}});
+
+        EXPECT_EQ(s.exitCode, c.exitCode);
+        EXPECT_EQ(s.mensajes, QStringList(c.mensaje.arg(mensajeDanada(paths.velda()))));
+        EXPECT_EQ(test::bytesDe(paths.velda()), danado);
+    }
 }
 
 } // namespace

@@ -165,6 +165,7 @@ TEST(MainWindow, MenusStatusBarCaptionAndTheOneChildScreen)
             menus << (a->isSeparator() ? QStringLiteral("-") : QStringLiteral("  ") + a->text());
     }
     EXPECT_EQ(menus, QStringList({QStringLiteral("&Archivo"), QStringLiteral("  Pantalla de &bienvenida"), QStringLiteral("-"),
+                                  QStringLiteral("  &Respaldar datos..."), QStringLiteral("  Res&taurar respaldo..."), QStringLiteral("-"),
                                   QStringLiteral("  &Salir"), QStringLiteral("&Ver"), QStringLiteral("  Calcula&dora"),
                                   QStringLiteral("Ay&uda"), QStringLiteral("  &Contenido"), QStringLiteral("  Acerca &de...")}));
     EXPECT_EQ(mdi.mnuSalir()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
@@ -388,6 +389,7 @@ TEST(Closing, FailedCompactionSaysSoOnceAndKeepsTheFirstFileCompacted)
     EXPECT_NE(inodo(session.paths.velda()), velda);
     EXPECT_EQ(inodo(session.paths.sistema()), sistema);
     EXPECT_FALSE(session.db.aplicacion.isOpen());
+    EXPECT_FALSE(mdi.compactado());
 }
 
 } // namespace

@@ -156,6 +156,8 @@ TEST_F(Compact, EveryCommandSaysTheFolderIsInUseWithCode2)
         {"fine", "list", "--year", "2006", "--period", "1"},
         {"report", "datformd", "--pdf", QDir(host.root()).filePath(QStringLiteral("x.pdf"))},
         {"compact"},
+        {"backup", "--out", host.root()},
+        {"restore", "--file", AppPaths(host.appDir()).velda()},
     };
     for (const QStringList& orden : ordenes) {
         const Corrida r = cli(QStringList{QStringLiteral("--cuit"), QStringLiteral("30712345671")} + orden);

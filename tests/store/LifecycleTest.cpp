@@ -82,16 +82,22 @@ TEST(Lifecycle, LeftoversOfAnInterruptedRunNeverReplaceTheDatabase)
     host.start().db.aplicacion.execute("INSERT INTO DatosFormales VALUES ('30712345671', 'E')");
     host.stop();
     const AppPaths paths(host.appDir());
-    for (const QString& f : {paths.veldaComp(), paths.sistemaComp(), paths.velda() + ".nuevo"}) {
+    // A killed compaction leaves its copies and their journals, a killed restore its copy beside VELDA.db.
+    const QStringList restos = {paths.veldaComp(),
+                                paths.sistemaComp(),
+                                paths.velda() + ".nuevo",
+                                paths.veldaComp() + "-journal",
+                                paths.sistemaComp() + "-journal",
+                                QDir(host.appDir()).filePath(".VELDA.db.0badf00d")};
+    for (const QString& f : restos) {
         QFile junk(f);
         ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
         junk.write("basura");
     }
     Session& s = host.start();
     EXPECT_EQ(s.db.aplicacion.scalar("SELECT Actividad FROM DatosFormales").toString(), "E");
-    EXPECT_FALSE(QFileInfo::exists(paths.veldaComp()));
-    EXPECT_FALSE(QFileInfo::exists(paths.sistemaComp()));
-    EXPECT_FALSE(QFileInfo::exists(paths.velda() + ".nuevo"));
+    for (const QString& f : restos)
+        EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
 }
 
 TEST(Lifecycle, ReportQueryShowsOnlyRecordsWithTheirAddress)

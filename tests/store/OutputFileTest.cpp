@@ -3,6 +3,7 @@
 #include "store/OutputFile.h"
 
 #include "../common/DiscoChico.h"
+#include "store/Archivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,6 +53,49 @@ TEST(OutputFile, UnArchivoNuevoQuedaEnteroYSolo)
     writeOutputFile(ruta, "hola\r\n");
     EXPECT_EQ(leo(ruta), QByteArray("hola\r\n"));
     EXPECT_EQ(entradas(dir.path()), QStringList{QStringLiteral("salida.txt")});
+}
+
+// What is written holds buyers' data: a new file is its owner's only, whatever
+// the umask; a file replaced keeps the permissions its owner gave it.
+TEST(OutputFile, UnArchivoNuevoEsDelDuenoYUnoReemplazadoConservaSusPermisos)
+{
+    QTemporaryDir dir;
+    const mode_t anterior = ::umask(022);
+    const QString nuevo = QDir(dir.path()).filePath(QStringLiteral("presentacion.zip"));
+    writeOutputFile(nuevo, "datos");
+    const QString compartido = QDir(dir.path()).filePath(QStringLiteral("compartido.pdf"));
+    writeOutputFile(compartido, "antes");
+    ASSERT_TRUE(QFile::setPermissions(compartido, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    writeOutputFile(compartido, "después");
+    ::umask(anterior);
+    EXPECT_EQ(modo(nuevo) & 0777, mode_t(0600));
+    EXPECT_EQ(modo(compartido) & 0777, mode_t(0640));
+}
+
+// What a killed run left beside its file goes at the next write in that folder;
+// a file being written by a live writer, and anything not of that form, stay.
+TEST(OutputFile, LoQueDejoUnaCorridaMuertaSeQuitaAlEscribirEnLaCarpeta)
+{
+    QTemporaryDir dir;
+    const QDir d(dir.path());
+    const QStringList restos = {QStringLiteral(".CUIT 30712345671 - PERIODO 200601 - TIPODJ Original.zip.0a1b2c3d"),
+                                QStringLiteral(".form.pdf.deadbeef")};
+    const QStringList ajenos = {QStringLiteral(".config"), QStringLiteral(".notas.txt.swp"), QStringLiteral(".x.zip.1234567"),
+                                QStringLiteral("visible.zip.0a1b2c3d")};
+    for (const QString& n : restos + ajenos) {
+        QFile f(d.filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("parcial");
+    }
+    Aparte vivo(d.filePath(QStringLiteral("otra.zip"))); // another writer, still at work
+
+    writeOutputFile(d.filePath(QStringLiteral("salida.txt")), "hola");
+
+    for (const QString& n : restos)
+        EXPECT_FALSE(QFileInfo::exists(d.filePath(n))) << n.toStdString();
+    for (const QString& n : ajenos)
+        EXPECT_TRUE(QFileInfo::exists(d.filePath(n))) << n.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(vivo.path()));
 }
 
 TEST(OutputFile, SinConfirmarNoQuedaNadaYElAnteriorSigueIgual)

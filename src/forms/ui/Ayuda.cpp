@@ -46,6 +46,7 @@ constexpr Entrada kTabla[] = {
     {Tema::Multas, "multas"},
     {Tema::PresentacionMulta, "presentacion-multa"},
     {Tema::VistaPrevia, "reportes"},
+    {Tema::Respaldo, "respaldo"},
 };
 
 QString& carpetaAplicacion()

@@ -33,6 +33,7 @@ enum class Tema {
     VistaPrevia,
     RevisarExportar,
     Inicio,
+    Respaldo,
 };
 
 // Every topic, in the guide's order.

@@ -59,9 +59,9 @@ int imprimoEnImpresora(const impresion::Trabajo& t)
 
 } // namespace
 
-void errores(QWidget* parent, int numero)
+void errores(QWidget* parent, int numero, const QString& archivo)
 {
-    const QString m = impresion::mensajeError(numero);
+    const QString m = archivo.isEmpty() ? impresion::mensajeError(numero) : impresion::mensajeError(numero, archivo);
     if (!m.isEmpty())
         msg::showError(parent, m);
 }
@@ -323,7 +323,7 @@ int FrmImpresion::guardoPdf()
         rc = impresion::escriboPdf(trabajo_, archivo);
     }
     if (rc)
-        errores(this, rc);
+        errores(this, rc, archivo);
     else
         msg::showInfo(this, QStringLiteral("El reporte se guardó en ") + QDir::toNativeSeparators(archivo) + QStringLiteral("."));
     return rc;
@@ -359,7 +359,9 @@ int servicioImpresion(QWidget* parent, Session& session, const PedidoImpresion& 
             CursorEspera espera;
             rc = impresion::generoPdf(session.db.aplicacion, session.agent.cuit, pedido, archivo);
         }
-        break;
+        if (rc)
+            errores(parent, rc, archivo);
+        return rc;
     }
     case 1: {
         CursorEspera espera;

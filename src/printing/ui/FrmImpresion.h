@@ -74,7 +74,8 @@ private:
 };
 
 // Shows the message of an engine number; numbers outside the table show nothing.
-void errores(QWidget* parent, int numero);
+// With the file the report was being written to, a full disk names it.
+void errores(QWidget* parent, int numero, const QString& archivo = {});
 
 // The report service of the program: checks the request, then previews, prints
 // or writes the file as it asks. Returns 0 or the engine number, already shown.

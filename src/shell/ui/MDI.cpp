@@ -2,6 +2,8 @@
 
 #include "FrmAcercaDe.h"
 #include "FrmCerrando.h"
+#include "FrmRespaldo.h"
+#include "FrmRestauracion.h"
 #include "Icono.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
@@ -11,11 +13,13 @@
 #include "shell/MsgIni.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
+#include "store/Respaldo.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -23,6 +27,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStatusBar>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -62,6 +67,14 @@ public:
         capa->addWidget(w);
         marco_->show();
         ubico();
+    }
+
+    // The child screen goes with its frame.
+    void quitoHijo()
+    {
+        delete marco_;
+        marco_ = nullptr;
+        hijo_ = nullptr;
     }
 
 protected:
@@ -118,6 +131,11 @@ void MDI::creoMenus()
     mnuBienvenida_ = archivo->addAction(QStringLiteral("Pantalla de &bienvenida"));
     mnuBienvenida_->setCheckable(true);
     connect(mnuBienvenida_, &QAction::triggered, this, &MDI::cambioBienvenida);
+    archivo->addSeparator();
+    mnuRespaldar_ = archivo->addAction(QStringLiteral("&Respaldar datos..."));
+    connect(mnuRespaldar_, &QAction::triggered, this, &MDI::respaldoDatos);
+    mnuRestaurar_ = archivo->addAction(QStringLiteral("Res&taurar respaldo..."));
+    connect(mnuRestaurar_, &QAction::triggered, this, &MDI::restauroRespaldo);
     archivo->addSeparator();
     mnuSalir_ = archivo->addAction(QStringLiteral("&Salir"));
     mnuSalir_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -226,33 +244,139 @@ void MDI::closeEvent(QCloseEvent* e)
     e->accept(); // closing is never refused
 }
 
+void MDI::cierroSinPreguntas()
+{
+    sinPreguntas_ = true;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        // The closing banner is the closing itself: it goes once the files are compacted.
+        if (w == this || !w->isVisible() || qobject_cast<FrmCerrando*>(w))
+            continue;
+        // done() hides a screen without its own closing, which may ask or refuse.
+        if (auto* d = qobject_cast<QDialog*>(w))
+            d->done(QDialog::Rejected);
+        else
+            w->hide();
+    }
+    // Already closing (a question of the closing was just put away): the closing ends the program.
+    if (cerrado_)
+        return;
+    // The screens' loops end once control returns to them; until then they may still use the databases.
+    if (QThread::currentThread()->loopLevel() > 1 || QApplication::activeModalWidget()) {
+        QTimer::singleShot(20, this, &MDI::cierroSinPreguntas);
+        return;
+    }
+    close();
+}
+
+bool MDI::respaldoAlCerrar()
+{
+    const PreferenciasRespaldo p = session_.settings.respaldo();
+    switch (p.alCerrar) {
+    case RespaldoAlCerrar::Siempre:
+        return session_.db.aplicacion.isOpen();
+    case RespaldoAlCerrar::Preguntar:
+        return !sinPreguntas_ && session_.db.aplicacion.isOpen() && !hayRespaldoDelDia(p.carpeta, QDate::currentDate()) &&
+               msg::confirm(this,
+                            QStringLiteral("Hoy no se respaldaron los datos. ¿Desea respaldarlos antes de salir?\r\nEl respaldo se guarda "
+                                           "en %1.")
+                                .arg(QDir::toNativeSeparators(p.carpeta)),
+                            QStringLiteral("Respaldar datos"), true);
+    case RespaldoAlCerrar::Nunca:
+        break;
+    }
+    return false;
+}
+
 void MDI::cierroSistema()
 {
     if (cerrado_)
         return;
     cerrado_ = true;
-    FrmCerrando banner([this] { compacto(); }, this);
+    const bool respaldo = respaldoAlCerrar();
+    FrmCerrando banner([this, respaldo] { compacto(respaldo); }, this);
     banner.exec();
     emit sistemaCerrado();
 }
 
-void MDI::compacto()
+void MDI::compacto(bool respaldo)
 {
-    QString fallo;
+    QStringList fallos;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         const QString clave = session_.settings.databasePassword();
+        if (respaldo) {
+            const PreferenciasRespaldo p = session_.settings.respaldo();
+            try {
+                velda::respaldo(session_.db.aplicacion, p.carpeta, p.conservar, clave);
+            } catch (const Error& e) {
+                fallos << QStringLiteral("No se pudo respaldar los datos: ") + e.message();
+            }
+        }
         cierroYCompacto(session_.db, session_.paths, clave);
     } catch (const Error& e) {
         session_.db.aplicacion.close();
         session_.db.sistema.close();
         session_.db.contribuyentes.close();
-        fallo = e.message();
+        compactado_ = false;
+        fallos << e.message();
     }
     QApplication::restoreOverrideCursor();
-    if (fallo == msg::kCompactFailed)
-        msg::plain(this, fallo);
-    else if (!fallo.isEmpty())
+    for (const QString& fallo : fallos) {
+        if (fallo == msg::kCompactFailed)
+            msg::plain(this, fallo);
+        else
+            msg::showError(this, fallo);
+    }
+}
+
+void MDI::respaldoDatos()
+{
+    FrmRespaldo dlg(session_, this);
+    dlg.exec();
+}
+
+void MDI::quitoPantallaAgente()
+{
+    if (!pantallaAgente_)
+        return;
+    static_cast<FondoMDI*>(centralWidget())->quitoHijo();
+    pantallaAgente_ = nullptr;
+}
+
+void MDI::restauroRespaldo()
+{
+    FrmRestauracion dlg(session_.settings, this);
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    // The data's file is replaced: the screen that shows it and the connections that hold it go first.
+    quitoPantallaAgente();
+    session_.current = DeclarationKey{};
+    session_.db.aplicacion.close();
+    session_.db.sistema.close();
+    session_.db.contribuyentes.close();
+    QString hecho, fallo;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString clave = session_.settings.databasePassword();
+    try {
+        hecho = mensajeRestaurado(restauro(session_.paths, session_.db.enUso, dlg.archivo(), clave));
+    } catch (const Error& e) {
+        fallo = e.message();
+    }
+    // Opened again whatever happened: the restored data, or the data as it was.
+    try {
+        runStartup(session_.agent.lineaComando, session_.paths, clave, session_.db, session_.agent);
+    } catch (const Error& e) {
+        QApplication::restoreOverrideCursor();
+        msg::showError(this, (fallo.isEmpty() ? hecho : fallo) + QStringLiteral("\r\n\r\n") + e.message());
+        close();
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    pongoTitulo();
+    abroPantallaAgente();
+    if (fallo.isEmpty())
+        msg::showInfo(this, hecho);
+    else
         msg::showError(this, fallo);
 }
 

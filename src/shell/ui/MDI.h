@@ -30,11 +30,26 @@ public:
     QWidget* pantallaAgente() const { return pantallaAgente_; }
     Session& session() const { return session_; }
 
-    // Closing banner, then the connections closed and both files compacted; runs once.
+    // Closing banner, then the backup the settings ask for, the connections
+    // closed and both files compacted; runs once.
     void cierroSistema();
     bool cerrado() const { return cerrado_; }
+    // The operating system ends the program (logout, shutdown): every screen
+    // above this window goes without the questions its own closing asks, then
+    // the window closes as "Salir" does, once the screens' loops have ended.
+    // Nothing waits for a click: no backup is offered, one the settings always
+    // take is taken.
+    void cierroSinPreguntas();
+    // False when the files could not be compacted at closing (or were found damaged).
+    bool compactado() const { return compactado_; }
+
+    // "Respaldar datos..." and "Restaurar respaldo..." of the Archivo menu.
+    void respaldoDatos();
+    void restauroRespaldo();
 
     QAction* mnuBienvenida() const { return mnuBienvenida_; }
+    QAction* mnuRespaldar() const { return mnuRespaldar_; }
+    QAction* mnuRestaurar() const { return mnuRestaurar_; }
     QAction* mnuSalir() const { return mnuSalir_; }
     QAction* mnuCalculadora() const { return mnuCalculadora_; }
     QAction* mnuContenido() const { return mnuContenido_; }
@@ -55,13 +70,19 @@ private:
     void calculadora();
     void contenido();
     void acercaDe();
-    void compacto();
+    void compacto(bool respaldo);
+    bool respaldoAlCerrar();
+    void quitoPantallaAgente();
 
     Session& session_;
     FabricaPantallaAgente fabrica_;
     QWidget* pantallaAgente_ = nullptr;
     bool cerrado_ = false;
+    bool sinPreguntas_ = false;
+    bool compactado_ = true;
     QAction* mnuBienvenida_ = nullptr;
+    QAction* mnuRespaldar_ = nullptr;
+    QAction* mnuRestaurar_ = nullptr;
     QAction* mnuSalir_ = nullptr;
     QAction* mnuCalculadora_ = nullptr;
     QAction* mnuContenido_ = nullptr;
