@@ -205,8 +205,13 @@ DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QS
     const int tipo = opt.has(QStringLiteral("type")) ? opt.integer(QStringLiteral("type")) : tipoPorOmision;
     const int rectif = opt.has(QStringLiteral("rectif")) ? opt.integer(QStringLiteral("rectif")) : 0;
     const DeclarationKey k{cuit, actividad, tipo, rectif, opt.integer(QStringLiteral("year")), opt.integer(QStringLiteral("period"))};
-    if (regla)
-        exijoClaveValida(k);
+    if (regla) {
+        try {
+            exijoClaveValida(k);
+        } catch (const ErrorDeCampo<declaracion::Campo>& e) {
+            throw rechazoConOpcion(e, opcionDeClave);
+        }
+    }
     return k;
 }
 
@@ -232,7 +237,7 @@ void sinArgumentosDesde(const Options& opt, int permitidas)
         throw ErrorDeUso(QStringLiteral("Argumento inesperado: %1").arg(opt.positional()[permitidas]));
 }
 
-int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, SubOrden>> subordenes)
+int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, Corrida>> subordenes)
 {
     sinArgumentosDesde(opt, 1);
     for (const auto& [nombre, corro] : subordenes)
@@ -321,6 +326,26 @@ Entrada::~Entrada()
 {
     if (!carpeta_.isEmpty())
         QDir(carpeta_).removeRecursively();
+}
+
+QString conOpcion(const QString& mensaje, const QString& opcion)
+{
+    return QStringLiteral("%1 (%2)").arg(mensaje.trimmed(), opcion);
+}
+
+QString opcionDeClave(declaracion::Campo campo)
+{
+    switch (campo) {
+    case declaracion::Campo::Anio:
+        return QStringLiteral("--year");
+    case declaracion::Campo::Periodo:
+        return QStringLiteral("--period");
+    case declaracion::Campo::Tipo:
+        return QStringLiteral("--type");
+    case declaracion::Campo::Rectif:
+        return QStringLiteral("--rectif");
+    }
+    return {};
 }
 
 void registerAllCommands(Commands& commands)

@@ -72,13 +72,16 @@ public:
 
 class Options;
 
+// What a command or subcommand runs.
+using Corrida = std::function<int(Context&, const Options&)>;
+
 struct Command {
     QString summary;
     // Shown by --help, and the one place the command declares its syntax (see
     // Sintaxis): every option written as --name, with a value after it when it
     // takes one; the words right after the command's name are its subcommands.
     QString usage;
-    std::function<int(Context&, const Options&)> run;
+    Corrida run;
     // Shown by --help after the usage: what each option takes, its limits and
     // what it depends on, one option a line ("  --amount  ...").
     QString opciones = {};
@@ -90,6 +93,31 @@ struct Command {
 extern const QString kOpcionesDeclaracion;
 
 using Commands = std::map<QString, Command>;
+
+// A refused field told with the option that gave it: "El valor no puede ser
+// mayor que 9999. (--branch)".
+QString conOpcion(const QString& mensaje, const QString& opcion);
+// The refusal of a field of Campo's record, told with the option that gave the
+// field (opcion); a refusal of the whole record as it is.
+template <class Campo> Error rechazoConOpcion(const ErrorDeCampo<Campo>& e, QString (*opcion)(Campo))
+{
+    return Error(e.kind(), e.campo() ? conOpcion(e.message(), opcion(*e.campo())) : e.message());
+}
+
+// `corrida`, with its refusals of a field of Campo's record told by rechazoConOpcion.
+template <class Campo> Corrida nombroOpcion(Corrida corrida, QString (*opcion)(Campo))
+{
+    return [corrida = std::move(corrida), opcion](Context& ctx, const Options& opt) {
+        try {
+            return corrida(ctx, opt);
+        } catch (const ErrorDeCampo<Campo>& e) {
+            throw rechazoConOpcion(e, opcion);
+        }
+    };
+}
+
+// The option that gives a field of a declaration's key; every command has the same four.
+QString opcionDeClave(declaracion::Campo campo);
 
 // What a usage text declares. An option the synopsis writes with a value after
 // it ("--year AÑO", "[--type 3]") takes one; one written alone ("[--force]") is
@@ -137,8 +165,8 @@ private:
 Options leoOrden(const QString& name, const Command& command, const QStringList& args);
 
 // The declaration of this CUIT and activity that --type (tipoPorOmision when
-// absent), --rectif (0), --year and --period name; refused (exijoClaveValida)
-// unless `regla` is false.
+// absent), --rectif (0), --year and --period name; refused (exijoClaveValida,
+// naming the option) unless `regla` is false.
 DeclarationKey claveDeOpciones(const Options& opt, const QString& cuit, const QString& actividad, int tipoPorOmision = 1,
                                bool regla = true);
 // Refuses a declaration that does not exist: "No existe la declaración jurada
@@ -156,8 +184,7 @@ QChar delimitadorDeOpcion(const QString& texto);
 void sinArgumentosDesde(const Options& opt, int permitidas);
 // Runs the subcommand the first word names, with no word after it; leoOrden has
 // already refused a word the usage does not declare.
-using SubOrden = int (*)(Context&, const Options&);
-int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, SubOrden>> subordenes);
+int corroSubOrden(Context& ctx, const Options& opt, std::initializer_list<std::pair<const char16_t*, Corrida>> subordenes);
 
 // "-" names the standard input or output wherever a command takes a file.
 inline bool esEstandar(const QString& ruta)

@@ -84,6 +84,23 @@ int runAgent(Context& ctx, const Options& opt)
     return 0;
 }
 
+QString opcionDeFirmante(firmante::Campo campo)
+{
+    switch (campo) {
+    case firmante::Campo::Nombre:
+        return QStringLiteral("--signer");
+    case firmante::Campo::Caracter:
+        return QStringLiteral("--role");
+    case firmante::Campo::TipoDoc:
+        return QStringLiteral("--doc-type");
+    case firmante::Campo::NroDoc:
+        return QStringLiteral("--doc");
+    case firmante::Campo::Email:
+        return QStringLiteral("--email");
+    }
+    return {};
+}
+
 // The declarations open only once the activity and the signer are recorded, as on the screen.
 void needActivity(Context& ctx)
 {
@@ -155,7 +172,7 @@ int runDelete(Context& ctx, const Options& opt)
     } catch (const Error& e) {
         // A declaration an earlier version stored against the rule can still be deleted.
         k = claveDeOpciones(opt, ctx.agent().cuit, ctx.agent().actividad, 1, false);
-        if (e.field() != campoDJ::kRectif || !existeDeclaracion(db.aplicacion, k))
+        if (campoDe<declaracion::Campo>(e) != declaracion::Campo::Rectif || !existeDeclaracion(db.aplicacion, k))
             throw;
     }
     if (!existeDeclaracion(db.aplicacion, k))
@@ -193,7 +210,7 @@ void registerDeclarationCommands(Commands& commands)
         QStringLiteral("Muestra la actividad y el firmante del agente; con opciones los guarda (la actividad sola no toca al firmante)."),
         QStringLiteral("agent [--activity C|E] [--signer NOMBRE --role ID --doc-type ID --doc NUMERO [--email DIRECCION]] "
                        "[--format tsv|csv|json]"),
-        runAgent,
+        nombroOpcion(runAgent, opcionDeFirmante),
         QStringLiteral("  --activity C|E     C corralón, E empresa constructora\n"
                        "  --signer NOMBRE    el nombre y apellido del firmante, hasta 30 caracteres (los que admite la pantalla; "
                        "se guarda en mayúsculas);\n"
@@ -212,7 +229,7 @@ void registerDeclarationCommands(Commands& commands)
                        "       ddjj add --year AÑO --period 1|2|3 [--type TIPO] [--rectif N]\n"
                        "       ddjj delete --year AÑO --period 1|2|3 [--type TIPO] [--rectif N]\n"
                        "       ddjj copy --year AÑO --period 1|2|3 [--type TIPO] [--rectif N]"),
-        runDdjj,
+        nombroOpcion(runDdjj, opcionDeClave),
         kOpcionesDeclaracion +
             QStringLiteral("  --format FORMATO   list: tsv, csv o json, con encabezado y cada dato guardado (fechas AAAA-MM-DD); "
                            "sin ella, año, período, tipo, rectificativa y generada separados por tabuladores\n"

@@ -62,13 +62,83 @@ void documento(Database& db, const Options& opt, std::optional<int>& tipo, bool&
         numero = formatCuit(numero);
 }
 
-void escriboFalla(Context& ctx, const Error& e)
+// The option that gives a field of a sale, a work or an address.
+QString opcionDeDetalle(Campo campo)
 {
-    ctx.endProgress();
-    ctx.err << e.message();
-    if (!e.field().isEmpty())
-        ctx.err << " (" << e.field() << ")";
-    ctx.err << "\n";
+    switch (campo) {
+    case Campo::ApellidoNombre:
+        return QStringLiteral("--name");
+    case Campo::TipoDocume:
+        return QStringLiteral("--doc-type");
+    case Campo::Documento:
+        return QStringLiteral("--doc");
+    case Campo::FechaEmision:
+        return QStringLiteral("--date");
+    case Campo::Sucursal:
+        return QStringLiteral("--branch");
+    case Campo::NroEmision:
+        return QStringLiteral("--invoice");
+    case Campo::Remito1:
+    case Campo::Remito2:
+        return QStringLiteral("--remito");
+    case Campo::Importe:
+        return QStringLiteral("--amount");
+    case Campo::FechaInicio:
+        return QStringLiteral("--start");
+    case Campo::FechaFin:
+        return QStringLiteral("--end");
+    case Campo::PorcEjecucion:
+        return QStringLiteral("--percent");
+    case Campo::SupCub:
+        return QStringLiteral("--covered");
+    case Campo::SupSemiCub:
+        return QStringLiteral("--semicovered");
+    case Campo::RegimenPH:
+        return QStringLiteral("--ph");
+    case Campo::Expediente1:
+    case Campo::Expediente2:
+    case Campo::Expediente3:
+        return QStringLiteral("--expedient");
+    case Campo::Calle:
+        return QStringLiteral("--street");
+    case Campo::Numero:
+        return QStringLiteral("--number");
+    case Campo::Ruta:
+        return QStringLiteral("--route");
+    case Campo::Km:
+        return QStringLiteral("--km");
+    case Campo::Torre:
+        return QStringLiteral("--tower");
+    case Campo::Piso:
+        return QStringLiteral("--floor");
+    case Campo::Depto:
+        return QStringLiteral("--flat");
+    case Campo::Manzana:
+        return QStringLiteral("--block");
+    case Campo::CPostal:
+        return QStringLiteral("--zip");
+    case Campo::Localidad:
+        return QStringLiteral("--locality");
+    case Campo::TelPref:
+        return QStringLiteral("--phone-prefix");
+    case Campo::TelNro:
+        return QStringLiteral("--phone");
+    case Campo::FaxPref:
+        return QStringLiteral("--fax-prefix");
+    case Campo::FaxNro:
+        return QStringLiteral("--fax");
+    case Campo::Email:
+        return QStringLiteral("--email");
+    case Campo::Observacion:
+        return QStringLiteral("--obs");
+    case Campo::Partido:
+        return QStringLiteral("--partido");
+    case Campo::Partida:
+        return QStringLiteral("--partida");
+    case Campo::Digito:
+        return QStringLiteral("--digit");
+    }
+    return {};
 }
 
 Valor numero(const std::optional<qint64>& n)
@@ -171,8 +241,7 @@ Venta ventaDeOpciones(Database& db, const Options& opt)
         case Importe::Lectura::MasDeUnDecimal:
             throw ReglaError(importeConMasDeUnDecimal());
         case Importe::Lectura::Excesivo:
-            throw ReglaError(
-                Falla::error(mensajeRango(kImporteMinimo.almacenado(), kImporteMaximo.almacenado(), 1), detalle::campo::importe));
+            throw ReglaError(Falla::error(mensajeRango(kImporteMinimo.almacenado(), kImporteMaximo.almacenado(), 1), Campo::Importe));
         case Importe::Lectura::NoEsNumero:
             throw Error::rule(QStringLiteral("--amount debe ser un importe como 1.234,5."));
         }
@@ -293,18 +362,10 @@ int runAddress(Context& ctx, const Options& opt)
     return 0;
 }
 
-// Wraps a command so that a refused check names its field on the error stream.
+// The command, with a refused field told by the option that gave it.
 Command conFalla(Command c)
 {
-    auto run = c.run;
-    c.run = [run](Context& ctx, const Options& opt) {
-        try {
-            return run(ctx, opt);
-        } catch (const ReglaError& e) {
-            escriboFalla(ctx, e);
-            return 1;
-        }
-    };
+    c.run = nombroOpcion(std::move(c.run), opcionDeDetalle);
     return c;
 }
 

@@ -54,6 +54,23 @@ const QString kOpcionesBarcode =
                    "  --amount IMPORTE   el importe, de 0 a 9.999.999,9, con un decimal como mucho\n"
                    "  --total IMPORTE    el importe total (tipo de barra 1); por omisión, el importe\n");
 
+QString opcionDeMulta(multa::Campo campo)
+{
+    switch (campo) {
+    case multa::Campo::Tipo:
+        return QStringLiteral("--kind");
+    case multa::Campo::Resolucion:
+        return QStringLiteral("--resolution");
+    case multa::Campo::Expediente:
+        return QStringLiteral("--expedient");
+    case multa::Campo::FechaPago:
+        return QStringLiteral("--paid");
+    case multa::Campo::Importe:
+        return QStringLiteral("--amount");
+    }
+    return {};
+}
+
 QDate fecha(const Options& o, const QString& nombre)
 {
     const QDate d = parseFecha(o.value(nombre));
@@ -124,16 +141,16 @@ int agregar(Context& ctx, const Options& o)
     if (o.has(QStringLiteral("expedient"))) {
         const QStringList partes = o.value(QStringLiteral("expedient")).split(u'-');
         if (partes.size() != 5)
-            throw Error::rule(msgMulta::kExpediente);
+            throw multa::Rechazo(msgMulta::kExpediente, multa::Campo::Expediente);
         for (int i = 0; i < 5; ++i)
             m.expediente[size_t(i)] = partes[i].trimmed();
         m.doble = QStringLiteral("00");
     }
     validoMulta(m);
-    const std::vector<Error> fallas = verificarMulta(c.aplicacion, key, m, true);
+    const std::vector<multa::Rechazo> fallas = verificarMulta(c.aplicacion, key, m, true);
     if (!fallas.empty()) {
         for (size_t i = 0; i + 1 < fallas.size(); ++i)
-            ctx.err << fallas[i].message() << "\n";
+            ctx.err << rechazoConOpcion(fallas[i], opcionDeMulta).message() << "\n";
         throw fallas.back();
     }
     guardarMulta(c.aplicacion, key, m, true);
@@ -236,7 +253,9 @@ int generar(Context& ctx, const Options& o)
 
 int fine(Context& ctx, const Options& o)
 {
-    return corroSubOrden(ctx, o, {{u"add", agregar}, {u"list", listar}, {u"delete", eliminar}, {u"generate", generar}});
+    // Only add takes the fine from options: generate refuses a stored one.
+    return corroSubOrden(
+        ctx, o, {{u"add", nombroOpcion(agregar, opcionDeMulta)}, {u"list", listar}, {u"delete", eliminar}, {u"generate", generar}});
 }
 
 int barcode(Context& ctx, const Options& o)
@@ -247,8 +266,15 @@ int barcode(Context& ctx, const Options& o)
         throw Error::rule(QStringLiteral("La actividad debe ser C (Corralones) o E (Empresas Constructoras)."));
     const QDate pago = fecha(o, QStringLiteral("paid"));
     const QDate vence = o.has(QStringLiteral("due")) ? fecha(o, QStringLiteral("due")) : QDate();
-    const Importe importe = leoImporteMulta(o.value(QStringLiteral("amount"))).value_or(Importe{});
-    const Importe total = o.has(QStringLiteral("total")) ? leoImporteMulta(o.value(QStringLiteral("total"))).value_or(Importe{}) : importe;
+    const auto leoImporte = [&o](const QString& nombre) {
+        try {
+            return leoImporteMulta(o.value(nombre)).value_or(Importe{});
+        } catch (const multa::Rechazo& e) {
+            throw Error(e.kind(), conOpcion(e.message(), QStringLiteral("--") + nombre));
+        }
+    };
+    const Importe importe = leoImporte(QStringLiteral("amount"));
+    const Importe total = o.has(QStringLiteral("total")) ? leoImporte(QStringLiteral("total")) : importe;
     ctx.out << numerosCodigoBarras(o.value(QStringLiteral("cuit")), actividad, total, importe, vence, pago, periodo(o),
                                    o.integer(QStringLiteral("year")), o.integer(QStringLiteral("bar-type")))
             << "\n";

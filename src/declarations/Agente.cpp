@@ -52,22 +52,22 @@ DatosAgente leoAgente(Database& aplicacion, const QString& cuit)
 }
 
 namespace {
-void textoAdmitido(const QString& texto, int largo, const QString& etiqueta, const QString& campo);
+void textoAdmitido(const QString& texto, int largo, const QString& etiqueta, firmante::Campo campo);
 
 void validoEmail(const QString& email)
 {
-    textoAdmitido(email, kLargoEmailFirmante, QStringLiteral("Correo electrónico"), campo::kEmail);
+    textoAdmitido(email, kLargoEmailFirmante, QStringLiteral("Correo electrónico"), firmante::Campo::Email);
     if (!emailValido(email))
-        throw Error::rule(kEmailIncorrecto, campo::kEmail);
+        throw firmante::Rechazo(kEmailIncorrecto, firmante::Campo::Email);
 }
 
-void textoAdmitido(const QString& texto, int largo, const QString& etiqueta, const QString& campo)
+void textoAdmitido(const QString& texto, int largo, const QString& etiqueta, firmante::Campo campo)
 {
     if (texto.size() > largo)
-        throw Error::rule(mensajeLargo(etiqueta, largo), campo);
+        throw firmante::Rechazo(mensajeLargo(etiqueta, largo), campo);
     const qsizetype malo = primerCaracterNoAdmitido(texto);
     if (malo >= 0)
-        throw Error::rule(mensajeCaracter(etiqueta, muestroCaracter(texto, malo)), campo);
+        throw firmante::Rechazo(mensajeCaracter(etiqueta, muestroCaracter(texto, malo)), campo);
 }
 } // namespace
 
@@ -79,33 +79,33 @@ QString textoCaracter(Database& sistema, int caracter)
 QString validoFirmante(Database& sistema, const Firmante& f)
 {
     if (f.nombre.trimmed().isEmpty())
-        throw Error::rule(kFaltaNombre, campo::kNombre);
+        throw firmante::Rechazo(kFaltaNombre, firmante::Campo::Nombre);
     if (f.nombre.size() > kLargoNombreFirmante)
-        throw Error::rule(mensajeLargo(QStringLiteral("Nombre y Apellido"), kLargoNombreFirmante), campo::kNombre);
+        throw firmante::Rechazo(mensajeLargo(QStringLiteral("Nombre y Apellido"), kLargoNombreFirmante), firmante::Campo::Nombre);
     if (const qsizetype malo = primerCaracterNoNombre(f.nombre); malo >= 0)
-        throw Error::rule(mensajeCaracter(QStringLiteral("Nombre y Apellido"), muestroCaracter(f.nombre, malo)), campo::kNombre);
+        throw firmante::Rechazo(mensajeCaracter(QStringLiteral("Nombre y Apellido"), muestroCaracter(f.nombre, malo)),
+                                firmante::Campo::Nombre);
     if (!f.caracter || !sistema.exists(QStringLiteral("SELECT 1 FROM Caracter WHERE IdCaracter=?"), {*f.caracter}))
-        throw Error::rule(kFaltaCaracter, campo::kCaracter);
+        throw firmante::Rechazo(kFaltaCaracter, firmante::Campo::Caracter);
     const std::optional<DocumentType> tipo =
         f.tipoDoc ? loadDocumentType(sistema, QStringLiteral("DocumentoFirmante"), *f.tipoDoc) : std::nullopt;
     if (!tipo)
-        throw Error::rule(kFaltaTipoDoc, campo::kTipoDoc);
-    const QString field = tipo->controlCUIT ? campo::kDocCuit : campo::kNroDoc;
+        throw firmante::Rechazo(kFaltaTipoDoc, firmante::Campo::TipoDoc);
     const QString nro = f.nroDoc.trimmed();
     if (nro.isEmpty())
-        throw Error::rule(kFaltaNroDoc, field);
+        throw firmante::Rechazo(kFaltaNroDoc, firmante::Campo::NroDoc);
     if (tipo->controlCUIT) {
         // The CUIT entry refuses a wrong CUIT by itself; the same rule for every caller.
         const QString digits = soloDigitos(nro);
         if (digits.size() != 11 || !validarCuit(digits))
-            throw Error::rule(kDocumentoIncorrecto, field);
+            throw firmante::Rechazo(kDocumentoIncorrecto, firmante::Campo::NroDoc);
         validoEmail(f.email);
         return formatCuit(digits);
     }
     // The header record carries 11 characters of the number: a longer one would be cut.
     const int largo = tipo->largoMaximo > 0 ? std::min(tipo->largoMaximo, kLargoNroDocFirmante) : kLargoNroDocFirmante;
     if (nro.size() > largo || (tipo->soloNumeros && soloDigitos(nro) != nro) || primerCaracterNoAdmitido(nro) >= 0)
-        throw Error::rule(kDocumentoIncorrecto, field);
+        throw firmante::Rechazo(kDocumentoIncorrecto, firmante::Campo::NroDoc);
     validoEmail(f.email);
     return nro;
 }

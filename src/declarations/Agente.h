@@ -1,7 +1,7 @@
 #pragma once
 
-#include "forms/Textos.h"
 #include "forms/Validacion.h"
+#include "store/Error.h"
 #include "store/Lifecycle.h"
 #include "store/SharedTypes.h"
 
@@ -23,6 +23,13 @@ struct Firmante {
     bool operator==(const Firmante&) const = default;
 };
 
+namespace firmante {
+// The fields of the signer, as a refusal names them: the agent's screen maps one
+// to its control, velda-cli to its option.
+enum class Campo { Nombre, Caracter, TipoDoc, NroDoc, Email };
+using Rechazo = ErrorDeCampo<Campo>;
+} // namespace firmante
+
 // What is stored for the agent: its activity (DatosFormales) and its signer.
 struct DatosAgente {
     QString actividad; // "C", "E" or empty when no DatosFormales row exists
@@ -37,8 +44,8 @@ DatosAgente leoAgente(Database& aplicacion, const QString& cuit);
 // The text of a signer's role (table Caracter of the system database); empty when unknown.
 QString textoCaracter(Database& sistema, int caracter);
 
-// The signer checks, in order; the first failure throws Error::rule with its
-// message and field. The document type is looked up in DocumentoFirmante
+// The signer checks, in order; the first failure throws a firmante::Rechazo
+// with its message and field. The document type is looked up in DocumentoFirmante
 // (sistema connection): a CUIT type needs a valid CUIT, another type digits or
 // text within its length (and the 11 characters the records carry). The name
 // (30 characters) and the e-mail (50, a valid address) take only characters the

@@ -127,38 +127,38 @@ DeclarationKey validoDeclaracion(const EntradaDDJJ& e, const std::vector<TipoDDJ
     DeclarationKey k;
     const QString anio = e.anio.trimmed();
     if (anio.isEmpty())
-        throw Error::rule(msgDJ::kFaltaAnio, campoDJ::kAnio);
+        throw ErrorDeCampo(msgDJ::kFaltaAnio, declaracion::Campo::Anio);
     bool ok = false;
     k.anio = anio.toInt(&ok);
     if (!ok || k.anio < kAnioMinimo || k.anio > kAnioMaximo)
-        throw Error::rule(msgDJ::kAnioFueraDeRango, campoDJ::kAnio);
+        throw ErrorDeCampo(msgDJ::kAnioFueraDeRango, declaracion::Campo::Anio);
 
     const QString periodo = e.periodo.trimmed();
     if (periodo.isEmpty())
-        throw Error::rule(msgDJ::kFaltaPeriodo, campoDJ::kPeriodo);
+        throw ErrorDeCampo(msgDJ::kFaltaPeriodo, declaracion::Campo::Periodo);
     k.periodo = periodo.toInt(&ok);
     if (!ok || k.periodo < 1 || k.periodo > 3)
-        throw Error::rule(msgDJ::kPeriodoInvalido, campoDJ::kPeriodo);
+        throw ErrorDeCampo(msgDJ::kPeriodoInvalido, declaracion::Campo::Periodo);
 
     if (!e.tipo)
-        throw Error::rule(msgDJ::kFaltaTipo, campoDJ::kTipo);
+        throw ErrorDeCampo(msgDJ::kFaltaTipo, declaracion::Campo::Tipo);
     bool conocido = false;
     for (const TipoDDJJ& t : tipos)
         conocido = conocido || t.id == *e.tipo;
     if (!conocido)
-        throw Error::rule(msgDJ::kTipoInexistente.arg(*e.tipo), campoDJ::kTipo);
+        throw ErrorDeCampo(msgDJ::kTipoInexistente.arg(*e.tipo), declaracion::Campo::Tipo);
     k.tipo = *e.tipo;
 
     const QString rectif = e.rectif.trimmed();
     if (k.tipo == kTipoRectificativa && rectif.isEmpty())
-        throw Error::rule(msgDJ::kFaltaRectif, campoDJ::kRectif);
+        throw ErrorDeCampo(msgDJ::kFaltaRectif, declaracion::Campo::Rectif);
     k.rectif = rectif.isEmpty() ? 0 : rectif.toInt(&ok);
     if (!rectif.isEmpty() && (!ok || k.rectif > 32767 || k.rectif < 0))
-        throw Error::rule(msgDJ::kRectifInvalida, campoDJ::kRectif);
+        throw ErrorDeCampo(msgDJ::kRectifInvalida, declaracion::Campo::Rectif);
     exijoClaveValida(k);
 
     if (k.anio == 2005 && k.periodo < 3)
-        throw Error::rule(msgDJ::kDesde2005, campoDJ::kPeriodo);
+        throw ErrorDeCampo(msgDJ::kDesde2005, declaracion::Campo::Periodo);
     return k;
 }
 
@@ -175,7 +175,7 @@ DeclarationKey guardoDeclaracion(Database& db, const AgentContext& agent, const 
         tx.commit();
     } catch (const Error& ex) {
         if (ex.kind() == err::DuplicateKey)
-            throw Error(err::DuplicateKey, msgDJ::kYaExiste, campoDJ::kAnio);
+            throw Error(err::DuplicateKey, msgDJ::kYaExiste);
         throw;
     }
     return k;

@@ -9,15 +9,15 @@ namespace velda::detalle {
 Resultado requeridosVenta(const Venta& v)
 {
     if (v.apellidoNombre.trimmed().isEmpty())
-        return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);
+        return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), Campo::ApellidoNombre);
     if (!v.tipoDocume)
-        return faltaCampo(QStringLiteral("Tipo de documento"), campo::tipoDoc);
+        return faltaCampo(QStringLiteral("Tipo de documento"), Campo::TipoDocume);
     if (!v.fechaEmision.isValid())
-        return faltaCampo(QStringLiteral("Fecha de Emisión"), campo::fechaEmision);
+        return faltaCampo(QStringLiteral("Fecha de Emisión"), Campo::FechaEmision);
     if (!v.sucursal)
-        return faltaCampo(QStringLiteral("Sucursal Nº"), campo::sucursal);
+        return faltaCampo(QStringLiteral("Sucursal Nº"), Campo::Sucursal);
     if (!v.nroEmision)
-        return faltaCampo(QStringLiteral("Emisión Nº"), campo::nroEmision);
+        return faltaCampo(QStringLiteral("Emisión Nº"), Campo::NroEmision);
     return std::nullopt;
 }
 
@@ -28,52 +28,52 @@ Resultado chequeoDocumento(const std::optional<int>& tipoDocume, bool controlCUI
         return std::nullopt;
     if (controlCUIT) {
         if (documento.trimmed().isEmpty())
-            return Falla::error(QStringLiteral("El campo C.U.I.T. es obligatorio."), campo::cuit);
+            return Falla::error(QStringLiteral("El campo C.U.I.T. es obligatorio."), Campo::Documento);
         if (cuitAgente && soloDigitos(documento) == soloDigitos(*cuitAgente))
-            return Falla::error(QStringLiteral("El C.U.I.T. del Comprador no puede ser el mismo que el del Agente."), campo::cuit);
+            return Falla::error(QStringLiteral("El C.U.I.T. del Comprador no puede ser el mismo que el del Agente."), Campo::Documento);
     } else if (documento.trimmed().isEmpty()) {
-        return Falla::error(QStringLiteral("El campo número de documento es obligatorio."), campo::nroDoc);
+        return Falla::error(QStringLiteral("El campo número de documento es obligatorio."), Campo::Documento);
     }
     return std::nullopt;
 }
 
 Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
 {
-    if (auto f = chequeoTexto(v.apellidoNombre, 50, QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre))
+    if (auto f = chequeoTexto(v.apellidoNombre, 50, QStringLiteral("Apellido y Nombre / Razón Social"), Campo::ApellidoNombre))
         return f;
     if (auto f = chequeoDocumento(v.tipoDocume, v.controlCUIT, v.documento, key.cuit))
         return f;
     if (v.tipoDocume)
         if (auto f = chequeoFormatoDocumento(v.controlCUIT, v.soloNumeros, v.largoMaximo, v.documento))
             return f;
-    if (auto f = chequeoEntero(v.sucursal, std::nullopt, 9999, campo::sucursal))
+    if (auto f = chequeoEntero(v.sucursal, std::nullopt, 9999, Campo::Sucursal))
         return f;
-    if (auto f = chequeoEntero(v.nroEmision, std::nullopt, 99999999, campo::nroEmision))
+    if (auto f = chequeoEntero(v.nroEmision, std::nullopt, 99999999, Campo::NroEmision))
         return f;
-    if (auto f = chequeoEntero(v.remito1, std::nullopt, 9999, campo::remito1))
+    if (auto f = chequeoEntero(v.remito1, std::nullopt, 9999, Campo::Remito1))
         return f;
-    if (auto f = chequeoEntero(v.remito2, std::nullopt, 99999999, campo::remito2))
+    if (auto f = chequeoEntero(v.remito2, std::nullopt, 99999999, Campo::Remito2))
         return f;
     if (const auto rango = rangoPeriodo(key.anio, key.periodo)) {
         if (!v.fechaEmision.isValid() || v.fechaEmision < rango->first || v.fechaEmision > rango->second)
             return Falla::info(QStringLiteral("La fecha de emisón debe estar en el rango del ") + formatFecha(rango->first) +
                                    QStringLiteral(" al ") + formatFecha(rango->second),
-                               campo::fechaEmision);
+                               Campo::FechaEmision);
     }
     if (v.nroEmision.value_or(0) == 0)
-        return Falla::info(QStringLiteral("Debe ingresar el número de emision."), campo::nroEmision);
+        return Falla::info(QStringLiteral("Debe ingresar el número de emision."), Campo::NroEmision);
     if (v.importe.value_or(Importe{}) == Importe{})
-        return Falla::error(QStringLiteral("El Importe es obligatorio."), campo::importe);
+        return Falla::error(QStringLiteral("El Importe es obligatorio."), Campo::Importe);
     if (!v.importeExacto)
         return importeConMasDeUnDecimal();
     if (*v.importe < kImporteMinimo || *v.importe > kImporteMaximo)
-        return Falla::error(mensajeRango(kImporteMinimo.almacenado(), kImporteMaximo.almacenado(), 1), campo::importe);
+        return Falla::error(mensajeRango(kImporteMinimo.almacenado(), kImporteMaximo.almacenado(), 1), Campo::Importe);
     return std::nullopt;
 }
 
 Falla importeConMasDeUnDecimal()
 {
-    return Falla::error(mensajeDecimales(QStringLiteral("Importe total de la factura"), 1), campo::importe);
+    return Falla::error(mensajeDecimales(QStringLiteral("Importe total de la factura"), 1), Campo::Importe);
 }
 
 namespace {
@@ -120,7 +120,7 @@ Resultado chequeoVenta(Database& db, const DeclarationKey& key, const Venta& ven
     if (auto f = chequeoVentaDatos(key, v))
         return f;
     if (ventaDuplicada(db, key, v.sucursal.value_or(0), v.nroEmision.value_or(0), comCodigo))
-        return Falla::error(QStringLiteral("Estos datos ya fueron ingresados."), campo::sucursal);
+        return Falla::error(QStringLiteral("Estos datos ya fueron ingresados."), Campo::Sucursal);
     return std::nullopt;
 }
 

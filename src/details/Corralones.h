@@ -6,7 +6,6 @@
 
 #include "forms/Formats.h"
 #include "forms/Importe.h"
-#include "forms/Textos.h"
 
 namespace velda::detalle {
 

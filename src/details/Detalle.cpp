@@ -59,7 +59,7 @@ Resultado chequeoLugar(Database& db, const DeclarationKey& key, Tipo tipo, qint6
     // The highest number is one step down the key; the count only for the message.
     if (ultimoCodigo(db, key, tipo) + cuantos <= kMaxRegistros)
         return std::nullopt;
-    return Falla{mensajeLimite(capacidad(db, key, tipo)), {}, Caja::Error};
+    return Falla::error(mensajeLimite(capacidad(db, key, tipo)), std::nullopt);
 }
 
 int proximoCodigo(Database& db, const DeclarationKey& key, Tipo tipo)
@@ -199,16 +199,16 @@ std::map<int, std::vector<int>> repetidos(Database& db, const DeclarationKey& ke
     return out;
 }
 
-Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta, const QString& campo)
+Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta, Campo campo)
 {
     if (texto.size() > largo)
-        return Falla{mensajeLargo(etiqueta, largo), campo, Caja::Error};
+        return Falla::error(mensajeLargo(etiqueta, largo), campo);
     if (const qsizetype malo = primerCaracterNoNombre(texto); malo >= 0)
-        return Falla{mensajeCaracter(etiqueta, muestroCaracter(texto, malo)), campo, Caja::Error};
+        return Falla::error(mensajeCaracter(etiqueta, muestroCaracter(texto, malo)), campo);
     return std::nullopt;
 }
 
-Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, qint64 maximo, const QString& campo)
+Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, qint64 maximo, Campo campo)
 {
     if (!v)
         return std::nullopt;
@@ -216,7 +216,7 @@ Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, q
         // The entry names only the limits it has; a sign it never takes shows the whole range.
         const double max = double(maximo);
         const QString m = (minimo || *v < 0) ? mensajeRango(double(minimo.value_or(0)), max) : mensajeRango(std::nullopt, max);
-        return Falla{m, campo, Caja::Error};
+        return Falla::error(m, campo);
     }
     return std::nullopt;
 }
@@ -230,18 +230,18 @@ Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoM
         const QString digitos = soloDigitos(d);
         const bool forma = d == digitos || d == formatCuit(digitos);
         if (!forma || digitos.size() != 11 || !validarCuit(digitos))
-            return Falla{kDocumentoIncorrecto, QStringLiteral("txtDocCUIT"), Caja::Error};
+            return Falla::error(kDocumentoIncorrecto, Campo::Documento);
         return std::nullopt;
     }
     const int largo = largoMaximo > 0 ? std::min(largoMaximo, kLargoNumeroDocumento) : kLargoNumeroDocumento;
     if (d.size() > largo || (soloNumeros && soloDigitos(d) != d) || primerCaracterNoAdmitido(d) >= 0)
-        return Falla{kDocumentoIncorrecto, QStringLiteral("txtNroDoc"), Caja::Error};
+        return Falla::error(kDocumentoIncorrecto, Campo::Documento);
     return std::nullopt;
 }
 
-Falla faltaCampo(const QString& etiqueta, const QString& campo)
+Falla faltaCampo(const QString& etiqueta, Campo campo)
 {
-    return Falla{QStringLiteral("Debe completar el campo %1.").arg(etiqueta), campo, Caja::Error};
+    return Falla::error(QStringLiteral("Debe completar el campo %1.").arg(etiqueta), campo);
 }
 
 std::optional<QString> registroSinDomicilio(Database& db, const DeclarationKey& key, Tipo tipo)
@@ -270,7 +270,7 @@ QString mensajeFaltaDomicilio(Tipo tipo, const QString& nombre)
 Resultado controloSalida(Database& db, const DeclarationKey& key, Tipo tipo)
 {
     if (const auto nombre = registroSinDomicilio(db, key, tipo))
-        return Falla{mensajeFaltaDomicilio(tipo, *nombre), {}, Caja::Error};
+        return Falla::error(mensajeFaltaDomicilio(tipo, *nombre), std::nullopt);
     return std::nullopt;
 }
 

@@ -25,22 +25,69 @@ Tipo tipoPorActividad(const QString& actividad);
 // How a refused check is shown.
 enum class Caja { Error, Info };
 
-// The first failing check: the system's message word for word, the control that
-// gets the focus and the kind of box.
+// The fields of a detail record and of its address, named as the records' members
+// (Venta, Obra, Domicilio). A check says which one it refused: each screen maps it to its
+// control, velda-cli to its option, the import to its field of the file.
+enum class Campo {
+    // The buyer or contracting party, in both kinds.
+    ApellidoNombre,
+    TipoDocume,
+    Documento,
+    // A sale.
+    FechaEmision,
+    Sucursal,
+    NroEmision,
+    Remito1,
+    Remito2,
+    Importe,
+    // A work.
+    FechaInicio,
+    FechaFin,
+    PorcEjecucion,
+    SupCub,
+    SupSemiCub,
+    RegimenPH,
+    Expediente1,
+    Expediente2,
+    Expediente3,
+    // The address.
+    Calle,
+    Numero,
+    Ruta,
+    Km,
+    Torre,
+    Piso,
+    Depto,
+    Manzana,
+    CPostal,
+    Localidad,
+    TelPref,
+    TelNro,
+    FaxPref,
+    FaxNro,
+    Email,
+    Observacion,
+    Partido,
+    Partida,
+    Digito,
+};
+
+// The first failing check: the system's message word for word, the field that
+// gets the focus (none for a rule of the whole record) and the kind of box.
 struct Falla {
     QString mensaje;
-    QString campo;
+    std::optional<Campo> campo;
     Caja caja = Caja::Error;
 
-    static Falla error(const QString& mensaje, const QString& campo) { return Falla{mensaje, campo, Caja::Error}; }
-    static Falla info(const QString& mensaje, const QString& campo) { return Falla{mensaje, campo, Caja::Info}; }
+    static Falla error(const QString& mensaje, std::optional<Campo> campo) { return Falla{mensaje, campo, Caja::Error}; }
+    static Falla info(const QString& mensaje, std::optional<Campo> campo) { return Falla{mensaje, campo, Caja::Info}; }
 };
 using Resultado = std::optional<Falla>;
 
 // Thrown by the saves when a check refuses the data; carries the box kind too.
-class ReglaError : public Error {
+class ReglaError : public ErrorDeCampo<Campo> {
 public:
-    explicit ReglaError(const Falla& f) : Error(err::Rule, f.mensaje, f.campo), caja_(f.caja) {}
+    explicit ReglaError(const Falla& f) : ErrorDeCampo<Campo>(f.mensaje, f.campo), caja_(f.caja) {}
     Caja caja() const { return caja_; }
 
 private:
@@ -125,10 +172,10 @@ template <class Registro> void leoComprador(const Row& x, const ColumnasComprado
 // The rules the entries enforce while typing, for whoever else fills a field.
 // Text: at most `largo` characters, each one the name key filter takes
 // (filtroNombre; lower case passes, the saves store it upper-cased by comoNombre).
-Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta, const QString& campo);
+Resultado chequeoTexto(const QString& texto, int largo, const QString& etiqueta, Campo campo);
 // A whole number within minimo..maximo, refused with the number entry's message
 // (an entry without a minimum still takes no sign: 0 then). nullopt passes.
-Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, qint64 maximo, const QString& campo);
+Resultado chequeoEntero(std::optional<qint64> v, std::optional<qint64> minimo, qint64 maximo, Campo campo);
 
 // Width of a document number in the presentation's records: no longer number is taken.
 constexpr int kLargoNumeroDocumento = 11;
@@ -148,7 +195,7 @@ struct TipoDoc;
 template <class Registro> Resultado aplicoTipoDocumento(const std::optional<TipoDoc>& t, Tipo tipo, Registro& r);
 
 // "Debe completar el campo " & etiqueta & "."
-Falla faltaCampo(const QString& etiqueta, const QString& campo);
+Falla faltaCampo(const QString& etiqueta, Campo campo);
 
 // The name on the first record of the declaration without its address, if any.
 std::optional<QString> registroSinDomicilio(Database& db, const DeclarationKey& key, Tipo tipo);
@@ -182,7 +229,7 @@ template <class Registro> Resultado aplicoTipoDocumento(const std::optional<Tipo
     if (!r.tipoDocume)
         return std::nullopt;
     if (!t || (tipo == Tipo::Obras && t->idTipoClaveDoc != 1))
-        return Falla{QStringLiteral("No existe el tipo de documento %1.").arg(*r.tipoDocume), QStringLiteral("cboTipoDoc"), Caja::Error};
+        return Falla::error(QStringLiteral("No existe el tipo de documento %1.").arg(*r.tipoDocume), Campo::TipoDocume);
     r.controlCUIT = t->controlCUIT;
     r.soloNumeros = t->soloNumeros;
     r.largoMaximo = t->largoMaximo;

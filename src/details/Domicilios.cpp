@@ -15,24 +15,24 @@ bool vacio(const QString& s)
     return QStringView(s).trimmed().isEmpty();
 }
 // A number field the entry fills with digits only, up to maximo.
-Resultado numeroDigitos(const QString& texto, qint64 maximo, const QString& etiqueta, const QString& campo)
+Resultado numeroDigitos(const QString& texto, qint64 maximo, const QString& etiqueta, Campo campo)
 {
     const QStringView t = QStringView(texto).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     if (!todoDigitos(t))
-        return Falla{mensajeDigitos(etiqueta), campo, Caja::Info};
+        return Falla::info(mensajeDigitos(etiqueta), campo);
     // All digits: up to 18 of them fit, and are summed without a locale's parse.
     qint64 v = 0;
     if (t.size() <= 18)
         for (const QChar c : t)
             v = v * 10 + (c.unicode() - u'0');
     if (t.size() > 18 || v > maximo)
-        return Falla{mensajeRango(std::nullopt, double(maximo)), campo, Caja::Info};
+        return Falla::info(mensajeRango(std::nullopt, double(maximo)), campo);
     return std::nullopt;
 }
 
-Resultado texto(const QString& t, int largo, const QString& etiqueta, const QString& campo)
+Resultado texto(const QString& t, int largo, const QString& etiqueta, Campo campo)
 {
     auto f = chequeoTexto(t, largo, etiqueta, campo);
     if (f)
@@ -155,30 +155,30 @@ struct LimiteCampo {
     bool digitos;
     qint64 limite;
     QString etiqueta;
-    QString control;
+    Campo campo;
 };
 
 const std::vector<LimiteCampo>& limitesCampos()
 {
     static const std::vector<LimiteCampo> l = {
-        {&Domicilio::calle, false, 40, QStringLiteral("Calle"), campo::calle},
-        {&Domicilio::numero, true, 99999, QStringLiteral("Número"), campo::nroCasa},
-        {&Domicilio::ruta, true, 999999, QStringLiteral("Ruta"), campo::ruta},
-        {&Domicilio::km, false, 6, QStringLiteral("Km"), campo::km},
-        {&Domicilio::torre, false, 3, QStringLiteral("Torre"), QStringLiteral("VTB_Torre")},
-        {&Domicilio::piso, false, 3, QStringLiteral("Piso"), QStringLiteral("VTB_Piso")},
-        {&Domicilio::depto, false, 4, QStringLiteral("Dpto."), QStringLiteral("VTB_Depto")},
-        {&Domicilio::manzana, false, 3, QStringLiteral("Manzana"), QStringLiteral("VTB_Manzana")},
-        {&Domicilio::localidad, false, 40, QStringLiteral("Localidad"), campo::localidad},
-        {&Domicilio::telPref, true, 99999, QStringLiteral("Teléfono"), QStringLiteral("VTB_TelPref")},
-        {&Domicilio::telNro, true, 9999999999, QStringLiteral("Teléfono"), QStringLiteral("VTB_TelNro")},
-        {&Domicilio::faxPref, true, 99999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxPref")},
-        {&Domicilio::faxNro, true, 9999999999, QStringLiteral("Fax"), QStringLiteral("VTB_FaxNro")},
-        {&Domicilio::email, false, 40, QStringLiteral("E-Mail"), campo::mail},
-        {&Domicilio::observacion, false, kLargoObservacion, QStringLiteral("Observaciones"), campo::observacion},
-        {&Domicilio::partido, true, 999, QStringLiteral("Partido"), campo::partido},
-        {&Domicilio::partida, true, 999999, QStringLiteral("Partida"), campo::partida},
-        {&Domicilio::digito, true, 9, QStringLiteral("Dígito"), campo::digito},
+        {&Domicilio::calle, false, 40, QStringLiteral("Calle"), Campo::Calle},
+        {&Domicilio::numero, true, 99999, QStringLiteral("Número"), Campo::Numero},
+        {&Domicilio::ruta, true, 999999, QStringLiteral("Ruta"), Campo::Ruta},
+        {&Domicilio::km, false, 6, QStringLiteral("Km"), Campo::Km},
+        {&Domicilio::torre, false, 3, QStringLiteral("Torre"), Campo::Torre},
+        {&Domicilio::piso, false, 3, QStringLiteral("Piso"), Campo::Piso},
+        {&Domicilio::depto, false, 4, QStringLiteral("Dpto."), Campo::Depto},
+        {&Domicilio::manzana, false, 3, QStringLiteral("Manzana"), Campo::Manzana},
+        {&Domicilio::localidad, false, 40, QStringLiteral("Localidad"), Campo::Localidad},
+        {&Domicilio::telPref, true, 99999, QStringLiteral("Teléfono"), Campo::TelPref},
+        {&Domicilio::telNro, true, 9999999999, QStringLiteral("Teléfono"), Campo::TelNro},
+        {&Domicilio::faxPref, true, 99999, QStringLiteral("Fax"), Campo::FaxPref},
+        {&Domicilio::faxNro, true, 9999999999, QStringLiteral("Fax"), Campo::FaxNro},
+        {&Domicilio::email, false, 40, QStringLiteral("E-Mail"), Campo::Email},
+        {&Domicilio::observacion, false, kLargoObservacion, QStringLiteral("Observaciones"), Campo::Observacion},
+        {&Domicilio::partido, true, 999, QStringLiteral("Partido"), Campo::Partido},
+        {&Domicilio::partida, true, 999999, QStringLiteral("Partida"), Campo::Partida},
+        {&Domicilio::digito, true, 9, QStringLiteral("Dígito"), Campo::Digito},
     };
     return l;
 }
@@ -204,7 +204,7 @@ Resultado chequeoCamposDomicilio(const Domicilio& d, const DomicilioAdmitido& ad
         const QString& v = d.*l.valor;
         if (admitido.domicilio && v == admitido.domicilio->*l.valor)
             continue;
-        if (auto f = l.digitos ? numeroDigitos(v, l.limite, l.etiqueta, l.control) : texto(v, int(l.limite), l.etiqueta, l.control))
+        if (auto f = l.digitos ? numeroDigitos(v, l.limite, l.etiqueta, l.campo) : texto(v, int(l.limite), l.etiqueta, l.campo))
             return f;
     }
     return std::nullopt;
@@ -238,52 +238,52 @@ Resultado reglasDomicilio(const LecturaReglas& d, const QList<int>& codigosProvi
     const bool conCalle = !vacio(d.calle);
 
     if (km == 0 && sinRuta && !conCalle)
-        return Falla::info(QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro del domicilio!"), campo::calle);
+        return Falla::info(QStringLiteral("Debe Ingresar la Calle o la Ruta y el Kilómetro del domicilio!"), Campo::Calle);
     if (!d.sinNumero && numero == 0 && km == 0 && sinRuta)
-        return Falla::info(QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N' en el domicilio!"), campo::nroCasa);
+        return Falla::info(QStringLiteral("Debe Ingresar el Nro. de Casa o bien completar 'S/N' en el domicilio!"), Campo::Numero);
     if (conCalle && (km > 0 || rutaDada))
         return Falla::info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"),
-                           campo::calle);
+                           Campo::Calle);
     if (numero > 0 && (km > 0 || rutaDada))
         return Falla::info(QStringLiteral("Si Ingresa la Calle y el Número No debe indicar la Ruta y/o el Kilómetro, del domicilio!"),
-                           campo::calle);
+                           Campo::Calle);
     if ((km > 0 && !rutaDada) || (km == 0 && rutaDada && ruta != u"0"))
-        return Falla::info(QStringLiteral("Debe Ingresar la Ruta y el Kilómetro del domicilio!"), campo::ruta);
+        return Falla::info(QStringLiteral("Debe Ingresar la Ruta y el Kilómetro del domicilio!"), Campo::Ruta);
     if (vacio(d.observacion) && (d.sinNumero || (km > 0 && rutaDada && numero == 0)))
-        return Falla::info(QStringLiteral("Debe Ingresar Alguna Observación para el domicilio!"), campo::observacion);
+        return Falla::info(QStringLiteral("Debe Ingresar Alguna Observación para el domicilio!"), Campo::Observacion);
     const QString cp = d.cPostal.trimmed();
     if (cp.isEmpty())
-        return Falla::info(QStringLiteral("Debe Ingresar el Código Postal del domicilio!"), campo::cPostal);
+        return Falla::info(QStringLiteral("Debe Ingresar el Código Postal del domicilio!"), Campo::CPostal);
     bool ok = false;
     const int codigo = cp.toInt(&ok);
     if (!ok || !codigosProvincia.contains(codigo))
-        return Falla::info(QStringLiteral("Debe Ingresar un Código Postal válido!"), campo::cPostal);
+        return Falla::info(QStringLiteral("Debe Ingresar un Código Postal válido!"), Campo::CPostal);
     if (vacio(d.localidad))
-        return Falla::info(QStringLiteral("Debe Ingresar la Localidad del domicilio!"), campo::localidad);
+        return Falla::info(QStringLiteral("Debe Ingresar la Localidad del domicilio!"), Campo::Localidad);
     if (!vacio(d.email) && !d.email.contains(u'@'))
-        return Falla::info(QStringLiteral("Debe Ingresar una Dirección de Mail Válida del domicilio!"), campo::mail);
+        return Falla::info(QStringLiteral("Debe Ingresar una Dirección de Mail Válida del domicilio!"), Campo::Email);
 
     const QString pdo = d.partido.trimmed(), pda = d.partida.trimmed(), dig = d.digito.trimmed();
     if (numeroInicial(pdo) != 0 || numeroInicial(pda) != 0 || numeroInicial(dig) != 0) {
         if (numeroInicial(pdo) == 0)
-            return Falla::info(QStringLiteral("Debe Ingresar el número del Partido!"), campo::partido);
+            return Falla::info(QStringLiteral("Debe Ingresar el número del Partido!"), Campo::Partido);
         if (pdo.size() < 3)
-            return Falla::info(QStringLiteral("El Partido debe tener tres (3) dígitos!"), campo::partido);
+            return Falla::info(QStringLiteral("El Partido debe tener tres (3) dígitos!"), Campo::Partido);
         if (numeroInicial(pda) == 0)
-            return Falla::info(QStringLiteral("Debe Ingresar una Partida Válida!"), campo::partida);
+            return Falla::info(QStringLiteral("Debe Ingresar una Partida Válida!"), Campo::Partida);
         if (pda.size() < 6)
-            return Falla::info(QStringLiteral("La Partida debe tener tres (6) dígitos!"), campo::partida);
+            return Falla::info(QStringLiteral("La Partida debe tener tres (6) dígitos!"), Campo::Partida);
         if (!esNumerico(dig))
-            return Falla::info(QStringLiteral("Debe Ingresar el Dígito Verificador!"), campo::digito);
+            return Falla::info(QStringLiteral("Debe Ingresar el Dígito Verificador!"), Campo::Digito);
         return std::nullopt;
     }
     if (tipoDomicilio == 1) {
         if (pdo.isEmpty() && pda.isEmpty() && dig.isEmpty())
             return Falla::info(QStringLiteral("Debe Ingresar el número de Partido-Partida o tildar No Informa Partido-Partida.!"),
-                               campo::partido);
+                               Campo::Partido);
         return std::nullopt;
     }
-    return Falla::info(QStringLiteral("Debe Ingresar el número de Partido-Partida.!"), campo::partido);
+    return Falla::info(QStringLiteral("Debe Ingresar el número de Partido-Partida.!"), Campo::Partido);
 }
 } // namespace
 

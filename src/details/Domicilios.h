@@ -2,8 +2,6 @@
 
 #include "Detalle.h"
 
-#include "forms/Textos.h"
-
 #include <QStringList>
 
 namespace velda::detalle {

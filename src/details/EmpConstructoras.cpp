@@ -11,54 +11,54 @@ namespace velda::detalle {
 Resultado requeridosObra(const Obra& o)
 {
     if (o.apellidoNombre.trimmed().isEmpty())
-        return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre);
+        return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), Campo::ApellidoNombre);
     if (!o.tipoDocume)
-        return faltaCampo(QStringLiteral("Tipo de documento"), campo::tipoDoc);
+        return faltaCampo(QStringLiteral("Tipo de documento"), Campo::TipoDocume);
     if (!o.fechaInicio.isValid())
-        return faltaCampo(QStringLiteral("Fecha tentativa inicio"), campo::fechaInicio);
+        return faltaCampo(QStringLiteral("Fecha tentativa inicio"), Campo::FechaInicio);
     if (!o.fechaFin.isValid())
-        return faltaCampo(QStringLiteral("Fecha tentativa de terminación"), campo::fechaFin);
+        return faltaCampo(QStringLiteral("Fecha tentativa de terminación"), Campo::FechaFin);
     if (!o.porcEjecucion)
-        return faltaCampo(QStringLiteral("% Ejecución"), campo::porcEjecucion);
+        return faltaCampo(QStringLiteral("% Ejecución"), Campo::PorcEjecucion);
     if (!o.supCub)
-        return faltaCampo(QStringLiteral("Sup. Cub. Proyectada"), campo::supCub);
+        return faltaCampo(QStringLiteral("Sup. Cub. Proyectada"), Campo::SupCub);
     if (!o.supSemiCub)
-        return faltaCampo(QStringLiteral("Sup. Semicub. Proyectada"), campo::supSemiCub);
+        return faltaCampo(QStringLiteral("Sup. Semicub. Proyectada"), Campo::SupSemiCub);
     return std::nullopt;
 }
 
 Resultado chequeoObraDatos(const Obra& o)
 {
-    if (auto f = chequeoTexto(o.apellidoNombre, 50, QStringLiteral("Apellido y Nombre / Razón Social"), campo::nombre))
+    if (auto f = chequeoTexto(o.apellidoNombre, 50, QStringLiteral("Apellido y Nombre / Razón Social"), Campo::ApellidoNombre))
         return f;
     if (auto f = chequeoDocumento(o.tipoDocume, o.controlCUIT, o.documento, std::nullopt))
         return f;
     if (o.tipoDocume)
         if (auto f = chequeoFormatoDocumento(o.controlCUIT, o.soloNumeros, o.largoMaximo, o.documento))
             return f;
-    if (auto f = chequeoEntero(o.porcEjecucion, std::nullopt, 99, campo::porcEjecucion))
+    if (auto f = chequeoEntero(o.porcEjecucion, std::nullopt, 99, Campo::PorcEjecucion))
         return f;
-    if (auto f = chequeoEntero(o.supCub, 1, 9999999, campo::supCub))
+    if (auto f = chequeoEntero(o.supCub, 1, 9999999, Campo::SupCub))
         return f;
-    if (auto f = chequeoEntero(o.supSemiCub, std::nullopt, 9999999, campo::supSemiCub))
+    if (auto f = chequeoEntero(o.supSemiCub, std::nullopt, 9999999, Campo::SupSemiCub))
         return f;
     if (o.fechaInicio.isValid() && o.fechaFin.isValid() && o.fechaInicio > o.fechaFin)
-        return Falla::error(QStringLiteral("La fecha tentativa de terminación no puede ser anterior a la de inicio."), campo::fechaFin);
+        return Falla::error(QStringLiteral("La fecha tentativa de terminación no puede ser anterior a la de inicio."), Campo::FechaFin);
     const QString p1 = o.expediente1.trimmed(), p2 = o.expediente2.trimmed(), p3 = o.expediente3.trimmed();
     if (p1.isEmpty() && p2.isEmpty() && p3.isEmpty())
         return std::nullopt;
     // Part 1 takes two letters; parts 2 and 3 digits only, up to six and four of them.
     auto letra = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
     if (p1.size() != 2 || !letra(p1[0]) || !letra(p1[1]))
-        return Falla::error(QStringLiteral("Debe ingresar dos letras."), campo::expediente1);
+        return Falla::error(QStringLiteral("Debe ingresar dos letras."), Campo::Expediente1);
     if (p2.isEmpty() || soloDigitos(p2) != p2 || numeroInicial(p2) == 0)
-        return Falla::error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente2);
+        return Falla::error(QStringLiteral("Debe ingresar un número mayor a cero."), Campo::Expediente2);
     if (p2.size() > 6)
-        return Falla::error(mensajeRango(std::nullopt, 999999), campo::expediente2);
+        return Falla::error(mensajeRango(std::nullopt, 999999), Campo::Expediente2);
     if (p3.isEmpty() || soloDigitos(p3) != p3 || numeroInicial(p3) == 0)
-        return Falla::error(QStringLiteral("Debe ingresar un número mayor a cero."), campo::expediente3);
+        return Falla::error(QStringLiteral("Debe ingresar un número mayor a cero."), Campo::Expediente3);
     if (p3.size() > 4)
-        return Falla::error(mensajeRango(1, 9999), campo::expediente3);
+        return Falla::error(mensajeRango(1, 9999), Campo::Expediente3);
     return std::nullopt;
 }
 
@@ -130,7 +130,7 @@ Resultado chequeoObra(Database& db, const DeclarationKey& key, const Obra& obra,
         return f;
     const QVariant exp = expedienteMun(o.expediente1, o.expediente2, o.expediente3);
     if (!exp.isNull() && expedienteDuplicado(db, key, exp.toString(), comCodigo))
-        return Falla::error(QStringLiteral("Estos datos ya fueron ingresados."), campo::expediente1);
+        return Falla::error(QStringLiteral("Estos datos ya fueron ingresados."), Campo::Expediente1);
     return std::nullopt;
 }
 

@@ -2,8 +2,6 @@
 
 #include "Detalle.h"
 
-#include "forms/Textos.h"
-
 #include <QSet>
 
 namespace velda::detalle {

@@ -98,29 +98,29 @@ std::optional<Importe> leoImporteMulta(const QString& texto)
     case Importe::Lectura::Valido:
         return i;
     case Importe::Lectura::MasDeUnDecimal:
-        throw Error::rule(importeMultaConMasDeUnDecimal(), campoMulta::kImporte);
+        throw multa::Rechazo(importeMultaConMasDeUnDecimal(), multa::Campo::Importe);
     case Importe::Lectura::Excesivo:
-        throw Error::rule(msgBarras::kImporteExcedido, campoMulta::kImporte);
+        throw multa::Rechazo(msgBarras::kImporteExcedido, multa::Campo::Importe);
     case Importe::Lectura::NoEsNumero:
         break;
     }
-    throw Error::rule(msgBarras::kImporteInvalido, campoMulta::kImporte);
+    throw multa::Rechazo(msgBarras::kImporteInvalido, multa::Campo::Importe);
 }
 
 void validoMulta(const Multa& m)
 {
     if (m.tipo <= 0)
-        throw Error::rule(msgMulta::kFaltaCampo.arg(QStringLiteral("Tipo de multa")), campoMulta::kTipo);
+        throw multa::Rechazo(msgMulta::kFaltaCampo.arg(QStringLiteral("Tipo de multa")), multa::Campo::Tipo);
     if (!m.fechaPago.isValid())
-        throw Error::rule(msgMulta::kFaltaCampo.arg(QStringLiteral("Fecha de pago")), campoMulta::kFechaPago);
+        throw multa::Rechazo(msgMulta::kFaltaCampo.arg(QStringLiteral("Fecha de pago")), multa::Campo::FechaPago);
     if (!m.importe)
-        throw Error::rule(msgMulta::kFaltaCampo.arg(QStringLiteral("Importe de Multa")), campoMulta::kImporte);
+        throw multa::Rechazo(msgMulta::kFaltaCampo.arg(QStringLiteral("Importe de Multa")), multa::Campo::Importe);
     if (m.importe->decimos() <= 0)
-        throw Error::rule(msgMulta::kMayorACero, campoMulta::kImporte);
+        throw multa::Rechazo(msgMulta::kMayorACero, multa::Campo::Importe);
     if (m.importe->decimos() > kImporteMaximoDecimos)
-        throw Error::rule(msgBarras::kImporteExcedido, campoMulta::kImporte);
+        throw multa::Rechazo(msgBarras::kImporteExcedido, multa::Campo::Importe);
     if (!m.nroRes.trimmed().isEmpty() && (!numerico(m.nroRes) || m.nroRes.trimmed().toLongLong() > 99999999))
-        throw Error::rule(msgMulta::kResolucion, campoMulta::kResolucion);
+        throw multa::Rechazo(msgMulta::kResolucion, multa::Campo::Resolucion);
 
     bool vacio = true;
     for (const QString& c : m.expediente)
@@ -133,18 +133,18 @@ void validoMulta(const Multa& m)
         if (c.trimmed().isEmpty() && !obligatorio)
             continue;
         if (!numerico(c))
-            throw Error::rule(msgMulta::kExpediente, campoMulta::kExpediente);
+            throw multa::Rechazo(msgMulta::kExpediente, multa::Campo::Expediente);
         const qint64 v = c.trimmed().toLongLong();
         if (v < kRangosExp[i].minimo || v > kRangosExp[i].maximo)
-            throw Error::rule(msgMulta::kExpediente, campoMulta::kExpediente);
+            throw multa::Rechazo(msgMulta::kExpediente, multa::Campo::Expediente);
     }
 }
 
-std::vector<Error> verificarMulta(const Database& db, const DeclarationKey& key, const Multa& m, bool alta, const QDate& hoy)
+std::vector<multa::Rechazo> verificarMulta(const Database& db, const DeclarationKey& key, const Multa& m, bool alta, const QDate& hoy)
 {
-    std::vector<Error> fallas;
+    std::vector<multa::Rechazo> fallas;
     if (m.fechaPago < hoy)
-        fallas.push_back(Error::rule(msgMulta::kFechaPasada, campoMulta::kTipo));
+        fallas.push_back(multa::Rechazo(msgMulta::kFechaPasada, multa::Campo::FechaPago));
     if (alta) {
         Condition c = condicionMultas(key);
         for (int i = 0; i < 5; ++i) {
@@ -162,7 +162,7 @@ std::vector<Error> verificarMulta(const Database& db, const DeclarationKey& key,
         c.sql += QStringLiteral(" and tipo=?");
         c.params << m.tipo;
         if (db.exists(QStringLiteral("select 1 from liqMulta where ") + c.sql, c.params))
-            fallas.push_back(Error::rule(msgMulta::kYaDeclarada, campoMulta::kTipo));
+            fallas.push_back(multa::Rechazo(msgMulta::kYaDeclarada, std::nullopt));
     }
     return fallas;
 }
@@ -199,7 +199,7 @@ void guardarMulta(Database& db, const DeclarationKey& key, const Multa& m, bool 
         tx.commit();
     } catch (const Error& e) {
         if (e.kind() == err::DuplicateKey)
-            throw Error(err::DuplicateKey, msgMulta::kYaCargada, campoMulta::kTipo);
+            throw Error(err::DuplicateKey, msgMulta::kYaCargada);
         throw;
     }
 }

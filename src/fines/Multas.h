@@ -4,6 +4,7 @@
 #include "forms/Importe.h"
 #include "forms/Textos.h"
 #include "store/Database.h"
+#include "store/Error.h"
 #include "store/SharedTypes.h"
 
 #include <QDate>
@@ -27,6 +28,14 @@ QString textoTipoMulta(const std::vector<TipoMulta>& tipos, int codigo);
 // The bar type of a fine type: its position in the list + 2.
 int tipoBarraMulta(const std::vector<TipoMulta>& tipos, int codigo);
 
+namespace multa {
+// The fields of a fine, as a refusal names them: each screen and command maps
+// one to its control or option.
+enum class Campo { Tipo, Resolucion, Expediente, FechaPago, Importe };
+// A refusal of a fine's field (or of the whole fine, without one).
+using Rechazo = ErrorDeCampo<Campo>;
+} // namespace multa
+
 // One fine as entered or stored. The expedient boxes hold what was typed; an
 // empty box is stored as Null.
 struct Multa {
@@ -46,7 +55,7 @@ Multa multaDeFila(const Row& fila);
 
 // The amount of a fine as typed or given to a command ("1.234,5", "1234,5"):
 // nullopt when empty; a text that is not a number, or has a second decimal, is
-// refused (Error::rule with the fine's message and field), never cut or rounded.
+// refused (multa::Rechazo of the amount), never cut or rounded.
 std::optional<Importe> leoImporteMulta(const QString& texto);
 // What a second decimal in the fine's amount is told.
 QString importeMultaConMasDeUnDecimal();
@@ -55,14 +64,15 @@ QString importeMultaConMasDeUnDecimal();
 // type, payment date and amount; the amount above 0 and within the bar code's
 // limit; the resolution number's range; the expedient complete in boxes 1, 3
 // and 4 (2 and 5 optional) or empty in all five, each within its range.
-// Throws Error::rule with the message and the field.
+// Throws a multa::Rechazo with the message and the field.
 void validoMulta(const Multa& m);
 
 // verificarMulta: the payment date not before `hoy`, and, when adding, no
-// fine of the declaration with the same type, resolution and expedient. Both
-// run; the failures come back in that order (empty when both pass).
-std::vector<Error> verificarMulta(const Database& db, const DeclarationKey& key, const Multa& m, bool alta,
-                                  const QDate& hoy = QDate::currentDate());
+// fine of the declaration with the same type, resolution and expedient (a
+// refusal of the whole fine). Both run; the failures come back in that order
+// (empty when both pass).
+std::vector<multa::Rechazo> verificarMulta(const Database& db, const DeclarationKey& key, const Multa& m, bool alta,
+                                           const QDate& hoy = QDate::currentDate());
 
 // Adds (alta) or rewrites the fine of type `tipoAnterior` in one transaction.
 // A second fine of the same type gives kYaCargada.

@@ -76,7 +76,7 @@ QString comentarioPresentacionMulta(int anio, int periodo)
 void verificoFechaProceso(const QDate& fechaPago, const QDate& hoy)
 {
     if (!fechaPago.isValid() || fechaPago < hoy)
-        throw Error::rule(msgMulta::kFechaProceso, campoMulta::kFechaPago);
+        throw multa::Rechazo(msgMulta::kFechaProceso, multa::Campo::FechaPago);
 }
 
 ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& agente, const DeclarationKey& key, int tipoMulta,

@@ -91,9 +91,9 @@ void exijoClaveValida(const DeclarationKey& key)
 {
     if (key.tipo == kTipoRectificativa) {
         if (key.rectif < 1 || key.rectif > 32767)
-            throw Error::rule(msgDJ::kRectifInvalida, campoDJ::kRectif);
+            throw ErrorDeCampo(msgDJ::kRectifInvalida, declaracion::Campo::Rectif);
     } else if (key.rectif != 0) {
-        throw Error::rule(msgDJ::kRectifSinRectificativa, campoDJ::kRectif);
+        throw ErrorDeCampo(msgDJ::kRectifSinRectificativa, declaracion::Campo::Rectif);
     }
 }
 

@@ -42,7 +42,8 @@ inline const QString kSoloMultas = QStringLiteral("Una declaración jurada de Pa
 void exijoDeclaracionConDetalle(const DeclarationKey& key);
 
 // The rule of every declaration key: a rectification (type 2) carries a number
-// from 1 to 32767, any other type none (0). Throws Error::rule with the field.
+// from 1 to 32767, any other type none (0). Throws an ErrorDeCampo of the number
+// (declaracion::Campo::Rectif).
 void exijoClaveValida(const DeclarationKey& key);
 
 // Window placement: (screen − window) / divisors.

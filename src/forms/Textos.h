@@ -1,77 +1,11 @@
 #pragma once
 
-// Every text the agent reads and every control name the checks report, in
-// one place to read, review and keep consistent. The names stay in their
-// subsystems' namespaces; each subsystem's header includes this one, so
-// velda::campo and velda::detalle::campo meet: code under both `using
-// namespace velda` and `using namespace velda::detalle` writes detalle::campo.
+// Texts of the subsystems whose texts have not yet moved beside the code that
+// shows them.
 
 #include <QString>
 
-// Details: the controls a refused record puts the focus on.
-
-// A yard sale.
-namespace velda::detalle::campo {
-inline const QString nombre = QStringLiteral("txtCom_ApellidoNombre");
-inline const QString tipoDoc = QStringLiteral("cboTipoDoc");
-inline const QString cuit = QStringLiteral("txtDocCUIT");
-inline const QString nroDoc = QStringLiteral("txtNroDoc");
-inline const QString fechaEmision = QStringLiteral("txtCom_FechaEmision");
-inline const QString sucursal = QStringLiteral("txtCom_NroSucursal");
-inline const QString nroEmision = QStringLiteral("txtCom_NroEmision");
-inline const QString importe = QStringLiteral("txtCom_Importe");
-inline const QString remito1 = QStringLiteral("txtCom_NroRemito1");
-inline const QString remito2 = QStringLiteral("txtCom_NroRemito2");
-} // namespace velda::detalle::campo
-
-// A construction work.
-namespace velda::detalle::campo {
-inline const QString fechaInicio = QStringLiteral("txtCom_FechaInicio");
-inline const QString fechaFin = QStringLiteral("txtCom_FechaFin");
-inline const QString porcEjecucion = QStringLiteral("txtCom_PorcEjecucion");
-inline const QString supCub = QStringLiteral("txtCom_SupCub");
-inline const QString supSemiCub = QStringLiteral("txtCom_SupSemiCub");
-inline const QString regimenPH = QStringLiteral("chkCom_RegimenPH");
-inline const QString expediente1 = QStringLiteral("txtCom_ExpedienteMun1");
-inline const QString expediente2 = QStringLiteral("txtCom_ExpedienteMun2");
-inline const QString expediente3 = QStringLiteral("txtCom_ExpedienteMun3");
-} // namespace velda::detalle::campo
-
-// The address of either.
-namespace velda::detalle::campo {
-inline const QString calle = QStringLiteral("VTB_Calle");
-inline const QString nroCasa = QStringLiteral("VTB_NroCasa");
-inline const QString ruta = QStringLiteral("VTB_Ruta");
-inline const QString km = QStringLiteral("VTB_Km");
-inline const QString observacion = QStringLiteral("Txt_Observacion");
-inline const QString cPostal = QStringLiteral("Cbo_CPostal");
-inline const QString localidad = QStringLiteral("VTB_Localidad");
-inline const QString mail = QStringLiteral("VTB_Mail");
-inline const QString partido = QStringLiteral("Vtb_Partido");
-inline const QString partida = QStringLiteral("Vtb_Partida");
-inline const QString digito = QStringLiteral("Vtb_Digito");
-} // namespace velda::detalle::campo
-
-// Declarations: the agent's signer, the declaration list and the copy.
-
-// The agent's signer and activity: field names the checks report, so a screen can focus the control.
-namespace velda::campo {
-inline const QString kNombre = QStringLiteral("txtNombre");
-inline const QString kCaracter = QStringLiteral("cboCaracter");
-inline const QString kTipoDoc = QStringLiteral("cboTipoDoc");
-inline const QString kDocCuit = QStringLiteral("txtDocCUIT");
-inline const QString kNroDoc = QStringLiteral("txtNroDoc");
-inline const QString kActividad = QStringLiteral("optActividad");
-inline const QString kEmail = QStringLiteral("txtmail");
-} // namespace velda::campo
-
-// A new declaration: its field names and what its checks and the list say.
-namespace velda::campoDJ {
-inline const QString kAnio = QStringLiteral("txtAnio");
-inline const QString kPeriodo = QStringLiteral("cboperiodo");
-inline const QString kTipo = QStringLiteral("cboSecuencia");
-inline const QString kRectif = QStringLiteral("txtNroRec");
-} // namespace velda::campoDJ
+// Declarations: what a new declaration's checks and the list say, and the copy.
 
 namespace velda::msgDJ {
 inline const QString kFaltaAnio = QStringLiteral("Debe Ingresar el año de la Declaración Jurada que desea presentar.");
@@ -142,15 +76,6 @@ inline const QString kAyuda =
     QStringLiteral(" En caso de tener resolución de la autoridad de aplicación tenga bien consignar el Nro. de resolución y el Nro. "
                    "de expediente correspondiente, sino solo incorpore tipo de multa, fecha de pago e importe.");
 } // namespace velda::msgMulta
-
-// Names of the screen's fields, for the focus after a refused check.
-namespace velda::campoMulta {
-inline const QString kTipo = QStringLiteral("cboTipoMulta");
-inline const QString kResolucion = QStringLiteral("txtNroRes");
-inline const QString kExpediente = QStringLiteral("txtNroExp1");
-inline const QString kFechaPago = QStringLiteral("txtFechaPago");
-inline const QString kImporte = QStringLiteral("txtTotalImp");
-} // namespace velda::campoMulta
 
 namespace velda::msgBarras {
 inline const QString kImporteExcedido =

@@ -514,7 +514,7 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     const DeclarationKey& key = aprobada.clave();
     exijoDeclaracionConDetalle(key);
     if (!op.vencimiento.isValid())
-        throw Error::rule(mensajes::kFechaInvalida, QStringLiteral("txtFechaVence"));
+        throw Error::rule(mensajes::kFechaInvalida);
     verificoAgenteYDestino(agente, op);
 
     const DatosPresentacion d = cargoPresentacion(db, key);

@@ -108,7 +108,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     const int b = importacion::inicioDomicilio(tipoReg);
     const importacion::Diseno diseno = importacion::cargoDiseno(sistema, tipoReg);
     auto concepto = [&](int pos) { return pos >= 0 && pos < int(diseno.size()) ? diseno[size_t(pos)].concepto : QString(); };
-    auto conceptoDeControl = [&](const QString& control) { return concepto(importacion::posicionDeControl(control, yard, b)); };
+    auto conceptoDeCampo = [&](std::optional<Campo> campo) { return concepto(importacion::posicionDeCampo(campo, yard, b)); };
 
     // Read once each: a declaration uses a handful of document types and one province.
     std::map<qint64, std::optional<TipoDoc>> tipos;
@@ -138,7 +138,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     // ctx holds no stored keys: every stored record would find itself, so repeats are
     // told below, over the whole declaration.
     const auto repetidos = yard ? ventasRepetidas(app, key) : obrasRepetidas(app, key);
-    const QString campoRepetido = conceptoDeControl(yard ? detalle::campo::sucursal : detalle::campo::expediente1);
+    const QString campoRepetido = conceptoDeCampo(yard ? Campo::Sucursal : Campo::Expediente1);
 
     Revision r;
     r.resumen.tipo = tipo;
@@ -197,7 +197,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
             r.resumen.importe += v.importe.value_or(Importe{});
             if (!v.importeExacto) {
                 const Falla falla = importeConMasDeUnDecimal();
-                agrego(conceptoDeControl(falla.campo),
+                agrego(conceptoDeCampo(falla.campo),
                        falla.mensaje + QStringLiteral(" Guardado: %1; se presenta redondeado: %2.")
                                            .arg(QString::fromStdString(textoDeReal(f.number(columnasVenta->importe))).replace(u'.', u','),
                                                 v.importe->texto()),
@@ -220,7 +220,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
                 registro = chequeoObraDatos(o);
         }
         if (registro)
-            agrego(conceptoDeControl(registro->campo), registro->mensaje);
+            agrego(conceptoDeCampo(registro->campo), registro->mensaje);
         if (const auto it = repetidos.find(int(codigo)); it != repetidos.end())
             agrego(campoRepetido, QStringLiteral("Estos datos ya fueron ingresados") + otros(it->second));
 
@@ -234,7 +234,7 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
             QList<int> codigosProvincia = codigosDe(d.provincia);
             domicilio = chequeoDomicilio(d, codigosProvincia, tipoReg);
             if (domicilio)
-                agrego(conceptoDeControl(domicilio->campo), domicilio->mensaje);
+                agrego(conceptoDeCampo(domicilio->campo), domicilio->mensaje);
             else
                 ctx.domicilioAdmitido = {&d, std::move(codigosProvincia), tipoReg};
         }

@@ -212,33 +212,86 @@ void comoSeGuarda(detalle::Domicilio& d, const Entradas& e, int b)
 
 } // namespace
 
-int posicionDeControl(const QString& control, bool yard, int b)
+int posicionDeCampo(std::optional<detalle::Campo> campo, bool yard, int b)
 {
-    static const QHash<QString, int> venta = {
-        {detalle::campo::nombre, 0},       {detalle::campo::tipoDoc, 1},  {detalle::campo::cuit, 2},       {detalle::campo::nroDoc, 2},
-        {detalle::campo::fechaEmision, 3}, {detalle::campo::sucursal, 4}, {detalle::campo::nroEmision, 5}, {detalle::campo::remito1, 6},
-        {detalle::campo::remito2, 6},      {detalle::campo::importe, 7}};
-    static const QHash<QString, int> obra = {
-        {detalle::campo::nombre, 0},        {detalle::campo::tipoDoc, 1},     {detalle::campo::cuit, 2},
-        {detalle::campo::nroDoc, 2},        {detalle::campo::fechaInicio, 3}, {detalle::campo::fechaFin, 4},
-        {detalle::campo::porcEjecucion, 5}, {detalle::campo::supCub, 6},      {detalle::campo::supSemiCub, 7},
-        {detalle::campo::regimenPH, 8},     {detalle::campo::expediente1, 9}, {detalle::campo::expediente2, 9},
-        {detalle::campo::expediente3, 9}};
-    // The address editor's controls, from the start of the address.
-    static const QHash<QString, int> domicilio = {{detalle::campo::calle, 0},          {detalle::campo::nroCasa, 1},
-                                                  {detalle::campo::ruta, 3},           {detalle::campo::km, 4},
-                                                  {QStringLiteral("VTB_Torre"), 5},    {QStringLiteral("VTB_Piso"), 6},
-                                                  {QStringLiteral("VTB_Depto"), 7},    {QStringLiteral("VTB_Manzana"), 8},
-                                                  {detalle::campo::localidad, 9},      {detalle::campo::cPostal, 11},
-                                                  {QStringLiteral("VTB_TelPref"), 12}, {QStringLiteral("VTB_TelNro"), 13},
-                                                  {QStringLiteral("VTB_FaxPref"), 14}, {QStringLiteral("VTB_FaxNro"), 15},
-                                                  {detalle::campo::mail, 16},          {detalle::campo::observacion, 17},
-                                                  {detalle::campo::partido, 18},       {detalle::campo::partida, 18},
-                                                  {detalle::campo::digito, 18}};
-    if (const auto it = (yard ? venta : obra).find(control); it != (yard ? venta : obra).end())
-        return it.value();
-    const auto it = domicilio.find(control);
-    return it == domicilio.end() ? -1 : b + it.value();
+    using detalle::Campo;
+    if (!campo)
+        return -1;
+    switch (*campo) {
+    case Campo::ApellidoNombre:
+        return 0;
+    case Campo::TipoDocume:
+        return 1;
+    case Campo::Documento:
+        return 2;
+    // A sale's own fields.
+    case Campo::FechaEmision:
+        return yard ? 3 : -1;
+    case Campo::Sucursal:
+        return yard ? 4 : -1;
+    case Campo::NroEmision:
+        return yard ? 5 : -1;
+    case Campo::Remito1:
+    case Campo::Remito2:
+        return yard ? 6 : -1;
+    case Campo::Importe:
+        return yard ? 7 : -1;
+    // A work's own fields.
+    case Campo::FechaInicio:
+        return yard ? -1 : 3;
+    case Campo::FechaFin:
+        return yard ? -1 : 4;
+    case Campo::PorcEjecucion:
+        return yard ? -1 : 5;
+    case Campo::SupCub:
+        return yard ? -1 : 6;
+    case Campo::SupSemiCub:
+        return yard ? -1 : 7;
+    case Campo::RegimenPH:
+        return yard ? -1 : 8;
+    case Campo::Expediente1:
+    case Campo::Expediente2:
+    case Campo::Expediente3:
+        return yard ? -1 : 9;
+    // The address, from its start.
+    case Campo::Calle:
+        return b;
+    case Campo::Numero:
+        return b + 1;
+    case Campo::Ruta:
+        return b + 3;
+    case Campo::Km:
+        return b + 4;
+    case Campo::Torre:
+        return b + 5;
+    case Campo::Piso:
+        return b + 6;
+    case Campo::Depto:
+        return b + 7;
+    case Campo::Manzana:
+        return b + 8;
+    case Campo::Localidad:
+        return b + 9;
+    case Campo::CPostal:
+        return b + 11;
+    case Campo::TelPref:
+        return b + 12;
+    case Campo::TelNro:
+        return b + 13;
+    case Campo::FaxPref:
+        return b + 14;
+    case Campo::FaxNro:
+        return b + 15;
+    case Campo::Email:
+        return b + 16;
+    case Campo::Observacion:
+        return b + 17;
+    case Campo::Partido:
+    case Campo::Partida:
+    case Campo::Digito:
+        return b + 18;
+    }
+    return -1;
 }
 
 namespace {
@@ -259,7 +312,7 @@ Veredicto limitesDePantalla(const Contexto& c, const Entradas& e, int b, bool ya
     }
     if (!f)
         return {};
-    return {f->mensaje, posicionDeControl(f->campo, yard, b)};
+    return {f->mensaje, posicionDeCampo(f->campo, yard, b)};
 }
 
 // The buyer's document, shared by both kinds; the agent's own CUIT is refused only for yards.

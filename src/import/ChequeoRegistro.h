@@ -47,10 +47,10 @@ struct Veredicto {
     QString mensaje;
     int campo = -1;
 };
-// Where a control of the entry screens stands in the layout (from 0): buyer and
+// Where a field the screens' checks name stands in the layout (from 0): buyer and
 // operation fields by kind, then the address from b (8 yards, 10 works). -1 for
-// a control the layout lacks.
-int posicionDeControl(const QString& control, bool yard, int b);
+// none, or a field the layout lacks.
+int posicionDeCampo(std::optional<detalle::Campo> campo, bool yard, int b);
 
 std::optional<Veredicto> datosCorralonCorrectos(const Contexto& c, const QVariantList& valores);
 std::optional<Veredicto> datosEmpConstructorasCorrectos(const Contexto& c, const QVariantList& valores);

@@ -33,6 +33,11 @@ struct DeclarationKey {
     bool operator==(const DeclarationKey&) const = default;
 };
 
+namespace declaracion {
+// The fields of a declaration's key, as a refusal names them (ErrorDeCampo).
+enum class Campo { Anio, Periodo, Tipo, Rectif };
+} // namespace declaracion
+
 // A WHERE condition with its bound values, so outside text never becomes SQL.
 struct Condition {
     QString sql;

@@ -31,7 +31,7 @@ struct SignerCase {
     const char* name;
     Firmante firmante;
     QString message; // empty: accepted
-    QString field;
+    std::optional<firmante::Campo> field;
     QString stored; // Fir_NroDocume when accepted
 };
 // Shown by its name in the test log, not as raw bytes.
@@ -41,56 +41,56 @@ void PrintTo(const SignerCase& c, std::ostream* os)
 }
 
 const SignerCase kSigners[] = {
-    {"todoVacio", {}, QStringLiteral("Debe Ingresar los datos del Firmante"), campo::kNombre, {}},
+    {"todoVacio", {}, QStringLiteral("Debe Ingresar los datos del Firmante"), firmante::Campo::Nombre, {}},
     {"nombreEnBlanco",
      {QStringLiteral("   "), 1, 4, QStringLiteral("12345678"), {}},
      QStringLiteral("Debe Ingresar los datos del Firmante"),
-     campo::kNombre,
+     firmante::Campo::Nombre,
      {}},
     {"sinCaracter",
      {QStringLiteral("PEREZ"), std::nullopt, 4, QStringLiteral("12345678"), {}},
      QStringLiteral("Debe Ingresar en Caracter de "),
-     campo::kCaracter,
+     firmante::Campo::Caracter,
      {}},
     {"caracterInexistente",
      {QStringLiteral("PEREZ"), 99, std::nullopt, {}, {}},
      QStringLiteral("Debe Ingresar en Caracter de "),
-     campo::kCaracter,
+     firmante::Campo::Caracter,
      {}},
     {"sinTipo",
      {QStringLiteral("PEREZ"), 1, std::nullopt, {}, {}},
      QStringLiteral("Debe Ingresar el Tipo de Documento "),
-     campo::kTipoDoc,
+     firmante::Campo::TipoDoc,
      {}},
     {"tipoInexistente",
      {QStringLiteral("PEREZ"), 1, 77, QStringLiteral("1"), {}},
      QStringLiteral("Debe Ingresar el Tipo de Documento "),
-     campo::kTipoDoc,
+     firmante::Campo::TipoDoc,
      {}},
     {"sinNumeroCuit",
      {QStringLiteral("PEREZ"), 1, 1, {}, {}},
      QStringLiteral("Debe Ingresar el Número de Documento "),
-     campo::kDocCuit,
+     firmante::Campo::NroDoc,
      {}},
     {"sinNumeroDni",
      {QStringLiteral("PEREZ"), 1, 4, QStringLiteral("  "), {}},
      QStringLiteral("Debe Ingresar el Número de Documento "),
-     campo::kNroDoc,
+     firmante::Campo::NroDoc,
      {}},
     {"cuitIncorrecto",
      {QStringLiteral("PEREZ"), 1, 1, QStringLiteral("20123456780"), {}},
      QStringLiteral("El número de documento ingresado es incorrecto."),
-     campo::kDocCuit,
+     firmante::Campo::NroDoc,
      {}},
     {"dniConLetras",
      {QStringLiteral("PEREZ"), 1, 4, QStringLiteral("12A45678"), {}},
      QStringLiteral("El número de documento ingresado es incorrecto."),
-     campo::kNroDoc,
+     firmante::Campo::NroDoc,
      {}},
     {"dniLargo",
      {QStringLiteral("PEREZ"), 1, 4, QStringLiteral("123456789"), {}},
      QStringLiteral("El número de documento ingresado es incorrecto."),
-     campo::kNroDoc,
+     firmante::Campo::NroDoc,
      {}},
     {"cuitConGuiones", {QStringLiteral("PEREZ"), 1, 1, QStringLiteral("20-12345678-6"), {}}, {}, {}, QStringLiteral("20-12345678-6")},
     {"cuitSinGuiones", {QStringLiteral("PEREZ"), 1, 1, QStringLiteral("20123456786"), {}}, {}, {}, QStringLiteral("20-12345678-6")},
@@ -125,7 +125,7 @@ TEST_P(Signer, ChecksInOrderThenStores)
         EXPECT_EQ(QStringLiteral("C"), s.agent.actividad);
     } catch (const Error& e) {
         EXPECT_EQ(c.message, e.message());
-        EXPECT_EQ(c.field, e.field());
+        EXPECT_EQ(c.field, campoDe<firmante::Campo>(e));
         EXPECT_EQ(QString(), s.agent.actividad);
         EXPECT_FALSE(leoAgente(s.db.aplicacion, kCuit).tieneFormales);
     }

@@ -36,7 +36,7 @@ TEST_F(Cli, AgentActivityAloneThenSigner)
     r = cli(
         {QStringLiteral("agent"), QStringLiteral("--signer"), QStringLiteral("PEREZ"), QStringLiteral("--doc-type"), QStringLiteral("4")});
     EXPECT_EQ(1, r.code);
-    EXPECT_EQ(QStringLiteral("Debe Ingresar en Caracter de \n"), r.err);
+    EXPECT_EQ(QStringLiteral("Debe Ingresar en Caracter de (--role)\n"), r.err);
     agentReady();
 }
 
@@ -71,17 +71,19 @@ const Refusal kRefusals[] = {
     {"duplicada", {"ddjj", "add", "--year", "2007", "--period", "1", "--type", "1"}, QStringLiteral("La declaración jurada ya existe.")},
     {"antesDe2005_3",
      {"ddjj", "add", "--year", "2005", "--period", "2", "--type", "1"},
-     QStringLiteral("La declaración jurada se presenta a partir del período 2005-3.")},
+     QStringLiteral("La declaración jurada se presenta a partir del período 2005-3. (--period)")},
     {"rectificativaSinNumero",
      {"ddjj", "add", "--year", "2008", "--period", "1", "--type", "2"},
-     QStringLiteral("Debe Ingresar el Número de Rectificativa.")},
+     QStringLiteral("Debe Ingresar el Número de Rectificativa. (--rectif)")},
     {"tipoDesconocido",
      {"ddjj", "add", "--year", "2008", "--period", "1", "--type", "7"},
-     QStringLiteral("No existe el tipo de Declaración Jurada 7.")},
+     QStringLiteral("No existe el tipo de Declaración Jurada 7. (--type)")},
     {"anioFuera",
      {"ddjj", "add", "--year", "2501", "--period", "1", "--type", "1"},
-     QStringLiteral("El año debe estar entre 2005 y 2500.")},
-    {"periodoFuera", {"ddjj", "add", "--year", "2008", "--period", "4", "--type", "1"}, QStringLiteral("El período debe ser 1, 2 o 3.")},
+     QStringLiteral("El año debe estar entre 2005 y 2500. (--year)")},
+    {"periodoFuera",
+     {"ddjj", "add", "--year", "2008", "--period", "4", "--type", "1"},
+     QStringLiteral("El período debe ser 1, 2 o 3. (--period)")},
     {"borrarInexistente",
      {"ddjj", "delete", "--year", "2008", "--period", "1", "--type", "1", "--rectif", "0"},
      QStringLiteral("La declaración jurada no existe.")},

@@ -19,7 +19,7 @@ const QString kRango1 = QStringLiteral("La fecha de emisón debe estar en el ran
 
 struct Esperado {
     QString mensaje; // empty: passes
-    QString campo;
+    std::optional<Campo> campo;
     Caja caja = Caja::Error;
 };
 
@@ -80,28 +80,28 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ChequeoVenta,
     ::testing::Values(
         CasoVenta{"valida", [](Venta&, DeclarationKey&) {}, {}},
-        CasoVenta{"cuitVacio", [](Venta& v, DeclarationKey&) { v.documento.clear(); }, {kCuitOblig, detalle::campo::cuit}},
-        CasoVenta{"cuitEnBlanco", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("   "); }, {kCuitOblig, detalle::campo::cuit}},
-        CasoVenta{"cuitDelAgenteConGuiones", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("30-71234567-1"); }, {kMismoAgente, detalle::campo::cuit}},
-        CasoVenta{"cuitDelAgenteSinGuiones", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("30712345671"); }, {kMismoAgente, detalle::campo::cuit}},
-        CasoVenta{"dniVacio", [](Venta& v, DeclarationKey&) { v.tipoDocume = 4; v.controlCUIT = false; v.documento.clear(); }, {kNroDoc, detalle::campo::nroDoc}},
+        CasoVenta{"cuitVacio", [](Venta& v, DeclarationKey&) { v.documento.clear(); }, {kCuitOblig, Campo::Documento}},
+        CasoVenta{"cuitEnBlanco", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("   "); }, {kCuitOblig, Campo::Documento}},
+        CasoVenta{"cuitDelAgenteConGuiones", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("30-71234567-1"); }, {kMismoAgente, Campo::Documento}},
+        CasoVenta{"cuitDelAgenteSinGuiones", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("30712345671"); }, {kMismoAgente, Campo::Documento}},
+        CasoVenta{"dniVacio", [](Venta& v, DeclarationKey&) { v.tipoDocume = 4; v.controlCUIT = false; v.documento.clear(); }, {kNroDoc, Campo::Documento}},
         CasoVenta{"dniIgualAlAgenteNoSeCompara", [](Venta& v, DeclarationKey&) { v.tipoDocume = 4; v.controlCUIT = false; v.documento = QStringLiteral("30712345671"); }, {}},
         CasoVenta{"sinTipoNiNumero", [](Venta& v, DeclarationKey&) { v.tipoDocume.reset(); v.documento.clear(); }, {}},
         CasoVenta{"primerDiaDelPeriodo", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2006, 1, 1); }, {}},
         CasoVenta{"ultimoDiaDelPeriodo", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2006, 4, 30); }, {}},
-        CasoVenta{"diaAnterior", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2005, 12, 31); }, {kRango1, detalle::campo::fechaEmision, Caja::Info}},
-        CasoVenta{"diaPosterior", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2006, 5, 1); }, {kRango1, detalle::campo::fechaEmision, Caja::Info}},
+        CasoVenta{"diaAnterior", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2005, 12, 31); }, {kRango1, Campo::FechaEmision, Caja::Info}},
+        CasoVenta{"diaPosterior", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2006, 5, 1); }, {kRango1, Campo::FechaEmision, Caja::Info}},
         CasoVenta{"periodo2", [](Venta& v, DeclarationKey& k) { k.periodo = 2; v.fechaEmision = QDate(2006, 9, 1); },
-                  {QStringLiteral("La fecha de emisón debe estar en el rango del 01/05/2006 al 31/08/2006"), detalle::campo::fechaEmision, Caja::Info}},
+                  {QStringLiteral("La fecha de emisón debe estar en el rango del 01/05/2006 al 31/08/2006"), Campo::FechaEmision, Caja::Info}},
         CasoVenta{"periodo3", [](Venta& v, DeclarationKey& k) { k.periodo = 3; v.fechaEmision = QDate(2006, 8, 31); },
-                  {QStringLiteral("La fecha de emisón debe estar en el rango del 01/09/2006 al 31/12/2006"), detalle::campo::fechaEmision, Caja::Info}},
+                  {QStringLiteral("La fecha de emisón debe estar en el rango del 01/09/2006 al 31/12/2006"), Campo::FechaEmision, Caja::Info}},
         CasoVenta{"periodoFueraDeRangoNoControla", [](Venta& v, DeclarationKey& k) { k.periodo = 4; v.fechaEmision = QDate(1990, 1, 1); }, {}},
-        CasoVenta{"emisionCero", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; }, {kEmision, detalle::campo::nroEmision, Caja::Info}},
-        CasoVenta{"importeCero", [](Venta& v, DeclarationKey&) { v.importe = Importe{}; }, {kImporte, detalle::campo::importe}},
-        CasoVenta{"importeVacio", [](Venta& v, DeclarationKey&) { v.importe.reset(); }, {kImporte, detalle::campo::importe}},
-        CasoVenta{"cuitAntesQueFecha", [](Venta& v, DeclarationKey&) { v.documento.clear(); v.fechaEmision = QDate(2007, 1, 1); }, {kCuitOblig, detalle::campo::cuit}},
-        CasoVenta{"fechaAntesQueEmision", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2007, 1, 1); v.nroEmision = 0; }, {kRango1, detalle::campo::fechaEmision, Caja::Info}},
-        CasoVenta{"emisionAntesQueImporte", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; v.importe = Importe{}; }, {kEmision, detalle::campo::nroEmision, Caja::Info}}),
+        CasoVenta{"emisionCero", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; }, {kEmision, Campo::NroEmision, Caja::Info}},
+        CasoVenta{"importeCero", [](Venta& v, DeclarationKey&) { v.importe = Importe{}; }, {kImporte, Campo::Importe}},
+        CasoVenta{"importeVacio", [](Venta& v, DeclarationKey&) { v.importe.reset(); }, {kImporte, Campo::Importe}},
+        CasoVenta{"cuitAntesQueFecha", [](Venta& v, DeclarationKey&) { v.documento.clear(); v.fechaEmision = QDate(2007, 1, 1); }, {kCuitOblig, Campo::Documento}},
+        CasoVenta{"fechaAntesQueEmision", [](Venta& v, DeclarationKey&) { v.fechaEmision = QDate(2007, 1, 1); v.nroEmision = 0; }, {kRango1, Campo::FechaEmision, Caja::Info}},
+        CasoVenta{"emisionAntesQueImporte", [](Venta& v, DeclarationKey&) { v.nroEmision = 0; v.importe = Importe{}; }, {kEmision, Campo::NroEmision, Caja::Info}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 // What the entries refuse while typing, refused the same way below the screen.
@@ -124,41 +124,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         CasoVenta{"nombreDe50", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QString(50, u'Ñ'); }, {}},
         CasoVenta{"nombreDe51", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QString(51, u'A'); },
-                  {QStringLiteral("El campo Apellido y Nombre / Razón Social admite hasta 50 caracteres."), detalle::campo::nombre}},
+                  {QStringLiteral("El campo Apellido y Nombre / Razón Social admite hasta 50 caracteres."), Campo::ApellidoNombre}},
         CasoVenta{"nombreConControl", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QStringLiteral("PEREZ\x01JUAN"); },
-                  {QStringLiteral("El campo %1 contiene un caracter no válido: 'código 1'.").arg(kNombre), detalle::campo::nombre}},
+                  {QStringLiteral("El campo %1 contiene un caracter no válido: 'código 1'.").arg(kNombre), Campo::ApellidoNombre}},
         CasoVenta{"nombreConEuro", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QStringLiteral("PEREZ €"); },
-                  {QStringLiteral("El campo %1 contiene un caracter no válido: '€'.").arg(kNombre), detalle::campo::nombre}},
+                  {QStringLiteral("El campo %1 contiene un caracter no válido: '€'.").arg(kNombre), Campo::ApellidoNombre}},
         CasoVenta{"nombreConEmoji", [](Venta& v, DeclarationKey&) { v.apellidoNombre = QStringLiteral("PEREZ \U0001F600"); },
-                  {QStringLiteral("El campo %1 contiene un caracter no válido: '\U0001F600'.").arg(kNombre), detalle::campo::nombre}},
-        CasoVenta{"cuitConDigitoErroneo", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("20-12345678-0"); }, {kDocIncorrecto, detalle::campo::cuit}},
-        CasoVenta{"cuitIncompleto", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("20-1234"); }, {kDocIncorrecto, detalle::campo::cuit}},
+                  {QStringLiteral("El campo %1 contiene un caracter no válido: '\U0001F600'.").arg(kNombre), Campo::ApellidoNombre}},
+        CasoVenta{"cuitConDigitoErroneo", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("20-12345678-0"); }, {kDocIncorrecto, Campo::Documento}},
+        CasoVenta{"cuitIncompleto", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("20-1234"); }, {kDocIncorrecto, Campo::Documento}},
         CasoVenta{"cuitSinGuionesValido", [](Venta& v, DeclarationKey&) { v.documento = QStringLiteral("20123456786"); }, {}},
-        CasoVenta{"dniConLetras", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "ABC"); }, {kDocIncorrecto, detalle::campo::nroDoc}},
-        CasoVenta{"dniNegativo", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "-5"); }, {kDocIncorrecto, detalle::campo::nroDoc}},
-        CasoVenta{"dniDeNueveDigitos", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "123456789"); }, {kDocIncorrecto, detalle::campo::nroDoc}},
+        CasoVenta{"dniConLetras", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "ABC"); }, {kDocIncorrecto, Campo::Documento}},
+        CasoVenta{"dniNegativo", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "-5"); }, {kDocIncorrecto, Campo::Documento}},
+        CasoVenta{"dniDeNueveDigitos", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "123456789"); }, {kDocIncorrecto, Campo::Documento}},
         CasoVenta{"dniDeOchoDigitos", [](Venta& v, DeclarationKey&) { documento(v, 4, true, 8, "12345678"); }, {}},
-        CasoVenta{"pasaporteMasLargoQueSuTipo", [](Venta& v, DeclarationKey&) { documento(v, 7, false, 9, "AB1234567890C"); }, {kDocIncorrecto, detalle::campo::nroDoc}},
-        CasoVenta{"numeroMasLargoQueElRegistro", [](Venta& v, DeclarationKey&) { documento(v, 7, false, 13, "AB123456789C"); }, {kDocIncorrecto, detalle::campo::nroDoc}},
+        CasoVenta{"pasaporteMasLargoQueSuTipo", [](Venta& v, DeclarationKey&) { documento(v, 7, false, 9, "AB1234567890C"); }, {kDocIncorrecto, Campo::Documento}},
+        CasoVenta{"numeroMasLargoQueElRegistro", [](Venta& v, DeclarationKey&) { documento(v, 7, false, 13, "AB123456789C"); }, {kDocIncorrecto, Campo::Documento}},
         CasoVenta{"sucursalMaxima", [](Venta& v, DeclarationKey&) { v.sucursal = 9999; }, {}},
         CasoVenta{"sucursalExcedida", [](Venta& v, DeclarationKey&) { v.sucursal = 123456; },
-                  {QStringLiteral("El valor no puede ser mayor que 9999."), detalle::campo::sucursal}},
+                  {QStringLiteral("El valor no puede ser mayor que 9999."), Campo::Sucursal}},
         CasoVenta{"sucursalNegativa", [](Venta& v, DeclarationKey&) { v.sucursal = -1; },
-                  {QStringLiteral("El valor debe estar entre 0 y 9999."), detalle::campo::sucursal}},
+                  {QStringLiteral("El valor debe estar entre 0 y 9999."), Campo::Sucursal}},
         CasoVenta{"emisionExcedida", [](Venta& v, DeclarationKey&) { v.nroEmision = 1234567890123; },
-                  {QStringLiteral("El valor no puede ser mayor que 99999999."), detalle::campo::nroEmision}},
+                  {QStringLiteral("El valor no puede ser mayor que 99999999."), Campo::NroEmision}},
         CasoVenta{"remitoExcedido", [](Venta& v, DeclarationKey&) { v.remito1 = 1; v.remito2 = 123456789; },
-                  {QStringLiteral("El valor no puede ser mayor que 99999999."), detalle::campo::remito2}},
-        CasoVenta{"importeNegativo", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(-100); }, {kImporteRango, detalle::campo::importe}},
-        CasoVenta{"importeNegativoDeUnDecimal", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(-1); }, {kImporteRango, detalle::campo::importe}},
+                  {QStringLiteral("El valor no puede ser mayor que 99999999."), Campo::Remito2}},
+        CasoVenta{"importeNegativo", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(-100); }, {kImporteRango, Campo::Importe}},
+        CasoVenta{"importeNegativoDeUnDecimal", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(-1); }, {kImporteRango, Campo::Importe}},
         CasoVenta{"importeMinimo", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(1); }, {}},
-        CasoVenta{"importeConCentavos", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(12346); v.importeExacto = false; }, {kUnDecimal, detalle::campo::importe}},
-        CasoVenta{"importeDeCincoCentavos", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(1); v.importeExacto = false; }, {kUnDecimal, detalle::campo::importe}},
+        CasoVenta{"importeConCentavos", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(12346); v.importeExacto = false; }, {kUnDecimal, Campo::Importe}},
+        CasoVenta{"importeDeCincoCentavos", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(1); v.importeExacto = false; }, {kUnDecimal, Campo::Importe}},
         CasoVenta{"importeConCeroCentavos", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(15205); }, {}},
         CasoVenta{"importeMaximo", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(999999999); }, {}},
-        CasoVenta{"importeDeCienMillones", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(1000000000); }, {kImporteRango, detalle::campo::importe}},
+        CasoVenta{"importeDeCienMillones", [](Venta& v, DeclarationKey&) { v.importe = Importe::deDecimos(1000000000); }, {kImporteRango, Campo::Importe}},
         CasoVenta{"limitesAntesQueFecha", [](Venta& v, DeclarationKey&) { v.sucursal = 10000; v.fechaEmision = QDate(2007, 1, 1); },
-                  {QStringLiteral("El valor no puede ser mayor que 9999."), detalle::campo::sucursal}}),
+                  {QStringLiteral("El valor no puede ser mayor que 9999."), Campo::Sucursal}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(Requeridos, TipoDeDocumento)
@@ -169,11 +169,11 @@ TEST(Requeridos, TipoDeDocumento)
     v.documento.clear();
     ASSERT_TRUE(requeridosVenta(v).has_value());
     EXPECT_EQ(requeridosVenta(v)->mensaje, QStringLiteral("Debe completar el campo Tipo de documento."));
-    EXPECT_EQ(requeridosVenta(v)->campo, detalle::campo::tipoDoc);
+    EXPECT_EQ(requeridosVenta(v)->campo, Campo::TipoDocume);
     Obra o;
     o.apellidoNombre = QStringLiteral("X");
     ASSERT_TRUE(requeridosObra(o).has_value());
-    EXPECT_EQ(requeridosObra(o)->campo, detalle::campo::tipoDoc);
+    EXPECT_EQ(requeridosObra(o)->campo, Campo::TipoDocume);
 }
 
 TEST(RequeridosVenta, NombreFechaSucursalYEmision)
@@ -181,13 +181,13 @@ TEST(RequeridosVenta, NombreFechaSucursalYEmision)
     Venta v = ventaBase();
     EXPECT_FALSE(requeridosVenta(v).has_value());
     v.nroEmision.reset();
-    EXPECT_EQ(requeridosVenta(v)->campo, detalle::campo::nroEmision);
+    EXPECT_EQ(requeridosVenta(v)->campo, Campo::NroEmision);
     v.sucursal.reset();
-    EXPECT_EQ(requeridosVenta(v)->campo, detalle::campo::sucursal);
+    EXPECT_EQ(requeridosVenta(v)->campo, Campo::Sucursal);
     v.fechaEmision = QDate();
-    EXPECT_EQ(requeridosVenta(v)->campo, detalle::campo::fechaEmision);
+    EXPECT_EQ(requeridosVenta(v)->campo, Campo::FechaEmision);
     v.apellidoNombre = QStringLiteral("  ");
-    EXPECT_EQ(requeridosVenta(v)->campo, detalle::campo::nombre);
+    EXPECT_EQ(requeridosVenta(v)->campo, Campo::ApellidoNombre);
 }
 
 TEST(Remito, Composicion)
@@ -254,32 +254,32 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ChequeoObra,
     ::testing::Values(CasoObra{"validaSinExpediente", [](Obra&) {}, {}},
                       CasoObra{"cuitDelAgentePermitido", [](Obra& o) { o.documento = QStringLiteral("30712345671"); }, {}},
-                      CasoObra{"cuitVacio", [](Obra& o) { o.documento.clear(); }, {kCuitOblig, detalle::campo::cuit}},
+                      CasoObra{"cuitVacio", [](Obra& o) { o.documento.clear(); }, {kCuitOblig, Campo::Documento}},
                       CasoObra{"numeroVacio",
                                [](Obra& o) {
                                    o.tipoDocume = 4;
                                    o.controlCUIT = false;
                                    o.documento.clear();
                                },
-                               {kNroDoc, detalle::campo::nroDoc}},
+                               {kNroDoc, Campo::Documento}},
                       CasoObra{"mismoDia", [](Obra& o) { o.fechaFin = o.fechaInicio; }, {}},
                       CasoObra{
-                          "finUnDiaAntes", [](Obra& o) { o.fechaFin = o.fechaInicio.addDays(-1); }, {kFechas, detalle::campo::fechaFin}},
+                          "finUnDiaAntes", [](Obra& o) { o.fechaFin = o.fechaInicio.addDays(-1); }, {kFechas, Campo::FechaFin}},
                       CasoObra{"fechasFueraDelPeriodoPermitidas", [](Obra& o) { o.fechaInicio = QDate(1999, 1, 1); }, {}},
                       CasoObra{"expedienteCompleto", [](Obra& o) { exp(o, "AB", "12", "5"); }, {}},
                       CasoObra{"expedienteEnBlanco", [](Obra& o) { exp(o, " ", "  ", ""); }, {}},
-                      CasoObra{"unaLetra", [](Obra& o) { exp(o, "A", "12", "5"); }, {kDosLetras, detalle::campo::expediente1}},
-                      CasoObra{"soloLetras", [](Obra& o) { exp(o, "AB", "", ""); }, {kMayorCero, detalle::campo::expediente2}},
-                      CasoObra{"parte2Cero", [](Obra& o) { exp(o, "AB", "000000", "5"); }, {kMayorCero, detalle::campo::expediente2}},
-                      CasoObra{"parte3Vacia", [](Obra& o) { exp(o, "AB", "12", ""); }, {kMayorCero, detalle::campo::expediente3}},
-                      CasoObra{"parte3Cero", [](Obra& o) { exp(o, "AB", "12", "0000"); }, {kMayorCero, detalle::campo::expediente3}},
-                      CasoObra{"soloNumeros", [](Obra& o) { exp(o, "", "12", "5"); }, {kDosLetras, detalle::campo::expediente1}},
+                      CasoObra{"unaLetra", [](Obra& o) { exp(o, "A", "12", "5"); }, {kDosLetras, Campo::Expediente1}},
+                      CasoObra{"soloLetras", [](Obra& o) { exp(o, "AB", "", ""); }, {kMayorCero, Campo::Expediente2}},
+                      CasoObra{"parte2Cero", [](Obra& o) { exp(o, "AB", "000000", "5"); }, {kMayorCero, Campo::Expediente2}},
+                      CasoObra{"parte3Vacia", [](Obra& o) { exp(o, "AB", "12", ""); }, {kMayorCero, Campo::Expediente3}},
+                      CasoObra{"parte3Cero", [](Obra& o) { exp(o, "AB", "12", "0000"); }, {kMayorCero, Campo::Expediente3}},
+                      CasoObra{"soloNumeros", [](Obra& o) { exp(o, "", "12", "5"); }, {kDosLetras, Campo::Expediente1}},
                       CasoObra{"fechasAntesQueExpediente",
                                [](Obra& o) {
                                    o.fechaFin = QDate(2000, 1, 1);
                                    exp(o, "A", "", "");
                                },
-                               {kFechas, detalle::campo::fechaFin}}),
+                               {kFechas, Campo::FechaFin}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,27 +288,27 @@ INSTANTIATE_TEST_SUITE_P(
         CasoObra{"nombreConControl",
                  [](Obra& o) { o.apellidoNombre = QStringLiteral("SUR\x1f"); },
                  {QStringLiteral("El campo Apellido y Nombre / Razón Social contiene un caracter no válido: 'código 31'."),
-                  detalle::campo::nombre}},
+                  Campo::ApellidoNombre}},
         CasoObra{"porcentajeMaximo", [](Obra& o) { o.porcEjecucion = 99; }, {}},
         CasoObra{"porcentaje150",
                  [](Obra& o) { o.porcEjecucion = 150; },
-                 {QStringLiteral("El valor no puede ser mayor que 99."), detalle::campo::porcEjecucion}},
+                 {QStringLiteral("El valor no puede ser mayor que 99."), Campo::PorcEjecucion}},
         CasoObra{"superficieCubiertaCero",
                  [](Obra& o) { o.supCub = 0; },
-                 {QStringLiteral("El valor debe estar entre 1 y 9999999."), detalle::campo::supCub}},
+                 {QStringLiteral("El valor debe estar entre 1 y 9999999."), Campo::SupCub}},
         CasoObra{"semicubiertaExcedida",
                  [](Obra& o) { o.supSemiCub = 12345678; },
-                 {QStringLiteral("El valor no puede ser mayor que 9999999."), detalle::campo::supSemiCub}},
-        CasoObra{"letrasEnLaParte2", [](Obra& o) { exp(o, "AB", "12C456", "1234"); }, {kMayorCero, detalle::campo::expediente2}},
-        CasoObra{"letrasEnLaParte3", [](Obra& o) { exp(o, "AB", "123456", "12X"); }, {kMayorCero, detalle::campo::expediente3}},
-        CasoObra{"digitoEnLaParte1", [](Obra& o) { exp(o, "A1", "123456", "1234"); }, {kDosLetras, detalle::campo::expediente1}},
-        CasoObra{"tresLetras", [](Obra& o) { exp(o, "ABC", "123456", "1234"); }, {kDosLetras, detalle::campo::expediente1}},
+                 {QStringLiteral("El valor no puede ser mayor que 9999999."), Campo::SupSemiCub}},
+        CasoObra{"letrasEnLaParte2", [](Obra& o) { exp(o, "AB", "12C456", "1234"); }, {kMayorCero, Campo::Expediente2}},
+        CasoObra{"letrasEnLaParte3", [](Obra& o) { exp(o, "AB", "123456", "12X"); }, {kMayorCero, Campo::Expediente3}},
+        CasoObra{"digitoEnLaParte1", [](Obra& o) { exp(o, "A1", "123456", "1234"); }, {kDosLetras, Campo::Expediente1}},
+        CasoObra{"tresLetras", [](Obra& o) { exp(o, "ABC", "123456", "1234"); }, {kDosLetras, Campo::Expediente1}},
         CasoObra{"parte2DeSieteDigitos",
                  [](Obra& o) { exp(o, "AB", "1234567", "1234"); },
-                 {QStringLiteral("El valor no puede ser mayor que 999999."), detalle::campo::expediente2}},
+                 {QStringLiteral("El valor no puede ser mayor que 999999."), Campo::Expediente2}},
         CasoObra{"parte3DeCincoDigitos",
                  [](Obra& o) { exp(o, "AB", "123456", "12345"); },
-                 {QStringLiteral("El valor debe estar entre 1 y 9999."), detalle::campo::expediente3}}),
+                 {QStringLiteral("El valor debe estar entre 1 y 9999."), Campo::Expediente3}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(Expediente, ComposicionYPartes)
@@ -403,40 +403,40 @@ INSTANTIATE_TEST_SUITE_P(
     Casos, ChequeoDomicilio,
     ::testing::Values(
         CasoDom{"calleYNumero", 1, [](Domicilio&) {}, {}},
-        CasoDom{"sinCalleNiRuta", 1, [](Domicilio& d) { d.calle.clear(); }, {kCalleORuta, detalle::campo::calle, Caja::Info}},
-        CasoDom{"rutaCeroCuentaComoNinguna", 1, [](Domicilio& d) { ruta(d, "0", ""); }, {kCalleORuta, detalle::campo::calle, Caja::Info}},
-        CasoDom{"sinNumeroNiSN", 1, [](Domicilio& d) { d.numero.clear(); }, {kNroCasa, detalle::campo::nroCasa, Caja::Info}},
-        CasoDom{"numeroCeroSinSN", 1, [](Domicilio& d) { d.numero = QStringLiteral("0"); }, {kNroCasa, detalle::campo::nroCasa, Caja::Info}},
-        CasoDom{"snSinObservacion", 1, [](Domicilio& d) { d.numero = QStringLiteral("0"); d.sinNumero = true; }, {kObs, detalle::campo::observacion, Caja::Info}},
+        CasoDom{"sinCalleNiRuta", 1, [](Domicilio& d) { d.calle.clear(); }, {kCalleORuta, Campo::Calle, Caja::Info}},
+        CasoDom{"rutaCeroCuentaComoNinguna", 1, [](Domicilio& d) { ruta(d, "0", ""); }, {kCalleORuta, Campo::Calle, Caja::Info}},
+        CasoDom{"sinNumeroNiSN", 1, [](Domicilio& d) { d.numero.clear(); }, {kNroCasa, Campo::Numero, Caja::Info}},
+        CasoDom{"numeroCeroSinSN", 1, [](Domicilio& d) { d.numero = QStringLiteral("0"); }, {kNroCasa, Campo::Numero, Caja::Info}},
+        CasoDom{"snSinObservacion", 1, [](Domicilio& d) { d.numero = QStringLiteral("0"); d.sinNumero = true; }, {kObs, Campo::Observacion, Caja::Info}},
         CasoDom{"snConObservacion", 1, [](Domicilio& d) { d.numero.clear(); d.sinNumero = true; d.observacion = QStringLiteral("FRENTE A LA PLAZA"); }, {}},
-        CasoDom{"calleConRuta", 1, [](Domicilio& d) { d.ruta = QStringLiteral("2"); }, {kCalleYRuta, detalle::campo::calle, Caja::Info}},
-        CasoDom{"calleConKm", 1, [](Domicilio& d) { d.km = QStringLiteral("35"); }, {kCalleYRuta, detalle::campo::calle, Caja::Info}},
-        CasoDom{"calleConRutaCeroEsRutaDada", 1, [](Domicilio& d) { d.ruta = QStringLiteral("0"); }, {kCalleYRuta, detalle::campo::calle, Caja::Info}},
-        CasoDom{"numeroConRuta", 1, [](Domicilio& d) { d.calle.clear(); d.ruta = QStringLiteral("2"); d.km = QStringLiteral("35"); }, {kCalleYRuta, detalle::campo::calle, Caja::Info}},
-        CasoDom{"rutaSinKm", 1, [](Domicilio& d) { ruta(d, "2", ""); }, {kRutaYKm, detalle::campo::ruta, Caja::Info}},
-        CasoDom{"kmSinRuta", 1, [](Domicilio& d) { ruta(d, "", "35"); }, {kRutaYKm, detalle::campo::ruta, Caja::Info}},
-        CasoDom{"rutaYKmSinObservacion", 1, [](Domicilio& d) { ruta(d, "2", "35"); }, {kObs, detalle::campo::observacion, Caja::Info}},
+        CasoDom{"calleConRuta", 1, [](Domicilio& d) { d.ruta = QStringLiteral("2"); }, {kCalleYRuta, Campo::Calle, Caja::Info}},
+        CasoDom{"calleConKm", 1, [](Domicilio& d) { d.km = QStringLiteral("35"); }, {kCalleYRuta, Campo::Calle, Caja::Info}},
+        CasoDom{"calleConRutaCeroEsRutaDada", 1, [](Domicilio& d) { d.ruta = QStringLiteral("0"); }, {kCalleYRuta, Campo::Calle, Caja::Info}},
+        CasoDom{"numeroConRuta", 1, [](Domicilio& d) { d.calle.clear(); d.ruta = QStringLiteral("2"); d.km = QStringLiteral("35"); }, {kCalleYRuta, Campo::Calle, Caja::Info}},
+        CasoDom{"rutaSinKm", 1, [](Domicilio& d) { ruta(d, "2", ""); }, {kRutaYKm, Campo::Ruta, Caja::Info}},
+        CasoDom{"kmSinRuta", 1, [](Domicilio& d) { ruta(d, "", "35"); }, {kRutaYKm, Campo::Ruta, Caja::Info}},
+        CasoDom{"rutaYKmSinObservacion", 1, [](Domicilio& d) { ruta(d, "2", "35"); }, {kObs, Campo::Observacion, Caja::Info}},
         CasoDom{"rutaYKmConObservacion", 1, [](Domicilio& d) { ruta(d, "2", "35"); d.observacion = QStringLiteral("ACCESO NORTE"); }, {}},
         CasoDom{"rutaCeroConKm", 1, [](Domicilio& d) { ruta(d, "0", "35"); d.observacion = QStringLiteral("X"); }, {}},
-        CasoDom{"cpVacio", 1, [](Domicilio& d) { d.cPostal.clear(); }, {kCpVacio, detalle::campo::cPostal, Caja::Info}},
-        CasoDom{"cpDeOtraProvincia", 1, [](Domicilio& d) { d.cPostal = QStringLiteral("1001"); }, {kCpInvalido, detalle::campo::cPostal, Caja::Info}},
-        CasoDom{"cpNoNumerico", 1, [](Domicilio& d) { d.cPostal = QStringLiteral("19A"); }, {kCpInvalido, detalle::campo::cPostal, Caja::Info}},
-        CasoDom{"localidadVacia", 1, [](Domicilio& d) { d.localidad = QStringLiteral(" "); }, {kLocalidad, detalle::campo::localidad, Caja::Info}},
-        CasoDom{"mailSinArroba", 1, [](Domicilio& d) { d.email = QStringLiteral("ventas.ejemplo.com"); }, {kMail, detalle::campo::mail, Caja::Info}},
+        CasoDom{"cpVacio", 1, [](Domicilio& d) { d.cPostal.clear(); }, {kCpVacio, Campo::CPostal, Caja::Info}},
+        CasoDom{"cpDeOtraProvincia", 1, [](Domicilio& d) { d.cPostal = QStringLiteral("1001"); }, {kCpInvalido, Campo::CPostal, Caja::Info}},
+        CasoDom{"cpNoNumerico", 1, [](Domicilio& d) { d.cPostal = QStringLiteral("19A"); }, {kCpInvalido, Campo::CPostal, Caja::Info}},
+        CasoDom{"localidadVacia", 1, [](Domicilio& d) { d.localidad = QStringLiteral(" "); }, {kLocalidad, Campo::Localidad, Caja::Info}},
+        CasoDom{"mailSinArroba", 1, [](Domicilio& d) { d.email = QStringLiteral("ventas.ejemplo.com"); }, {kMail, Campo::Email, Caja::Info}},
         CasoDom{"mailConArroba", 1, [](Domicilio& d) { d.email = QStringLiteral("ventas@ejemplo.com"); }, {}},
-        CasoDom{"partidoCeroConPartida", 1, [](Domicilio& d) { d.partida = QStringLiteral("123456"); }, {kPartido0, detalle::campo::partido, Caja::Info}},
-        CasoDom{"partidoCorto", 1, [](Domicilio& d) { d.partido = QStringLiteral("12"); }, {kPartido3, detalle::campo::partido, Caja::Info}},
-        CasoDom{"partidaCero", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); }, {kPartida0, detalle::campo::partida, Caja::Info}},
-        CasoDom{"partidaCorta", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("12345"); }, {kPartida6, detalle::campo::partida, Caja::Info}},
-        CasoDom{"digitoVacio", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("123456"); d.digito.clear(); }, {kDigito, detalle::campo::digito, Caja::Info}},
+        CasoDom{"partidoCeroConPartida", 1, [](Domicilio& d) { d.partida = QStringLiteral("123456"); }, {kPartido0, Campo::Partido, Caja::Info}},
+        CasoDom{"partidoCorto", 1, [](Domicilio& d) { d.partido = QStringLiteral("12"); }, {kPartido3, Campo::Partido, Caja::Info}},
+        CasoDom{"partidaCero", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); }, {kPartida0, Campo::Partida, Caja::Info}},
+        CasoDom{"partidaCorta", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("12345"); }, {kPartida6, Campo::Partida, Caja::Info}},
+        CasoDom{"digitoVacio", 1, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("123456"); d.digito.clear(); }, {kDigito, Campo::Digito, Caja::Info}},
         CasoDom{"partidoPartidaCompleto", 2, [](Domicilio& d) { d.partido = QStringLiteral("012"); d.partida = QStringLiteral("123456"); d.digito = QStringLiteral("7"); }, {}},
-        CasoDom{"soloDigitoNoCero", 1, [](Domicilio& d) { d.digito = QStringLiteral("5"); }, {kPartido0, detalle::campo::partido, Caja::Info}},
+        CasoDom{"soloDigitoNoCero", 1, [](Domicilio& d) { d.digito = QStringLiteral("5"); }, {kPartido0, Campo::Partido, Caja::Info}},
         CasoDom{"corralonNoInforma", 1, [](Domicilio&) {}, {}},
-        CasoDom{"corralonTodoVacio", 1, [](Domicilio& d) { d.partido.clear(); d.partida.clear(); d.digito.clear(); }, {kPdoPda1, detalle::campo::partido, Caja::Info}},
-        CasoDom{"obraSinPartidoPartida", 2, [](Domicilio&) {}, {kPdoPda2, detalle::campo::partido, Caja::Info}},
-        CasoDom{"obraTodoVacio", 2, [](Domicilio& d) { d.partido.clear(); d.partida.clear(); d.digito.clear(); }, {kPdoPda2, detalle::campo::partido, Caja::Info}},
-        CasoDom{"calleAntesQueCp", 1, [](Domicilio& d) { d.calle.clear(); d.cPostal.clear(); }, {kCalleORuta, detalle::campo::calle, Caja::Info}},
-        CasoDom{"cpAntesQuePartido", 2, [](Domicilio& d) { d.cPostal = QStringLiteral("9999"); }, {kCpInvalido, detalle::campo::cPostal, Caja::Info}}),
+        CasoDom{"corralonTodoVacio", 1, [](Domicilio& d) { d.partido.clear(); d.partida.clear(); d.digito.clear(); }, {kPdoPda1, Campo::Partido, Caja::Info}},
+        CasoDom{"obraSinPartidoPartida", 2, [](Domicilio&) {}, {kPdoPda2, Campo::Partido, Caja::Info}},
+        CasoDom{"obraTodoVacio", 2, [](Domicilio& d) { d.partido.clear(); d.partida.clear(); d.digito.clear(); }, {kPdoPda2, Campo::Partido, Caja::Info}},
+        CasoDom{"calleAntesQueCp", 1, [](Domicilio& d) { d.calle.clear(); d.cPostal.clear(); }, {kCalleORuta, Campo::Calle, Caja::Info}},
+        CasoDom{"cpAntesQuePartido", 2, [](Domicilio& d) { d.cPostal = QStringLiteral("9999"); }, {kCpInvalido, Campo::CPostal, Caja::Info}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 const QString kMayorQue = QStringLiteral("El valor no puede ser mayor que %1.");
@@ -448,40 +448,40 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDom{"numeroExcedido",
                 1,
                 [](Domicilio& d) { d.numero = QStringLiteral("99999999"); },
-                {kMayorQue.arg(99999), detalle::campo::nroCasa, Caja::Info}},
+                {kMayorQue.arg(99999), Campo::Numero, Caja::Info}},
         CasoDom{"numeroConLetras",
                 1,
                 [](Domicilio& d) { d.numero = QStringLiteral("12B"); },
-                {QStringLiteral("El campo Número admite sólo dígitos."), detalle::campo::nroCasa, Caja::Info}},
+                {QStringLiteral("El campo Número admite sólo dígitos."), Campo::Numero, Caja::Info}},
         CasoDom{"telefonoDe20Digitos",
                 1,
                 [](Domicilio& d) { d.telNro = QStringLiteral("12345678901234567890"); },
-                {kMayorQue.arg(9999999999), QStringLiteral("VTB_TelNro"), Caja::Info}},
+                {kMayorQue.arg(9999999999), Campo::TelNro, Caja::Info}},
         CasoDom{"telefonoDe10Digitos", 1, [](Domicilio& d) { d.telNro = QStringLiteral("9999999999"); }, {}},
         CasoDom{"prefijoConSigno",
                 1,
                 [](Domicilio& d) { d.faxPref = QStringLiteral("-11"); },
-                {QStringLiteral("El campo Fax admite sólo dígitos."), QStringLiteral("VTB_FaxPref"), Caja::Info}},
+                {QStringLiteral("El campo Fax admite sólo dígitos."), Campo::FaxPref, Caja::Info}},
         CasoDom{"calleDe41",
                 1,
                 [](Domicilio& d) { d.calle = QString(41, u'C'); },
-                {QStringLiteral("El campo Calle admite hasta 40 caracteres."), detalle::campo::calle, Caja::Info}},
+                {QStringLiteral("El campo Calle admite hasta 40 caracteres."), Campo::Calle, Caja::Info}},
         CasoDom{"calleConCampana",
                 1,
                 [](Domicilio& d) { d.calle = QStringLiteral("SAN\aMARTIN"); },
-                {QStringLiteral("El campo Calle contiene un caracter no válido: 'código 7'."), detalle::campo::calle, Caja::Info}},
+                {QStringLiteral("El campo Calle contiene un caracter no válido: 'código 7'."), Campo::Calle, Caja::Info}},
         CasoDom{"localidadEnChino",
                 1,
                 [](Domicilio& d) { d.localidad = QStringLiteral("北京"); },
-                {QStringLiteral("El campo Localidad contiene un caracter no válido: '北'."), detalle::campo::localidad, Caja::Info}},
+                {QStringLiteral("El campo Localidad contiene un caracter no válido: '北'."), Campo::Localidad, Caja::Info}},
         CasoDom{"mailConEmoji",
                 1,
                 [](Domicilio& d) { d.email = QStringLiteral("A\U0001F600@X.COM"); },
-                {QStringLiteral("El campo E-Mail contiene un caracter no válido: '\U0001F600'."), detalle::campo::mail, Caja::Info}},
+                {QStringLiteral("El campo E-Mail contiene un caracter no válido: '\U0001F600'."), Campo::Email, Caja::Info}},
         CasoDom{"observacionDe26",
                 1,
                 [](Domicilio& d) { d.observacion = QString(26, u'O'); },
-                {QStringLiteral("El campo Observaciones admite hasta 25 caracteres."), detalle::campo::observacion, Caja::Info}},
+                {QStringLiteral("El campo Observaciones admite hasta 25 caracteres."), Campo::Observacion, Caja::Info}},
         CasoDom{"acentosLatin1", 1, [](Domicilio& d) { d.calle = QStringLiteral("AVDA. GÜEMES ÑANDÚ"); }, {}},
         CasoDom{"partidaDeSieteDigitos",
                 2,
@@ -490,7 +490,7 @@ INSTANTIATE_TEST_SUITE_P(
                     d.partida = QStringLiteral("1234567");
                     d.digito = QStringLiteral("1");
                 },
-                {kMayorQue.arg(999999), detalle::campo::partida, Caja::Info}}),
+                {kMayorQue.arg(999999), Campo::Partida, Caja::Info}}),
     [](const auto& info) { return std::string(info.param.nombre); });
 
 TEST(CodigoPostal, CompletaPorCodigoOPorLocalidad)

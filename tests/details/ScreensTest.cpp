@@ -70,9 +70,16 @@ public:
         EXPECT_NE(c, nullptr) << nombre.toStdString();
         return c;
     }
-    static void escribo(QWidget* w, const QString& nombre, const QString& texto)
+    // The control a screen shows a field of the record in.
+    template <class W = QLineEdit, class Pantalla> static W* campoDe(const Pantalla* f, Campo campo)
     {
-        QLineEdit* e = campoDe(w, nombre);
+        W* c = qobject_cast<W*>(f->control(campo));
+        EXPECT_NE(c, nullptr) << int(campo);
+        return c;
+    }
+    template <class Pantalla> static void escribo(const Pantalla* f, Campo campo, const QString& texto)
+    {
+        QLineEdit* e = campoDe(f, campo);
         e->setFocus();
         e->selectAll();
         QTest::keyClicks(e, texto);
@@ -81,9 +88,9 @@ public:
         QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(e, &salida);
     }
-    static void elijoTipo(QWidget* w, int id)
+    static void elijoTipo(const PantallaDetalle* f, int id)
     {
-        auto* cbo = campoDe<QComboBox>(w, QStringLiteral("cboTipoDoc"));
+        auto* cbo = campoDe<QComboBox>(f, Campo::TipoDocume);
         cbo->setCurrentIndex(findComboItem(cbo, id));
     }
     QString ultimo() const { return mensajes_.empty() ? QString() : mensajes_.back().texto; }
@@ -107,15 +114,15 @@ public:
     bool comoCajaModal_ = false;
 };
 
-void llenoVenta(QWidget* f, const QString& fecha)
+void llenoVenta(const FrmDatosCorralones* f, const QString& fecha)
 {
-    PantallaTest::escribo(f, detalle::campo::nombre, QStringLiteral("perez juan"));
+    PantallaTest::escribo(f, Campo::ApellidoNombre, QStringLiteral("perez juan"));
     PantallaTest::elijoTipo(f, 1);
-    PantallaTest::escribo(f, detalle::campo::cuit, QStringLiteral("20123456786"));
-    PantallaTest::escribo(f, detalle::campo::fechaEmision, fecha);
-    PantallaTest::escribo(f, detalle::campo::sucursal, QStringLiteral("1"));
-    PantallaTest::escribo(f, detalle::campo::nroEmision, QStringLiteral("123"));
-    PantallaTest::escribo(f, detalle::campo::importe, QStringLiteral("1234,5"));
+    PantallaTest::escribo(f, Campo::Documento, QStringLiteral("20123456786"));
+    PantallaTest::escribo(f, Campo::FechaEmision, fecha);
+    PantallaTest::escribo(f, Campo::Sucursal, QStringLiteral("1"));
+    PantallaTest::escribo(f, Campo::NroEmision, QStringLiteral("123"));
+    PantallaTest::escribo(f, Campo::Importe, QStringLiteral("1234,5"));
 }
 
 // A second decimal, typed or pasted, is refused with the message every other door gives.
@@ -124,9 +131,9 @@ TEST_F(PantallaTest, ImporteRehusaElSegundoDecimalConSuMensaje)
     FrmDatosCorralones f(nullptr, session());
     f.show();
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
-    auto* importe = campoDe(&f, detalle::campo::importe);
+    auto* importe = campoDe(&f, Campo::Importe);
     const std::string mensaje = "El campo Importe total de la factura admite un solo decimal.";
-    escribo(&f, detalle::campo::importe, QStringLiteral("1234,56"));
+    escribo(&f, Campo::Importe, QStringLiteral("1234,56"));
     QCoreApplication::processEvents();
     EXPECT_EQ(todos(), mensaje);
     EXPECT_TRUE(importe->hasFocus()); // back in the entry, the amount as it was
@@ -151,9 +158,9 @@ TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
     EXPECT_EQ(f.modo(), 3);
     llenoVenta(&f, QStringLiteral("15022006"));
-    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("PEREZ JUAN")); // the name filter turns keys to upper case
-    EXPECT_EQ(campoDe(&f, detalle::campo::importe)->text(), QStringLiteral("1.234,5"));
-    EXPECT_EQ(campoDe(&f, detalle::campo::sucursal)->text(), QStringLiteral("0001"));
+    EXPECT_EQ(campoDe(&f, Campo::ApellidoNombre)->text(), QStringLiteral("PEREZ JUAN")); // the name filter turns keys to upper case
+    EXPECT_EQ(campoDe(&f, Campo::Importe)->text(), QStringLiteral("1.234,5"));
+    EXPECT_EQ(campoDe(&f, Campo::Sucursal)->text(), QStringLiteral("0001"));
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(f.modo(), 0);
@@ -180,14 +187,14 @@ TEST_F(PantallaTest, CorralonesImporteTipeadoTrasUnClic)
     FrmDatosCorralones f(nullptr, session());
     activo(&f);
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
-    auto* importe = campoDe(&f, detalle::campo::importe);
+    auto* importe = campoDe(&f, Campo::Importe);
     EXPECT_EQ(importe->text(), QStringLiteral("0,0"));
-    escribo(&f, detalle::campo::nombre, QStringLiteral("perez juan"));
+    escribo(&f, Campo::ApellidoNombre, QStringLiteral("perez juan"));
     elijoTipo(&f, 1);
-    escribo(&f, detalle::campo::cuit, QStringLiteral("20123456786"));
-    escribo(&f, detalle::campo::fechaEmision, QStringLiteral("15022006"));
-    escribo(&f, detalle::campo::sucursal, QStringLiteral("1"));
-    escribo(&f, detalle::campo::nroEmision, QStringLiteral("123"));
+    escribo(&f, Campo::Documento, QStringLiteral("20123456786"));
+    escribo(&f, Campo::FechaEmision, QStringLiteral("15022006"));
+    escribo(&f, Campo::Sucursal, QStringLiteral("1"));
+    escribo(&f, Campo::NroEmision, QStringLiteral("123"));
     // The text is right-aligned: its 0 is the leftmost character.
     const int antesDelCero = importe->width() - importe->fontMetrics().horizontalAdvance(importe->text()) - 6;
     QTest::mouseClick(importe, Qt::LeftButton, {}, QPoint(antesDelCero, importe->height() / 2));
@@ -209,7 +216,7 @@ TEST_F(PantallaTest, CorralonesFechaFueraDelPeriodoNoGuarda)
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Info);
     EXPECT_EQ(ultimo(), QStringLiteral("La fecha de emisón debe estar en el rango del 01/01/2006 al 30/04/2006"));
     EXPECT_EQ(f.modo(), 3); // still entering, with what was typed
-    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("PEREZ JUAN"));
+    EXPECT_EQ(campoDe(&f, Campo::ApellidoNombre)->text(), QStringLiteral("PEREZ JUAN"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
     f.botones()->trigger(QStringLiteral("C"));
     EXPECT_EQ(f.modo(), 4);
@@ -227,7 +234,7 @@ TEST_F(PantallaTest, CorralonesFallaAlGuardarDejaLaPantallaComoEstaba)
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Error);
     EXPECT_TRUE(ultimo().contains(QStringLiteral("disco lleno")));
     EXPECT_EQ(f.modo(), 3);
-    EXPECT_EQ(campoDe(&f, detalle::campo::nroEmision)->text(), QStringLiteral("00000123"));
+    EXPECT_EQ(campoDe(&f, Campo::NroEmision)->text(), QStringLiteral("00000123"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
 }
 
@@ -276,13 +283,13 @@ TEST_F(PantallaTest, CorralonesModificaYElimina)
     FrmDatosCorralones f(nullptr, session());
     f.show();
     EXPECT_EQ(f.modo(), 0);
-    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("A"));
+    EXPECT_EQ(campoDe(&f, Campo::ApellidoNombre)->text(), QStringLiteral("A"));
     f.botones()->trigger(QStringLiteral("M"));
     EXPECT_EQ(f.modo(), 1);
-    escribo(&f, detalle::campo::nroEmision, QStringLiteral("2"));
+    escribo(&f, Campo::NroEmision, QStringLiteral("2"));
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_EQ(ultimo(), QStringLiteral("Estos datos ya fueron ingresados."));
-    escribo(&f, detalle::campo::nroEmision, QStringLiteral("9"));
+    escribo(&f, Campo::NroEmision, QStringLiteral("9"));
     mensajes_.clear();
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
@@ -295,7 +302,7 @@ TEST_F(PantallaTest, CorralonesModificaYElimina)
     respuesta_ = true;
     f.botones()->trigger(QStringLiteral("E"));
     EXPECT_EQ(f.modelo()->rowCount(), 1);
-    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("B"));
+    EXPECT_EQ(campoDe(&f, Campo::ApellidoNombre)->text(), QStringLiteral("B"));
 }
 
 TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
@@ -305,22 +312,22 @@ TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Datos Empresas Constructoras"));
     f.botones()->trigger(QStringLiteral("A"));
-    escribo(&f, detalle::campo::nombre, QStringLiteral("MUNICIPIO"));
+    escribo(&f, Campo::ApellidoNombre, QStringLiteral("MUNICIPIO"));
     elijoTipo(&f, 1);
-    escribo(&f, detalle::campo::cuit, QStringLiteral("30712345671")); // the agent's own CUIT is allowed here
-    escribo(&f, detalle::campo::fechaInicio, QStringLiteral("01032006"));
-    escribo(&f, detalle::campo::fechaFin, QStringLiteral("01122006"));
-    escribo(&f, detalle::campo::porcEjecucion, QStringLiteral("25"));
-    escribo(&f, detalle::campo::supCub, QStringLiteral("150"));
-    escribo(&f, detalle::campo::supSemiCub, QStringLiteral("20"));
-    escribo(&f, detalle::campo::expediente1, QStringLiteral("a1b"));
-    EXPECT_EQ(campoDe(&f, detalle::campo::expediente1)->text(), QStringLiteral("AB"));
+    escribo(&f, Campo::Documento, QStringLiteral("30712345671")); // the agent's own CUIT is allowed here
+    escribo(&f, Campo::FechaInicio, QStringLiteral("01032006"));
+    escribo(&f, Campo::FechaFin, QStringLiteral("01122006"));
+    escribo(&f, Campo::PorcEjecucion, QStringLiteral("25"));
+    escribo(&f, Campo::SupCub, QStringLiteral("150"));
+    escribo(&f, Campo::SupSemiCub, QStringLiteral("20"));
+    escribo(&f, Campo::Expediente1, QStringLiteral("a1b"));
+    EXPECT_EQ(campoDe(&f, Campo::Expediente1)->text(), QStringLiteral("AB"));
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_EQ(ultimo(), QStringLiteral("Debe ingresar un número mayor a cero."));
     EXPECT_EQ(f.modo(), 3);
-    escribo(&f, detalle::campo::expediente2, QStringLiteral("12"));
-    escribo(&f, detalle::campo::expediente3, QStringLiteral("5"));
-    EXPECT_EQ(campoDe(&f, detalle::campo::expediente2)->text(), QStringLiteral("000012"));
+    escribo(&f, Campo::Expediente2, QStringLiteral("12"));
+    escribo(&f, Campo::Expediente3, QStringLiteral("5"));
+    EXPECT_EQ(campoDe(&f, Campo::Expediente2)->text(), QStringLiteral("000012"));
     mensajes_.clear();
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
@@ -345,15 +352,15 @@ TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
     EXPECT_EQ(e.modo(), 3);
     EXPECT_TRUE(campoDe<QCheckBox>(&e, QStringLiteral("chkInformaPdoPda"))->isChecked());
-    EXPECT_EQ(campoDe(&e, detalle::campo::partido)->text(), QStringLiteral("000"));
-    escribo(&e, detalle::campo::calle, QStringLiteral("san martin"));
-    escribo(&e, detalle::campo::nroCasa, QStringLiteral("123"));
-    auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
+    EXPECT_EQ(campoDe(&e, Campo::Partido)->text(), QStringLiteral("000"));
+    escribo(&e, Campo::Calle, QStringLiteral("san martin"));
+    escribo(&e, Campo::Numero, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, Campo::CPostal);
     cp->lineEdit()->setFocus();
     QTest::keyClicks(cp->lineEdit(), QStringLiteral("19"));
     EXPECT_EQ(cp->currentText(), QStringLiteral("1900 - PUERTO VALDORA")); // the first code beginning with 19
     EXPECT_EQ(cp->lineEdit()->selectedText(), QStringLiteral("00 - PUERTO VALDORA"));
-    escribo(&e, detalle::campo::localidad, QStringLiteral("puerto valdora"));
+    escribo(&e, Campo::Localidad, QStringLiteral("puerto valdora"));
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(e.modo(), 0);
@@ -376,8 +383,8 @@ TEST_F(PantallaTest, DomicilioCodigoPostalPorSuLocalidad)
     FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
     e.show();
     e.botones()->trigger(QStringLiteral("A"));
-    escribo(&e, detalle::campo::localidad, QStringLiteral("OTRA"));
-    auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
+    escribo(&e, Campo::Localidad, QStringLiteral("OTRA"));
+    auto* cp = campoDe<QComboBox>(&e, Campo::CPostal);
     cp->lineEdit()->setFocus();
     QTest::keyClicks(cp->lineEdit(), QStringLiteral("puerto v"));
     auto* completador = e.findChild<QCompleter*>();
@@ -388,7 +395,7 @@ TEST_F(PantallaTest, DomicilioCodigoPostalPorSuLocalidad)
     QTest::keyClick(lista, Qt::Key_Down);
     QTest::keyClick(lista, Qt::Key_Return);
     EXPECT_EQ(cp->currentText(), QStringLiteral("1900 - PUERTO VALDORA"));
-    EXPECT_EQ(campoDe(&e, detalle::campo::localidad)->text(), QStringLiteral("PUERTO VALDORA"));
+    EXPECT_EQ(campoDe(&e, Campo::Localidad)->text(), QStringLiteral("PUERTO VALDORA"));
 }
 
 TEST_F(PantallaTest, DomicilioCodigoPostalDeOtraProvinciaRechazado)
@@ -397,12 +404,12 @@ TEST_F(PantallaTest, DomicilioCodigoPostalDeOtraProvinciaRechazado)
     FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
     e.show();
     e.botones()->trigger(QStringLiteral("A"));
-    escribo(&e, detalle::campo::calle, QStringLiteral("SAN MARTIN"));
-    escribo(&e, detalle::campo::nroCasa, QStringLiteral("123"));
-    auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
+    escribo(&e, Campo::Calle, QStringLiteral("SAN MARTIN"));
+    escribo(&e, Campo::Numero, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, Campo::CPostal);
     cp->lineEdit()->setFocus();
     QTest::keyClicks(cp->lineEdit(), QStringLiteral("1001"));
-    escribo(&e, detalle::campo::localidad, QStringLiteral("CABALLITO"));
+    escribo(&e, Campo::Localidad, QStringLiteral("CABALLITO"));
     e.botones()->trigger(QStringLiteral("O"));
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Info);
@@ -424,8 +431,8 @@ TEST_F(PantallaTest, DomicilioCopiaDelMismoComprador)
     EXPECT_TRUE(copia->isVisible());
     e.botones()->trigger(QStringLiteral("A"));
     campoDe<QRadioButton>(&e, QStringLiteral("optCopiarDomicilio0"))->click();
-    EXPECT_EQ(campoDe(&e, detalle::campo::calle)->text(), QStringLiteral("BELGRANO"));
-    EXPECT_EQ(campoDe<QComboBox>(&e, detalle::campo::cPostal)->currentText(), QStringLiteral("1900 - PUERTO VALDORA"));
+    EXPECT_EQ(campoDe(&e, Campo::Calle)->text(), QStringLiteral("BELGRANO"));
+    EXPECT_EQ(campoDe<QComboBox>(&e, Campo::CPostal)->currentText(), QStringLiteral("1900 - PUERTO VALDORA"));
     e.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
     EXPECT_EQ(leoDomicilio(db(), key(), b, 1)->calle, QStringLiteral("BELGRANO"));
@@ -481,18 +488,18 @@ TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
     auto* provincia = campoDe<QComboBox>(&e, QStringLiteral("Cbo_Provincia"));
     provincia->setCurrentIndex(findComboItem(provincia, 2));
-    escribo(&e, detalle::campo::calle, QStringLiteral("SAN MARTIN"));
-    escribo(&e, detalle::campo::nroCasa, QStringLiteral("123"));
-    auto* cp = campoDe<QComboBox>(&e, detalle::campo::cPostal);
+    escribo(&e, Campo::Calle, QStringLiteral("SAN MARTIN"));
+    escribo(&e, Campo::Numero, QStringLiteral("123"));
+    auto* cp = campoDe<QComboBox>(&e, Campo::CPostal);
     cp->setCurrentIndex(cp->findData(1900));
-    escribo(&e, detalle::campo::localidad, QStringLiteral("PUERTO VALDORA"));
-    QLineEdit* partido = campoDe(&e, detalle::campo::partido);
-    QLineEdit* partida = campoDe(&e, detalle::campo::partida);
-    QLineEdit* digito = campoDe(&e, detalle::campo::digito);
+    escribo(&e, Campo::Localidad, QStringLiteral("PUERTO VALDORA"));
+    QLineEdit* partido = campoDe(&e, Campo::Partido);
+    QLineEdit* partida = campoDe(&e, Campo::Partida);
+    QLineEdit* digito = campoDe(&e, Campo::Digito);
     EXPECT_EQ(partido->text(), QStringLiteral("000"));
 
     // Passing through without typing keeps the zeros as they are shown when browsing.
-    campoDe<QWidget>(&e, detalle::campo::observacion)->setFocus();
+    campoDe<QWidget>(&e, Campo::Observacion)->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), partido);
     QTest::keyClick(partido, Qt::Key_Tab);
@@ -501,7 +508,7 @@ TEST_P(PartidoTipeado, CadaDigitoQuedaDondeSeTipeaYElFocoAvanzaListo)
     const int y = partido->height() / 2;
     switch (GetParam().comoLlega) {
     case 0:
-        campoDe<QWidget>(&e, detalle::campo::observacion)->setFocus();
+        campoDe<QWidget>(&e, Campo::Observacion)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         break;
     case 1:
@@ -543,7 +550,7 @@ TEST_F(PantallaTest, DigitoTipeadoDelanteDeOtrosNoSaltaDeCampo)
     e.botones()->trigger(QStringLiteral("A"));
     auto* provincia = campoDe<QComboBox>(&e, QStringLiteral("Cbo_Provincia"));
     provincia->setCurrentIndex(findComboItem(provincia, 2));
-    QLineEdit* partido = campoDe(&e, detalle::campo::partido);
+    QLineEdit* partido = campoDe(&e, Campo::Partido);
     partido->setFocus();
     partido->setText(QStringLiteral("02"));
     partido->setCursorPosition(0);
@@ -559,10 +566,10 @@ TEST_F(PantallaTest, CuitInvalidoUnSoloMensajeYElTipoAlcanzable)
     activo(&f);
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
     comoCajaModal_ = true;
-    escribo(&f, detalle::campo::nombre, QStringLiteral("PEREZ JUAN"));
+    escribo(&f, Campo::ApellidoNombre, QStringLiteral("PEREZ JUAN"));
     elijoTipo(&f, 1);
-    QLineEdit* cuit = campoDe(&f, detalle::campo::cuit);
-    auto* tipo = campoDe<QComboBox>(&f, QStringLiteral("cboTipoDoc"));
+    QLineEdit* cuit = campoDe(&f, Campo::Documento);
+    auto* tipo = campoDe<QComboBox>(&f, Campo::TipoDocume);
     QTest::mouseClick(cuit, Qt::LeftButton, {}, QPoint(cuit->width() - 2, cuit->height() / 2));
     ASSERT_EQ(QApplication::focusWidget(), cuit);
     QTest::keyClicks(cuit, QStringLiteral("20123456787"));
@@ -713,14 +720,14 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
 {
     FrmDatosCorralones corralones(nullptr, session());
     corralones.show();
-    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&corralones, detalle::campo::nombre)), QStringLiteral("corralones"));
+    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&corralones, Campo::ApellidoNombre)), QStringLiteral("corralones"));
     EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("IMPORTAR"))), QStringLiteral("importacion"));
     EXPECT_EQ(test::anclaConF1(corralones.botones()->buttonFor(QStringLiteral("EXPORTAR"))), QStringLiteral("revisar-exportar"));
 
     const int c = guardoVenta(db(), key(), venta());
     FrmDomicilio domicilio(nullptr, session(), 1, c, 1, kComprador);
     domicilio.show();
-    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&domicilio, detalle::campo::calle)), QStringLiteral("domicilio"));
+    EXPECT_EQ(test::anclaConF1(campoDe<QWidget>(&domicilio, Campo::Calle)), QStringLiteral("domicilio"));
 
     FrmCPostales postales(nullptr, session());
     postales.show();
@@ -737,8 +744,8 @@ TEST_F(PantallaTest, F1AbreLaGuiaEnElTemaDeCadaPantalla)
 // unticked at once, the zeros of the other fields go, the typed digit stays.
 TEST_F(PantallaTest, DigitoEnPartidoOPartidaDestildaNoInforma)
 {
-    for (const QString& nombre : {detalle::campo::partido, detalle::campo::partida}) {
-        const int c = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ JUAN"), nombre == detalle::campo::partido ? 1 : 2));
+    for (const Campo nombre : {Campo::Partido, Campo::Partida}) {
+        const int c = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ JUAN"), nombre == Campo::Partido ? 1 : 2));
         FrmDomicilio e(nullptr, session(), 1, c, 1, kComprador);
         activo(&e);
         ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
@@ -748,12 +755,12 @@ TEST_F(PantallaTest, DigitoEnPartidoOPartidaDestildaNoInforma)
         QTest::mouseClick(campo, Qt::LeftButton, {}, QPoint(campo->width() / 2, campo->height() / 2));
         campo->selectAll(); // the user replaces the zeros
         QTest::keyClick(campo, Qt::Key_1);
-        EXPECT_FALSE(noInforma->isChecked()) << nombre.toStdString();
-        EXPECT_EQ(campo->text(), QStringLiteral("1")) << nombre.toStdString();
-        EXPECT_EQ(QApplication::focusWidget(), campo) << nombre.toStdString();
-        for (const QString& otro : {detalle::campo::partido, detalle::campo::partida, detalle::campo::digito}) {
+        EXPECT_FALSE(noInforma->isChecked()) << int(nombre);
+        EXPECT_EQ(campo->text(), QStringLiteral("1")) << int(nombre);
+        EXPECT_EQ(QApplication::focusWidget(), campo) << int(nombre);
+        for (const Campo otro : {Campo::Partido, Campo::Partida, Campo::Digito}) {
             if (otro != nombre) {
-                EXPECT_EQ(campoDe(&e, otro)->text(), QString()) << otro.toStdString();
+                EXPECT_EQ(campoDe(&e, otro)->text(), QString()) << int(otro);
             }
         }
     }
@@ -823,7 +830,7 @@ TEST_F(PantallaTest, ListaLargaCuentaOrdenaYBusca)
     QTest::keyClicks(buscar, QStringLiteral("perez juan"));
     QTest::keyClick(buscar, Qt::Key_Return);
     EXPECT_EQ(nombre(f.lista()->currentIndex().row()), QStringLiteral("PÉREZ JUAN"));
-    EXPECT_EQ(campoDe(&f, detalle::campo::nombre)->text(), QStringLiteral("PÉREZ JUAN")); // the record shows below
+    EXPECT_EQ(campoDe(&f, Campo::ApellidoNombre)->text(), QStringLiteral("PÉREZ JUAN")); // the record shows below
     EXPECT_EQ(campoDe<QLabel>(&f, QStringLiteral("lblCoincidencias"))->text(), QStringLiteral("1 de 1"));
 
     buscar->clear();
@@ -867,7 +874,7 @@ TEST_F(PantallaTest, CambioEnDeclaracionGeneradaAvisaUnaVez)
     f.show();
     for (const char* factura : {"9", "10"}) {
         ASSERT_TRUE(f.botones()->trigger(QStringLiteral("M")));
-        escribo(&f, detalle::campo::nroEmision, QString::fromLatin1(factura));
+        escribo(&f, Campo::NroEmision, QString::fromLatin1(factura));
         ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
     }
     ASSERT_EQ(mensajes_.size(), 1u) << todos();

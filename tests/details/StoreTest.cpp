@@ -56,7 +56,7 @@ TEST_F(DetalleTest, TextosComoLosDejaLaPantalla)
         } catch (const ReglaError& e) {
             EXPECT_EQ(c.guardado, nullptr);
             EXPECT_EQ(e.message().toStdString(), c.mensaje);
-            EXPECT_EQ(e.field(), detalle::campo::nombre);
+            EXPECT_EQ(e.campo(), Campo::ApellidoNombre);
         }
     }
     // The address's texts follow the same rule.
@@ -144,7 +144,7 @@ TEST_F(DetalleTest, SinTipoDeDocumentoNoSeGuarda)
         ADD_FAILURE() << "guardada sin tipo de documento";
     } catch (const ReglaError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Debe completar el campo Tipo de documento."));
-        EXPECT_EQ(e.field(), detalle::campo::tipoDoc);
+        EXPECT_EQ(e.campo(), Campo::TipoDocume);
     }
     EXPECT_EQ(cuenta(QStringLiteral("SELECT COUNT(*) FROM DatosCorralones")), 0);
 }
@@ -193,7 +193,7 @@ TEST_F(DetalleTest, DuplicadoPorValorYSoloEnLaDeclaracion)
         FAIL() << "duplicate accepted";
     } catch (const ReglaError& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Estos datos ya fueron ingresados."));
-        EXPECT_EQ(e.field(), detalle::campo::sucursal);
+        EXPECT_EQ(e.campo(), Campo::Sucursal);
     }
     EXPECT_EQ(filas(db(), QStringLiteral("DatosCorralones")), 1);
     EXPECT_EQ(guardoVenta(db(), key(), venta(QStringLiteral("A2"), 123), c), c); // changing itself passes
@@ -386,7 +386,7 @@ TEST_F(DetalleTest, ObrasSinExpedienteNoChocan)
     const auto f = chequeoObra(db(), key(), d, std::nullopt);
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(f->mensaje, QStringLiteral("Estos datos ya fueron ingresados."));
-    EXPECT_EQ(f->campo, detalle::campo::expediente1);
+    EXPECT_EQ(f->campo, Campo::Expediente1);
     EXPECT_FALSE(chequeoObra(db(), key(), d, c).has_value()); // itself
     o.regimenPH = true;
     guardoObra(db(), key(), o, c);

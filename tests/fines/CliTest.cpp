@@ -26,34 +26,41 @@ protected:
 
 TEST_F(CliMultas, CodigoDeBarrasSolo)
 {
+    const QString kExcedido = QStringLiteral(
+        "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores.");
     const struct {
         QStringList args;
         int codigo;
         QString salida;
+        QString error;
     } casos[] = {
         {{"--cuit", "30712345671", "--activity", "C", "--bar-type", "2", "--paid", "01/01/2006", "--year", "2005", "--period", "3",
           "--amount", "1.234,5"},
          0,
-         "30712345671838183800000106001050300012345000123459\n"},
+         "30712345671838183800000106001050300012345000123459\n",
+         {}},
         {{"--cuit", "20-12345678-6", "--activity", "e", "--bar-type", "1", "--paid", "30/12/2004", "--due", "31/12/2004", "--year", "2004",
           "--period", "3", "--amount", "100", "--total", "250,5"},
          0,
-         "20123456786837183600000104366040300001000000025052\n"},
+         "20123456786837183600000104366040300001000000025052\n",
+         {}},
         {{"--cuit", "30712345671", "--activity", "C", "--bar-type", "2", "--paid", "01/01/2006", "--year", "2005", "--period", "3",
           "--amount", "10.000.000"},
          1,
-         {}},
+         {},
+         kExcedido},
+        // An amount that is no amount names its own option.
+        {{"--cuit", "30712345671", "--activity", "C", "--bar-type", "1", "--paid", "01/01/2006", "--year", "2005", "--period", "3",
+          "--amount", "100", "--total", "250,55"},
+         1,
+         {},
+         QStringLiteral("El campo Importe de Multa admite un solo decimal. (--total)")},
     };
     for (const auto& c : casos) {
         const Corrida r = cli(QStringList{QStringLiteral("barcode")} + c.args);
         EXPECT_EQ(r.code, c.codigo) << r.err.toStdString();
         EXPECT_EQ(r.out, c.salida);
-        if (c.codigo != 0) {
-            EXPECT_EQ(
-                r.err.trimmed(),
-                QStringLiteral(
-                    "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores."));
-        }
+        EXPECT_EQ(r.err.trimmed(), c.error);
     }
 }
 
@@ -69,13 +76,14 @@ TEST_F(CliMultas, AgregarListarGenerarEliminar)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err.trimmed(),
               QStringLiteral(
-                  "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores."));
+                  "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores. "
+                  "(--amount)"));
     // A second decimal is refused, not cut.
     r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,56"});
     EXPECT_EQ(r.code, 1);
-    EXPECT_EQ(r.err.toStdString(), "El campo Importe de Multa admite un solo decimal.\n");
+    EXPECT_EQ(r.err.toStdString(), "El campo Importe de Multa admite un solo decimal. (--amount)\n");
     r = cli(QStringList{"fine", "add"} + clave + QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,5", "--expedient", "12"});
-    EXPECT_EQ(r.err.trimmed(), QStringLiteral("El nro de expediente no es correcto."));
+    EXPECT_EQ(r.err.trimmed(), QStringLiteral("El nro de expediente no es correcto. (--expedient)"));
     r = cli(QStringList{"fine", "add"} + clave +
             QStringList{"--kind", "2", "--paid", pago, "--amount", "1.234,50", "--resolution", "4321", "--expedient", "12--4567-2006-"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

@@ -29,26 +29,26 @@ TEST(ValidoMulta, PrimeraFallaConSuMensajeYCampo)
         const char* nombre;
         Multa m;
         QString mensaje; // empty: accepted
-        QString campo;
+        std::optional<multa::Campo> campo;
     } casos[] = {
         {"completa sin resolucion ni expediente", base, {}, {}},
-        {"sin tipo", sinTipo, QStringLiteral("Debe completar el campo Tipo de multa."), campoMulta::kTipo},
-        {"sin fecha", sinFecha, QStringLiteral("Debe completar el campo Fecha de pago."), campoMulta::kFechaPago},
+        {"sin tipo", sinTipo, QStringLiteral("Debe completar el campo Tipo de multa."), multa::Campo::Tipo},
+        {"sin fecha", sinFecha, QStringLiteral("Debe completar el campo Fecha de pago."), multa::Campo::FechaPago},
         {"importe cero", test::FixtureMultas::multa(1, QStringLiteral("0")), QStringLiteral("El campo debe ser mayor a 0."),
-         campoMulta::kImporte},
+         multa::Campo::Importe},
         {"importe negativo", test::FixtureMultas::multa(1, QStringLiteral("-5")), QStringLiteral("El campo debe ser mayor a 0."),
-         campoMulta::kImporte},
+         multa::Campo::Importe},
         {"importe maximo", test::FixtureMultas::multa(1, QStringLiteral("9.999.999,9")), {}, {}},
         {"diez millones", test::FixtureMultas::multa(1, QStringLiteral("10.000.000")),
          QStringLiteral(
              "El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores."),
-         campoMulta::kImporte},
+         multa::Campo::Importe},
         {"resolucion no numerica", resolucionLetras, QStringLiteral("El nro de resolución debe ser un número entero entre 0 y 99999999."),
-         campoMulta::kResolucion},
+         multa::Campo::Resolucion},
         {"solo la caja 1", conExpediente(base, {QStringLiteral("12")}), QStringLiteral("El nro de expediente no es correcto."),
-         campoMulta::kExpediente},
+         multa::Campo::Expediente},
         {"sin la caja 1", conExpediente(base, {QString(), QString(), QStringLiteral("4567"), QStringLiteral("2006")}),
-         QStringLiteral("El nro de expediente no es correcto."), campoMulta::kExpediente},
+         QStringLiteral("El nro de expediente no es correcto."), multa::Campo::Expediente},
         {"cajas 1 3 y 4", conExpediente(base, {QStringLiteral("12"), QString(), QStringLiteral("4567"), QStringLiteral("2006")}), {}, {}},
         {"las cinco cajas",
          conExpediente(base,
@@ -57,17 +57,17 @@ TEST(ValidoMulta, PrimeraFallaConSuMensajeYCampo)
          {}},
         {"tipo fuera de rango",
          conExpediente(base, {QStringLiteral("12"), QStringLiteral("2"), QStringLiteral("4567"), QStringLiteral("2006")}),
-         QStringLiteral("El nro de expediente no es correcto."), campoMulta::kExpediente},
+         QStringLiteral("El nro de expediente no es correcto."), multa::Campo::Expediente},
         {"anio fuera de rango", conExpediente(base, {QStringLiteral("12"), QString(), QStringLiteral("4567"), QStringLiteral("1991")}),
-         QStringLiteral("El nro de expediente no es correcto."), campoMulta::kExpediente},
+         QStringLiteral("El nro de expediente no es correcto."), multa::Campo::Expediente},
     };
     for (const auto& c : casos) {
         try {
             validoMulta(c.m);
             EXPECT_TRUE(c.mensaje.isEmpty()) << c.nombre;
-        } catch (const Error& e) {
+        } catch (const multa::Rechazo& e) {
             EXPECT_EQ(e.message(), c.mensaje) << c.nombre;
-            EXPECT_EQ(e.field(), c.campo) << c.nombre;
+            EXPECT_EQ(e.campo(), c.campo) << c.nombre;
         }
     }
 }
@@ -96,9 +96,9 @@ TEST(LeoImporteMulta, UnDecimalONada)
             const auto i = leoImporteMulta(QString::fromUtf8(c.texto));
             EXPECT_EQ(c.mensaje, nullptr) << c.texto;
             EXPECT_EQ(i ? std::optional<qint64>(i->decimos()) : std::nullopt, c.decimos) << c.texto;
-        } catch (const Error& e) {
+        } catch (const multa::Rechazo& e) {
             EXPECT_EQ(e.message().toStdString(), c.mensaje ? c.mensaje : "") << c.texto;
-            EXPECT_EQ(e.field(), campoMulta::kImporte) << c.texto;
+            EXPECT_EQ(e.campo(), multa::Campo::Importe) << c.texto;
         }
     }
 }
@@ -116,10 +116,12 @@ TEST_F(Multas, VerificarMultaCorreAmbasComprobaciones)
     // Same values again, paid yesterday: both messages, in order.
     Multa otra = m;
     otra.fechaPago = hoy.addDays(-1);
-    const std::vector<Error> f = verificarMulta(db(), key, otra, true);
+    const std::vector<multa::Rechazo> f = verificarMulta(db(), key, otra, true);
     ASSERT_EQ(f.size(), 2u);
     EXPECT_EQ(f[0].message(), QStringLiteral("La fecha de pago no puede ser anterior a la fecha del dia."));
+    EXPECT_EQ(f[0].campo(), multa::Campo::FechaPago);
     EXPECT_EQ(f[1].message(), QStringLiteral("Ya existe declarada una multa con los valores ingresados."));
+    EXPECT_EQ(f[1].campo(), std::nullopt); // the whole fine
     // Editing compares only the date.
     EXPECT_EQ(verificarMulta(db(), key, otra, false).size(), 1u);
 

@@ -88,26 +88,26 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     auto* firmante = new QWidget(tabs_);
     firmante->setObjectName(QStringLiteral("fraFirmante"));
     txtNombre_ = new ValidTextBox(firmante);
-    txtNombre_->setObjectName(campo::kNombre);
+    txtNombre_->setObjectName(QStringLiteral("txtNombre"));
     txtNombre_->setMaxLength(30);
     txtNombre_->setKeyFilter(filtroNombre);
     setTag(txtNombre_, QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
     cboCaracter_ = new QComboBox(firmante);
-    cboCaracter_->setObjectName(campo::kCaracter);
+    cboCaracter_->setObjectName(QStringLiteral("cboCaracter"));
     setTag(cboCaracter_, QStringLiteral(";ENABLED=1;DEF=-1;DTA=datosEmp;"));
     cboTipoDoc_ = new QComboBox(firmante);
-    cboTipoDoc_->setObjectName(campo::kTipoDoc);
+    cboTipoDoc_->setObjectName(QStringLiteral("cboTipoDoc"));
     setTag(cboTipoDoc_, QStringLiteral(";ENABLED=1;DEF=-1;DTA=datosEmp;"));
     txtDocCUIT_ = new CuitEdit(firmante);
-    txtDocCUIT_->setObjectName(campo::kDocCuit);
+    txtDocCUIT_->setObjectName(QStringLiteral("txtDocCUIT"));
     txtDocCUIT_->setErrorText(kDocumentoIncorrecto);
     setTag(txtDocCUIT_, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
     txtNroDoc_ = new ValidTextBox(firmante);
-    txtNroDoc_->setObjectName(campo::kNroDoc);
+    txtNroDoc_->setObjectName(QStringLiteral("txtNroDoc"));
     txtNroDoc_->setMaxLength(8);
     setTag(txtNroDoc_, QStringLiteral(";ENABLED=1;DTA=datosEmp;"));
     txtmail_ = new EmailEdit(firmante);
-    txtmail_->setObjectName(campo::kEmail);
+    txtmail_->setObjectName(QStringLiteral("txtmail"));
     txtmail_->setMaxLength(50); // what the header record carries
     setTag(txtmail_, QStringLiteral(";ENABLED=1;DTA=datosEmp;DEF=;"));
     lblNroDoc_ = etiqueta(QStringLiteral("&Número documento:"), txtNroDoc_, firmante);
@@ -269,7 +269,8 @@ bool FrmDatosAI::guardo()
         emit agenteGuardado();
         return true;
     } catch (const Error& e) {
-        QWidget* w = e.field().isEmpty() ? nullptr : findChild<QWidget*>(e.field());
+        const std::optional<firmante::Campo> campo = campoDe<firmante::Campo>(e);
+        QWidget* w = campo ? control(*campo) : nullptr;
         // The field may sit on the other tab; showing it does not end the change.
         if (w && tabs_->widget(1)->isAncestorOf(w))
             tabs_->setCurrentIndex(1);
@@ -279,6 +280,23 @@ bool FrmDatosAI::guardo()
             msg::showError(this, e.message());
         return false;
     }
+}
+
+QWidget* FrmDatosAI::control(firmante::Campo campo) const
+{
+    switch (campo) {
+    case firmante::Campo::Nombre:
+        return txtNombre_;
+    case firmante::Campo::Caracter:
+        return cboCaracter_;
+    case firmante::Campo::TipoDoc:
+        return cboTipoDoc_;
+    case firmante::Campo::NroDoc:
+        return controlCuit_ ? static_cast<QWidget*>(txtDocCUIT_) : txtNroDoc_;
+    case firmante::Campo::Email:
+        return txtmail_;
+    }
+    return nullptr;
 }
 
 void FrmDatosAI::cmdMantClick(const QString& acc)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WorkScreens.h"
+#include "declarations/Agente.h"
 
 #include <QWidget>
 
@@ -46,6 +47,8 @@ private:
     void muestroFirmante();
     bool completo();
     bool guardo();
+    // The control of a signer's field: the CUIT or the other number by the document type.
+    QWidget* control(firmante::Campo campo) const;
     void aplico(int mode);
     void abroDeclaraciones();
     void tipoDocElegido();

@@ -152,7 +152,7 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     fmeAux_->setObjectName(QStringLiteral("fmeAux"));
     setTag(fmeAux_, QStringLiteral(";ENABLED=8;"));
     txtAnio_ = new ValidTextBox(fmeAux_);
-    txtAnio_->setObjectName(campoDJ::kAnio);
+    txtAnio_->setObjectName(QStringLiteral("txtAnio"));
     txtAnio_->setDataType(ValidTextBox::Digitos);
     txtAnio_->setMaxLength(4);
     txtAnio_->setMinValue(kAnioMinimo);
@@ -161,15 +161,15 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
     txtAnio_->setMaximumWidth(70);
     setTag(txtAnio_, QStringLiteral(";ENABLED=8;DEF=;DTA=datosDJ;"));
     cboperiodo_ = new QComboBox(fmeAux_);
-    cboperiodo_->setObjectName(campoDJ::kPeriodo);
+    cboperiodo_->setObjectName(QStringLiteral("cboperiodo"));
     cboperiodo_->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     setTag(cboperiodo_, QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
     cboSecuencia_ = new QComboBox(fmeAux_);
-    cboSecuencia_->setObjectName(campoDJ::kTipo);
+    cboSecuencia_->setObjectName(QStringLiteral("cboSecuencia"));
     cboSecuencia_->setMinimumWidth(150);
     setTag(cboSecuencia_, QStringLiteral(";ENABLED=8;DEF=-1;DTA=DatosDJ;"));
     txtNroRec_ = new ValidTextBox(fmeAux_);
-    txtNroRec_->setObjectName(campoDJ::kRectif);
+    txtNroRec_->setObjectName(QStringLiteral("txtNroRec"));
     txtNroRec_->setDataType(ValidTextBox::Digitos);
     txtNroRec_->setMaxLength(4);
     txtNroRec_->setMaximumWidth(50);
@@ -396,15 +396,30 @@ bool FrmListaDDJJ::guardo()
         cargoLista(true, k);
         return true;
     } catch (const Error& ex) {
-        if (ex.kind() == err::Rule)
-            msg::showWarning(this, ex.message(), ex.field().isEmpty() ? nullptr : findChild<QWidget*>(ex.field()),
-                             QStringLiteral("Atención"));
-        else if (ex.kind() == err::DuplicateKey)
+        if (ex.kind() == err::Rule) {
+            const std::optional<declaracion::Campo> campo = campoDe<declaracion::Campo>(ex);
+            msg::showWarning(this, ex.message(), campo ? control(*campo) : nullptr, QStringLiteral("Atención"));
+        } else if (ex.kind() == err::DuplicateKey)
             msg::showWarning(this, ex.message(), txtAnio_);
         else
             msg::showError(this, ex.message());
         return false;
     }
+}
+
+QWidget* FrmListaDDJJ::control(declaracion::Campo campo) const
+{
+    switch (campo) {
+    case declaracion::Campo::Anio:
+        return txtAnio_;
+    case declaracion::Campo::Periodo:
+        return cboperiodo_;
+    case declaracion::Campo::Tipo:
+        return cboSecuencia_;
+    case declaracion::Campo::Rectif:
+        return txtNroRec_;
+    }
+    return nullptr;
 }
 
 void FrmListaDDJJ::elimino()

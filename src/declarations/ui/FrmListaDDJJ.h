@@ -63,6 +63,8 @@ private:
     void iconoNodo(QTreeWidgetItem* item);
     void eliminoRama(QTreeWidgetItem* item);
     bool guardo();
+    // The control of a field of the new declaration's key.
+    QWidget* control(declaracion::Campo campo) const;
     void elimino();
     void ordeno(int section);
     void aplico(int mode);

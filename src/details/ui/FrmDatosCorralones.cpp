@@ -20,22 +20,22 @@ void FrmDatosCorralones::armoOperacion(QGridLayout* g)
 {
     QWidget* fra = g->parentWidget();
     const QString tagReq = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
-    txtFecha_ = campoFecha(fra, campo::fechaEmision);
+    txtFecha_ = campoFecha(fra, QStringLiteral("txtCom_FechaEmision"));
     setTag(txtFecha_, tagReq);
-    txtSucursal_ = campoNumero(fra, campo::sucursal, 4, QStringLiteral("0000"));
+    txtSucursal_ = campoNumero(fra, QStringLiteral("txtCom_NroSucursal"), 4, QStringLiteral("0000"));
     txtSucursal_->setMaxValue(9999);
     setTag(txtSucursal_, tagReq);
-    txtEmision_ = campoNumero(fra, campo::nroEmision, 8, QStringLiteral("00000000"));
+    txtEmision_ = campoNumero(fra, QStringLiteral("txtCom_NroEmision"), 8, QStringLiteral("00000000"));
     txtEmision_->setMaxValue(99999999);
     setTag(txtEmision_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;;ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;"));
     // One decimal, as the presentation's record carries the amount.
-    txtImporte_ = campoImporte(fra, campo::importe, importeConMasDeUnDecimal().mensaje);
+    txtImporte_ = campoImporte(fra, QStringLiteral("txtCom_Importe"), importeConMasDeUnDecimal().mensaje);
     txtImporte_->setMaxValue(kImporteMaximo.almacenado()); // 8 integer digits in the records
     setTag(txtImporte_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
-    txtRemito1_ = campoNumero(fra, campo::remito1, 4, QStringLiteral("0000"));
+    txtRemito1_ = campoNumero(fra, QStringLiteral("txtCom_NroRemito1"), 4, QStringLiteral("0000"));
     txtRemito1_->setMaxValue(9999);
     setTag(txtRemito1_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
-    txtRemito2_ = campoNumero(fra, campo::remito2, 8, QStringLiteral("00000000"));
+    txtRemito2_ = campoNumero(fra, QStringLiteral("txtCom_NroRemito2"), 8, QStringLiteral("00000000"));
     txtRemito2_->setMaxValue(99999999);
     setTag(txtRemito2_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;"));
 
@@ -97,6 +97,26 @@ bool FrmDatosCorralones::validoEntradas()
 Resultado FrmDatosCorralones::chequeo(std::optional<int> codigo)
 {
     return chequeoVenta(s_.db.aplicacion, s_.current, ventaTipeada(), codigo);
+}
+
+QWidget* FrmDatosCorralones::control(Campo campo) const
+{
+    switch (campo) {
+    case Campo::FechaEmision:
+        return txtFecha_;
+    case Campo::Sucursal:
+        return txtSucursal_;
+    case Campo::NroEmision:
+        return txtEmision_;
+    case Campo::Importe:
+        return txtImporte_;
+    case Campo::Remito1:
+        return txtRemito1_;
+    case Campo::Remito2:
+        return txtRemito2_;
+    default:
+        return PantallaDetalle::control(campo);
+    }
 }
 
 int FrmDatosCorralones::guardo(std::optional<int> codigo)

@@ -18,6 +18,7 @@ public:
     FrmDatosCorralones(QWidget* parent, Session& s);
     // The sale as the fields hold it.
     Venta ventaTipeada() const;
+    QWidget* control(Campo campo) const override;
 
 protected:
     void armoOperacion(QGridLayout* grilla) override;

@@ -23,25 +23,25 @@ void FrmDatosEmpConstructora::armoOperacion(QGridLayout* g)
     QWidget* fra = g->parentWidget();
     const QString tagReq = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;");
     const QString tagExp = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=NO;");
-    txtInicio_ = campoFecha(fra, campo::fechaInicio);
-    txtFin_ = campoFecha(fra, campo::fechaFin);
-    txtPorc_ = campoNumero(fra, campo::porcEjecucion, 2);
+    txtInicio_ = campoFecha(fra, QStringLiteral("txtCom_FechaInicio"));
+    txtFin_ = campoFecha(fra, QStringLiteral("txtCom_FechaFin"));
+    txtPorc_ = campoNumero(fra, QStringLiteral("txtCom_PorcEjecucion"), 2);
     txtPorc_->setMaxValue(99);
-    txtSupCub_ = campoNumero(fra, campo::supCub, 7, QStringLiteral("0000000"));
+    txtSupCub_ = campoNumero(fra, QStringLiteral("txtCom_SupCub"), 7, QStringLiteral("0000000"));
     txtSupCub_->setMinValue(1);
     txtSupCub_->setMaxValue(9999999);
-    txtSupSemi_ = campoNumero(fra, campo::supSemiCub, 7, QStringLiteral("0000000"));
+    txtSupSemi_ = campoNumero(fra, QStringLiteral("txtCom_SupSemiCub"), 7, QStringLiteral("0000000"));
     txtSupSemi_->setMaxValue(9999999);
     for (QWidget* w : {static_cast<QWidget*>(txtInicio_), static_cast<QWidget*>(txtFin_), static_cast<QWidget*>(txtPorc_),
                        static_cast<QWidget*>(txtSupCub_), static_cast<QWidget*>(txtSupSemi_)})
         setTag(w, tagReq);
     chkPH_ = new QCheckBox(QStringLiteral("Obra afectada al régimen de PH"), fra);
-    chkPH_->setObjectName(campo::regimenPH);
+    chkPH_->setObjectName(QStringLiteral("chkCom_RegimenPH"));
     setTag(chkPH_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=0;REQ=SI;"));
-    txtExp1_ = campoTexto(fra, campo::expediente1, 2, false);
+    txtExp1_ = campoTexto(fra, QStringLiteral("txtCom_ExpedienteMun1"), 2, false);
     txtExp1_->setKeyFilter(filtroExpediente); // letters only, in upper case
-    txtExp2_ = campoNumero(fra, campo::expediente2, 6, QStringLiteral("000000"));
-    txtExp3_ = campoNumero(fra, campo::expediente3, 4, QStringLiteral("0000"));
+    txtExp2_ = campoNumero(fra, QStringLiteral("txtCom_ExpedienteMun2"), 6, QStringLiteral("000000"));
+    txtExp3_ = campoNumero(fra, QStringLiteral("txtCom_ExpedienteMun3"), 4, QStringLiteral("0000"));
     for (QWidget* w : {static_cast<QWidget*>(txtExp1_), static_cast<QWidget*>(txtExp2_), static_cast<QWidget*>(txtExp3_)})
         setTag(w, tagExp);
 
@@ -120,6 +120,32 @@ bool FrmDatosEmpConstructora::validoEntradas()
 Resultado FrmDatosEmpConstructora::chequeo(std::optional<int> codigo)
 {
     return chequeoObra(s_.db.aplicacion, s_.current, obraTipeada(), codigo);
+}
+
+QWidget* FrmDatosEmpConstructora::control(Campo campo) const
+{
+    switch (campo) {
+    case Campo::FechaInicio:
+        return txtInicio_;
+    case Campo::FechaFin:
+        return txtFin_;
+    case Campo::PorcEjecucion:
+        return txtPorc_;
+    case Campo::SupCub:
+        return txtSupCub_;
+    case Campo::SupSemiCub:
+        return txtSupSemi_;
+    case Campo::RegimenPH:
+        return chkPH_;
+    case Campo::Expediente1:
+        return txtExp1_;
+    case Campo::Expediente2:
+        return txtExp2_;
+    case Campo::Expediente3:
+        return txtExp3_;
+    default:
+        return PantallaDetalle::control(campo);
+    }
 }
 
 int FrmDatosEmpConstructora::guardo(std::optional<int> codigo)

@@ -19,6 +19,7 @@ class FrmDatosEmpConstructora : public PantallaDetalle {
 public:
     FrmDatosEmpConstructora(QWidget* parent, Session& s);
     Obra obraTipeada() const;
+    QWidget* control(Campo campo) const override;
 
 protected:
     void armoOperacion(QGridLayout* grilla) override;

@@ -92,13 +92,13 @@ void FrmDomicilio::construyo()
         });
     };
 
-    calle_ = texto(campo::calle, 40);
-    nroCasa_ = numero(campo::nroCasa, 5, QStringLiteral("#####"));
+    calle_ = texto(QStringLiteral("VTB_Calle"), 40);
+    nroCasa_ = numero(QStringLiteral("VTB_NroCasa"), 5, QStringLiteral("#####"));
     chkSNro_ = new QCheckBox(QStringLiteral("&S/N"), fme_);
     chkSNro_->setObjectName(QStringLiteral("Chk_SNro"));
     setTag(chkSNro_, kTagCampo);
-    ruta_ = numero(campo::ruta, 6, QStringLiteral("######"));
-    km_ = texto(campo::km, 6);
+    ruta_ = numero(QStringLiteral("VTB_Ruta"), 6, QStringLiteral("######"));
+    km_ = texto(QStringLiteral("VTB_Km"), 6);
     km_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     torre_ = texto(QStringLiteral("VTB_Torre"), 3);
     piso_ = texto(QStringLiteral("VTB_Piso"), 3);
@@ -111,7 +111,7 @@ void FrmDomicilio::construyo()
         provincia_->addItem(nombre, codigo);
     provincia_->setCurrentIndex(-1);
     cPostal_ = new QComboBox(fme_);
-    cPostal_->setObjectName(campo::cPostal);
+    cPostal_->setObjectName(QStringLiteral("Cbo_CPostal"));
     cPostal_->setEditable(true);
     cPostal_->setInsertPolicy(QComboBox::NoInsert);
     cPostal_->setCompleter(nullptr);
@@ -129,7 +129,7 @@ void FrmDomicilio::construyo()
     porLocalidad_->setWrapAround(false);
     porLocalidad_->setWidget(cPostal_->lineEdit());
     setTag(cPostal_, QStringLiteral("ENABLED=3;DEF=-1;"));
-    localidad_ = texto(campo::localidad, 40);
+    localidad_ = texto(QStringLiteral("VTB_Localidad"), 40);
     localidad_->setUpperCase(true);
     telPref_ = numero(QStringLiteral("VTB_TelPref"), 5);
     telNro_ = numero(QStringLiteral("VTB_TelNro"), 10);
@@ -137,18 +137,18 @@ void FrmDomicilio::construyo()
     faxPref_ = numero(QStringLiteral("VTB_FaxPref"), 5);
     faxNro_ = numero(QStringLiteral("VTB_FaxNro"), 10);
     vaciaEnCero(faxNro_);
-    mail_ = texto(campo::mail, 40);
+    mail_ = texto(QStringLiteral("VTB_Mail"), 40);
     observacion_ = new QPlainTextEdit(fme_);
-    observacion_->setObjectName(campo::observacion);
+    observacion_->setObjectName(QStringLiteral("Txt_Observacion"));
     observacion_->setTabChangesFocus(true);
     observacion_->setFixedHeight(observacion_->fontMetrics().height() * 2 + 14);
     setTag(observacion_, kTagCampo);
     lblObservacion_ = new QLabel(fme_);
     lblObservacion_->setObjectName(QStringLiteral("lblObservacionCuenta"));
     lblObservacion_->setToolTip(QStringLiteral("Caracteres escritos de los %1 que admite el campo").arg(kLargoObservacion));
-    partido_ = numero(campo::partido, 3);
-    partida_ = numero(campo::partida, 6);
-    digito_ = numero(campo::digito, 1);
+    partido_ = numero(QStringLiteral("Vtb_Partido"), 3);
+    partida_ = numero(QStringLiteral("Vtb_Partida"), 6);
+    digito_ = numero(QStringLiteral("Vtb_Digito"), 1);
     chkNoInforma_ = new QCheckBox(QStringLiteral("No informa Partido-Partida"), fme_);
     chkNoInforma_->setObjectName(QStringLiteral("chkInformaPdoPda"));
     setTag(chkNoInforma_, QStringLiteral("ENABLED=3;DEF=0;"));
@@ -279,9 +279,50 @@ void FrmDomicilio::construyo()
     });
 }
 
-QWidget* FrmDomicilio::campoNombrado(const QString& nombre) const
+QWidget* FrmDomicilio::control(Campo campo) const
 {
-    return nombre.isEmpty() ? nullptr : findChild<QWidget*>(nombre);
+    switch (campo) {
+    case Campo::Calle:
+        return calle_;
+    case Campo::Numero:
+        return nroCasa_;
+    case Campo::Ruta:
+        return ruta_;
+    case Campo::Km:
+        return km_;
+    case Campo::Torre:
+        return torre_;
+    case Campo::Piso:
+        return piso_;
+    case Campo::Depto:
+        return depto_;
+    case Campo::Manzana:
+        return manzana_;
+    case Campo::CPostal:
+        return cPostal_;
+    case Campo::Localidad:
+        return localidad_;
+    case Campo::TelPref:
+        return telPref_;
+    case Campo::TelNro:
+        return telNro_;
+    case Campo::FaxPref:
+        return faxPref_;
+    case Campo::FaxNro:
+        return faxNro_;
+    case Campo::Email:
+        return mail_;
+    case Campo::Observacion:
+        return observacion_;
+    case Campo::Partido:
+        return partido_;
+    case Campo::Partida:
+        return partida_;
+    case Campo::Digito:
+        return digito_;
+    default:
+        return nullptr;
+    }
 }
 
 void FrmDomicilio::aplicoModo()
@@ -606,7 +647,7 @@ bool FrmDomicilio::acepto()
     }
     const Domicilio d = domicilioTipeado();
     if (const auto f = chequeoDomicilio(d, codigos, tipoDomicilio_)) {
-        QWidget* w = campoNombrado(f->campo);
+        QWidget* w = f->campo ? control(*f->campo) : nullptr;
         msg::showInfo(this, f->mensaje, w);
         focusControl(w);
         return false;

@@ -41,6 +41,8 @@ public:
     ButtonColumn* botones() const { return cmdMant_; }
     void accion(const QString& acc);
     Domicilio domicilioTipeado() const;
+    // The control of an address field; nullptr for a field of the record itself.
+    QWidget* control(Campo campo) const;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -64,7 +66,6 @@ private:
     void aplicoModo();
     bool acepto();
     void pasoFoco();
-    QWidget* campoNombrado(const QString& nombre) const;
 
     Session& s_;
     int tipoDomicilio_;

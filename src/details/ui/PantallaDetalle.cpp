@@ -323,15 +323,24 @@ void PantallaDetalle::muestro()
     mostrando_ = false;
 }
 
-void PantallaDetalle::enfoco(const QString& campo)
+QWidget* PantallaDetalle::control(Campo campo) const
 {
-    if (QWidget* w = findChild<QWidget*>(campo))
-        focusControl(w);
+    switch (campo) {
+    case Campo::ApellidoNombre:
+        return txtNombre_;
+    case Campo::TipoDocume:
+        return cboTipoDoc_;
+    case Campo::Documento:
+        // The entry of the chosen type, the one shown.
+        return controlCUIT_ ? static_cast<QWidget*>(txtDocCUIT_) : txtNroDoc_;
+    default:
+        return nullptr;
+    }
 }
 
 void PantallaDetalle::muestroFalla(const Falla& f)
 {
-    QWidget* w = f.campo.isEmpty() ? nullptr : findChild<QWidget*>(f.campo);
+    QWidget* w = f.campo ? control(*f.campo) : nullptr;
     if (f.caja == Caja::Info)
         msg::showInfo(this, f.mensaje, w);
     else
@@ -414,7 +423,7 @@ void PantallaDetalle::acepto()
         grdDatos_->setCurrentIndex(modelo_->index(std::max(fila, 0), 0));
         grdDatos_->scrollTo(grdDatos_->currentIndex());
     } catch (const ReglaError& e) {
-        muestroFalla(Falla{e.message(), e.field(), e.caja()});
+        muestroFalla(Falla{e.message(), e.campo(), e.caja()});
         return;
     } catch (const Error& e) {
         // The save rolled back: the screen stays in its mode with what was typed.

@@ -53,6 +53,9 @@ public:
     void accion(const QString& acc);
     // The Com_Codigo of the current record, -1 when the list is empty.
     int codigoActual() const;
+    // The control of a field of the record (the buyer's here, the kind's own in the
+    // subclass); nullptr for a field this screen does not show.
+    virtual QWidget* control(Campo campo) const;
 
 protected:
     PantallaDetalle(QWidget* parent, Session& s, Tipo tipo);
@@ -102,7 +105,6 @@ private:
     void configuroDocumento();
     void muestro();
     void aplicoModo();
-    void enfoco(const QString& campo);
     void muestroFalla(const Falla& f);
     void abroDomicilio();
     void elimino();

@@ -80,9 +80,9 @@ FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titul
     fmeDatos_->setObjectName(QStringLiteral("fmeDatos"));
     fmeDatos_->setMouseTracking(true);
     cboTipoMulta_ = new QComboBox(fmeDatos_);
-    cboTipoMulta_->setObjectName(campoMulta::kTipo);
+    cboTipoMulta_->setObjectName(QStringLiteral("cboTipoMulta"));
     setTag(cboTipoMulta_, QStringLiteral(";ENABLED=%2%3%;DEF=0;REQ=SI;"));
-    txtNroRes_ = caja(fmeDatos_, campoMulta::kResolucion, 8, 0, 99999999, QStringLiteral("00000000"));
+    txtNroRes_ = caja(fmeDatos_, QStringLiteral("txtNroRes"), 8, 0, 99999999, QStringLiteral("00000000"));
     const int largos[] = {5, 1, 7, 4, 4};
     const double minimos[] = {0, 0, 0, 1992, 0};
     const double maximos[] = {99999, 1, 9999999, 2900, 9999};
@@ -97,9 +97,9 @@ FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titul
     doble->hide();
     txtNroExp_[5] = doble;
     txtFechaPago_ = new DateEdit(fmeDatos_);
-    txtFechaPago_->setObjectName(campoMulta::kFechaPago);
+    txtFechaPago_->setObjectName(QStringLiteral("txtFechaPago"));
     setTag(txtFechaPago_, QStringLiteral(";ENABLED=%2%3%;DEF=;REQ=SI;"));
-    txtTotalImp_ = campoImporte(fmeDatos_, campoMulta::kImporte, importeMultaConMasDeUnDecimal());
+    txtTotalImp_ = campoImporte(fmeDatos_, QStringLiteral("txtTotalImp"), importeMultaConMasDeUnDecimal());
     setTag(txtTotalImp_, QStringLiteral(";ENABLED=%2%3%;DEF=;REQ=SI;"));
 
     imgAyuda_ = new QLabel(fmeDatos_);
@@ -266,10 +266,21 @@ Multa FrmLiqMulta::multaTipeada() const
     return m;
 }
 
-void FrmLiqMulta::enfoco(const QString& campo)
+QWidget* FrmLiqMulta::control(multa::Campo campo) const
 {
-    if (auto* w = findChild<QWidget*>(campo))
-        focusControl(w);
+    switch (campo) {
+    case multa::Campo::Tipo:
+        return cboTipoMulta_;
+    case multa::Campo::Resolucion:
+        return txtNroRes_;
+    case multa::Campo::Expediente:
+        return txtNroExp_[0];
+    case multa::Campo::FechaPago:
+        return txtFechaPago_;
+    case multa::Campo::Importe:
+        return txtTotalImp_;
+    }
+    return nullptr;
 }
 
 void FrmLiqMulta::accion(const QString& acc)
@@ -326,16 +337,18 @@ void FrmLiqMulta::acepto()
     const Multa m = multaTipeada();
     try {
         validoMulta(m);
-    } catch (const Error& e) {
+    } catch (const multa::Rechazo& e) {
         msg::showInfo(this, e.message());
-        enfoco(e.field());
+        if (e.campo())
+            focusControl(control(*e.campo()));
         return;
     }
     const bool alta = modo_ == 2;
-    const std::vector<Error> fallas = verificarMulta(s_.db.aplicacion, s_.current, m, alta);
-    for (const Error& f : fallas) {
+    // The verification leaves the focus on the type, whatever it refused.
+    const std::vector<multa::Rechazo> fallas = verificarMulta(s_.db.aplicacion, s_.current, m, alta);
+    for (const multa::Rechazo& f : fallas) {
         msg::showInfo(this, f.message());
-        enfoco(f.field());
+        focusControl(cboTipoMulta_);
     }
     if (!fallas.empty())
         return;

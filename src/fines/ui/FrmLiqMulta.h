@@ -63,7 +63,8 @@ private:
     void elimino();
     void imprimirDetalle();
     void presento();
-    void enfoco(const QString& campo);
+    // The control of a fine's field.
+    QWidget* control(multa::Campo campo) const;
     int tipoSeleccionado() const;
     int tipoActual() const; // the grid's current fine, 0 when none
 
