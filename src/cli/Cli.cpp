@@ -286,16 +286,17 @@ void escriboSalida(Context& ctx, const QString& ruta, const std::function<void(c
     escribo(archivo);
     QFile f(archivo);
     QFile salida;
+    const Error fallo(err::Io, QStringLiteral("No se pudo escribir en la salida estándar."));
     ctx.out.flush();
     if (!f.open(QIODevice::ReadOnly) || !salida.open(stdout, QIODevice::WriteOnly))
-        throw Error(err::Io, QStringLiteral("No se pudo escribir en la salida estándar."));
+        throw fallo;
     while (!f.atEnd()) {
         const QByteArray bloque = f.read(1 << 20);
         if (bloque.isEmpty() || salida.write(bloque) != bloque.size())
-            throw Error(err::Io, QStringLiteral("No se pudo escribir en la salida estándar."));
+            throw fallo;
     }
     if (!salida.flush())
-        throw Error(err::Io, QStringLiteral("No se pudo escribir en la salida estándar."));
+        throw fallo;
 }
 
 Entrada::Entrada(const QString& ruta) : archivo_(ruta)

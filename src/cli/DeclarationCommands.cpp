@@ -178,7 +178,7 @@ int runDelete(Context& ctx, const Options& opt)
     if (!existeDeclaracion(db.aplicacion, k))
         throw Error::rule(kDeclaracionInexistente);
     eliminoDeclaracion(db.aplicacion, k);
-    ctx.out << msgDJ::kEliminada.trimmed() << "\n";
+    ctx.out << declaracion::kEliminada.trimmed() << "\n";
     return 0;
 }
 
@@ -189,7 +189,7 @@ int runCopy(Context& ctx, const Options& opt)
     Connections& db = ctx.start();
     const DeclarationKey k = declaracionElegida(ctx, opt);
     const DeclarationKey destino = copioDeclaracion(db.aplicacion, k, [&ctx](const QString& tabla, int hechas, int total) {
-        ctx.progress(QStringLiteral("%1 %2 (%3/%4)").arg(msgCopia::kCopiando, tabla).arg(hechas).arg(total));
+        ctx.progress(QStringLiteral("%1 %2 (%3/%4)").arg(copia::kCopiando, tabla).arg(hechas).arg(total));
         return true;
     });
     ctx.endProgress();

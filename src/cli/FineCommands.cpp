@@ -83,7 +83,7 @@ int periodo(const Options& o)
 {
     const int p = o.integer(QStringLiteral("period"));
     if (p < 1 || p > 3)
-        throw Error::rule(msgDJ::kPeriodoInvalido);
+        throw Error::rule(declaracion::kPeriodoInvalido);
     return p;
 }
 
@@ -107,7 +107,7 @@ int tipoMulta(Context& ctx, const Options& o, const std::vector<TipoMulta>& tipo
 {
     const int k = o.integer(QStringLiteral("kind"));
     if (textoTipoMulta(tipos, k).isEmpty())
-        throw Error::rule(msgMulta::kTipoInexistente.arg(k));
+        throw Error::rule(multa::kTipoInexistente.arg(k));
     (void)ctx;
     return k;
 }
@@ -141,7 +141,7 @@ int agregar(Context& ctx, const Options& o)
     if (o.has(QStringLiteral("expedient"))) {
         const QStringList partes = o.value(QStringLiteral("expedient")).split(u'-');
         if (partes.size() != 5)
-            throw multa::Rechazo(msgMulta::kExpediente, multa::Campo::Expediente);
+            throw multa::Rechazo(multa::kExpediente, multa::Campo::Expediente);
         for (int i = 0; i < 5; ++i)
             m.expediente[size_t(i)] = partes[i].trimmed();
         m.doble = QStringLiteral("00");
@@ -190,7 +190,7 @@ int eliminar(Context& ctx, const Options& o)
     Connections& c = ctx.start();
     const int k = tipoMulta(ctx, o, leoTiposMulta(c.sistema));
     if (!eliminoMulta(c.aplicacion, key, k))
-        throw Error::rule(msgMulta::kNoExiste);
+        throw Error::rule(multa::kNoExiste);
     ctx.out << "Multa eliminada.\n";
     return 0;
 }
@@ -205,7 +205,7 @@ int generar(Context& ctx, const Options& o)
     const int k = tipoMulta(ctx, o, tipos);
     const std::optional<Multa> m = leoMulta(c.aplicacion, key, k);
     if (!m)
-        throw Error::rule(msgMulta::kNoExiste);
+        throw Error::rule(multa::kNoExiste);
     verificoRazonSocial(ctx.agent().razonSocial);
     verificoFechaProceso(m->fechaPago);
 
@@ -214,7 +214,7 @@ int generar(Context& ctx, const Options& o)
     op.programaZip = ctx.settings().zipProgram();
     op.sobreescribir = o.has(QStringLiteral("overwrite"));
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijoMulta(key.cuit, key.anio, key.periodo, k)).isEmpty())
-        throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
+        throw Error::rule(presentacion::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
     // The payment form is drawn and written beside its name first, so a fine whose
     // bar code cannot be made, or a form that cannot be written, stops everything

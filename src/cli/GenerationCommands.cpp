@@ -40,7 +40,7 @@ int generar(Context& ctx, const Options& o)
         op.vencimiento = d.vencimiento.isValid() ? d.vencimiento : d.vencimientoSistema;
     }
     if (!op.vencimiento.isValid())
-        throw Error::rule(mensajes::kFechaInvalida);
+        throw Error::rule(presentacion::kFechaInvalida);
     op.programaZip = ctx.settings().zipProgram();
     verificoAgenteYDestino(ctx.agent(), op);
 
@@ -49,7 +49,7 @@ int generar(Context& ctx, const Options& o)
     const QString prefijo = prefijoPresentacion(key.cuit, d.anio, d.periodo, d.tipoTexto, d.rectif);
     op.sobreescribir = o.has(QStringLiteral("overwrite"));
     if (!op.sobreescribir && !archivosPrevios(op.destino, prefijo).isEmpty())
-        throw Error::rule(mensajes::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
+        throw Error::rule(presentacion::kYaGenerado + QStringLiteral(" Para reemplazarlo use --overwrite."));
 
     // The same check the screen runs, with the same list: what it refuses is never filed.
     const auto aprobada = [&] {

@@ -22,7 +22,7 @@ public:
     explicit ProgresoCli(Context& ctx) : ctx_(ctx) {}
     void estado(const QString& texto) override
     {
-        if (texto.startsWith(QStringLiteral("Leyendo Registro ... ")) && texto.mid(21).toLongLong() % 10000 == 0)
+        if (texto.startsWith(importacion::kLeyendoRegistro) && texto.mid(importacion::kLeyendoRegistro.size()).toLongLong() % 10000 == 0)
             ctx_.progress(texto);
     }
     void aviso(const QString& texto) override { linea(QString(texto).replace(u'\n', u' ')); }

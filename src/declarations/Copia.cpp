@@ -13,6 +13,12 @@ namespace velda {
 
 namespace {
 
+Error sinNumeroLibre(const DeclarationKey& origen)
+{
+    return Error::rule(
+        QStringLiteral("No quedan números de rectificativa libres para el período %1-%2.").arg(origen.periodo).arg(origen.anio));
+}
+
 const QStringList kColumnasClave = {QStringLiteral("cuit"),       QStringLiteral("Actividad"), QStringLiteral("Dj_Anio"),
                                     QStringLiteral("Dj_Periodo"), QStringLiteral("Dj_TipoDJ"), QStringLiteral("Dj_NroRectif")};
 
@@ -71,7 +77,7 @@ int proximaRectificativa(Database& db, const DeclarationKey& origen)
                                    {origen.cuit, origen.actividad, origen.anio, origen.periodo});
     const qlonglong proximo = max.isNull() ? 1 : max.toLongLong() + 1;
     if (proximo > kRectifMaxima)
-        throw Error::rule(msgCopia::kSinNumero.arg(origen.periodo).arg(origen.anio));
+        throw sinNumeroLibre(origen);
     return int(proximo);
 }
 
@@ -129,26 +135,26 @@ SentenciaCopia sentenciaCopia(const QString& tabla, const QStringList& columnas,
 DeclarationKey copioDeclaracion(Database& db, const DeclarationKey& origen, int nroDestino, const PasoCopia& paso)
 {
     if (origen.tipo >= kTipoMultas)
-        throw Error::rule(msgDJ::kNoCopiaMultas);
+        throw Error::rule(copia::kNoCopiaMultas);
     if (nroDestino < 1 || nroDestino > kRectifMaxima)
-        throw Error::rule(msgCopia::kSinNumero.arg(origen.periodo).arg(origen.anio));
+        throw sinNumeroLibre(origen);
     const DeclarationKey destino = destinoCopia(origen, nroDestino);
 
     Transaction tx(db);
     if (!existeDeclaracion(db, origen))
         throw Error::rule(kDeclaracionInexistente);
     if (existeDestino(db, destino))
-        throw Error::rule(msgCopia::kDestinoExiste);
+        throw Error::rule(copia::kDestinoExiste);
     // The copy keeps the record numbers: one beyond the limit would make a rectification that cannot be presented.
     const detalle::Capacidad lleno = detalle::capacidad(db, origen, detalle::tipoPorActividad(origen.actividad));
     if (lleno.ultimo > detalle::kMaxRegistros)
-        throw Error::rule(msgCopia::kExcedida + detalle::mensajeLimite(lleno));
+        throw Error::rule(QStringLiteral("No se puede copiar la declaración jurada. ") + detalle::mensajeLimite(lleno));
     const QStringList tablas = tablasDeclaracion(db);
     for (int i = 0; i < tablas.size(); ++i) {
         const SentenciaCopia s = sentenciaCopia(tablas[i], db.columns(tablas[i]), origen, destino);
         db.execute(s.sql, s.params);
         if (paso && !paso(tablas[i], i + 1, int(tablas.size())))
-            throw Error::rule(msgCopia::kCancelada);
+            throw Error::rule(QStringLiteral("La copia fue cancelada; no se copió ningún dato."));
     }
     tx.commit();
     return destino;
@@ -157,7 +163,7 @@ DeclarationKey copioDeclaracion(Database& db, const DeclarationKey& origen, int 
 DeclarationKey copioDeclaracion(Database& db, const DeclarationKey& origen, const PasoCopia& paso)
 {
     if (origen.tipo >= kTipoMultas)
-        throw Error::rule(msgDJ::kNoCopiaMultas);
+        throw Error::rule(copia::kNoCopiaMultas);
     return copioDeclaracion(db, origen, proximaRectificativa(db, origen), paso);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
@@ -13,6 +12,14 @@ namespace velda {
 
 // The highest rectification number a declaration can carry.
 constexpr int kRectifMaxima = 32767;
+
+namespace copia {
+inline const QString kTitulo = QStringLiteral("Copia de declaración jurada");
+inline const QString kCopiando = QStringLiteral("Copiando DDJJ...");
+inline const QString kDestinoExiste = QStringLiteral("La declaración jurada destino ya existe. Si usted desea sobreescribirla por ") +
+                                      QStringLiteral("favor primero elimine la misma a través de las opciones del formulario anterior.");
+inline const QString kNoCopiaMultas = QStringLiteral("No puede copiar MULTAS.");
+} // namespace copia
 
 // The tables whose rows belong to a declaration: every table of the file,
 // linked ones included, that holds the six key columns, in the engine's order,

@@ -127,38 +127,39 @@ DeclarationKey validoDeclaracion(const EntradaDDJJ& e, const std::vector<TipoDDJ
     DeclarationKey k;
     const QString anio = e.anio.trimmed();
     if (anio.isEmpty())
-        throw ErrorDeCampo(msgDJ::kFaltaAnio, declaracion::Campo::Anio);
+        throw ErrorDeCampo(QStringLiteral("Debe Ingresar el año de la Declaración Jurada que desea presentar."), declaracion::Campo::Anio);
     bool ok = false;
     k.anio = anio.toInt(&ok);
     if (!ok || k.anio < kAnioMinimo || k.anio > kAnioMaximo)
-        throw ErrorDeCampo(msgDJ::kAnioFueraDeRango, declaracion::Campo::Anio);
+        throw ErrorDeCampo(QStringLiteral("El año debe estar entre 2005 y 2500."), declaracion::Campo::Anio);
 
     const QString periodo = e.periodo.trimmed();
     if (periodo.isEmpty())
-        throw ErrorDeCampo(msgDJ::kFaltaPeriodo, declaracion::Campo::Periodo);
+        throw ErrorDeCampo(QStringLiteral("Debe Seleccionar el Período de la Declaración Jurada que desea presentar."),
+                           declaracion::Campo::Periodo);
     k.periodo = periodo.toInt(&ok);
     if (!ok || k.periodo < 1 || k.periodo > 3)
-        throw ErrorDeCampo(msgDJ::kPeriodoInvalido, declaracion::Campo::Periodo);
+        throw ErrorDeCampo(declaracion::kPeriodoInvalido, declaracion::Campo::Periodo);
 
     if (!e.tipo)
-        throw ErrorDeCampo(msgDJ::kFaltaTipo, declaracion::Campo::Tipo);
+        throw ErrorDeCampo(QStringLiteral("Debe Seleccionar el tipo de Declaración Jurada."), declaracion::Campo::Tipo);
     bool conocido = false;
     for (const TipoDDJJ& t : tipos)
         conocido = conocido || t.id == *e.tipo;
     if (!conocido)
-        throw ErrorDeCampo(msgDJ::kTipoInexistente.arg(*e.tipo), declaracion::Campo::Tipo);
+        throw ErrorDeCampo(QStringLiteral("No existe el tipo de Declaración Jurada %1.").arg(*e.tipo), declaracion::Campo::Tipo);
     k.tipo = *e.tipo;
 
     const QString rectif = e.rectif.trimmed();
     if (k.tipo == kTipoRectificativa && rectif.isEmpty())
-        throw ErrorDeCampo(msgDJ::kFaltaRectif, declaracion::Campo::Rectif);
+        throw ErrorDeCampo(QStringLiteral("Debe Ingresar el Número de Rectificativa."), declaracion::Campo::Rectif);
     k.rectif = rectif.isEmpty() ? 0 : rectif.toInt(&ok);
     if (!rectif.isEmpty() && (!ok || k.rectif > 32767 || k.rectif < 0))
-        throw ErrorDeCampo(msgDJ::kRectifInvalida, declaracion::Campo::Rectif);
+        throw ErrorDeCampo(declaracion::kRectifInvalida, declaracion::Campo::Rectif);
     exijoClaveValida(k);
 
     if (k.anio == 2005 && k.periodo < 3)
-        throw ErrorDeCampo(msgDJ::kDesde2005, declaracion::Campo::Periodo);
+        throw ErrorDeCampo(QStringLiteral("La declaración jurada se presenta a partir del período 2005-3."), declaracion::Campo::Periodo);
     return k;
 }
 
@@ -175,7 +176,7 @@ DeclarationKey guardoDeclaracion(Database& db, const AgentContext& agent, const 
         tx.commit();
     } catch (const Error& ex) {
         if (ex.kind() == err::DuplicateKey)
-            throw Error(err::DuplicateKey, msgDJ::kYaExiste);
+            throw Error(err::DuplicateKey, QStringLiteral("La declaración jurada ya existe."));
         throw;
     }
     return k;

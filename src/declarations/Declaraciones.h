@@ -1,6 +1,5 @@
 #pragma once
 
-#include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 
@@ -83,6 +82,11 @@ using PasoBorrado = std::function<void(const QString& table)>;
 // transaction (all or nothing). Fine rows match whether their 13-character cuit
 // holds the digits or the dashed form. Throws Error when nothing could be deleted.
 void eliminoDeclaracion(Database& db, const DeclarationKey& key, const PasoBorrado& paso = {});
+
+namespace declaracion {
+inline const QString kPeriodoInvalido = QStringLiteral("El período debe ser 1, 2 o 3.");
+inline const QString kEliminada = QStringLiteral("La Declaración Jurada ha sido eliminada. ");
+} // namespace declaracion
 
 // The tree of work items of a declaration.
 struct NodoArbol {

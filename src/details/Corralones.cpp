@@ -9,9 +9,9 @@ namespace velda::detalle {
 Resultado requeridosVenta(const Venta& v)
 {
     if (v.apellidoNombre.trimmed().isEmpty())
-        return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), Campo::ApellidoNombre);
+        return faltaCampo(kNombreApellidoNombre, Campo::ApellidoNombre);
     if (!v.tipoDocume)
-        return faltaCampo(QStringLiteral("Tipo de documento"), Campo::TipoDocume);
+        return faltaCampo(kNombreTipoDocume, Campo::TipoDocume);
     if (!v.fechaEmision.isValid())
         return faltaCampo(QStringLiteral("Fecha de Emisión"), Campo::FechaEmision);
     if (!v.sucursal)
@@ -39,7 +39,7 @@ Resultado chequeoDocumento(const std::optional<int>& tipoDocume, bool controlCUI
 
 Resultado chequeoVentaDatos(const DeclarationKey& key, const Venta& v)
 {
-    if (auto f = chequeoTexto(v.apellidoNombre, 50, QStringLiteral("Apellido y Nombre / Razón Social"), Campo::ApellidoNombre))
+    if (auto f = chequeoTexto(v.apellidoNombre, 50, kNombreApellidoNombre, Campo::ApellidoNombre))
         return f;
     if (auto f = chequeoDocumento(v.tipoDocume, v.controlCUIT, v.documento, key.cuit))
         return f;

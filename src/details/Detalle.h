@@ -84,6 +84,10 @@ struct Falla {
 };
 using Resultado = std::optional<Falla>;
 
+// The names of the buyer's fields in the checks' messages and the list's columns.
+inline const QString kNombreApellidoNombre = QStringLiteral("Apellido y Nombre / Razón Social");
+inline const QString kNombreTipoDocume = QStringLiteral("Tipo de documento");
+
 // Thrown by the saves when a check refuses the data; carries the box kind too.
 class ReglaError : public ErrorDeCampo<Campo> {
 public:

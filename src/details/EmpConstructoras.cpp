@@ -11,9 +11,9 @@ namespace velda::detalle {
 Resultado requeridosObra(const Obra& o)
 {
     if (o.apellidoNombre.trimmed().isEmpty())
-        return faltaCampo(QStringLiteral("Apellido y Nombre / Razón Social"), Campo::ApellidoNombre);
+        return faltaCampo(kNombreApellidoNombre, Campo::ApellidoNombre);
     if (!o.tipoDocume)
-        return faltaCampo(QStringLiteral("Tipo de documento"), Campo::TipoDocume);
+        return faltaCampo(kNombreTipoDocume, Campo::TipoDocume);
     if (!o.fechaInicio.isValid())
         return faltaCampo(QStringLiteral("Fecha tentativa inicio"), Campo::FechaInicio);
     if (!o.fechaFin.isValid())
@@ -29,7 +29,7 @@ Resultado requeridosObra(const Obra& o)
 
 Resultado chequeoObraDatos(const Obra& o)
 {
-    if (auto f = chequeoTexto(o.apellidoNombre, 50, QStringLiteral("Apellido y Nombre / Razón Social"), Campo::ApellidoNombre))
+    if (auto f = chequeoTexto(o.apellidoNombre, 50, kNombreApellidoNombre, Campo::ApellidoNombre))
         return f;
     if (auto f = chequeoDocumento(o.tipoDocume, o.controlCUIT, o.documento, std::nullopt))
         return f;

@@ -18,8 +18,7 @@ const std::vector<ColumnaLista>& columnasLista(Tipo tipo)
     };
     static const std::vector<ColumnaLista> ventas = {
         {QStringLiteral("N°"), QStringLiteral("DatosCorralones.Com_Codigo"), QStringLiteral("Com_Codigo"), 700, der},
-        {QStringLiteral("Apellido y Nombre / Razón Social"), texto("DatosCorralones", "Com_ApellidoNombre"),
-         QStringLiteral("Com_ApellidoNombre"), 2800, izq},
+        {kNombreApellidoNombre, texto("DatosCorralones", "Com_ApellidoNombre"), QStringLiteral("Com_ApellidoNombre"), 2800, izq},
         {QStringLiteral("Tipo de Documento"), texto("TipoDocumento", "descrip"), QStringLiteral("descrip"), 1500, izq},
         {QStringLiteral("Documento Nº"), texto("DatosCorralones", "Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
         {QStringLiteral("Fecha emisión"), QStringLiteral("DatosCorralones.Com_FechaEmision"), QStringLiteral("Com_FechaEmision"), 1200,
@@ -28,8 +27,7 @@ const std::vector<ColumnaLista>& columnasLista(Tipo tipo)
     };
     static const std::vector<ColumnaLista> obras = {
         {QStringLiteral("N°"), QStringLiteral("DatosEmpConstructoras.Com_Codigo"), QStringLiteral("Com_Codigo"), 700, der},
-        {QStringLiteral("Apellido y Nombre / Razón Social"), texto("DatosEmpConstructoras", "Com_ApellidoNombre"),
-         QStringLiteral("Com_ApellidoNombre"), 2800, izq},
+        {kNombreApellidoNombre, texto("DatosEmpConstructoras", "Com_ApellidoNombre"), QStringLiteral("Com_ApellidoNombre"), 2800, izq},
         {QStringLiteral("Tipo de Documento"), texto("TipoDocumento", "descrip"), QStringLiteral("descrip"), 1500, izq},
         {QStringLiteral("Documento Nº"), texto("DatosEmpConstructoras", "Com_CUIT"), QStringLiteral("Com_CUIT"), 1300, izq},
         {QStringLiteral("% Ejecución"), QStringLiteral("DatosEmpConstructoras.Com_PorcEjecucion"), QStringLiteral("Com_PorcEjecucion"),

@@ -45,13 +45,13 @@ int darDigVerificadorSPPOT(const QString& digitos)
 QString darCodigoBarras(const QString& digitos, const TablaBarras& tabla)
 {
     if (digitos.size() % 2 != 0)
-        throw Error::rule(msgBarras::kParImpar);
+        throw Error::rule(QStringLiteral("El código de barras debe tener una cantidad par de dígitos."));
     QString r = QStringLiteral("{");
     for (qsizetype i = 0; i < digitos.size(); i += 2) {
         const QString par = digitos.mid(i, 2);
         const auto c = tabla.constFind(par);
         if (c == tabla.cend() || c->isEmpty())
-            throw Error::rule(msgBarras::kFaltaPar.arg(par));
+            throw Error::rule(QStringLiteral("La tabla de caracteres del código de barras (codBarras) no tiene el par %1.").arg(par));
         r += *c;
     }
     return r + u'}';
@@ -60,9 +60,9 @@ QString darCodigoBarras(const QString& digitos, const TablaBarras& tabla)
 qint64 importeEnDecimos(Importe importe)
 {
     if (importe.decimos() < 0)
-        throw Error::rule(msgBarras::kImporteInvalido);
+        throw Error::rule(barras::kImporteInvalido);
     if (importe.decimos() > kImporteMaximoDecimos)
-        throw Error::rule(msgBarras::kImporteExcedido);
+        throw Error::rule(barras::kImporteExcedido);
     return importe.decimos();
 }
 
@@ -71,17 +71,17 @@ QString numerosCodigoBarras(const QString& cuit, const QString& actividad, Impor
 {
     static const char* const kCodigos[] = {"36", "38", "39", "40", "46", "41", "37"};
     if (tipoBarra < 1 || tipoBarra > 7)
-        throw Error::rule(msgBarras::kTipoBarra);
+        throw Error::rule(QStringLiteral("El tipo de barra debe estar entre 1 y 7."));
     const QString digitosCuit = soloDigitos(cuit);
     if (digitosCuit.size() != 11)
-        throw Error::rule(msgBarras::kCuit);
+        throw Error::rule(QStringLiteral("La C.U.I.T. del código de barras debe tener 11 dígitos."));
     if (!validarCuit(digitosCuit))
-        throw Error::rule(msgBarras::kCuitInvalida);
+        throw Error::rule(QStringLiteral("La C.U.I.T. del código de barras no es válida."));
     QDate pago = fechaVencimiento;
     if (!pago.isValid() || (fechaDeposito.isValid() && fechaDeposito > pago))
         pago = fechaDeposito;
     if (!pago.isValid())
-        throw Error::rule(msgBarras::kFechaPago);
+        throw Error::rule(QStringLiteral("Falta la fecha de pago del código de barras."));
     const qint64 decSaldo = importeEnDecimos(saldo);
     const qint64 decTotal = tipoBarra == 1 ? importeEnDecimos(total) : decSaldo;
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms/Importe.h"
-#include "forms/Textos.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -14,6 +13,12 @@ namespace velda {
 // The largest amount the payment code holds: eight digits of tenths.
 inline const QString kImporteMaximoTexto = QStringLiteral("9.999.999,9");
 constexpr qint64 kImporteMaximoDecimos = 99999999;
+
+namespace barras {
+inline const QString kImporteExcedido =
+    QStringLiteral("El importe no puede ser mayor a 9.999.999,9: el código de barras del formulario de pago no admite importes mayores.");
+inline const QString kImporteInvalido = QStringLiteral("El importe debe ser un número positivo con un decimal (por ejemplo 1.234,5).");
+} // namespace barras
 
 // The bar-code font's character for each pair of digits ("00" to "99").
 using TablaBarras = QHash<QString, QString>;

@@ -148,7 +148,7 @@ PedidoImpresion pedidoFormularioPago(const Database& db, const TablaBarras& tabl
                                      const QString& actividad, int tipoBarra)
 {
     if (!m.importe)
-        throw multa::Rechazo(msgBarras::kImporteInvalido, multa::Campo::Importe);
+        throw multa::Rechazo(barras::kImporteInvalido, multa::Campo::Importe);
     QString numeros;
     const QString fuente = obtenerCodigoBarras(tabla, d.cuit, actividad, *m.importe, *m.importe, 0, m.fechaPago, m.fechaPago, d.periodo,
                                                d.anio, 8, tipoBarra, numeros);

@@ -13,6 +13,11 @@
 namespace velda {
 
 namespace {
+QString faltaCampo(const QString& campo)
+{
+    return QStringLiteral("Debe completar el campo %1.").arg(campo);
+}
+
 const char* const kColumnasExp[] = {"caract", "tipoExp", "nroExp", "añoExp", "alcance"};
 
 struct Rango {
@@ -65,7 +70,7 @@ int tipoBarraMulta(const std::vector<TipoMulta>& tipos, int codigo)
     for (size_t i = 0; i < tipos.size(); ++i)
         if (tipos[i].codigo == codigo)
             return int(i) + 2;
-    throw Error::rule(msgMulta::kTipoInexistente.arg(codigo));
+    throw Error::rule(multa::kTipoInexistente.arg(codigo));
 }
 
 Multa multaDeFila(const Row& f)
@@ -100,27 +105,28 @@ std::optional<Importe> leoImporteMulta(const QString& texto)
     case Importe::Lectura::MasDeUnDecimal:
         throw multa::Rechazo(importeMultaConMasDeUnDecimal(), multa::Campo::Importe);
     case Importe::Lectura::Excesivo:
-        throw multa::Rechazo(msgBarras::kImporteExcedido, multa::Campo::Importe);
+        throw multa::Rechazo(barras::kImporteExcedido, multa::Campo::Importe);
     case Importe::Lectura::NoEsNumero:
         break;
     }
-    throw multa::Rechazo(msgBarras::kImporteInvalido, multa::Campo::Importe);
+    throw multa::Rechazo(barras::kImporteInvalido, multa::Campo::Importe);
 }
 
 void validoMulta(const Multa& m)
 {
     if (m.tipo <= 0)
-        throw multa::Rechazo(msgMulta::kFaltaCampo.arg(QStringLiteral("Tipo de multa")), multa::Campo::Tipo);
+        throw multa::Rechazo(faltaCampo(QStringLiteral("Tipo de multa")), multa::Campo::Tipo);
     if (!m.fechaPago.isValid())
-        throw multa::Rechazo(msgMulta::kFaltaCampo.arg(QStringLiteral("Fecha de pago")), multa::Campo::FechaPago);
+        throw multa::Rechazo(faltaCampo(QStringLiteral("Fecha de pago")), multa::Campo::FechaPago);
     if (!m.importe)
-        throw multa::Rechazo(msgMulta::kFaltaCampo.arg(QStringLiteral("Importe de Multa")), multa::Campo::Importe);
+        throw multa::Rechazo(faltaCampo(QStringLiteral("Importe de Multa")), multa::Campo::Importe);
     if (m.importe->decimos() <= 0)
-        throw multa::Rechazo(msgMulta::kMayorACero, multa::Campo::Importe);
+        throw multa::Rechazo(QStringLiteral("El campo debe ser mayor a 0."), multa::Campo::Importe);
     if (m.importe->decimos() > kImporteMaximoDecimos)
-        throw multa::Rechazo(msgBarras::kImporteExcedido, multa::Campo::Importe);
+        throw multa::Rechazo(barras::kImporteExcedido, multa::Campo::Importe);
     if (!m.nroRes.trimmed().isEmpty() && (!numerico(m.nroRes) || m.nroRes.trimmed().toLongLong() > 99999999))
-        throw multa::Rechazo(msgMulta::kResolucion, multa::Campo::Resolucion);
+        throw multa::Rechazo(QStringLiteral("El nro de resolución debe ser un número entero entre 0 y 99999999."),
+                             multa::Campo::Resolucion);
 
     bool vacio = true;
     for (const QString& c : m.expediente)
@@ -133,10 +139,10 @@ void validoMulta(const Multa& m)
         if (c.trimmed().isEmpty() && !obligatorio)
             continue;
         if (!numerico(c))
-            throw multa::Rechazo(msgMulta::kExpediente, multa::Campo::Expediente);
+            throw multa::Rechazo(multa::kExpediente, multa::Campo::Expediente);
         const qint64 v = c.trimmed().toLongLong();
         if (v < kRangosExp[i].minimo || v > kRangosExp[i].maximo)
-            throw multa::Rechazo(msgMulta::kExpediente, multa::Campo::Expediente);
+            throw multa::Rechazo(multa::kExpediente, multa::Campo::Expediente);
     }
 }
 
@@ -144,7 +150,8 @@ std::vector<multa::Rechazo> verificarMulta(const Database& db, const Declaration
 {
     std::vector<multa::Rechazo> fallas;
     if (m.fechaPago < hoy)
-        fallas.push_back(multa::Rechazo(msgMulta::kFechaPasada, multa::Campo::FechaPago));
+        fallas.push_back(
+            multa::Rechazo(QStringLiteral("La fecha de pago no puede ser anterior a la fecha del dia."), multa::Campo::FechaPago));
     if (alta) {
         Condition c = condicionMultas(key);
         for (int i = 0; i < 5; ++i) {
@@ -162,7 +169,7 @@ std::vector<multa::Rechazo> verificarMulta(const Database& db, const Declaration
         c.sql += QStringLiteral(" and tipo=?");
         c.params << m.tipo;
         if (db.exists(QStringLiteral("select 1 from liqMulta where ") + c.sql, c.params))
-            fallas.push_back(multa::Rechazo(msgMulta::kYaDeclarada, std::nullopt));
+            fallas.push_back(multa::Rechazo(QStringLiteral("Ya existe declarada una multa con los valores ingresados."), std::nullopt));
     }
     return fallas;
 }
@@ -194,12 +201,12 @@ void guardarMulta(Database& db, const DeclarationKey& key, const Multa& m, bool 
                                          c.sql,
                                      p);
             if (n != 1)
-                throw Error::rule(msgMulta::kNoExiste);
+                throw Error::rule(multa::kNoExiste);
         }
         tx.commit();
     } catch (const Error& e) {
         if (e.kind() == err::DuplicateKey)
-            throw Error(err::DuplicateKey, msgMulta::kYaCargada);
+            throw Error(err::DuplicateKey, QStringLiteral("La multa ya se encuentra cargada para este período."));
         throw;
     }
 }
@@ -263,7 +270,7 @@ void verificoDeclaracionMultas(Database& db, const DeclarationKey& key)
     if (!existeDeclaracion(db, key))
         throw Error::rule(kDeclaracionInexistente);
     if (key.tipo != kTipoMultas)
-        throw Error::rule(msgMulta::kNoEsDeMultas);
+        throw Error::rule(QStringLiteral("Las multas se cargan en una declaración jurada de tipo Pago de multas."));
 }
 
 } // namespace velda

@@ -2,7 +2,6 @@
 
 #include "forms/Formats.h"
 #include "forms/Importe.h"
-#include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/SharedTypes.h"
@@ -27,6 +26,12 @@ std::vector<TipoMulta> leoTiposMulta(const Database& sistema);
 QString textoTipoMulta(const std::vector<TipoMulta>& tipos, int codigo);
 // The bar type of a fine type: its position in the list + 2.
 int tipoBarraMulta(const std::vector<TipoMulta>& tipos, int codigo);
+
+namespace multa {
+inline const QString kTipoInexistente = QStringLiteral("No existe el tipo de multa %1.");
+inline const QString kNoExiste = QStringLiteral("No existe una multa de ese tipo en la declaración jurada.");
+inline const QString kExpediente = QStringLiteral("El nro de expediente no es correcto.");
+} // namespace multa
 
 namespace multa {
 // The fields of a fine, as a refusal names them: each screen and command maps

@@ -76,7 +76,7 @@ QString comentarioPresentacionMulta(int anio, int periodo)
 void verificoFechaProceso(const QDate& fechaPago, const QDate& hoy)
 {
     if (!fechaPago.isValid() || fechaPago < hoy)
-        throw multa::Rechazo(msgMulta::kFechaProceso, multa::Campo::FechaPago);
+        throw multa::Rechazo(QStringLiteral("La Fecha de Pago No Debe ser Anterior a la Fecha de Proceso"), multa::Campo::FechaPago);
 }
 
 ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& agente, const DeclarationKey& key, int tipoMulta,
@@ -89,7 +89,7 @@ ResultadoGeneracion generarPresentacionMulta(Database& db, const AgentContext& a
     const DatosPresentacion d = cargoPresentacion(db, key);
     const std::optional<Multa> multa = leoMulta(db, key, tipoMulta);
     if (!multa)
-        throw Error::rule(msgMulta::kNoExiste);
+        throw Error::rule(multa::kNoExiste);
     const Multa& m = *multa;
     // What the screen refuses to store is never filed, however it got stored.
     validoMulta(m);

@@ -18,8 +18,7 @@ QString descripcionMulta(int tipoMulta);
 // The comment of the fine presentation screen.
 QString comentarioPresentacionMulta(int anio, int periodo);
 
-// The payment date must not be before `hoy`; throws Error::rule with
-// msgMulta::kFechaProceso otherwise.
+// The payment date must not be before `hoy`; throws a refusal of the payment date otherwise.
 void verificoFechaProceso(const QDate& fechaPago, const QDate& hoy = QDate::currentDate());
 
 // The fine presentation of the fine of type `tipoMulta`: the main document

@@ -1,6 +1,5 @@
 #include "General.h"
 
-#include "Textos.h"
 #include "store/Error.h"
 #include "store/FormaAlmacenada.h"
 
@@ -91,9 +90,10 @@ void exijoClaveValida(const DeclarationKey& key)
 {
     if (key.tipo == kTipoRectificativa) {
         if (key.rectif < 1 || key.rectif > 32767)
-            throw ErrorDeCampo(msgDJ::kRectifInvalida, declaracion::Campo::Rectif);
+            throw ErrorDeCampo(declaracion::kRectifInvalida, declaracion::Campo::Rectif);
     } else if (key.rectif != 0) {
-        throw ErrorDeCampo(msgDJ::kRectifSinRectificativa, declaracion::Campo::Rectif);
+        throw ErrorDeCampo(QStringLiteral("Sólo una declaración jurada Rectificativa lleva número de rectificativa."),
+                           declaracion::Campo::Rectif);
     }
 }
 

@@ -45,6 +45,9 @@ void exijoDeclaracionConDetalle(const DeclarationKey& key);
 // from 1 to 32767, any other type none (0). Throws an ErrorDeCampo of the number
 // (declaracion::Campo::Rectif).
 void exijoClaveValida(const DeclarationKey& key);
+namespace declaracion {
+inline const QString kRectifInvalida = QStringLiteral("El Número de Rectificativa debe ser un número entero entre 1 y 32767.");
+}
 
 // Window placement: (screen − window) / divisors.
 QPoint centroVentana(const QRect& screen, const QSize& window, int horizontal, int vertical);

@@ -108,7 +108,7 @@ FirmanteRegistro cargoFirmante(const Database& db, const QString& cuit)
                                            "DatosFirmante.Fir_TipoDocume WHERE DatosFirmante.cuit = ?"),
                             {cuit});
     if (r.empty())
-        throw Error(err::Rule, mensajes::kSinFirmante);
+        throw Error(err::Rule, QStringLiteral("Faltan los datos del firmante del agente."));
     const Row& f = r.front();
     FirmanteRegistro s;
     s.apellidoNombre = f.text(u"Fir_ApelliyNombre");
@@ -514,7 +514,7 @@ ResultadoGeneracion generarPresentacion(Database& db, const AgentContext& agente
     const DeclarationKey& key = aprobada.clave();
     exijoDeclaracionConDetalle(key);
     if (!op.vencimiento.isValid())
-        throw Error::rule(mensajes::kFechaInvalida);
+        throw Error::rule(presentacion::kFechaInvalida);
     verificoAgenteYDestino(agente, op);
 
     const DatosPresentacion d = cargoPresentacion(db, key);
@@ -617,7 +617,7 @@ QString entrego(Database& db, const DeclarationKey& key, const OpcionesGeneracio
     const QString final = destino.filePath(nombre);
     const bool reemplaza = op.sobreescribir && previos.contains(nombre);
     if (QFileInfo::exists(final) && !reemplaza)
-        throw Error::rule(mensajes::kYaExisteHoy);
+        throw Error::rule(QStringLiteral("Ya existe un archivo del contribuyente generado hoy en esta carpeta."));
     copioEnSuLugar(exterior, final);
 
     // The declaration is marked only now that its archive, and all that goes with it, exists.

@@ -5,7 +5,6 @@
 #include "Revision.h"
 #include "XmlWriter.h"
 
-#include "forms/Textos.h"
 #include "store/Database.h"
 #include "store/SharedTypes.h"
 #include "store/WorkFolder.h"
@@ -19,6 +18,12 @@
 #include <memory>
 
 namespace velda {
+
+namespace presentacion {
+inline const QString kGenerada = QStringLiteral("La Declaración Jurada ha sido generada con éxito.");
+inline const QString kYaGenerado = QStringLiteral("Ya se generó un archivo de salida para esta DDJJ.");
+inline const QString kFechaInvalida = QStringLiteral("No es una fecha válida");
+} // namespace presentacion
 
 // "CUIT 30712345671 - PERIODO 200601 - TIPODJ Original -  " or, for a
 // rectification, "CUIT … - PERIODO … - TIPODJRectificativa - RECT 1- ".

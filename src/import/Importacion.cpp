@@ -485,7 +485,7 @@ FinLectura Importador::leo(const QString& ruta, TipoArchivo tipo, QChar delimita
             // would cost more than the eye reads (the bar and cancel stay per line).
             const bool cuento = n == 1 || n % 100 == 0;
             if (cuento)
-                p.estado(QStringLiteral("Leyendo Registro ... ") + QString::number(n));
+                p.estado(kLeyendoRegistro + QString::number(n));
             p.avance(hecho, total);
             if (p.cancelar()) {
                 cancelado = true;

@@ -12,6 +12,9 @@
 
 namespace velda::importacion {
 
+// The state a reading line reports, followed by its record number.
+inline const QString kLeyendoRegistro = QStringLiteral("Leyendo Registro ... ");
+
 // What a long import tells its screen or command line, and how it is cancelled.
 class Progreso {
 public:

@@ -59,7 +59,7 @@ FrmCopiarDDJJ::FrmCopiarDDJJ(Session& session, const DeclarationKey& origen, QWi
     : QDialog(parent), session_(session), origen_(origen)
 {
     setObjectName(QStringLiteral("FrmCopiarDDJJ"));
-    setWindowTitle(msgCopia::kTitulo);
+    setWindowTitle(copia::kTitulo);
     setScreenFrame(this);
     setWindowIcon(iconoLista());
     setModal(true);
@@ -159,7 +159,7 @@ bool FrmCopiarDDJJ::chequeoDatos()
     if (!checkRequired(this))
         return false;
     if (existeDestino(session_.db.aplicacion, destinoCopia(origen_, nroDestino_))) {
-        msg::showWarning(this, msgCopia::kDestinoExiste);
+        msg::showWarning(this, copia::kDestinoExiste);
         return false;
     }
     return true;
@@ -168,7 +168,7 @@ bool FrmCopiarDDJJ::chequeoDatos()
 void FrmCopiarDDJJ::copio()
 {
     staEstado_->show();
-    staEstado_->showMessage(msgCopia::kCopiando);
+    staEstado_->showMessage(copia::kCopiando);
     barra_->setValue(0);
     barra_->show();
     try {
@@ -183,9 +183,9 @@ void FrmCopiarDDJJ::copio()
         }
         barra_->hide();
         copiaExitosa_ = true;
-        staEstado_->showMessage(msgCopia::kRealizada);
+        staEstado_->showMessage(QStringLiteral("Se realizó correctamente la copia de la declaración jurada"));
         aplico(1);
-        msg::showInfo(this, msgCopia::kExito, cmdMant_->buttonFor(QStringLiteral("S")));
+        msg::showInfo(this, QStringLiteral("La copia se realizó con éxito."), cmdMant_->buttonFor(QStringLiteral("S")));
     } catch (const Error& e) {
         barra_->hide();
         if (e.kind() == err::Rule)

@@ -357,7 +357,7 @@ void FrmListaDDJJ::abroHoja(QTreeWidgetItem* item)
             abierta = true;
         }
         if (!abierta)
-            msg::showInfo(this, msgDJ::kNoImplementada);
+            msg::showInfo(this, QStringLiteral("Función no implementada aún"));
         // The called screen may have changed the rows: back to the same declaration.
         QApplication::setOverrideCursor(Qt::WaitCursor);
         cargoLista(true, k);
@@ -425,9 +425,10 @@ QWidget* FrmListaDDJJ::control(declaracion::Campo campo) const
 void FrmListaDDJJ::elimino()
 {
     const std::optional<DeclarationKey> key = claveActual();
-    if (!key || !msg::confirm(this, msgDJ::kConfirmaEliminar, QStringLiteral("ATENCION !!!")))
+    if (!key || !msg::confirm(this, QStringLiteral("Está seguro de eliminar la Declaración Jurada actual?"), msg::kAtencion))
         return;
-    staEstado_->showMessage(msgDJ::kEliminando);
+    staEstado_->showMessage(
+        QStringLiteral("Eliminando la Declaración Jurada..........Esta operación puede tardar unos minutos............"));
     staEstado_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -437,7 +438,7 @@ void FrmListaDDJJ::elimino()
         eliminoDeclaracion(session_.db.aplicacion, k,
                            [](const QString&) { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
         QApplication::restoreOverrideCursor();
-        msg::plain(this, msgDJ::kEliminada, QStringLiteral("Aviso"));
+        msg::plain(this, declaracion::kEliminada, QStringLiteral("Aviso"));
         staEstado_->hide();
         cargoLista(false);
     } catch (const Error& e) {
@@ -466,7 +467,7 @@ void FrmListaDDJJ::eliminoRama(QTreeWidgetItem* item)
     }
     if (hojas.isEmpty())
         return;
-    staEstado_->showMessage(msgDJ::kEliminandoDatos);
+    staEstado_->showMessage(QStringLiteral("Eliminando los datos...........   Esta operación puede tardar unos minutos......."));
     staEstado_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
@@ -476,12 +477,12 @@ void FrmListaDDJJ::eliminoRama(QTreeWidgetItem* item)
         QApplication::restoreOverrideCursor();
         staEstado_->showMessage(QStringLiteral(" "));
         staEstado_->hide();
-        msg::plain(this, msgDJ::kNoSePudoEliminar, QStringLiteral("Aviso"));
+        msg::plain(this, QStringLiteral("No se pudo eliminar los datos."), QStringLiteral("Aviso"));
         return;
     }
     QApplication::restoreOverrideCursor();
     staEstado_->hide();
-    msg::plain(this, msgDJ::kDatosEliminados, QStringLiteral("Aviso"));
+    msg::plain(this, QStringLiteral("Los datos fueron eliminados. "), QStringLiteral("Aviso"));
     cargoLista(false);
 }
 
@@ -518,14 +519,17 @@ void FrmListaDDJJ::cmdMantClick(const QString& acc)
         } else if (acc == u"R") {
             const std::optional<DeclarationKey> key = claveActual();
             if (key && key->tipo >= kTipoMultas)
-                msg::plain(this, msgDJ::kNoCopiaMultas, QString());
+                msg::plain(this, copia::kNoCopiaMultas, QString());
             else if (key) {
-                if (FrmCopiarDDJJ::Ejecutar(session_, *key, msgCopia::kTitulo, this))
+                if (FrmCopiarDDJJ::Ejecutar(session_, *key, copia::kTitulo, this))
                     cargoLista(true, key);
             }
         } else if (acc == u"T") {
             QTreeWidgetItem* item = tvwDatos_->currentItem();
-            if (item && msg::confirm(this, msgDJ::kConfirmaRama, QStringLiteral("ATENCION !!!")))
+            if (item && msg::confirm(this,
+                                     QStringLiteral("Está usted seguro de eliminar la información contenida en ") +
+                                         QStringLiteral("la rama dependiente del objeto seleccionado?"),
+                                     msg::kAtencion))
                 eliminoRama(item);
         } else if (acc == u"S") {
             done(QDialog::Accepted);

@@ -437,7 +437,7 @@ void PantallaDetalle::acepto()
 
 void PantallaDetalle::elimino()
 {
-    if (!msg::confirm(this, QStringLiteral("Está seguro de eliminar el Comprador?"), QStringLiteral("ATENCION !!!"), false))
+    if (!msg::confirm(this, QStringLiteral("Está seguro de eliminar el Comprador?"), msg::kAtencion, false))
         return;
     const bool generada = generadaSinCambios();
     try {

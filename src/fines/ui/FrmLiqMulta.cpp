@@ -127,7 +127,10 @@ FrmLiqMulta::FrmLiqMulta(QWidget* parent, Session& session, const QString& titul
 
     fraAyuda_ = new QGroupBox(QStringLiteral("Ayuda Rápida"), this);
     fraAyuda_->setObjectName(QStringLiteral("fraAyuda"));
-    auto* ayuda = new QLabel(msgMulta::kAyuda, fraAyuda_);
+    auto* ayuda = new QLabel(
+        QStringLiteral(" En caso de tener resolución de la autoridad de aplicación tenga bien consignar el Nro. de resolución y el Nro. "
+                       "de expediente correspondiente, sino solo incorpore tipo de multa, fecha de pago e importe."),
+        fraAyuda_);
     ayuda->setWordWrap(true);
     (new QVBoxLayout(fraAyuda_))->addWidget(ayuda);
     fraAyuda_->hide();
@@ -319,7 +322,7 @@ void FrmLiqMulta::accion(const QString& acc)
 void FrmLiqMulta::elimino()
 {
     const int tipo = tipoActual();
-    if (tipo == 0 || !msg::confirm(this, msgMulta::kConfirmaEliminar, QString()))
+    if (tipo == 0 || !msg::confirm(this, QStringLiteral("¿Confirma eliminación?"), QString()))
         return;
     try {
         eliminoMulta(s_.db.aplicacion, s_.current, tipo);

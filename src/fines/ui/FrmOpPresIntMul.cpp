@@ -86,7 +86,7 @@ void FrmOpPresIntMul::genero()
         msg::showError(this, e.message());
         return;
     }
-    ofrezcoAbrirCarpeta(this, mensajes::kGenerada, archivo_);
+    ofrezcoAbrirCarpeta(this, presentacion::kGenerada, archivo_);
     // The payment form goes with an archive that exists, never without one.
     if (formulario_)
         formulario_();

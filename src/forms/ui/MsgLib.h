@@ -9,6 +9,9 @@ namespace velda::msg {
 
 enum class Kind { Error, Warning, Info, Question, Plain };
 
+// The title of every question that deletes or overwrites.
+inline const QString kAtencion = QStringLiteral("ATENCION !!!");
+
 // Every message box of the system goes through here, so that a screen never
 // builds its own and tests can answer them.
 void showError(QWidget* parent, const QString& text, QWidget* focusAfter = nullptr);

@@ -179,7 +179,7 @@ void FrmLiqDDJJ::genero()
 {
     const QDate vence = txtFechaVence_->date();
     if (!vence.isValid()) {
-        msg::showInfo(this, mensajes::kFechaInvalida, txtFechaVence_);
+        msg::showInfo(this, presentacion::kFechaInvalida, txtFechaVence_);
         return;
     }
     std::optional<revision::Aprobada> aprobada;
@@ -220,7 +220,7 @@ void FrmLiqDDJJ::genero()
     }
     cargo();
     applyMode(this, kModo);
-    ofrezcoAbrirCarpeta(this, mensajes::kGenerada, archivo);
+    ofrezcoAbrirCarpeta(this, presentacion::kGenerada, archivo);
 }
 
 void FrmLiqDDJJ::Ejecutar(QWidget* parent, Session& session, const QString& title)

@@ -128,7 +128,7 @@ void FrmRutaXml::aceptar()
 {
     sobreescribir_ = false;
     if (!archivosPrevios(ruta_, prefijo_).isEmpty()) {
-        if (!msg::confirm(this, mensajes::kSobreescribir, mensajes::kTituloAtencion))
+        if (!msg::confirm(this, presentacion::kYaGenerado + QStringLiteral("\r¿Desea sobreescribirlo?"), msg::kAtencion))
             return;
         sobreescribir_ = true;
     }

@@ -65,7 +65,7 @@ public:
         // more than the reading: the record number is shown a few times a second.
         if (t == u"Verificando formato...")
             return;
-        if (t.startsWith(QStringLiteral("Leyendo Registro ... "))) {
+        if (t.startsWith(importacion::kLeyendoRegistro)) {
             if (reloj_.isValid() && !reloj_.hasExpired(100))
                 return;
             reloj_.start();
@@ -578,7 +578,7 @@ void FrmImportacionS::salgo()
     if (imp_->pendiente() && !msg::confirm(this,
                                            QStringLiteral("No ha Importado todavía estos Registros, desea ") +
                                                QStringLiteral("salir igualmente de la Importación?"),
-                                           QStringLiteral("ATENCION !!!")))
+                                           msg::kAtencion))
         return;
     accept();
 }
