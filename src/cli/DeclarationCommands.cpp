@@ -29,7 +29,7 @@ void printAgent(Context& ctx, const Options& opt, const DatosAgente& d)
         const auto numero = [](const std::optional<int>& n) { return n ? Valor(qint64(*n)) : Valor(); };
         const auto texto = [](const QString& t) { return t.isEmpty() ? Valor() : Valor(t); };
         const std::optional<DocumentType> tipoDoc =
-            f && f->tipoDoc ? loadDocumentType(sistema, QStringLiteral("DocumentoFirmante"), *f->tipoDoc) : std::nullopt;
+            f && f->tipoDoc ? loadDocumentType(sistema, TablaDocumentos::Firmante, *f->tipoDoc) : std::nullopt;
         Listado l(ctx.out, formato,
                   {QStringLiteral("cuit"), QStringLiteral("razon_social"), QStringLiteral("actividad"), QStringLiteral("firmante"),
                    QStringLiteral("caracter"), QStringLiteral("caracter_descripcion"), QStringLiteral("tipo_documento"),

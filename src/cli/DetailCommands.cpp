@@ -51,10 +51,10 @@ void documento(Database& db, const Options& opt, std::optional<int>& tipo, bool&
 {
     if (!opt.has(QStringLiteral("doc-type")))
         return;
-    const auto t = tipoDocumento(db, opt.integer(QStringLiteral("doc-type")));
+    const auto t = loadDocumentType(db, TablaDocumentos::Registros, opt.integer(QStringLiteral("doc-type")));
     if (!t)
         throw Error::rule(QStringLiteral("No existe el tipo de documento %1.").arg(opt.value(QStringLiteral("doc-type"))));
-    tipo = t->id;
+    tipo = t->idTipoDoc;
     controlCUIT = t->controlCUIT;
     numero = opt.value(QStringLiteral("doc"), {}).trimmed();
     // Stored as the CUIT entry shows it; a wrong one is left to the checks, which name the entry.

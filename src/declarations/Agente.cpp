@@ -76,6 +76,19 @@ QString textoCaracter(Database& sistema, int caracter)
     return sistema.scalar(QStringLiteral("SELECT Descrip FROM Caracter WHERE IdCaracter=?"), {caracter}).toString();
 }
 
+std::vector<Caracter> leoCaracteres(const Database& sistema)
+{
+    std::vector<Caracter> out;
+    for (const Row& r : sistema.query(QStringLiteral("select * from Caracter order by descrip COLLATE ESPANOL")))
+        out.push_back({int(r.integer(u"IdCaracter")), r.text(u"descrip")});
+    return out;
+}
+
+std::vector<DocumentType> tiposDocumentoFirmante(const Database& sistema)
+{
+    return loadDocumentTypes(sistema, TablaDocumentos::Firmante);
+}
+
 QString validoFirmante(Database& sistema, const Firmante& f)
 {
     if (f.nombre.trimmed().isEmpty())
@@ -87,8 +100,7 @@ QString validoFirmante(Database& sistema, const Firmante& f)
                                 firmante::Campo::Nombre);
     if (!f.caracter || !sistema.exists(QStringLiteral("SELECT 1 FROM Caracter WHERE IdCaracter=?"), {*f.caracter}))
         throw firmante::Rechazo(kFaltaCaracter, firmante::Campo::Caracter);
-    const std::optional<DocumentType> tipo =
-        f.tipoDoc ? loadDocumentType(sistema, QStringLiteral("DocumentoFirmante"), *f.tipoDoc) : std::nullopt;
+    const std::optional<DocumentType> tipo = f.tipoDoc ? loadDocumentType(sistema, TablaDocumentos::Firmante, *f.tipoDoc) : std::nullopt;
     if (!tipo)
         throw firmante::Rechazo(kFaltaTipoDoc, firmante::Campo::TipoDoc);
     const QString nro = f.nroDoc.trimmed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/TiposDocumento.h"
 #include "forms/Validacion.h"
 #include "store/Error.h"
 #include "store/Lifecycle.h"
@@ -7,6 +8,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace velda {
 
@@ -43,6 +45,14 @@ struct DatosAgente {
 DatosAgente leoAgente(Database& aplicacion, const QString& cuit);
 // The text of a signer's role (table Caracter of the system database); empty when unknown.
 QString textoCaracter(Database& sistema, int caracter);
+
+// What the signer's lists offer (system database), each by description in Spanish order.
+struct Caracter {
+    int id = 0; // IdCaracter
+    QString descrip;
+};
+std::vector<Caracter> leoCaracteres(const Database& sistema);
+std::vector<DocumentType> tiposDocumentoFirmante(const Database& sistema);
 
 // The signer checks, in order; the first failure throws a firmante::Rechazo
 // with its message and field. The document type is looked up in DocumentoFirmante

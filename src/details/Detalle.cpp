@@ -274,52 +274,12 @@ Resultado controloSalida(Database& db, const DeclarationKey& key, Tipo tipo)
     return std::nullopt;
 }
 
-namespace {
-bool flag(const QVariant& v)
+std::vector<DocumentType> tiposDocumento(Database& db, Tipo tipo)
 {
-    if (v.isNull())
-        return false;
-    const QString s = v.toString().trimmed();
-    if (s.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || s.compare(QStringLiteral("si"), Qt::CaseInsensitive) == 0)
-        return true;
-    return v.toLongLong() != 0;
-}
-
-TipoDoc tipoDeFila(const Row& r)
-{
-    TipoDoc t;
-    t.id = int(r.integer(u"idTipoDoc"));
-    t.descrip = r.text(u"descrip");
-    t.controlCUIT = flag(r.value(u"controlCUIT"));
-    t.soloNumeros = flag(r.value(u"soloNumeros"));
-    t.largoMaximo = int(r.integer(u"largoMaximo"));
-    t.mascara = r.text(u"mascara");
-    t.idTipoClaveDoc = int(r.integer(u"idTipoClaveDoc"));
-    t.extPF = flag(r.value(u"extPF"));
-    t.extPJ = flag(r.value(u"extPJ"));
-    t.nacPF = flag(r.value(u"nacPF"));
-    t.nacPJ = flag(r.value(u"nacPJ"));
-    return t;
-}
-} // namespace
-
-std::vector<TipoDoc> tiposDocumento(Database& db, Tipo tipo)
-{
-    const QString sql = tipo == Tipo::Obras
-                            ? QStringLiteral("select * from TipoDocumento Where idTipoClaveDoc = 1 order by descrip COLLATE ESPANOL")
-                            : QStringLiteral("select * from TipoDocumento order by descrip COLLATE ESPANOL");
-    std::vector<TipoDoc> out;
-    for (const Row& r : db.query(sql))
-        out.push_back(tipoDeFila(r));
-    return out;
-}
-
-std::optional<TipoDoc> tipoDocumento(Database& db, int id)
-{
-    const Rows r = db.query(QStringLiteral("select * from TipoDocumento where idTipoDoc=?"), {id});
-    if (r.empty())
-        return std::nullopt;
-    return tipoDeFila(r.front());
+    std::vector<DocumentType> tipos = loadDocumentTypes(db, TablaDocumentos::Registros);
+    if (tipo == Tipo::Obras)
+        std::erase_if(tipos, [](const DocumentType& t) { return t.idTipoClaveDoc != 1; });
+    return tipos;
 }
 
 ColumnasComprador::ColumnasComprador(const Columns& c)

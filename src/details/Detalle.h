@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/TiposDocumento.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/SharedTypes.h"
@@ -194,9 +195,8 @@ Resultado chequeoFormatoDocumento(bool controlCUIT, bool soloNumeros, int largoM
 // word counts, not the caller's); a type that does not exist, or that works
 // may not use, is refused. No type chosen passes untouched.
 template <class Registro> Resultado completoTipoDocumento(Database& db, Tipo tipo, Registro& r);
-struct TipoDoc;
 // The same with the type already read (nullopt: there is no such type).
-template <class Registro> Resultado aplicoTipoDocumento(const std::optional<TipoDoc>& t, Tipo tipo, Registro& r);
+template <class Registro> Resultado aplicoTipoDocumento(const std::optional<DocumentType>& t, Tipo tipo, Registro& r);
 
 // "Debe completar el campo " & etiqueta & "."
 Falla faltaCampo(const QString& etiqueta, Campo campo);
@@ -208,27 +208,15 @@ QString mensajeFaltaDomicilio(Tipo tipo, const QString& nombre);
 // The exit rule of both screens as a check.
 Resultado controloSalida(Database& db, const DeclarationKey& key, Tipo tipo);
 
-// One row of TipoDocumento as the detail screens use it.
-struct TipoDoc {
-    int id = 0;
-    QString descrip;
-    bool controlCUIT = false;
-    bool soloNumeros = false;
-    int largoMaximo = 0;
-    QString mascara;
-    int idTipoClaveDoc = 0;
-    bool extPF = false, extPJ = false, nacPF = false, nacPJ = false;
-};
-// The document types by description; works take only those of class 1.
-std::vector<TipoDoc> tiposDocumento(Database& db, Tipo tipo);
-std::optional<TipoDoc> tipoDocumento(Database& db, int id);
+// The document types a kind of record takes, by description; works take only those of class 1.
+std::vector<DocumentType> tiposDocumento(Database& db, Tipo tipo);
 
 template <class Registro> Resultado completoTipoDocumento(Database& db, Tipo tipo, Registro& r)
 {
-    return r.tipoDocume ? aplicoTipoDocumento(tipoDocumento(db, *r.tipoDocume), tipo, r) : std::nullopt;
+    return r.tipoDocume ? aplicoTipoDocumento(loadDocumentType(db, TablaDocumentos::Registros, *r.tipoDocume), tipo, r) : std::nullopt;
 }
 
-template <class Registro> Resultado aplicoTipoDocumento(const std::optional<TipoDoc>& t, Tipo tipo, Registro& r)
+template <class Registro> Resultado aplicoTipoDocumento(const std::optional<DocumentType>& t, Tipo tipo, Registro& r)
 {
     if (!r.tipoDocume)
         return std::nullopt;

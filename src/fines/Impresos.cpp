@@ -4,6 +4,7 @@
 
 #include "forms/Formats.h"
 #include "forms/General.h"
+#include "forms/TiposDocumento.h"
 #include "generation/Registros.h"
 
 #include <QDir>
@@ -34,8 +35,9 @@ Firma leoFirma(const Database& db, const QString& cuit)
     f.caracterCodigo = x.isNull(u"Fir_Caracter") ? QString() : QString::number(x.integer(u"Fir_Caracter"));
     f.tipoDoc = int(x.integer(u"Fir_TipoDocume"));
     f.nroDoc = x.text(u"Fir_NroDocume");
-    f.tipoDocTexto = db.scalar(QStringLiteral("select descrip from TipoDocumento where IdTipoDoc=?"), {f.tipoDoc}).toString();
-    f.tipoDocFirmante = db.scalar(QStringLiteral("select descrip from DocumentoFirmante where idTipoDoc=?"), {f.tipoDoc}).toString();
+    const auto descrip = [](const std::optional<DocumentType>& t) { return t ? t->descrip : QString(); };
+    f.tipoDocTexto = descrip(loadDocumentType(db, TablaDocumentos::Registros, f.tipoDoc));
+    f.tipoDocFirmante = descrip(loadDocumentType(db, TablaDocumentos::Firmante, f.tipoDoc));
     f.caracterTexto = db.scalar(QStringLiteral("select Descrip from Caracter where IdCaracter=?"), {x.value(u"Fir_Caracter")}).toString();
     return f;
 }

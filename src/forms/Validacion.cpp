@@ -2,7 +2,6 @@
 
 #include "Formats.h"
 #include "General.h"
-#include "store/Database.h"
 
 #include <QRegularExpression>
 
@@ -169,32 +168,6 @@ bool flagValue(const QVariant& v)
     default:
         return v.toDouble() != 0;
     }
-}
-
-std::optional<DocumentType> loadDocumentType(Database& db, const QString& table, const QVariant& id)
-{
-    if (table != u"TipoDocumento" && table != u"DocumentoFirmante")
-        throw Error(err::Generic, QStringLiteral("Tabla de tipos de documento desconocida: ") + table);
-    if (id.isNull())
-        return std::nullopt;
-    const Rows rows = db.query(QStringLiteral("select * from %1 where idTipoDoc=?").arg(table), {id});
-    if (rows.empty())
-        return std::nullopt;
-    const Row& r = rows.front();
-    auto get = [&](const char* col) { return r.has(QString::fromLatin1(col)) ? r.value(QString::fromLatin1(col)) : QVariant(); };
-    DocumentType t;
-    t.idTipoDoc = get("idTipoDoc").toInt();
-    t.descrip = get("descrip").toString();
-    t.controlCUIT = flagValue(get("controlCUIT"));
-    t.extPF = flagValue(get("extPF"));
-    t.extPJ = flagValue(get("extPJ"));
-    t.nacPF = flagValue(get("nacPF"));
-    t.nacPJ = flagValue(get("nacPJ"));
-    t.soloNumeros = flagValue(get("soloNumeros"));
-    t.largoMaximo = get("largoMaximo").toInt();
-    t.mascara = get("mascara").toString();
-    t.idTipoClaveDoc = get("idTipoClaveDoc").toInt();
-    return t;
 }
 
 } // namespace velda

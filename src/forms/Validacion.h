@@ -7,8 +7,6 @@
 
 namespace velda {
 
-class Database;
-
 // True when the text (trimmed, 11 digits) is a CUIT with an allowed prefix
 // (20, 23, 24, 27, 30, 33, 34), a body other than "0" and a right check digit.
 bool validarCuit(const QString& text);
@@ -30,25 +28,6 @@ struct TeclaResult {
 // the key (Backspace = kBackspace) when it is still a number within maxInt
 // integer digits and maxDec decimals, else nullopt (the entry stays as it was).
 std::optional<TeclaResult> teclaNumerica(const QString& text, int selStart, int selLength, int key, int maxInt, int maxDec);
-
-// One row of TipoDocumento or DocumentoFirmante.
-struct DocumentType {
-    int idTipoDoc = 0;
-    QString descrip;
-    bool controlCUIT = false;
-    bool extPF = false;
-    bool extPJ = false;
-    bool nacPF = false;
-    bool nacPJ = false;
-    bool soloNumeros = false;
-    int largoMaximo = 0;
-    QString mascara;
-    int idTipoClaveDoc = 0;
-};
-
-// The type with that id from table "TipoDocumento" or "DocumentoFirmante";
-// nullopt when there is none. Throws Error for any other table name.
-std::optional<DocumentType> loadDocumentType(Database& db, const QString& table, const QVariant& id);
 
 // Characters the presentation documents can carry: printable Latin-1 (no
 // control characters, nothing beyond U+00FF).

@@ -187,13 +187,9 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
     const QByteArray datos("DATOS");
 
     // The document types are a handful of rows: joined in memory, not per record.
-    struct TipoDoc {
-        bool controlCuit;
-        qint64 clave;
-    };
-    QHash<qint64, TipoDoc> tipos;
-    for (const Row& r : db.query(QStringLiteral("SELECT IdTipoDoc, controlCUIT, idTipoClaveDoc FROM TipoDocumento")))
-        tipos.insert(r.integer(u"IdTipoDoc"), {r.integer(u"controlCUIT") != 0, r.integer(u"idTipoClaveDoc")});
+    QHash<qint64, DocumentType> tipos;
+    for (DocumentType& t : loadDocumentTypes(db, TablaDocumentos::Registros))
+        tipos.insert(t.idTipoDoc, std::move(t));
     // What an address record takes from its detail record (its document, as
     // written), kept from the first pass: the last detail of each code counts.
     struct Detalle {
@@ -224,7 +220,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
             if (tipo == tipos.cend())
                 return; // a type missing from TipoDocumento: no record, as an inner join
             documento.clear();
-            documentoREG(documento, v[iTipo], v[iCuit], tipo->controlCuit);
+            documentoREG(documento, v[iTipo], v[iCuit], tipo->controlCUIT);
             registro.clear();
             REG_02(registro, v, QByteArrayView(documento.data(), qsizetype(documento.size())), corralon);
             if (!registroAdmitido(registro, ancho02))
@@ -232,7 +228,7 @@ void escriboPrincipal(XmlWriter& doc, const Database& db, const AgentContext& ag
                                     campoInvalidoREG_02(v, key.actividad, QString::fromStdString(documento)));
             doc.elementoSimple(datos, QByteArrayView(registro.data(), qsizetype(registro.size())));
             contador.anotar(2);
-            if (tipo->clave == 1) {
+            if (tipo->idTipoClaveDoc == 1) {
                 detalles.push_back({v[0].comoEntero(), qsizetype(documentos.size()), qsizetype(documento.size())});
                 documentos += documento;
             }

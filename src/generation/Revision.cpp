@@ -111,11 +111,11 @@ Revision revisoDeclaracion(Database& app, Database& sistema, const DeclarationKe
     auto conceptoDeCampo = [&](std::optional<Campo> campo) { return concepto(importacion::posicionDeCampo(campo, yard, b)); };
 
     // Read once each: a declaration uses a handful of document types and one province.
-    std::map<qint64, std::optional<TipoDoc>> tipos;
-    auto tipoDoc = [&](qint64 id) -> const std::optional<TipoDoc>& {
+    std::map<qint64, std::optional<DocumentType>> tipos;
+    auto tipoDoc = [&](qint64 id) -> const std::optional<DocumentType>& {
         auto it = tipos.find(id);
         if (it == tipos.end())
-            it = tipos.emplace(id, id >= INT_MIN && id <= INT_MAX ? tipoDocumento(sistema, int(id)) : std::nullopt).first;
+            it = tipos.emplace(id, loadDocumentType(sistema, TablaDocumentos::Registros, id)).first;
         return it->second;
     };
     QHash<int, QList<int>> codigos;

@@ -12,7 +12,6 @@
 
 #include <QHash>
 
-#include <climits>
 #include <cmath>
 
 namespace velda::importacion {
@@ -152,13 +151,11 @@ Veredicto domicilio(const Contexto& c, const Entradas& e, int b)
     return {};
 }
 
-std::optional<detalle::TipoDoc> tipoDocumento(const Contexto& c, qint64 tipo)
+std::optional<DocumentType> tipoDocumento(const Contexto& c, qint64 tipo)
 {
     if (c.tipoDocumento)
         return c.tipoDocumento(tipo);
-    if (tipo < INT_MIN || tipo > INT_MAX)
-        return std::nullopt;
-    return detalle::tipoDocumento(*c.sistema, int(tipo));
+    return loadDocumentType(*c.sistema, TablaDocumentos::Registros, tipo);
 }
 
 // The address as the editor's fields would hold it, for the editor's own field limits.

@@ -33,7 +33,7 @@ struct Contexto {
     DeclarationKey key;
     Referencias ref;
     // A document type, nullopt when there is no such type; unset: read from sistema.
-    std::function<std::optional<detalle::TipoDoc>(qint64)> tipoDocumento;
+    std::function<std::optional<DocumentType>(qint64)> tipoDocumento;
     // What the declaration already holds, which a record may not repeat.
     detalle::VentasDeclaradas ventas;
     detalle::ExpedientesDeclarados expedientes;

@@ -19,7 +19,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 #include <exception>
 #include <iterator>
@@ -379,15 +378,11 @@ int Importador::largoRegistro() const
     return largo_.value_or(largoDeDiseno(diseno_));
 }
 
-const std::optional<detalle::TipoDoc>& Importador::tipoDocumento(qint64 tipo)
+const std::optional<DocumentType>& Importador::tipoDocumento(qint64 tipo)
 {
     auto it = tipos_.find(tipo);
-    if (it == tipos_.end()) {
-        std::optional<detalle::TipoDoc> t;
-        if (tipo >= INT_MIN && tipo <= INT_MAX)
-            t = detalle::tipoDocumento(sistema_, int(tipo));
-        it = tipos_.emplace(tipo, std::move(t)).first;
-    }
+    if (it == tipos_.end())
+        it = tipos_.emplace(tipo, loadDocumentType(sistema_, TablaDocumentos::Registros, tipo)).first;
     return it->second;
 }
 

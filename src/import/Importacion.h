@@ -82,7 +82,7 @@ public:
 private:
     void cierroLectura(FinLectura fin);
     void copioAlDestino(Progreso& p);
-    const std::optional<detalle::TipoDoc>& tipoDocumento(qint64 tipo);
+    const std::optional<DocumentType>& tipoDocumento(qint64 tipo);
 
     Database& app_;
     Database& sistema_;
@@ -95,7 +95,7 @@ private:
     bool pendiente_ = false;
     bool importado_ = false;
     qint64 leidos_ = 0;
-    std::map<qint64, std::optional<detalle::TipoDoc>> tipos_;
+    std::map<qint64, std::optional<DocumentType>> tipos_;
 };
 
 // Text in code page 1252, line breaks as they are.

@@ -154,16 +154,16 @@ TEST_F(PantallaTest, CorralonesAltaYSalidaSoloConDomicilio)
     FrmDatosCorralones f(nullptr, session());
     f.show();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Datos Corralones"));
-    EXPECT_EQ(f.modo(), 4);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Vacia);
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
-    EXPECT_EQ(f.modo(), 3);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Alta);
     llenoVenta(&f, QStringLiteral("15022006"));
     EXPECT_EQ(campoDe(&f, Campo::ApellidoNombre)->text(), QStringLiteral("PEREZ JUAN")); // the name filter turns keys to upper case
     EXPECT_EQ(campoDe(&f, Campo::Importe)->text(), QStringLiteral("1.234,5"));
     EXPECT_EQ(campoDe(&f, Campo::Sucursal)->text(), QStringLiteral("0001"));
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
-    EXPECT_EQ(f.modo(), 0);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Consulta);
     ASSERT_EQ(f.modelo()->rowCount(), 1);
     EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 5)).toString(), QStringLiteral("1.234,5"));
     EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 4)).toString(), QStringLiteral("15/02/2006"));
@@ -215,11 +215,11 @@ TEST_F(PantallaTest, CorralonesFechaFueraDelPeriodoNoGuarda)
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Info);
     EXPECT_EQ(ultimo(), QStringLiteral("La fecha de emisón debe estar en el rango del 01/01/2006 al 30/04/2006"));
-    EXPECT_EQ(f.modo(), 3); // still entering, with what was typed
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Alta); // still entering, with what was typed
     EXPECT_EQ(campoDe(&f, Campo::ApellidoNombre)->text(), QStringLiteral("PEREZ JUAN"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
     f.botones()->trigger(QStringLiteral("C"));
-    EXPECT_EQ(f.modo(), 4);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Vacia);
 }
 
 TEST_F(PantallaTest, CorralonesFallaAlGuardarDejaLaPantallaComoEstaba)
@@ -233,7 +233,7 @@ TEST_F(PantallaTest, CorralonesFallaAlGuardarDejaLaPantallaComoEstaba)
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Error);
     EXPECT_TRUE(ultimo().contains(QStringLiteral("disco lleno")));
-    EXPECT_EQ(f.modo(), 3);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Alta);
     EXPECT_EQ(campoDe(&f, Campo::NroEmision)->text(), QStringLiteral("00000123"));
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM DatosCorralones")), 0);
 }
@@ -244,7 +244,7 @@ TEST_F(PantallaTest, DeclaracionLlenaLoDiceAntesDeEscribir)
     db().execute(QStringLiteral("UPDATE DatosCorralones SET Com_Codigo=99999"));
     FrmDatosCorralones f(nullptr, session());
     f.show();
-    const int modo = f.modo();
+    const PantallaDetalle::Modo modo = f.modo();
     ASSERT_TRUE(f.botones()->trigger(QStringLiteral("A")));
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Error);
@@ -260,13 +260,13 @@ TEST_F(PantallaTest, TecladoEnterAceptaEscCancelaYNoSaleSinDomicilio)
     f.show();
     f.botones()->trigger(QStringLiteral("A"));
     QTest::keyClick(&f, Qt::Key_Escape); // cancels the entry, does not leave
-    EXPECT_EQ(f.modo(), 4);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Vacia);
     EXPECT_TRUE(f.isVisible());
     f.botones()->trigger(QStringLiteral("A"));
     llenoVenta(&f, QStringLiteral("15022006"));
     QTest::keyClick(&f, Qt::Key_Return); // accepts
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
-    EXPECT_EQ(f.modo(), 0);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Consulta);
     EXPECT_EQ(f.modelo()->rowCount(), 1);
     QTest::keyClick(&f, Qt::Key_Escape); // leaving: refused, the sale has no address
     EXPECT_EQ(ultimo(), QStringLiteral("Falta ingresar el domicilio del comprador PEREZ JUAN"));
@@ -282,10 +282,10 @@ TEST_F(PantallaTest, CorralonesModificaYElimina)
     guardoVenta(db(), key(), venta(QStringLiteral("B"), 2));
     FrmDatosCorralones f(nullptr, session());
     f.show();
-    EXPECT_EQ(f.modo(), 0);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Consulta);
     EXPECT_EQ(campoDe(&f, Campo::ApellidoNombre)->text(), QStringLiteral("A"));
     f.botones()->trigger(QStringLiteral("M"));
-    EXPECT_EQ(f.modo(), 1);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Modificacion);
     escribo(&f, Campo::NroEmision, QStringLiteral("2"));
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_EQ(ultimo(), QStringLiteral("Estos datos ya fueron ingresados."));
@@ -324,14 +324,14 @@ TEST_F(PantallaTest, ObrasAltaYExpedienteIncompleto)
     EXPECT_EQ(campoDe(&f, Campo::Expediente1)->text(), QStringLiteral("AB"));
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_EQ(ultimo(), QStringLiteral("Debe ingresar un número mayor a cero."));
-    EXPECT_EQ(f.modo(), 3);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Alta);
     escribo(&f, Campo::Expediente2, QStringLiteral("12"));
     escribo(&f, Campo::Expediente3, QStringLiteral("5"));
     EXPECT_EQ(campoDe(&f, Campo::Expediente2)->text(), QStringLiteral("000012"));
     mensajes_.clear();
     f.botones()->trigger(QStringLiteral("O"));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
-    EXPECT_EQ(f.modo(), 0);
+    EXPECT_EQ(f.modo(), PantallaDetalle::Modo::Consulta);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT Com_ExpedienteMun FROM DatosEmpConstructoras")).toString(),
               QStringLiteral("AB0000120005"));
     EXPECT_EQ(f.lista()->model()->data(f.lista()->model()->index(0, 5)).toString(), QStringLiteral("0000150"));
@@ -346,11 +346,11 @@ TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
     ASSERT_TRUE(e.cargado());
     e.show();
     EXPECT_EQ(e.windowTitle(), QStringLiteral("Datos del Domicilio "));
-    EXPECT_EQ(e.modo(), 1);
+    EXPECT_EQ(e.modo(), FrmDomicilio::Modo::SinDomicilio);
     EXPECT_TRUE(e.botones()->button(0)->isVisible());  // Alta
     EXPECT_FALSE(e.botones()->button(1)->isVisible()); // Modificar
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("A")));
-    EXPECT_EQ(e.modo(), 3);
+    EXPECT_EQ(e.modo(), FrmDomicilio::Modo::Edicion);
     EXPECT_TRUE(campoDe<QCheckBox>(&e, QStringLiteral("chkInformaPdoPda"))->isChecked());
     EXPECT_EQ(campoDe(&e, Campo::Partido)->text(), QStringLiteral("000"));
     escribo(&e, Campo::Calle, QStringLiteral("san martin"));
@@ -363,7 +363,7 @@ TEST_F(PantallaTest, DomicilioAltaConCompletadoDelCodigoPostal)
     escribo(&e, Campo::Localidad, QStringLiteral("puerto valdora"));
     ASSERT_TRUE(e.botones()->trigger(QStringLiteral("O")));
     EXPECT_TRUE(mensajes_.empty()) << ultimo().toStdString();
-    EXPECT_EQ(e.modo(), 0);
+    EXPECT_EQ(e.modo(), FrmDomicilio::Modo::ConDomicilio);
     EXPECT_FALSE(e.botones()->button(0)->isVisible());
     EXPECT_TRUE(e.botones()->button(1)->isVisible());
     const Row r = db().query(QStringLiteral("SELECT * FROM Domicilio")).front();
@@ -414,7 +414,7 @@ TEST_F(PantallaTest, DomicilioCodigoPostalDeOtraProvinciaRechazado)
     ASSERT_FALSE(mensajes_.empty());
     EXPECT_EQ(mensajes_.back().kind, msg::Kind::Info);
     EXPECT_EQ(ultimo(), QStringLiteral("Debe Ingresar un Código Postal válido!"));
-    EXPECT_EQ(e.modo(), 3);
+    EXPECT_EQ(e.modo(), FrmDomicilio::Modo::Edicion);
     EXPECT_EQ(cuenta(QStringLiteral("SELECT Count(*) FROM Domicilio")), 0);
 }
 

@@ -559,22 +559,23 @@ protected:
             "extPF INTEGER, extPJ INTEGER, nacPF INTEGER, nacPJ INTEGER, soloNumeros INTEGER, largoMaximo INTEGER, mascara TEXT)"));
         db.execute(QStringLiteral("INSERT INTO DocumentoFirmante VALUES (4, 'DNI', 0, 0, 0, -1, 0, -1, 6, '')"));
         tipos = add<QComboBox>();
-        fillCombo(tipos, db, QStringLiteral("select * from TipoDocumento order by descrip"), QStringLiteral("descrip"),
-                  QStringLiteral("IdTipoDoc"));
+        lista = loadDocumentTypes(db, TablaDocumentos::Registros);
+        llenoTiposDocumento(tipos, lista);
         etiqueta = new QLabel(QStringLiteral("Número :"), &form);
         layout->insertWidget(1, etiqueta);
         numero = add<ValidTextBox>();
         cuit = add<CuitEdit>();
     }
-    std::optional<DocumentType> elegir(const char* descrip, const QString& table = QStringLiteral("TipoDocumento"))
+    std::optional<DocumentType> elegir(const char* descrip)
     {
         tipos->setCurrentIndex(tipos->findText(QString::fromUtf8(descrip)));
-        return configuroDocumento(tipos, numero, cuit, etiqueta, db, table, QStringLiteral("Com_CUIT"));
+        return configuroDocumento(tipos, lista, numero, cuit, etiqueta, QStringLiteral("Com_CUIT"));
     }
 
     QTemporaryDir dir;
     Database db;
     QComboBox* tipos;
+    std::vector<DocumentType> lista; // the list's items
     QLabel* etiqueta;
     ValidTextBox* numero;
     CuitEdit* cuit;
@@ -642,9 +643,9 @@ TEST_F(DocumentoForm, NumberTypeLimitsTheEntryAndChangingTypeEmptiesIt)
     EXPECT_EQ(numero->QLineEdit::text(), QStringLiteral("AB1234567"));
     EXPECT_EQ(saveFrame(&form).value(QStringLiteral("Com_CUIT")), QVariant(QStringLiteral("AB1234567")));
 
-    tipos->clear();
-    fillCombo(tipos, db, QStringLiteral("select * from DocumentoFirmante"), QStringLiteral("descrip"), QStringLiteral("idTipoDoc"));
-    const auto f = elegir("DNI", QStringLiteral("DocumentoFirmante"));
+    lista = loadDocumentTypes(db, TablaDocumentos::Firmante);
+    llenoTiposDocumento(tipos, lista);
+    const auto f = elegir("DNI");
     ASSERT_TRUE(f.has_value());
     EXPECT_EQ(numero->maxLength(), 6);
 }

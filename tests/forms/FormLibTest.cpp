@@ -327,14 +327,16 @@ TEST(Icons, EveryCodeOfTheSetHasItsOwnPicture)
 
 TEST(ComboHelpers, FillAndFind)
 {
-    QTemporaryDir dir;
-    Database db;
-    db.open(QDir(dir.path()).filePath(QStringLiteral("s.db")), OpenOptions{false, false, true, {}});
-    db.execute(QStringLiteral("CREATE TABLE Caracter (IdCaracter INTEGER, descrip TEXT)"));
-    db.execute(QStringLiteral("INSERT INTO Caracter VALUES (1, 'Apoderado'), (2, 'Gerente'), (7, 'Responsable')"));
+    struct Caracter {
+        int id;
+        const char* descrip;
+    };
+    const Caracter caracteres[] = {{1, "Apoderado"}, {7, "Responsable"}};
     QComboBox combo;
-    fillCombo(&combo, db, QStringLiteral("select * from Caracter where IdCaracter <> ? order by descrip"), QStringLiteral("descrip"),
-              QStringLiteral("IdCaracter"), {2});
+    combo.addItem(QStringLiteral("viejo"));
+    combo.setCurrentIndex(0);
+    fillCombo(&combo, caracteres,
+              [](const Caracter& c) { return std::pair<QString, QVariant>(QString::fromUtf8(c.descrip), qlonglong(c.id)); });
     ASSERT_EQ(combo.count(), 2);
     EXPECT_EQ(combo.currentIndex(), -1);
     EXPECT_EQ(combo.itemText(1), QStringLiteral("Responsable"));

@@ -1,4 +1,5 @@
 #include "forms/Validacion.h"
+#include "forms/TiposDocumento.h"
 #include "store/Database.h"
 
 #include <QDir>
@@ -123,7 +124,7 @@ TEST(DocumentTypes, LoadedByBoundId)
     db.execute(QStringLiteral("INSERT INTO TipoDocumento VALUES (96, 'DNI', 0, 0, 0, 0, 0, 1, 8, '########', 2)"));
     db.execute(QStringLiteral("INSERT INTO DocumentoFirmante VALUES (1, 'Pasaporte', 0, 0, 0, 0, 0, 0, 9, '', 2)"));
 
-    const auto cuit = loadDocumentType(db, QStringLiteral("TipoDocumento"), 80);
+    const auto cuit = loadDocumentType(db, TablaDocumentos::Registros, 80);
     ASSERT_TRUE(cuit.has_value());
     EXPECT_EQ(cuit->descrip, QStringLiteral("CUIT"));
     EXPECT_TRUE(cuit->controlCUIT);
@@ -133,19 +134,26 @@ TEST(DocumentTypes, LoadedByBoundId)
     EXPECT_FALSE(cuit->nacPF);
     EXPECT_EQ(cuit->idTipoClaveDoc, 1);
 
-    const auto dni = loadDocumentType(db, QStringLiteral("TipoDocumento"), QStringLiteral("96"));
+    const auto dni = loadDocumentType(db, TablaDocumentos::Registros, QStringLiteral("96"));
     ASSERT_TRUE(dni.has_value());
     EXPECT_FALSE(dni->controlCUIT);
     EXPECT_TRUE(dni->soloNumeros);
     EXPECT_EQ(dni->largoMaximo, 8);
     EXPECT_EQ(dni->mascara, QStringLiteral("########"));
 
-    EXPECT_EQ(loadDocumentType(db, QStringLiteral("DocumentoFirmante"), 1)->descrip, QStringLiteral("Pasaporte"));
-    EXPECT_FALSE(loadDocumentType(db, QStringLiteral("DocumentoFirmante"), 80).has_value());
+    EXPECT_EQ(loadDocumentType(db, TablaDocumentos::Firmante, 1)->descrip, QStringLiteral("Pasaporte"));
+    EXPECT_FALSE(loadDocumentType(db, TablaDocumentos::Firmante, 80).has_value());
     // An id that is text from outside never becomes SQL.
-    EXPECT_FALSE(loadDocumentType(db, QStringLiteral("TipoDocumento"), QStringLiteral("80 or 1=1")).has_value());
-    EXPECT_FALSE(loadDocumentType(db, QStringLiteral("TipoDocumento"), QVariant()).has_value());
-    EXPECT_THROW(loadDocumentType(db, QStringLiteral("ddjj"), 1), Error);
+    EXPECT_FALSE(loadDocumentType(db, TablaDocumentos::Registros, QStringLiteral("80 or 1=1")).has_value());
+    EXPECT_FALSE(loadDocumentType(db, TablaDocumentos::Registros, QVariant()).has_value());
+
+    // The lists, by description in Spanish order.
+    db.execute(QStringLiteral("INSERT INTO TipoDocumento VALUES (7, 'Cédula', 0, 0, 0, 0, 0, 0, 9, '', 2)"));
+    QStringList descrips;
+    for (const DocumentType& t : loadDocumentTypes(db, TablaDocumentos::Registros))
+        descrips << t.descrip;
+    EXPECT_EQ(descrips, (QStringList{QStringLiteral("Cédula"), QStringLiteral("CUIT"), QStringLiteral("DNI")}));
+    ASSERT_EQ(loadDocumentTypes(db, TablaDocumentos::Firmante).size(), 1u);
 }
 
 TEST(FlagValue, StoredForms)

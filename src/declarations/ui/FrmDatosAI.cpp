@@ -176,10 +176,10 @@ FrmDatosAI::FrmDatosAI(Session& session, WorkScreens screens, QWidget* parent)
     // Load step.
     try {
         tabs_->setCurrentIndex(0);
-        fillCombo(cboTipoDoc_, session_.db.sistema, QStringLiteral("select * from DocumentoFirmante order by descrip COLLATE ESPANOL"),
-                  QStringLiteral("descrip"), QStringLiteral("idTipoDoc"));
-        fillCombo(cboCaracter_, session_.db.sistema, QStringLiteral("select * from Caracter order by descrip COLLATE ESPANOL"),
-                  QStringLiteral("descrip"), QStringLiteral("IdCaracter"));
+        tiposDoc_ = tiposDocumentoFirmante(session_.db.sistema);
+        llenoTiposDocumento(cboTipoDoc_, tiposDoc_);
+        fillCombo(cboCaracter_, leoCaracteres(session_.db.sistema),
+                  [](const Caracter& c) { return std::pair<QString, QVariant>(c.descrip, c.id); });
         tipoDocElegido();
         aplico(10);
         muestroAgente();
@@ -199,8 +199,8 @@ void FrmDatosAI::aplico(int mode)
 
 void FrmDatosAI::tipoDocElegido()
 {
-    const std::optional<DocumentType> t = configuroDocumento(cboTipoDoc_, txtNroDoc_, txtDocCUIT_, lblNroDoc_, session_.db.sistema,
-                                                             QStringLiteral("DocumentoFirmante"), QStringLiteral("Fir_NroDocume"));
+    const std::optional<DocumentType> t =
+        configuroDocumento(cboTipoDoc_, tiposDoc_, txtNroDoc_, txtDocCUIT_, lblNroDoc_, QStringLiteral("Fir_NroDocume"));
     controlCuit_ = t && t->controlCUIT;
 }
 

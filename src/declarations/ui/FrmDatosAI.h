@@ -67,6 +67,7 @@ private:
     ValidTextBox* txtNombre_;
     QComboBox* cboCaracter_;
     QComboBox* cboTipoDoc_;
+    std::vector<DocumentType> tiposDoc_; // the list's items
     QLabel* lblNroDoc_;
     CuitEdit* txtDocCUIT_;
     ValidTextBox* txtNroDoc_;

@@ -233,9 +233,8 @@ FrmListaDDJJ::FrmListaDDJJ(Session& session, WorkScreens screens, QWidget* paren
 
     // Opening: the lists, mode 4, the list in year order.
     try {
-        fillCombo(cboSecuencia_, session_.db.sistema, QStringLiteral("select * from TipoDDJJ order by IdTipoDJ"), QStringLiteral("descrip"),
-                  QStringLiteral("IdTipoDJ"));
         tipos_ = leoTiposDDJJ(session_.db.sistema);
+        fillCombo(cboSecuencia_, tipos_, [](const TipoDDJJ& t) { return std::pair<QString, QVariant>(t.descrip, t.id); });
         cboperiodo_->setCurrentIndex(-1);
         lblNroRec_->hide();
         txtNroRec_->hide();

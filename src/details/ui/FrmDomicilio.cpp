@@ -327,12 +327,12 @@ QWidget* FrmDomicilio::control(Campo campo) const
 
 void FrmDomicilio::aplicoModo()
 {
-    applyMode(this, modo_);
+    applyMode(this, int(modo_));
 }
 
 void FrmDomicilio::pasoFoco()
 {
-    if (!listo_ || modo_ != 3)
+    if (!listo_ || modo_ != Modo::Edicion)
         return;
     // Only the key that completes the field moves on: a digit typed in front of
     // others must stay where it was typed, and the next field takes the next key.
@@ -447,7 +447,7 @@ void FrmDomicilio::noInformaCambiado(bool tildado)
         for (ValidTextBox* e : {partido_, partida_, digito_})
             if (e != tipeando_)
                 e->clear();
-        if (listo_ && modo_ == 3 && !tipeando_)
+        if (listo_ && modo_ == Modo::Edicion && !tipeando_)
             partido_->setFocus();
     }
 }
@@ -469,9 +469,9 @@ void FrmDomicilio::numeroCambiado()
         chkSNro_->setChecked(false);
         chkSNro_->setEnabled(false);
         setTag(chkSNro_, QStringLiteral("Enabled=;")); // mode changes leave it disabled
-    } else if (modo_ > 0) {
+    } else if (modo_ != Modo::ConDomicilio) {
         setTag(chkSNro_, QStringLiteral("Enabled=3;"));
-        chkSNro_->setEnabled(modo_ == 3);
+        chkSNro_->setEnabled(modo_ == Modo::Edicion);
     }
 }
 
@@ -563,14 +563,14 @@ void FrmDomicilio::cargo()
         setTag(cmdMant_->button(0), kAltaSinDomicilio);
         setTag(cmdMant_->button(1), kModifSinDomicilio);
         limpioCampos(false);
-        modo_ = 1;
+        modo_ = Modo::SinDomicilio;
     } else {
         existe_ = true;
         fmeCopiar_->setVisible(false);
         setTag(cmdMant_->button(0), kAltaConDomicilio);
         setTag(cmdMant_->button(1), kModifConDomicilio);
         muestroCampos(*d);
-        modo_ = 0;
+        modo_ = Modo::ConDomicilio;
     }
     if (pdoPdaNoInformado(domicilioTipeado()))
         chkNoInforma_->setChecked(true);
@@ -590,7 +590,7 @@ void FrmDomicilio::copioDomicilio(bool si)
     if (d)
         muestroCampos(*d);
     else
-        limpioCampos(modo_ == 3); // while entering, the province stays chosen so a code can be typed
+        limpioCampos(modo_ == Modo::Edicion); // while entering, the province stays chosen so a code can be typed
     if (pdoPdaNoInformado(domicilioTipeado()))
         chkNoInforma_->setChecked(true);
 }
@@ -599,7 +599,7 @@ void FrmDomicilio::accion(const QString& acc)
 {
     if (acc == u"A") {
         modoAnterior_ = modo_;
-        modo_ = 3;
+        modo_ = Modo::Edicion;
         aplicoModo();
         limpioCampos(true);
         chkSNro_->setChecked(false);
@@ -613,7 +613,7 @@ void FrmDomicilio::accion(const QString& acc)
         calle_->setFocus();
     } else if (acc == u"M") {
         modoAnterior_ = modo_;
-        modo_ = 3;
+        modo_ = Modo::Edicion;
         aplicoModo();
         numeroCambiado();
         calle_->setFocus();
@@ -666,7 +666,7 @@ bool FrmDomicilio::acepto()
 void FrmDomicilio::keyPressEvent(QKeyEvent* e)
 {
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        if (modo_ == 3) {
+        if (modo_ == Modo::Edicion) {
             if (auto* line = qobject_cast<QLineEdit*>(focusWidget()))
                 emit line->editingFinished();
             accion(QStringLiteral("O"));
@@ -678,7 +678,7 @@ void FrmDomicilio::keyPressEvent(QKeyEvent* e)
 
 void FrmDomicilio::reject()
 {
-    accion(modo_ == 3 ? QStringLiteral("C") : QStringLiteral("S"));
+    accion(modo_ == Modo::Edicion ? QStringLiteral("C") : QStringLiteral("S"));
 }
 
 } // namespace velda::detalle::ui

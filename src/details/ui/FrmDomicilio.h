@@ -24,10 +24,11 @@ class ValidTextBox;
 namespace velda::detalle::ui {
 
 // "Datos del Domicilio ": the address of one detail record.
-// Modes: 1 no address yet, 0 an address exists, 3 entering.
 class FrmDomicilio : public QDialog {
     Q_OBJECT
 public:
+    // The modes, by the numbers the buttons' Tags name.
+    enum class Modo { ConDomicilio = 0, SinDomicilio = 1, Edicion = 3 };
     // tipoDomicilio 1 (yard sale) or 2 (work); tipoDocume and cuit are the yard
     // record's document, for the copy of the buyer's last address.
     FrmDomicilio(QWidget* parent, Session& s, int tipoDomicilio, int comCodigo, const QVariant& tipoDocume = {}, const QVariant& cuit = {});
@@ -37,7 +38,7 @@ public:
                          const QVariant& cuit = {});
 
     bool cargado() const { return !fallaCarga_; }
-    int modo() const { return modo_; }
+    Modo modo() const { return modo_; }
     ButtonColumn* botones() const { return cmdMant_; }
     void accion(const QString& acc);
     Domicilio domicilioTipeado() const;
@@ -72,8 +73,8 @@ private:
     int comCodigo_;
     QVariant tipoDocume_;
     QVariant cuit_;
-    int modo_ = 1;
-    int modoAnterior_ = 1;
+    Modo modo_ = Modo::SinDomicilio;
+    Modo modoAnterior_ = Modo::SinDomicilio;
     bool existe_ = false;
     bool fallaCarga_ = false;
     bool listo_ = false;

@@ -151,9 +151,8 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
     cboTipoDoc_ = new QComboBox(fraDatos_);
     cboTipoDoc_->setObjectName(QStringLiteral("cboTipoDoc"));
     setTag(cboTipoDoc_, QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=SI;DEF=-1;"));
-    for (const TipoDoc& t : tiposDocumento(s_.db.aplicacion, tipo_))
-        cboTipoDoc_->addItem(t.descrip, t.id);
-    cboTipoDoc_->setCurrentIndex(-1);
+    tiposDoc_ = tiposDocumento(s_.db.aplicacion, tipo_);
+    llenoTiposDocumento(cboTipoDoc_, tiposDoc_);
     auto* lblTipo = new QLabel(QStringLiteral("Tipo de document&o:"), fraDatos_);
     lblTipo->setBuddy(cboTipoDoc_);
     g->addWidget(lblTipo, 1, 0);
@@ -210,14 +209,14 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
     connect(cboTipoDoc_, &QComboBox::currentIndexChanged, this, [this] { configuroDocumento(); });
     connect(cmdDomicilio_, &QPushButton::clicked, this, &PantallaDetalle::abroDomicilio);
     connect(grdDatos_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        if (modo_ == 0 && !mostrando_)
+        if (modo_ == Modo::Consulta && !mostrando_)
             muestro();
     });
     connect(modelo_, &QAbstractItemModel::modelReset, this, &PantallaDetalle::cuento);
     cuento();
     connect(grdDatos_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this, [this] {
         // The model re-read itself in the new order; show its first row.
-        if (modo_ == 0 || modo_ == 4) {
+        if (modo_ == Modo::Consulta || modo_ == Modo::Vacia) {
             grdDatos_->setCurrentIndex(modelo_->index(0, 0));
             muestro();
         }
@@ -231,7 +230,7 @@ void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, co
 
 void PantallaDetalle::aplicoModo()
 {
-    applyMode(this, modo_);
+    applyMode(this, int(modo_));
 }
 
 int PantallaDetalle::codigoActual() const
@@ -242,12 +241,7 @@ int PantallaDetalle::codigoActual() const
 
 void PantallaDetalle::configuroDocumento()
 {
-    std::optional<DocumentType> t;
-    try {
-        t = velda::configuroDocumento(cboTipoDoc_, txtNroDoc_, txtDocCUIT_, lblNroDoc_, s_.db.aplicacion, QStringLiteral("TipoDocumento"));
-    } catch (const Error& e) {
-        msg::showError(this, e.message());
-    }
+    const std::optional<DocumentType> t = velda::configuroDocumento(cboTipoDoc_, tiposDoc_, txtNroDoc_, txtDocCUIT_, lblNroDoc_);
     controlCUIT_ = t && t->controlCUIT;
 }
 
@@ -315,9 +309,9 @@ void PantallaDetalle::muestro()
         clearFrame(fraDatos_);
         txtNombre_->clear();
         limpioOperacion();
-        modo_ = modelo_->rowCount() > 0 ? 0 : 4;
+        modo_ = modelo_->rowCount() > 0 ? Modo::Consulta : Modo::Vacia;
     } else {
-        modo_ = 0;
+        modo_ = Modo::Consulta;
     }
     aplicoModo();
     mostrando_ = false;
@@ -362,7 +356,7 @@ void PantallaDetalle::accion(const QString& acc)
             msg::showError(this, e.message());
             return;
         }
-        modo_ = 3;
+        modo_ = Modo::Alta;
         cboTipoDoc_->setCurrentIndex(-1);
         configuroDocumento();
         aplicoModo();
@@ -371,7 +365,7 @@ void PantallaDetalle::accion(const QString& acc)
         limpioOperacion();
         focusControl(txtNombre_);
     } else if (acc == u"M") {
-        modo_ = 1;
+        modo_ = Modo::Modificacion;
         aplicoModo();
         focusControl(txtNombre_);
     } else if (acc == u"E") {
@@ -392,12 +386,12 @@ void PantallaDetalle::accion(const QString& acc)
     } else if (acc == u"S") {
         salgo();
     } else if (acc == u"C") {
-        if (modo_ == 3) {
-            modo_ = 4;
+        if (modo_ == Modo::Alta) {
+            modo_ = Modo::Vacia;
             aplicoModo();
             clearFrame(this, QStringLiteral("fraDatos"));
         } else {
-            modo_ = 0;
+            modo_ = Modo::Consulta;
             aplicoModo();
         }
         muestro();
@@ -410,7 +404,7 @@ void PantallaDetalle::acepto()
 {
     if (!validoEntradas() || !checkRequired(fraDatos_) || !checkRequired(fraOperacion_))
         return;
-    const std::optional<int> codigo = modo_ == 1 ? std::optional<int>(codigoActual()) : std::nullopt;
+    const std::optional<int> codigo = modo_ == Modo::Modificacion ? std::optional<int>(codigoActual()) : std::nullopt;
     const bool generada = generadaSinCambios();
     try {
         if (auto f = chequeo(codigo)) {
@@ -430,7 +424,7 @@ void PantallaDetalle::acepto()
         msg::showError(this, e.message());
         return;
     }
-    modo_ = 0;
+    modo_ = Modo::Consulta;
     muestro();
     avisoCambio(generada);
 }
@@ -520,7 +514,7 @@ void PantallaDetalle::cuento()
 
 void PantallaDetalle::busco(int paso)
 {
-    if (modo_ != 0)
+    if (modo_ != Modo::Consulta)
         return;
     buscando_->stop();
     const QString texto = txtBuscar_->text();
@@ -564,7 +558,7 @@ void PantallaDetalle::keyPressEvent(QKeyEvent* e)
         busco(e->modifiers() & Qt::ShiftModifier ? -1 : +1);
         return;
     }
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (modo_ == 1 || modo_ == 3)) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && editando()) {
         accion(QStringLiteral("O"));
         return;
     }
@@ -575,7 +569,7 @@ void PantallaDetalle::keyPressEvent(QKeyEvent* e)
 
 void PantallaDetalle::reject()
 {
-    if (modo_ == 1 || modo_ == 3)
+    if (editando())
         accion(QStringLiteral("C"));
     else
         accion(QStringLiteral("S"));

@@ -31,13 +31,14 @@ namespace velda::detalle::ui {
 
 // What the yard and the works screens share: the list, the buyer's frame, the
 // address button, the button column, the modes and the maintenance cycle.
-// Modes: 0 browsing, 1 changing, 3 adding, 4 empty list.
 class PantallaDetalle : public QDialog {
     Q_OBJECT
 public:
+    // The modes, by the numbers the buttons' Tags name.
+    enum class Modo { Consulta = 0, Modificacion = 1, Alta = 3, Vacia = 4 };
     // Placed on the screen as the system's lists are, and shown modally.
     void muestroModal();
-    int modo() const { return modo_; }
+    Modo modo() const { return modo_; }
     ButtonColumn* botones() const { return cmdMant_; }
     QTableView* lista() const { return grdDatos_; }
     ListaDetalle* modelo() const { return modelo_; }
@@ -96,7 +97,7 @@ protected:
 
     Session& s_;
     Tipo tipo_;
-    int modo_ = 0;
+    Modo modo_ = Modo::Consulta;
     QGroupBox* fraDatos_ = nullptr;
     QGroupBox* fraOperacion_ = nullptr;
     ValidTextBox* txtNombre_ = nullptr;
@@ -105,6 +106,7 @@ private:
     void configuroDocumento();
     void muestro();
     void aplicoModo();
+    bool editando() const { return modo_ == Modo::Modificacion || modo_ == Modo::Alta; }
     void muestroFalla(const Falla& f);
     void abroDomicilio();
     void elimino();
@@ -123,6 +125,7 @@ private:
     QTableView* grdDatos_ = nullptr;
     ListaDetalle* modelo_ = nullptr;
     QComboBox* cboTipoDoc_ = nullptr;
+    std::vector<DocumentType> tiposDoc_; // the list's items
     QLabel* lblNroDoc_ = nullptr;
     CuitEdit* txtDocCUIT_ = nullptr;
     ValidTextBox* txtNroDoc_ = nullptr;

@@ -3,7 +3,6 @@
 #include "MsgLib.h"
 #include "forms/General.h"
 #include "forms/Tag.h"
-#include "store/Database.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +15,7 @@
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velda {
@@ -848,14 +848,24 @@ bool EmailEdit::hasValue() const
 
 // ------------------------------------------------------------ configuroDocumento
 
-std::optional<DocumentType> configuroDocumento(QComboBox* types, ValidTextBox* number, CuitEdit* cuit, QLabel* label, Database& db,
-                                               const QString& table, const QString& fieldName)
+void llenoTiposDocumento(QComboBox* types, const std::vector<DocumentType>& tipos)
+{
+    fillCombo(types, tipos, [](const DocumentType& t) { return std::pair<QString, QVariant>(t.descrip, t.idTipoDoc); });
+}
+
+std::optional<DocumentType> configuroDocumento(QComboBox* types, const std::vector<DocumentType>& tipos, ValidTextBox* number,
+                                               CuitEdit* cuit, QLabel* label, const QString& fieldName)
 {
     number->QLineEdit::clear();
     cuit->clear();
     std::optional<DocumentType> type;
-    if (types->currentIndex() >= 0)
-        type = loadDocumentType(db, table, types->currentData());
+    if (types->currentIndex() >= 0) {
+        bool ok = false;
+        const qlonglong id = types->currentData().toLongLong(&ok);
+        const auto t = std::find_if(tipos.begin(), tipos.end(), [&](const DocumentType& d) { return ok && d.idTipoDoc == id; });
+        if (t != tipos.end())
+            type = *t;
+    }
     if (!type) {
         for (QWidget* w : {static_cast<QWidget*>(number), static_cast<QWidget*>(cuit)}) {
             w->setEnabled(false);

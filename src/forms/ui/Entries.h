@@ -3,6 +3,7 @@
 #include "FormLib.h"
 #include "forms/Formats.h"
 #include "forms/Importe.h"
+#include "forms/TiposDocumento.h"
 #include "forms/Validacion.h"
 
 #include <QDate>
@@ -11,14 +12,13 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QComboBox;
 class QLabel;
 class QValidator;
 
 namespace velda {
-
-class Database;
 
 // A click that brings the focus into a filled masked entry readies it for
 // typing (all selected, or the caret at the first blank place), so the keys
@@ -253,13 +253,16 @@ public:
     bool hasValue() const override;
 };
 
-// configuroDocumento2: empties both entries; with no type chosen hides and
-// unbinds both; otherwise shows and binds to fieldName the CUIT entry
-// (controlCUIT, with the type's flags) or the number entry (type 2 when
-// soloNumeros else 1, largoMaximo characters, that many nines at most, mask
+// The list of types filled from tipos (the screen's core read them): each item
+// the type's description, its data the type's id.
+void llenoTiposDocumento(QComboBox* types, const std::vector<DocumentType>& tipos);
+// Sets the entries for the type chosen in that list: empties both entries; with
+// no type chosen hides and unbinds both; otherwise shows and binds to fieldName
+// the CUIT entry (controlCUIT, with the type's flags) or the number entry (type 2
+// when soloNumeros else 1, largoMaximo characters, that many nines at most, mask
 // mascara), enables the label and makes it the shown entry's buddy.
-// Returns the chosen type (nullopt when none). table: "TipoDocumento" or "DocumentoFirmante".
-std::optional<DocumentType> configuroDocumento(QComboBox* types, ValidTextBox* number, CuitEdit* cuit, QLabel* label, Database& db,
-                                               const QString& table, const QString& fieldName = {});
+// Returns the chosen type (nullopt when none).
+std::optional<DocumentType> configuroDocumento(QComboBox* types, const std::vector<DocumentType>& tipos, ValidTextBox* number,
+                                               CuitEdit* cuit, QLabel* label, const QString& fieldName = {});
 
 } // namespace velda

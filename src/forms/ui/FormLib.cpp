@@ -355,13 +355,11 @@ bool focusControl(QWidget* w)
     return true;
 }
 
-void fillCombo(QComboBox* combo, Database& db, const QString& sql, const QString& textField, const QString& dataField,
-               const QVariantList& params)
+void fillCombo(QComboBox* combo, const QList<std::pair<QString, QVariant>>& items)
 {
-    const Rows rows = db.query(sql, params);
     combo->clear();
-    for (const Row& r : rows)
-        combo->addItem(r.text(textField), r.value(dataField));
+    for (const auto& [text, data] : items)
+        combo->addItem(text, data);
     combo->setCurrentIndex(-1);
 }
 

@@ -6,6 +6,7 @@
 #include <QVariantMap>
 
 #include <initializer_list>
+#include <utility>
 
 class QComboBox;
 class QDialog;
@@ -17,7 +18,6 @@ class QWidget;
 
 namespace velda {
 
-class Database;
 class Row;
 
 // Tag-driven work on the controls of a screen. A control's Tag is its dynamic
@@ -77,10 +77,16 @@ QString fieldCaption(const QWidget* w);
 // Gives the control the focus when it can take it.
 bool focusControl(QWidget* w);
 
-// Fills the list from the query: item text textField, item data dataField;
-// no item chosen afterwards. Values go bound.
-void fillCombo(QComboBox* combo, Database& db, const QString& sql, const QString& textField, const QString& dataField,
-               const QVariantList& params = {});
+// Fills the list with the items (text, data), in their order; no item chosen afterwards.
+void fillCombo(QComboBox* combo, const QList<std::pair<QString, QVariant>>& items);
+// The same from a core's reference list, item(element) giving each item's text and data.
+template <class Lista, class Item> void fillCombo(QComboBox* combo, const Lista& lista, Item item)
+{
+    QList<std::pair<QString, QVariant>> items;
+    for (const auto& e : lista)
+        items.push_back(item(e));
+    fillCombo(combo, items);
+}
 // Index of the item whose data equals the value (numbers by value), -1 when none.
 int findComboItem(const QComboBox* combo, const QVariant& data);
 
