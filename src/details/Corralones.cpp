@@ -1,5 +1,7 @@
 #include "Corralones.h"
 
+#include "Columnas.h"
+
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
@@ -150,19 +152,16 @@ int guardoVenta(Database& db, const DeclarationKey& key, const Venta& venta, std
     if (auto f = chequeoVenta(db, key, v, comCodigo))
         throw ReglaError(*f);
 
+    // In the order of columnasRegistro.
     const QVariantList datos = {v.apellidoNombre,
+                                v.tipoDocume ? QVariant(*v.tipoDocume) : QVariant(),
+                                documentoGuardado(v.tipoDocume, v.documento),
                                 v.fechaEmision,
+                                double(v.sucursal.value_or(0)),
                                 QString::number(v.nroEmision.value_or(0)),
                                 nroRemito(v.remito1, v.remito2),
-                                v.importe.value_or(Importe{}).almacenado(),
-                                double(v.sucursal.value_or(0)),
-                                v.tipoDocume ? QVariant(*v.tipoDocume) : QVariant(),
-                                documentoGuardado(v.tipoDocume, v.documento)};
-    return guardoDetalle(db, key, Tipo::Corralones,
-                         {QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_FechaEmision"), QStringLiteral("Com_NroEmision"),
-                          QStringLiteral("Com_NroRemito"), QStringLiteral("Com_Importe"), QStringLiteral("Com_NroSucursal"),
-                          QStringLiteral("Com_TipoDocume"), QStringLiteral("Com_CUIT")},
-                         datos, comCodigo);
+                                v.importe.value_or(Importe{}).almacenado()};
+    return guardoDetalle(db, key, Tipo::Corralones, columnasGuardadas(columnasRegistro(Tipo::Corralones)), datos, comCodigo);
 }
 
 std::optional<Venta> leoVenta(Database& db, const DeclarationKey& key, int comCodigo)

@@ -1,5 +1,7 @@
 #include "Domicilios.h"
 
+#include "Columnas.h"
+
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Validacion.h"
@@ -379,6 +381,7 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
 
     const double numero = numeroInicial(d.numero);
     const double pdo = numeroInicial(d.partido), pda = numeroInicial(d.partida), dig = numeroInicial(d.digito);
+    // In the order of columnasGuardadas(columnasDomicilio()).
     const QVariantList datos = {
         d.calle,
         numero > 0 ? qint64(numero) : 0,
@@ -390,9 +393,8 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
         d.depto,
         d.manzana,
         d.localidad,
-        d.cPostal.trimmed().toInt(),
         d.provincia.value_or(0),
-        partidoDeProvincia(d.provincia),
+        d.cPostal.trimmed().toInt(),
         d.telPref.trimmed(),
         vacio(d.telNro) ? 0.0 : numeroInicial(d.telNro),
         d.faxPref.trimmed(),
@@ -402,6 +404,7 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
         pdo > 0 ? d.partido.trimmed() : QStringLiteral("000"),
         pda > 0 ? d.partida.trimmed() : QStringLiteral("000000"),
         dig > 0 ? qint64(dig) : 0,
+        partidoDeProvincia(d.provincia),
     };
     const Tipo tipo = tipoDomicilio == 1 ? Tipo::Corralones : Tipo::Obras;
     const Condition c = condicionDomicilio(key, comCodigo, tipoDomicilio);
@@ -410,12 +413,10 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
     const Condition reg = condicionDetalle(key) && Condition{QStringLiteral("Com_Codigo=?"), {comCodigo}};
     if (!db.exists(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(tabla(tipo), reg.sql), reg.params))
         throw Error(err::NoRecord, QStringLiteral("No hay un registro activo: el registro del domicilio no existe."));
-    static const QString kColumnas = QStringLiteral(
-        "t_Calle, n_Numero, b_Sin_Numero, n_Ruta, t_Km, t_Torre, t_Piso, t_Depto, t_Manzana, n_Localidad, n_CPostal, n_Provincia, "
-        "n_Partido, n_TelPref, n_TelNro, n_FaxPref, n_FaxNro, t_Email, t_Observacion, n_NroPdo, n_NroPda, n_DigitoV");
+    const QStringList columnas = columnasGuardadas(columnasDomicilio());
     if (db.exists(QStringLiteral("Select 1 From Domicilio Where ") + c.sql, c.params)) {
         QStringList sets;
-        for (const QString& col : kColumnas.split(QStringLiteral(", ")))
+        for (const QString& col : columnas)
             sets << col + QStringLiteral("=?");
         QVariantList p = datos;
         p += c.params;
@@ -428,7 +429,7 @@ void guardoDomicilio(Database& db, const DeclarationKey& key, int comCodigo, int
             marks << QStringLiteral("?");
         db.execute(QStringLiteral("INSERT INTO Domicilio (Cuit, Actividad, Dj_TipoDJ, Dj_NroRectif, Dj_Secuencia, Dj_Anio, Dj_Periodo, "
                                   "Com_Codigo, Djd_TipoDomicilio, %1) VALUES (%2)")
-                       .arg(kColumnas, marks.join(u',')),
+                       .arg(columnas.join(QStringLiteral(", ")), marks.join(u',')),
                    p);
     }
     marcoCambio(db, key);

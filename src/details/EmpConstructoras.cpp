@@ -1,5 +1,7 @@
 #include "EmpConstructoras.h"
 
+#include "Columnas.h"
+
 #include "Corralones.h"
 
 #include "forms/Formats.h"
@@ -146,22 +148,18 @@ int guardoObra(Database& db, const DeclarationKey& key, const Obra& obra, std::o
     if (auto f = chequeoObra(db, key, o, comCodigo))
         throw ReglaError(*f);
 
+    // In the order of columnasRegistro.
     const QVariantList datos = {o.apellidoNombre,
+                                o.tipoDocume ? QVariant(*o.tipoDocume) : QVariant(),
+                                documentoGuardado(o.tipoDocume, o.documento),
                                 o.fechaInicio,
                                 o.fechaFin,
                                 o.porcEjecucion.value_or(0),
                                 o.supCub.value_or(0),
                                 o.supSemiCub.value_or(0),
                                 o.regimenPH ? 1 : 0,
-                                expedienteMun(o.expediente1, o.expediente2, o.expediente3),
-                                o.tipoDocume ? QVariant(*o.tipoDocume) : QVariant(),
-                                documentoGuardado(o.tipoDocume, o.documento)};
-    return guardoDetalle(db, key, Tipo::Obras,
-                         {QStringLiteral("Com_ApellidoNombre"), QStringLiteral("Com_FechaInicio"), QStringLiteral("Com_FechaFin"),
-                          QStringLiteral("Com_PorcEjecucion"), QStringLiteral("Com_SupCub"), QStringLiteral("Com_SupSemiCub"),
-                          QStringLiteral("Com_RegimenPH"), QStringLiteral("Com_ExpedienteMun"), QStringLiteral("Com_TipoDocume"),
-                          QStringLiteral("Com_CUIT")},
-                         datos, comCodigo);
+                                expedienteMun(o.expediente1, o.expediente2, o.expediente3)};
+    return guardoDetalle(db, key, Tipo::Obras, columnasGuardadas(columnasRegistro(Tipo::Obras)), datos, comCodigo);
 }
 
 std::optional<Obra> leoObra(Database& db, const DeclarationKey& key, int comCodigo)

@@ -2,7 +2,7 @@
 
 #include "Importacion.h"
 
-#include "details/Detalle.h"
+#include "details/Columnas.h"
 #include "forms/Formats.h"
 #include "forms/General.h"
 #include "forms/Importe.h"
@@ -16,40 +16,14 @@ namespace velda::importacion {
 
 namespace {
 
-// Each value of the layout, in its order: the column it is read from and how.
-enum class Clase { Texto, Numero, Fecha, Documento, Importe, Partida, Partido };
-struct ColumnaValor {
-    const char16_t* nombre;
-    Clase clase;
-};
-constexpr ColumnaValor kVenta[] = {{u"Com_ApellidoNombre", Clase::Texto}, {u"Com_TipoDocume", Clase::Numero},
-                                   {u"Com_CUIT", Clase::Documento},       {u"Com_FechaEmision", Clase::Fecha},
-                                   {u"Com_NroSucursal", Clase::Numero},   {u"Com_NroEmision", Clase::Texto},
-                                   {u"Com_NroRemito", Clase::Texto},      {u"Com_Importe", Clase::Importe}};
-constexpr ColumnaValor kObra[] = {{u"Com_ApellidoNombre", Clase::Texto}, {u"Com_TipoDocume", Clase::Numero},
-                                  {u"Com_CUIT", Clase::Documento},       {u"Com_FechaInicio", Clase::Fecha},
-                                  {u"Com_FechaFin", Clase::Fecha},       {u"Com_PorcEjecucion", Clase::Numero},
-                                  {u"Com_SupCub", Clase::Numero},        {u"Com_SupSemiCub", Clase::Numero},
-                                  {u"Com_RegimenPH", Clase::Numero},     {u"Com_ExpedienteMun", Clase::Texto}};
-// The address's columns as the layout takes them, in its order.
-constexpr ColumnaValor kDomicilio[] = {
-    {u"t_Calle", Clase::Texto},   {u"n_Numero", Clase::Numero},     {u"b_Sin_Numero", Clase::Numero}, {u"n_Ruta", Clase::Numero},
-    {u"t_Km", Clase::Texto},      {u"t_Torre", Clase::Texto},       {u"t_Piso", Clase::Texto},        {u"t_Depto", Clase::Texto},
-    {u"t_Manzana", Clase::Texto}, {u"n_Localidad", Clase::Texto},   {u"n_Provincia", Clase::Numero},  {u"n_CPostal", Clase::Numero},
-    {u"n_TelPref", Clase::Texto}, {u"n_TelNro", Clase::Numero},     {u"n_FaxPref", Clase::Texto},     {u"n_FaxNro", Clase::Numero},
-    {u"t_Email", Clase::Texto},   {u"t_Observacion", Clase::Texto}, {u"n_NroPdo", Clase::Partida},    {u"n_Partido", Clase::Partido}};
-// Read for the query, beside those: the partida's other two parts.
-const char16_t* const kPartesPartida[] = {u"n_NroPda", u"n_DigitoV"};
+using detalle::Columna;
+using detalle::EnArchivo;
 
 template <class F> void porValor(int tipoReg, F f)
 {
-    if (tipoReg == 1)
-        for (const ColumnaValor& c : kVenta)
-            f(c);
-    else
-        for (const ColumnaValor& c : kObra)
-            f(c);
-    for (const ColumnaValor& c : kDomicilio)
+    for (const Columna& c : detalle::columnasRegistro(detalle::Tipo(tipoReg)))
+        f(c);
+    for (const Columna& c : detalle::columnasDomicilio())
         f(c);
 }
 
@@ -123,7 +97,7 @@ QString nombreTipo(int tipoReg)
 
 int inicioDomicilio(int tipoReg)
 {
-    return tipoReg == 1 ? 8 : 10;
+    return int(detalle::columnasRegistro(detalle::Tipo(tipoReg)).size());
 }
 
 Cursor registrosConDomicilio(const Database& app, const DeclarationKey& key, int tipoReg)
@@ -136,10 +110,8 @@ Cursor registrosConDomicilio(const Database& app, const DeclarationKey& key, int
                         .arg(t, QString::fromLatin1(c.name));
     columnas << QStringLiteral("TipoDocumento.controlCUIT") << QStringLiteral("TipoDocumento.idTipoClaveDoc")
              << QStringLiteral("Domicilio.Djd_TipoDomicilio");
-    for (const ColumnaValor& c : kDomicilio)
-        columnas << QStringLiteral("Domicilio.") + QString::fromUtf16(c.nombre);
-    for (const char16_t* c : kPartesPartida)
-        columnas << QStringLiteral("Domicilio.") + QString::fromUtf16(c);
+    for (const QString& c : detalle::columnasGuardadas(detalle::columnasDomicilio()))
+        columnas << QStringLiteral("Domicilio.") + c;
     QStringList union_;
     for (const char* k : {"Cuit", "Actividad", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Secuencia", "Dj_Anio", "Dj_Periodo", "Com_Codigo"})
         union_ << QStringLiteral("Domicilio.%1 = %2.%1").arg(QString::fromLatin1(k), t);
@@ -154,9 +126,9 @@ Cursor registrosConDomicilio(const Database& app, const DeclarationKey& key, int
 
 ColumnasRegistro::ColumnasRegistro(const Columns& columnas, int tipo)
     : tipoReg(tipo), controlCUIT(columnas.require(u"controlCUIT")), tipoDomicilio(columnas.require(u"Djd_TipoDomicilio")),
-      nroPda(columnas.require(u"n_NroPda")), digitoV(columnas.require(u"n_DigitoV"))
+      nroPda(columnas.require(detalle::kPartesPartida[1])), digitoV(columnas.require(detalle::kPartesPartida[2]))
 {
-    porValor(tipoReg, [&](const ColumnaValor& c) { valores.push_back(columnas.require(c.nombre)); });
+    porValor(tipoReg, [&](const Columna& c) { valores.push_back(columnas.require(c.nombre)); });
 }
 
 QVariantList valoresDeRegistro(const Row& f, const ColumnasRegistro& c)
@@ -164,28 +136,28 @@ QVariantList valoresDeRegistro(const Row& f, const ColumnasRegistro& c)
     QVariantList v;
     v.reserve(qsizetype(c.valores.size()));
     size_t i = 0;
-    porValor(c.tipoReg, [&](const ColumnaValor& x) {
+    porValor(c.tipoReg, [&](const Columna& x) {
         const int columna = c.valores[i++];
-        switch (x.clase) {
-        case Clase::Texto:
+        switch (x.archivo) {
+        case EnArchivo::Texto:
             v << texto(f.at(columna));
             break;
-        case Clase::Numero:
+        case EnArchivo::Numero:
             v << numero(f.at(columna));
             break;
-        case Clase::Fecha:
+        case EnArchivo::Fecha:
             v << fecha(f.at(columna));
             break;
-        case Clase::Documento:
+        case EnArchivo::Documento:
             v << documento(f, c, columna);
             break;
-        case Clase::Importe:
+        case EnArchivo::Importe:
             v << importe(f.at(columna));
             break;
-        case Clase::Partida:
+        case EnArchivo::Partida:
             v << partida(f, c, columna);
             break;
-        case Clase::Partido:
+        case EnArchivo::Partido:
             v << partido(f, columna);
             break;
         }
@@ -218,7 +190,7 @@ qint64 exportoDeclaracion(Database& app, Database& sistema, const DeclarationKey
 {
     exijoDeclaracionConDetalle(key);
     const Diseno diseno = cargoDiseno(sistema, tipoReg);
-    const int valores = inicioDomicilio(tipoReg) + 20;
+    const int valores = inicioDomicilio(tipoReg) + int(detalle::columnasDomicilio().size());
     bool completo = int(diseno.size()) == valores;
     for (const FilaDiseno& f : diseno)
         completo = completo && f.tomaValor() && f.longitud && f.desde >= 1;

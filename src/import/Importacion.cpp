@@ -1,5 +1,6 @@
 #include "Importacion.h"
 
+#include "details/Columnas.h"
 #include "details/Detalle.h"
 #include "details/Domicilios.h"
 #include "forms/Formats.h"
@@ -14,9 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QVarLengthArray>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
@@ -603,160 +601,6 @@ void Importador::confirmo(Progreso* progreso)
 
 namespace {
 
-QString textoSql(sqlite3_value* v)
-{
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
-}
-
-// The rules of the screens the commit's statements call, each written once in its core.
-void cuitSql(sqlite3_context* c, int, sqlite3_value** a)
-{
-    if (sqlite3_value_type(a[0]) == SQLITE_NULL)
-        return sqlite3_result_null(c);
-    const QByteArray r = formatCuit(textoSql(a[0])).toUtf8();
-    sqlite3_result_text(c, r.constData(), int(r.size()), SQLITE_TRANSIENT);
-}
-// The number a text of the engine starts with, read in place, without a copy: only ASCII
-// signs make a number, so a byte of a longer character ends it where the character would.
-double numeroDeBytes(const unsigned char* b, int n)
-{
-    QVarLengthArray<char16_t, 64> u(n);
-    for (int i = 0; i < n; ++i)
-        u[i] = b[i] < 0x80 ? char16_t(b[i]) : u'\uFFFD';
-    return numeroInicial(QStringView(u.data(), n));
-}
-
-void valorSql(sqlite3_context* c, int, sqlite3_value** a)
-{
-    const int tipo = sqlite3_value_type(a[0]);
-    if (tipo != SQLITE_TEXT)
-        return sqlite3_result_double(c, tipo == SQLITE_NULL ? 0.0 : numeroInicial(textoSql(a[0])));
-    sqlite3_result_double(c, numeroDeBytes(static_cast<const unsigned char*>(sqlite3_value_blob(a[0])), sqlite3_value_bytes(a[0])));
-}
-void partidoSql(sqlite3_context* c, int, sqlite3_value** a)
-{
-    // Any other code leaves the column as it starts.
-    sqlite3_result_int(c, detalle::partidoDeCodigo(sqlite3_value_int64(a[0])).value_or(0));
-}
-
-// The bytes of a value without the blanks a text of code page 1252 can carry at either
-// end (blanks, tabs, line breaks and U+00A0); false for Null. An empty text may have no bytes at all.
-bool recorte(sqlite3_value* v, const unsigned char*& texto, int& largo)
-{
-    const int tipo = sqlite3_value_type(v);
-    if (tipo == SQLITE_NULL)
-        return false;
-    const unsigned char* b = tipo == SQLITE_TEXT ? static_cast<const unsigned char*>(sqlite3_value_blob(v)) : sqlite3_value_text(v);
-    int fin = sqlite3_value_bytes(v);
-    int ini = 0;
-    const auto blanco = [](unsigned char x) { return x == ' ' || (x >= '\t' && x <= '\r'); };
-    for (;;) {
-        if (ini < fin && blanco(b[ini]))
-            ++ini;
-        else if (ini + 1 < fin && b[ini] == 0xC2 && b[ini + 1] == 0xA0) // U+00A0
-            ini += 2;
-        else
-            break;
-    }
-    for (;;) {
-        if (fin > ini && blanco(b[fin - 1]))
-            --fin;
-        else if (fin - 1 > ini && b[fin - 2] == 0xC2 && b[fin - 1] == 0xA0)
-            fin -= 2;
-        else
-            break;
-    }
-    texto = b + ini;
-    largo = fin - ini;
-    return true;
-}
-
-// trim(x, ' \t\n\v\f\r\u00a0') of the engine without its costs per row: the set of blanks
-// read again, and a copy of every value only to end it with a zero.
-void recorteSql(sqlite3_context* c, int, sqlite3_value** a)
-{
-    const unsigned char* b = nullptr;
-    int largo = 0;
-    if (!recorte(a[0], b, largo))
-        return sqlite3_result_null(c);
-    if (largo == 0)
-        return sqlite3_result_text(c, "", 0, SQLITE_STATIC);
-    sqlite3_result_text(c, reinterpret_cast<const char*>(b), largo, SQLITE_TRANSIENT);
-}
-
-// Partido (1), partida (2) and check digit (3) of a staged partida as the address editor
-// stores them: substr(t, 1, 3), substr(t, 4, 6) and the number of its last character, t
-// being the partida without its blanks; all zeros when t does not start with a number
-// other than zero. The text is read and trimmed once a column instead of twice.
-void partidaSql(sqlite3_context* c, int, sqlite3_value** a)
-{
-    const int parte = sqlite3_value_int(a[1]);
-    const unsigned char* t = nullptr;
-    int largo = 0;
-    if (!recorte(a[0], t, largo) || numeroDeBytes(t, largo) == 0) {
-        if (parte == 3)
-            return sqlite3_result_int(c, 0);
-        return sqlite3_result_text(c, parte == 1 ? "000" : "000000", -1, SQLITE_STATIC);
-    }
-    // Characters, as substr() counts them: a byte that continues one is not a start.
-    const auto siguiente = [&](int i) {
-        for (++i; i < largo && (t[i] & 0xC0) == 0x80;)
-            ++i;
-        return i;
-    };
-    if (parte == 3) {
-        int ultimo = largo - 1;
-        while (ultimo > 0 && (t[ultimo] & 0xC0) == 0x80)
-            --ultimo;
-        return sqlite3_result_int64(c, qint64(numeroDeBytes(t + ultimo, largo - ultimo)));
-    }
-    const int saltar = parte == 1 ? 0 : 3, tomar = parte == 1 ? 3 : 6;
-    int ini = 0;
-    for (int k = 0; k < saltar && ini < largo; ++k)
-        ini = siguiente(ini);
-    int fin = ini;
-    for (int k = 0; k < tomar && fin < largo; ++k)
-        fin = siguiente(fin);
-    sqlite3_result_text(c, reinterpret_cast<const char*>(t + ini), fin - ini, SQLITE_TRANSIENT);
-}
-
-void registroFunciones(sqlite3* db)
-{
-    const struct {
-        const char* nombre;
-        int argumentos;
-        void (*f)(sqlite3_context*, int, sqlite3_value**);
-    } funciones[] = {{"velda_cuit", 1, cuitSql},
-                     {"velda_valor", 1, valorSql},
-                     {"velda_partido", 1, partidoSql},
-                     {"velda_recorte", 1, recorteSql},
-                     {"velda_partida", 2, partidaSql}};
-    for (const auto& f : funciones)
-        if (sqlite3_create_function_v2(db, f.nombre, f.argumentos, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f.f, nullptr, nullptr,
-                                       nullptr) != SQLITE_OK)
-            throw Error(err::Generic, QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-// How a staged value becomes a stored one. Fixed-width texts are padded with
-// blanks, and the padding is not part of the value: the blanks a text of code
-// page 1252 can carry are trimmed (velda_recorte: blanks, tabs, line breaks and U+00A0).
-QString texto(const QString& c)
-{
-    return QStringLiteral("ifnull(velda_recorte(%1),'')").arg(c);
-}
-QString textoONulo(const QString& c)
-{
-    return QStringLiteral("NULLIF(velda_recorte(%1),'')").arg(c);
-}
-QString numeroONulo(const QString& c)
-{
-    return QStringLiteral("CASE WHEN CAST(%1 AS REAL)=0 THEN NULL ELSE %1 END").arg(c);
-}
-QString vacioONulo(const QString& c)
-{
-    return QStringLiteral("CASE WHEN typeof(%1)<>'text' THEN %1 WHEN %1='' THEN NULL ELSE velda_recorte(%1) END").arg(c);
-}
-
 // Stored column and the expression of its value over the staging row.
 using Mapeo = std::vector<std::pair<QString, QString>>;
 
@@ -766,7 +610,6 @@ void Importador::copioAlDestino(Progreso& p)
 {
     const QString staging = tablaStaging(tipoReg_);
     const QString destino = tablaDestino(tipoReg_);
-    const bool yard = tipoReg_ == 1;
 
     Transaction tx(app_);
     const qint64 total = app_.scalar(QStringLiteral("SELECT Count(*) FROM ") + staging).toLongLong();
@@ -774,7 +617,7 @@ void Importador::copioAlDestino(Progreso& p)
         throw Error::rule(f->mensaje);
     p.avance(0, total);
     p.estado(QStringLiteral("Importando Registros a las Bases ..."));
-    registroFunciones(app_.handle());
+    detalle::registroFuncionesSql(app_.handle());
 
     const Condition c = detalle::condicionDetalle(key_);
     const QVariant max = app_.scalar(QStringLiteral("SELECT Max(Com_Codigo) FROM %1 WHERE %2").arg(destino, c.sql), c.params);
@@ -790,7 +633,7 @@ void Importador::copioAlDestino(Progreso& p)
     const QVariantList claveFija{key_.cuit, key_.actividad, key_.tipo,    std::max(0, key_.rectif),
                                  0,         key_.anio,      key_.periodo, max.isNull() ? 0 : max.toLongLong()};
 
-    // A CUIT as the screen stores it, with its dashes, so the per-buyer lookups find it.
+    // The document types whose number is stored as a CUIT.
     QVariantList tiposCuit;
     QStringList marcas;
     Cursor tipos = app_.cursor(QStringLiteral("SELECT DISTINCT Com_TipoDocume FROM ") + staging);
@@ -801,47 +644,10 @@ void Importador::copioAlDestino(Progreso& p)
             marcas << QStringLiteral("?");
         }
     }
-    const QString cuit = QStringLiteral("CASE WHEN Com_TipoDocume IN (%1) THEN velda_cuit(%2) ELSE %2 END")
-                             .arg(marcas.join(u','), textoONulo(QStringLiteral("Com_CUIT")));
-
-    Mapeo detalle{{QStringLiteral("Com_ApellidoNombre"), texto(QStringLiteral("Com_ApellidoNombre"))},
-                  {QStringLiteral("Com_TipoDocume"), numeroONulo(QStringLiteral("Com_TipoDocume"))},
-                  {QStringLiteral("Com_CUIT"), cuit}};
-    if (yard) {
-        detalle.insert(detalle.end(),
-                       {{QStringLiteral("Com_FechaEmision"), QStringLiteral("Com_FechaEmision")},
-                        {QStringLiteral("Com_NroSucursal"), QStringLiteral("Com_NroSucursal")},
-                        // As the screen stores it: plain decimal text, so the duplicate checks find it.
-                        {QStringLiteral("Com_NroEmision"),
-                         QStringLiteral("CAST(CAST(velda_valor(%1) AS INTEGER) AS TEXT)").arg(texto(QStringLiteral("Com_NroEmision")))},
-                        {QStringLiteral("Com_NroRemito"), textoONulo(QStringLiteral("Com_NroRemito"))},
-                        // The file gives tenths.
-                        {QStringLiteral("Com_Importe"), QStringLiteral("ifnull(CAST(Com_Importe AS REAL),0)/10.0")}});
-    } else {
-        for (const char* col : {"Com_FechaInicio", "Com_FechaFin", "Com_PorcEjecucion", "Com_SupCub", "Com_SupSemiCub", "Com_RegimenPH"})
-            detalle.push_back({QString::fromLatin1(col), QString::fromLatin1(col)});
-        // A blank file number is Null, so it never collides with another.
-        detalle.push_back({QStringLiteral("Com_ExpedienteMun"), textoONulo(QStringLiteral("Com_ExpedienteMun"))});
-    }
-
-    Mapeo domicilio{{QStringLiteral("Djd_TipoDomicilio"), QString::number(tipoReg_)}};
-    for (const char* col : {"t_Calle", "t_Km", "t_Torre", "t_Piso", "t_Depto", "t_Manzana", "t_Email", "t_Observacion"})
-        domicilio.push_back({QString::fromLatin1(col), textoONulo(QString::fromLatin1(col))});
-    domicilio.insert(domicilio.end(), {{QStringLiteral("n_Numero"), numeroONulo(QStringLiteral("n_Numero"))},
-                                       {QStringLiteral("n_Ruta"), numeroONulo(QStringLiteral("n_Ruta"))},
-                                       {QStringLiteral("b_Sin_Numero"), QStringLiteral("ifnull(CAST(b_Sin_Numero AS REAL),0)<>0")},
-                                       {QStringLiteral("n_Localidad"), texto(QStringLiteral("n_Localidad"))},
-                                       {QStringLiteral("n_CPostal"), QStringLiteral("n_CPostal")},
-                                       {QStringLiteral("n_Provincia"), QStringLiteral("n_Provincia")}});
-    for (const char* col : {"n_TelPref", "n_TelNro", "n_FaxPref", "n_FaxNro"})
-        domicilio.push_back({QString::fromLatin1(col), vacioONulo(QString::fromLatin1(col))});
-    domicilio.insert(domicilio.end(),
-                     // Partido, partida and check digit as the address editor stores them; all zeros when not informed.
-                     {{QStringLiteral("n_NroPdo"), QStringLiteral("velda_partida(n_NroPdo_NroPda,1)")},
-                      {QStringLiteral("n_NroPda"), QStringLiteral("velda_partida(n_NroPdo_NroPda,2)")},
-                      {QStringLiteral("n_DigitoV"), QStringLiteral("velda_partida(n_NroPdo_NroPda,3)")},
-                      {QStringLiteral("Djd_FechaImportacion"), QStringLiteral("?")},
-                      {QStringLiteral("n_Partido"), QStringLiteral("velda_partido(n_Partido)")}});
+    const Mapeo registro = detalle::valoresImportados(detalle::columnasRegistro(detalle::Tipo(tipoReg_)), marcas.join(u','));
+    Mapeo domicilio = detalle::valoresImportados(detalle::columnasDomicilio());
+    domicilio.push_back({QStringLiteral("Djd_TipoDomicilio"), QString::number(tipoReg_)});
+    domicilio.push_back({QStringLiteral("Djd_FechaImportacion"), QStringLiteral("?")});
 
     auto inserto = [&](const QString& tabla, const Mapeo& m, const QVariantList& params) {
         QStringList columnas, valores;
@@ -854,7 +660,7 @@ void Importador::copioAlDestino(Progreso& p)
                          .arg(tabla, clave, columnas.join(u','), valoresClave, valores.join(u','), staging),
                      params);
     };
-    inserto(destino, detalle, claveFija + tiposCuit);
+    inserto(destino, registro, claveFija + tiposCuit);
     p.avance(total / 2, total);
     inserto(QStringLiteral("Domicilio"), domicilio, claveFija + QVariantList{dbDate(reloj().date())});
     app_.execute(QStringLiteral("DROP TABLE temp.velda_orden")); // nothing held after the commit

@@ -1,7 +1,9 @@
 // Saves, deletes and reads against a real VELDA.db of a started test host.
 #include "Fixture.h"
 
+#include "details/Columnas.h"
 #include "details/ListaDetalle.h"
+#include "store/Schema.h"
 
 #include <functional>
 
@@ -15,6 +17,30 @@ namespace {
 int filas(Database& db, const QString& tabla)
 {
     return int(db.scalar(QStringLiteral("SELECT Count(*) FROM ") + tabla).toLongLong());
+}
+
+// The table the save, the import and the export are built from names every stored
+// column of a record and of its address, each once, beside the key and the import's own.
+TEST(Columnas, CubrenCadaColumnaGuardada)
+{
+    const QStringList clave = {"Cuit", "Actividad", "Dj_TipoDJ", "Dj_NroRectif", "Dj_Secuencia", "Dj_Anio", "Dj_Periodo", "Com_Codigo"};
+    const struct {
+        const char* tabla;
+        std::span<const Columna> columnas;
+        QStringList propias;
+    } casos[] = {{"DatosCorralones", columnasRegistro(Tipo::Corralones), {}},
+                 {"DatosEmpConstructoras", columnasRegistro(Tipo::Obras), {}},
+                 {"Domicilio", columnasDomicilio(), {"Djd_TipoDomicilio", "Djd_FechaImportacion"}}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tabla);
+        QStringList esperadas;
+        for (const ColumnDef& d : findTable(QString::fromLatin1(c.tabla))->columns)
+            esperadas << QString::fromLatin1(d.name);
+        QStringList nombradas = clave + c.propias + columnasGuardadas(c.columnas);
+        esperadas.sort(Qt::CaseInsensitive);
+        nombradas.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(nombradas, esperadas);
+    }
 }
 
 TEST_F(DetalleTest, AgregaNumerandoDesdeUnoYReusaElUltimo)
