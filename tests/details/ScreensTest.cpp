@@ -4,6 +4,7 @@
 #include "common/Ayuda.h"
 #include "common/Declaraciones.h"
 
+#include "details/ui/DetailScreens.h"
 #include "details/ui/FrmCPostales.h"
 #include "details/ui/FrmDatosCorralones.h"
 #include "details/ui/FrmDatosEmpConstructora.h"
@@ -12,6 +13,7 @@
 #include "forms/ui/FormLib.h"
 #include "forms/ui/MsgLib.h"
 #include "import/Exportacion.h"
+#include "import/ui/Exportar.h"
 #include "shell/ui/Impresion.h"
 
 #include <QAbstractItemView>
@@ -634,6 +636,18 @@ TEST_F(PantallaTest, ImpEnviaElPapelDeTrabajoDeLaDeclaracion)
     EXPECT_EQ(pedidos[1].formulas, QStringList{razon});
 }
 
+// The program's "Exportar" (installed as the application installs it), writing where
+// the test says instead of asking; uninstalled at the end of the scope.
+struct ExportoA {
+    explicit ExportoA(std::function<importacion::ui::DestinoExportacion()> destino)
+    {
+        instaloExportacion([destino](QWidget* parent, Session& s, int idTipoReg) {
+            importacion::ui::exporto(parent, s, idTipoReg, [destino](QWidget*) { return destino(); });
+        });
+    }
+    ~ExportoA() { instaloExportacion({}); }
+};
+
 // "Exportar" writes what the export core (velda-cli export) writes, in the kind
 // chosen in the save dialog, for both screens; a cancelled dialog writes nothing.
 TEST_F(PantallaTest, ExportarEscribeElArchivoDeImportacion)
@@ -658,7 +672,7 @@ TEST_F(PantallaTest, ExportarEscribeElArchivoDeImportacion)
         else
             f = std::make_unique<FrmDatosEmpConstructora>(nullptr, session());
         const QString ruta = dir.filePath(QString::fromLatin1(c.archivo));
-        f->eligoDestinoExportacion = [&] { return PantallaDetalle::DestinoExportacion{ruta, c.tipo}; };
+        ExportoA destino([&] { return importacion::ui::DestinoExportacion{ruta, c.tipo}; });
         f->show();
         mensajes_.clear();
         QToolButton* exportar = f->botones()->buttonFor(QStringLiteral("EXPORTAR"));
@@ -675,7 +689,7 @@ TEST_F(PantallaTest, ExportarEscribeElArchivoDeImportacion)
         EXPECT_TRUE(escrito.endsWith("\r\n"));
         EXPECT_EQ(escrito.contains(';'), c.tipo == importacion::TipoArchivo::Delimitado);
 
-        f->eligoDestinoExportacion = [] { return PantallaDetalle::DestinoExportacion{}; };
+        ExportoA ninguno([] { return importacion::ui::DestinoExportacion{}; });
         QFile::remove(ruta);
         mensajes_.clear();
         exportar->click();
@@ -700,7 +714,7 @@ TEST_F(PantallaTest, ExportarRechazadoNoDejaArchivo)
     const int codigo = guardoVenta(db(), key(), venta(QStringLiteral("PEREZ; JUAN")));
     guardoDomicilio(db(), key(), codigo, 1, domicilio());
     FrmDatosCorralones f(nullptr, session());
-    f.eligoDestinoExportacion = [&] { return PantallaDetalle::DestinoExportacion{ruta, importacion::TipoArchivo::Delimitado}; };
+    ExportoA destino([&] { return importacion::ui::DestinoExportacion{ruta, importacion::TipoArchivo::Delimitado}; });
     f.show();
     f.botones()->buttonFor(QStringLiteral("EXPORTAR"))->click();
     ASSERT_EQ(mensajes_.size(), 1u) << todos();

@@ -26,6 +26,7 @@ void abrirDetalle(QWidget* parent, Session& s)
 
 namespace {
 AbrirImportacion instalada;
+Exportar exportar;
 } // namespace
 
 void instaloImportacion(AbrirImportacion abrir)
@@ -36,6 +37,16 @@ void instaloImportacion(AbrirImportacion abrir)
 const AbrirImportacion& abrirImportacion()
 {
     return instalada;
+}
+
+void instaloExportacion(Exportar e)
+{
+    exportar = std::move(e);
+}
+
+const Exportar& exportacion()
+{
+    return exportar;
 }
 
 } // namespace velda

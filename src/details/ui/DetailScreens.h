@@ -20,4 +20,10 @@ using AbrirImportacion = std::function<void(QWidget* parent, Session& s, int idT
 void instaloImportacion(AbrirImportacion abrir);
 const AbrirImportacion& abrirImportacion();
 
+// "Exportar": writes the declaration's records of a record type as an import file,
+// plugged in like the import. Unset: the button says the function is not available.
+using Exportar = std::function<void(QWidget* parent, Session& s, int idTipoReg)>;
+void instaloExportacion(Exportar exportar);
+const Exportar& exportacion();
+
 } // namespace velda

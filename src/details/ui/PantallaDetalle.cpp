@@ -12,7 +12,6 @@
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
 #include "forms/ui/TrabajoLargo.h"
-#include "import/Exportacion.h"
 #include "printing/Pedidos.h"
 #include "shell/Session.h"
 #include "shell/ui/Impresion.h"
@@ -41,21 +40,7 @@ const QString kTagDatos = QStringLiteral(";ENABLED=%1%3%;DTA=dtaDatos;DEF=;REQ=S
 constexpr int kTwipsPorPixel = 15;
 } // namespace
 
-PantallaDetalle::PantallaDetalle(QWidget* parent, Session& s, Tipo tipo) : QDialog(parent), s_(s), tipo_(tipo)
-{
-    eligoDestinoExportacion = [this] {
-        const QString nombre = QStringLiteral("%1 %2-%3")
-                                   .arg(tipo_ == Tipo::Corralones ? QStringLiteral("Ventas") : QStringLiteral("Obras"))
-                                   .arg(s_.current.anio)
-                                   .arg(s_.current.periodo);
-        const ArchivoElegido e =
-            guardoComo(this, s_.settings, Settings::Archivos::Importacion, QStringLiteral("Exportar como archivo de importación"),
-                       {{QStringLiteral("Archivo de ancho fijo (*.txt)"), QStringLiteral("txt")},
-                        {QStringLiteral("Archivo delimitado por punto y coma (*.csv)"), QStringLiteral("csv")}},
-                       nombre);
-        return DestinoExportacion{e.ruta, e.tipo == 0 ? importacion::TipoArchivo::AnchoFijo : importacion::TipoArchivo::Delimitado};
-    };
-}
+PantallaDetalle::PantallaDetalle(QWidget* parent, Session& s, Tipo tipo) : QDialog(parent), s_(s), tipo_(tipo) {}
 
 void PantallaDetalle::construyo(const QString& nombre, const QString& titulo, const QString& tituloDatos, const QString& tituloOperacion,
                                 const QString& tituloDomicilio)
@@ -382,7 +367,10 @@ void PantallaDetalle::accion(const QString& acc)
         muestro();
         avisoCambio(generada);
     } else if (acc == u"EXPORTAR") {
-        exporto();
+        if (const auto& exportar = exportacion())
+            exportar(this, s_, tipoDomicilio(tipo_));
+        else
+            msg::showInfo(this, QStringLiteral("Función no implementada aún"));
     } else if (acc == u"S") {
         salgo();
     } else if (acc == u"C") {
@@ -460,22 +448,6 @@ void PantallaDetalle::avisoCambio(bool generadaAntes)
 {
     if (generadaAntes && !generadaSinCambios())
         msg::showWarning(this, kAvisoGenerada);
-}
-
-void PantallaDetalle::exporto()
-{
-    const DestinoExportacion d = eligoDestinoExportacion ? eligoDestinoExportacion() : DestinoExportacion{};
-    if (d.ruta.isEmpty())
-        return;
-    qint64 n = 0;
-    try {
-        TrabajoLargo trabajo(nullptr);
-        n = importacion::exportoDeclaracion(s_.db.aplicacion, s_.db.sistema, s_.current, tipoDomicilio(tipo_), d.ruta, d.tipo);
-    } catch (const Error& e) {
-        msg::showError(this, e.message()); // nothing was written
-        return;
-    }
-    msg::showInfo(this, importacion::mensajeExportados(n, QDir::toNativeSeparators(d.ruta)));
 }
 
 void PantallaDetalle::abroDomicilio()

@@ -3,7 +3,6 @@
 #include "details/Detalle.h"
 #include "details/ListaDetalle.h"
 #include "forms/ui/Entries.h"
-#include "import/Diseno.h"
 
 #include <QDialog>
 
@@ -42,13 +41,6 @@ public:
     ButtonColumn* botones() const { return cmdMant_; }
     QTableView* lista() const { return grdDatos_; }
     ListaDetalle* modelo() const { return modelo_; }
-    // Where and how "Exportar" writes the declaration's records.
-    struct DestinoExportacion {
-        QString ruta; // empty: not exported
-        importacion::TipoArchivo tipo = importacion::TipoArchivo::AnchoFijo;
-    };
-    // By default the save dialog, fixed width or delimited by semicolons.
-    std::function<DestinoExportacion()> eligoDestinoExportacion;
 
     // Runs a maintenance action as its button does (A, M, E, I, IMPORTAR, EXPORTAR, O, C, S).
     void accion(const QString& acc);
@@ -110,7 +102,6 @@ private:
     void muestroFalla(const Falla& f);
     void abroDomicilio();
     void elimino();
-    void exporto();
     void acepto();
     void salgo();
     // Goes to a row the find box's text matches: paso 0 the current one or the
