@@ -7,18 +7,15 @@
 #include "forms/ui/Ayuda.h"
 #include "forms/ui/ButtonColumn.h"
 #include "forms/ui/Campos.h"
-#include "forms/ui/Escritorio.h"
 #include "forms/ui/FormLib.h"
 #include "forms/ui/Icons.h"
 #include "forms/ui/MsgLib.h"
-#include "forms/ui/TrabajoLargo.h"
 #include "printing/Pedidos.h"
 #include "shell/Session.h"
 #include "shell/ui/Impresion.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
