@@ -148,7 +148,7 @@ int main(int argc, char** argv)
 {
     if (respondoEnTerminal(argc, argv))
         return Normal;
-    fijoZonaHoraria();
+    ajustoProceso();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velda"));
     // Window titles, message boxes included, end in the program's name.

@@ -39,7 +39,7 @@ void avisosDeQt(QtMsgType tipo, const QMessageLogContext&, const QString& texto)
 
 int main(int argc, char** argv)
 {
-    fijoZonaHoraria();
+    ajustoProceso();
     // Drawing a report needs fonts, hence a GUI application; without a display it draws offscreen.
     bool dibuja = false;
     for (int i = 1; i < argc; ++i)

@@ -13,6 +13,7 @@
 #include <QRectF>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -84,6 +85,10 @@ private:
     std::function<bool(int)> dibujar_;
     int ultima_;
     bool empezada_ = false; // a page has been drawn on the device
+    // What every page's heading and foot say, read once: the same on every page,
+    // and a query per page was a twentieth of a long report's time.
+    std::optional<QStringList> cabecera_;
+    QString emitido_;
 };
 
 struct Columna {

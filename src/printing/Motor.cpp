@@ -147,18 +147,21 @@ void Hoja::encabezado()
 {
     const double top = mm(12);
     texto(QRectF(izq, top, util(), mm(7)), def.titulo, fuente(14, true), Qt::AlignLeft | Qt::AlignVCenter);
-    QString agente = ctx.formula(QStringLiteral("razonsocial"));
     texto(QRectF(izq, top, util(), mm(7)),
           QStringLiteral("C.U.I.T. %1")
               .arg(ctx.cuit.size() == 11 ? ctx.cuit.left(2) + u'-' + ctx.cuit.mid(2, 8) + u'-' + ctx.cuit.right(1) : ctx.cuit),
           fuente(10, true), Qt::AlignRight | Qt::AlignVCenter);
     double yy = top + mm(8);
-    QStringList lineas;
-    if (!agente.isEmpty())
-        lineas << QStringLiteral("Agente: ") + agente;
-    if (def.cabecera)
-        lineas += def.cabecera(ctx);
-    for (const QString& l : lineas.mid(0, 2)) {
+    if (!cabecera_) {
+        QStringList lineas;
+        const QString agente = ctx.formula(QStringLiteral("razonsocial"));
+        if (!agente.isEmpty())
+            lineas << QStringLiteral("Agente: ") + agente;
+        if (def.cabecera)
+            lineas += def.cabecera(ctx);
+        cabecera_ = lineas.mid(0, 2);
+    }
+    for (const QString& l : *cabecera_) {
         texto(QRectF(izq, yy, util(), mm(5)), l, fuente(9), Qt::AlignLeft | Qt::AlignVCenter);
         yy += mm(5);
     }
@@ -171,10 +174,10 @@ void Hoja::pie()
 {
     const double yy = alto - mm(12) - mm(6);
     linea(izq, yy, der, yy, 2);
-    texto(QRectF(izq, yy + mm(1), util(), mm(5)),
-          QStringLiteral("VELDA - %1 - emitido el %2")
-              .arg(def.titulo, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))),
-          fuente(7), Qt::AlignLeft | Qt::AlignVCenter);
+    if (emitido_.isEmpty())
+        emitido_ = QStringLiteral("VELDA - %1 - emitido el %2")
+                       .arg(def.titulo, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+    texto(QRectF(izq, yy + mm(1), util(), mm(5)), emitido_, fuente(7), Qt::AlignLeft | Qt::AlignVCenter);
     texto(QRectF(izq, yy + mm(1), util(), mm(5)), QStringLiteral("Hoja %1").arg(pagina + 1), fuente(7), Qt::AlignRight | Qt::AlignVCenter);
 }
 
@@ -188,8 +191,20 @@ void Hoja::texto(const QRectF& r, const QString& t, const QFont& f, int flags)
         p.drawText(r, flags, t);
         return;
     }
+    // One line placed here: the rectangle form lays the text out for breaking,
+    // which a report of thousands of pages paid for at every cell.
     const QFontMetricsF fm(f);
-    p.drawText(r, flags, fm.elidedText(t, Qt::ElideRight, r.width()));
+    QString linea = t;
+    double w = fm.horizontalAdvance(linea);
+    if (w > r.width()) {
+        linea = fm.elidedText(t, Qt::ElideRight, r.width());
+        w = fm.horizontalAdvance(linea);
+    }
+    const double x = flags & Qt::AlignRight ? r.right() - w : flags & Qt::AlignHCenter ? r.left() + (r.width() - w) / 2 : r.left();
+    const double y = flags & Qt::AlignTop      ? r.top() + fm.ascent()
+                     : flags & Qt::AlignBottom ? r.bottom() - fm.descent()
+                                               : r.top() + (r.height() - fm.height()) / 2 + fm.ascent();
+    p.drawText(QPointF(x, y), linea);
 }
 
 double Hoja::altoTexto(const QString& t, const QFont& f, double w)

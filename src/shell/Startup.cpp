@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <malloc.h>
+
 namespace velda {
 
 QString sinArchivosDelHost(const AppPaths& paths)
@@ -120,10 +122,12 @@ bool runStartup(const QString& commandLine, const AppPaths& paths, const QString
     return created;
 }
 
-void fijoZonaHoraria()
+void ajustoProceso()
 {
     if (!qEnvironmentVariableIsSet("TZ"))
         qputenv("TZ", ":/etc/localtime");
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
 }
 
 } // namespace velda

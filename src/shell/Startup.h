@@ -30,10 +30,13 @@ struct ArgumentosPrograma {
 };
 ArgumentosPrograma leoArgumentos(const QStringList& arguments);
 
-// Called first thing in main. Without TZ the C library looks at /etc/localtime
-// again at every local date it converts: listing 99,999 sales spent most of its
-// time there. Naming the same file once changes no date.
-void fijoZonaHoraria();
+// Called first thing in main; changes no result, only what it costs:
+// - without TZ the C library looks at /etc/localtime again at every local date it
+//   converts: listing 99,999 sales spent most of its time there;
+// - the PDF writer takes and frees buffers of megabytes for every page; the C
+//   library gave them back to the kernel each time and faulted them in again,
+//   a third of a long report's time.
+void ajustoProceso();
 
 // The command line as one text, not split into words; throws when it is empty.
 QString obtenerLineaComando(const QStringList& arguments);
